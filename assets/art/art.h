@@ -1,0 +1,45 @@
+#pragma once
+// The game's pictures, drawn with cairo at their final pixel size. Each
+// drawing function adds finished pictures to the book; the data builder packs
+// the book into the archives and the contact sheet.
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+namespace art {
+
+struct Picture {
+  std::string name;      // the name the game looks it up by
+  std::string archive;   // "data", "gdata" or "data1"
+  int patternWidth = 0;  // 0: the whole surface is one pattern
+  int patternHeight = 0;
+  int patternCount = 1;
+  cairo_surface_t* surface = nullptr;  // ARGB32, owned by the book
+};
+
+class ArtBook {
+ public:
+  ArtBook() = default;
+  ~ArtBook();
+  ArtBook(const ArtBook&) = delete;
+  ArtBook& operator=(const ArtBook&) = delete;
+
+  // Takes ownership of the surface.
+  void Add(Picture picture);
+  const std::vector<Picture>& Pictures() const { return pictures_; }
+  const Picture* Find(const std::string& name) const;
+
+ private:
+  std::vector<Picture> pictures_;
+};
+
+// Pattern grid helper: a surface of columns x rows cells, each w x h.
+cairo_surface_t* NewSheet(int cellWidth, int cellHeight, int count, int* columnsOut = nullptr);
+
+// Everything the game shows, by group.
+void DrawMenuArt(ArtBook& book);     // logo, back, title, cursor, buttons, check boxes, panels
+void DrawEffectArt(ArtBook& book);   // "particles": drops, sparks, foam, stars
+void DrawAllArt(ArtBook& book);      // all of the above, in a fixed order
+
+}  // namespace art

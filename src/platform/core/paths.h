@@ -1,0 +1,20 @@
+#pragma once
+// The game names its files the way it always has ("Data\\gfx.fgg",
+// ".\\data\\level3.map", "Sounds/1.xm"). This resolver turns such a name into a
+// real path: backslashes become slashes, and a part that does not exist as
+// written is looked up case-insensitively, so "Data" and "data" are one folder.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// Resolves name below base (the working directory when base is empty).
+// Absolute names keep their root. When no match exists the slash-converted
+// name is returned unchanged, so callers can still report it or create it.
+std::filesystem::path ResolvePath(std::string_view name, const std::filesystem::path& base = {});
+
+// True when the resolved name is an existing regular file.
+bool FileExists(std::string_view name, const std::filesystem::path& base = {});
+
+}  // namespace plat

@@ -1,0 +1,27 @@
+#pragma once
+// Small services of the operating system: the tick count, message boxes and
+// the shell's "open". Headless runs swap the last two for recorders.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace plat {
+
+// Milliseconds since start. With a fixed clock the value only moves when
+// AdvanceFixedClock is called, so headless runs are repeatable.
+std::uint32_t TickCount();
+void UseFixedClock(std::uint32_t startMs = 1);
+void AdvanceFixedClock(std::uint32_t ms);
+bool FixedClockActive();
+
+enum class MessageKind { Error, Information, Warning };
+// Modal message box with one OK button.
+void ShowMessage(const std::string& title, const std::string& text, MessageKind kind);
+// Replaces the message box (tests, headless runs); an empty handler restores it.
+void SetMessageHandler(std::function<void(const std::string& title, const std::string& text, MessageKind)> handler);
+
+// Opens a file or web address with the desktop's default program.
+bool ShellOpen(const std::string& target);
+void SetShellOpenHandler(std::function<bool(const std::string& target)> handler);
+
+}  // namespace plat

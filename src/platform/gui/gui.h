@@ -1,0 +1,245 @@
+#pragma once
+// The game's GUI controls: forms, buttons, labels, edits, list boxes, gauges,
+// check boxes and panels, drawn with the canvas, images and fonts, loaded from
+// layout records ("Data\\gfx.fgg") and found by name.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/events.h"
+#include "platform/render/canvas.h"
+#include "platform/render/color.h"
+
+namespace plat {
+
+class Archive;
+class ImageSet;
+class FontSet;
+
+namespace gui {
+
+class Control;
+class GuiRoot;
+
+// A picture look: an image name and one of its patterns ("" = none).
+struct Look {
+  std::string image;
+  int pattern = 0;
+};
+
+struct DrawContext {
+  Canvas& canvas;
+  ImageSet& images;
+  FontSet& fonts;
+};
+
+class Control {
+ public:
+  enum class Kind { Form, Button, Label, Edit, ListBox, Gauge, CheckBox, Panel, Image };
+
+  Control(Kind kind, std::string name);
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Kind GetKind() const { return kind_; }
+  const std::string& Name() const { return name_; }
+
+  int Left = 0, Top = 0, Width = 0, Height = 0;  // relative to the parent
+  bool Visible = true;
+  bool Enabled = true;
+  std::string Caption;       // buttons, labels, check boxes, forms (title)
+  std::string FontName;      // "" = the root's default font
+  Argb FontColor = kWhite;   // top colour of the text
+  Argb FontColor2 = kWhite;  // bottom colour of the text
+  std::string Align = "center";  // text alignment: left, center, right
+  Look Background;           // drawn stretched to the control when set
+  Argb Color = 0;            // panel/form fill colour (0 = no fill)
+  std::function<void(Control&)> OnClick;
+
+  Control* Parent() const { return parent_; }
+  const std::vector<std::unique_ptr<Control>>& Children() const { return children_; }
+  Control* AddChild(std::unique_ptr<Control> child);
+  // Depth-first lookup among this control and everything below it; any case.
+  Control* Find(std::string_view name);
+
+  void BringToFront();  // drawn last, hit first among its siblings
+  void SendToBack();
+
+  // Visible and enabled all the way up to the root.
+  bool Showing() const;
+  bool EnabledAll() const;
+  SDL_Rect ScreenRect() const;
+
+  virtual void Draw(DrawContext& dc, int originX, int originY);
+  virtual void Update(float dt) {}
+  // Input; return true when the event was used.
+  virtual bool MouseDown(int x, int y, int button, const InputEvent& e) { return false; }
+  virtual bool MouseUp(int x, int y, int button, const InputEvent& e) { return false; }
+  virtual bool KeyDown(const InputEvent& e) { return false; }
+  virtual bool KeyUp(const InputEvent& e) { return false; }
+  virtual bool CharTyped(const InputEvent& e) { return false; }
+  virtual bool CanFocus() const { return false; }
+  virtual void FocusChanged(bool focused) {}
+
+  // The root this control belongs to (nullptr when detached).
+  GuiRoot* Root() const;
+  bool Hovered() const;   // the mouse is over it (and it is showing)
+  bool Pressed() const;   // the left button went down on it and is still down
+
+ protected:
+  void DrawCaption(DrawContext& dc, int x, int y, int w, int h, const std::string& text, bool enabled);
+  void DrawLook(DrawContext& dc, const Look& look, int x, int y, int w, int h, Argb color = kWhite);
+
+ private:
+  friend class GuiRoot;
+  Kind kind_;
+  std::string name_;
+  Control* parent_ = nullptr;
+  std::vector<std::unique_ptr<Control>> children_;
+};
+
+class Form : public Control {
+ public:
+  explicit Form(std::string name) : Control(Kind::Form, std::move(name)) {}
+};
+
+class Panel : public Control {
+ public:
+  explicit Panel(std::string name) : Control(Kind::Panel, std::move(name)) {}
+};
+
+// A picture that does nothing else (decorations on a form).
+class Picture : public Control {
+ public:
+  explicit Picture(std::string name) : Control(Kind::Image, std::move(name)) {}
+};
+
+class Button : public Control {
+ public:
+  explicit Button(std::string name) : Control(Kind::Button, std::move(name)) {}
+  Look Idle, Hover, Down, Disabled;  // the four looks; an empty look falls back to Idle
+  void Draw(DrawContext& dc, int originX, int originY) override;
+  bool MouseDown(int x, int y, int button, const InputEvent& e) override;
+  bool MouseUp(int x, int y, int button, const InputEvent& e) override;
+};
+
+class Label : public Control {
+ public:
+  explicit Label(std::string name) : Control(Kind::Label, std::move(name)) { Align = "left"; }
+  void Draw(DrawContext& dc, int originX, int originY) override;
+};
+
+class CheckBox : public Control {
+ public:
+  explicit CheckBox(std::string name) : Control(Kind::CheckBox, std::move(name)) { Align = "left"; }
+  bool Checked = false;
+  Look CheckedLook, UncheckedLook;  // the box; the caption is drawn to its right
+  std::function<void(CheckBox&)> OnChange;
+  void Draw(DrawContext& dc, int originX, int originY) override;
+  bool MouseDown(int x, int y, int button, const InputEvent& e) override;
+  bool MouseUp(int x, int y, int button, const InputEvent& e) override;
+};
+
+class Gauge : public Control {
+ public:
+  explicit Gauge(std::string name) : Control(Kind::Gauge, std::move(name)) {}
+  int Max = 100;
+  int Value = 0;        // clamped to 0..Max when drawn
+  Look Empty, Full;     // the full look is cut to the filled width
+  Argb BarColor = 0xFF35C8F0;  // used when there is no full look
+  void Draw(DrawContext& dc, int originX, int originY) override;
+};
+
+class ListBox : public Control {
+ public:
+  explicit ListBox(std::string name) : Control(Kind::ListBox, std::move(name)) { Align = "left"; }
+  std::vector<std::string> Items;
+  int ItemIndex = -1;     // the selection, -1 = none
+  int ItemHeight = 24;
+  int TopIndex = 0;       // first row shown
+  Argb SelectColor = 0xC01478C8;
+  std::function<void(ListBox&)> OnChange;
+  void Draw(DrawContext& dc, int originX, int originY) override;
+  bool MouseDown(int x, int y, int button, const InputEvent& e) override;
+  bool KeyDown(const InputEvent& e) override;
+  bool CanFocus() const override { return true; }
+};
+
+class Edit : public Control {
+ public:
+  explicit Edit(std::string name) : Control(Kind::Edit, std::move(name)) { Align = "left"; }
+  std::string Text;
+  int MaxLength = 0;  // 0 = no limit
+  std::function<void(Edit&)> OnChange;
+
+  // Key capture: the edit takes one key instead of text. Clicking it calls
+  // OnCaptureStart; while it has the focus every key-down goes to
+  // OnCaptureKey(vk, 0) and every typed character to OnCaptureKey(0, ch);
+  // the handler returns true when it took the key (it then usually moves the
+  // focus away). Losing the focus calls OnCaptureEnd.
+  bool KeyCapture = false;
+  std::function<void(Edit&)> OnCaptureStart;
+  std::function<bool(Edit&, int vk, char ch)> OnCaptureKey;
+  std::function<void(Edit&)> OnCaptureEnd;
+  // Called before drawing (key edits fill in their key name when empty).
+  std::function<void(Edit&)> OnBeforeDraw;
+
+  bool Focused() const;
+  void Draw(DrawContext& dc, int originX, int originY) override;
+  bool MouseDown(int x, int y, int button, const InputEvent& e) override;
+  bool KeyDown(const InputEvent& e) override;
+  bool CharTyped(const InputEvent& e) override;
+  bool CanFocus() const override { return true; }
+  void FocusChanged(bool focused) override;
+  void Update(float dt) override { blink_ += dt; }
+
+ private:
+  float blink_ = 0;
+};
+
+class GuiRoot : public Control {
+ public:
+  GuiRoot();
+  ~GuiRoot() override;
+
+  // Loads forms from layout text (JSON, see docs/formats.md) and adds them.
+  // On an error nothing of that text is added and error says what and where.
+  bool LoadLayout(std::string_view text, std::string* error);
+  // Loads every ".json" record of a GUI archive, in record order.
+  bool LoadFromArchive(const Archive& archive, std::string* error);
+
+  std::string DefaultFont = "text18";
+
+  Control* FindControl(std::string_view name) { return Find(name); }
+  template <class T> T* FindAs(std::string_view name) { return dynamic_cast<T*>(Find(name)); }
+
+  // Routes an event: mouse events to the control under the point (topmost
+  // first), keys and characters to the focused control. Returns true when a
+  // control used it.
+  bool HandleEvent(const InputEvent& e);
+  void UpdateAll(float dt);
+  void DrawAll(DrawContext& dc);
+
+  Control* FocusedControl() const { return focus_; }
+  void SetFocus(Control* control);  // nullptr clears it
+  Control* HoverControl() const { return hover_; }
+  Control* PressedControl() const { return pressed_; }
+  int MouseX() const { return mouseX_; }
+  int MouseY() const { return mouseY_; }
+
+  // A control is being destroyed: drop every reference to it.
+  void Forget(Control* control);
+
+ private:
+  Control* HitTest(Control* control, int x, int y, int originX, int originY);
+  Control* focus_ = nullptr;
+  Control* hover_ = nullptr;
+  Control* pressed_ = nullptr;
+  int mouseX_ = -1, mouseY_ = -1;
+};
+
+}  // namespace gui
+}  // namespace plat

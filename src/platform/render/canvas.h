@@ -1,0 +1,70 @@
+#pragma once
+// The 2D canvas the whole game draws with. Every call takes a picture, one of
+// its patterns and a blend code (see blend.h); a null picture draws nothing.
+#include <SDL_rect.h>
+
+#include <span>
+#include <vector>
+
+#include "platform/render/blend.h"
+#include "platform/render/color.h"
+
+struct SDL_Renderer;
+struct SDL_Vertex;
+
+namespace plat {
+
+struct Image;
+
+class Canvas {
+ public:
+  explicit Canvas(SDL_Renderer* renderer);
+  SDL_Renderer* Renderer() const { return renderer_; }
+
+  // Smooth sampling for scaled and rotated pictures (set on the image set too).
+  void SetAntialias(bool on) { antialias_ = on; }
+  bool Antialias() const { return antialias_; }
+
+  // A pattern with its top-left corner at (x, y).
+  void Draw(const Image* image, int pattern, float x, float y, BlendCode blend);
+  // The same, tinted: the colour multiplies the texels (alpha too).
+  void DrawColor(const Image* image, int pattern, float x, float y, Argb color, BlendCode blend);
+  // A rectangle of a pattern (pattern-local coordinates) drawn at (x, y).
+  void DrawPart(const Image* image, int pattern, const SDL_Rect& part, float x, float y, Argb color,
+                BlendCode blend);
+  // A pattern stretched to a rectangle.
+  void DrawStretch(const Image* image, int pattern, const SDL_FRect& dest, Argb color, BlendCode blend);
+  // A pattern centred on (cx, cy), rotated by angle (radians, clockwise on
+  // screen) and scaled about its centre; mirror flips left-right, flip top-bottom.
+  void DrawRotate(const Image* image, int pattern, float cx, float cy, float angle, float scale, Argb color,
+                  BlendCode blend, bool mirror = false, bool flip = false);
+
+  // Many rotated, scaled, tinted patterns of one picture in one call (particles).
+  struct Quad {
+    float cx, cy;   // centre
+    float angle;    // radians
+    float scale;
+    int pattern;
+    Argb color;
+  };
+  void DrawQuads(const Image* image, std::span<const Quad> quads, BlendCode blend);
+
+  void FillRect(const SDL_FRect& rect, Argb color, BlendCode blend = kBlendAlpha);
+  void FrameRect(const SDL_FRect& rect, Argb color, BlendCode blend = kBlendAlpha);
+  void Line(float x1, float y1, float x2, float y2, Argb color);
+
+  // Clipping in logical pixels; ResetClip removes it.
+  void SetClip(const SDL_Rect& rect);
+  void ResetClip();
+
+ private:
+  void Prepare(const Image* image, Argb color, BlendCode blend);
+
+  SDL_Renderer* renderer_;
+  bool antialias_ = true;
+  bool customBlend_;  // the renderer takes composed blend modes
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+}  // namespace plat

@@ -1,0 +1,61 @@
+#pragma once
+// The rendering device: a window (or, headless, an off-screen surface) with an
+// SDL renderer whose logical size is the game's 800 x 600 surface. The picture
+// scales with letterboxing when the window is resized or goes full screen.
+#include <string>
+
+#include "platform/render/color.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace plat {
+
+struct DeviceOptions {
+  std::string title = "Drainfall";
+  bool headless = false;     // no window: software renderer on an off-screen surface
+  bool fullScreen = false;   // desktop full screen
+  bool vsync = false;
+  bool software = false;     // force the software renderer in a real window
+};
+
+class Device {
+ public:
+  static constexpr int kWidth = 800;
+  static constexpr int kHeight = 600;
+
+  Device() = default;
+  ~Device();
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  // Opens the window and the renderer; false with a reason when it can't.
+  bool Initialize(const DeviceOptions& options, std::string* error);
+  void Finalize();
+  bool Initialized() const { return renderer_ != nullptr; }
+
+  SDL_Renderer* Renderer() const { return renderer_; }
+  SDL_Window* Window() const { return window_; }
+  bool Headless() const { return options_.headless; }
+
+  void Clear(Argb color = kBlack);
+  void Present();
+
+  // Take effect at once; each returns false when the system refused.
+  bool SetFullScreen(bool on);
+  bool FullScreen() const { return options_.fullScreen; }
+  bool SetVSync(bool on);
+  bool VSync() const { return options_.vsync; }
+
+  // Writes the current picture (what the last Present showed) as a PNG.
+  bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
+
+ private:
+  DeviceOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // headless target
+};
+
+}  // namespace plat

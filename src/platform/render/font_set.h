@@ -1,0 +1,74 @@
+#pragma once
+// Named fonts. An archive lists them in the record "fonts.json" (see
+// docs/formats.md): a name, the record holding the TTF/OTF file and a pixel size.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/color.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace plat {
+
+class Archive;
+class Canvas;
+
+class Font {
+ public:
+  Font(std::string name, std::shared_ptr<const std::vector<std::uint8_t>> fontFile, int size);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  bool Valid() const { return font_ != nullptr; }
+  const std::string& Name() const { return name_; }
+  int Size() const { return size_; }
+  // Re-opens the face at another pixel size; the old size stays on failure.
+  bool SetSize(int size);
+
+  // Draws text with its top-left corner at (x, y); the colour runs from top
+  // at the top of the line to bottom at its foot.
+  void TextOut(Canvas& canvas, float x, float y, std::string_view text, Argb top, Argb bottom);
+  int TextWidth(std::string_view text);
+  int TextHeight(std::string_view text);
+
+ private:
+  struct CachedText { SDL_Texture* texture; int w, h; };
+  void DropCache();
+
+  std::string name_;
+  std::shared_ptr<const std::vector<std::uint8_t>> file_;
+  int size_ = 0;
+  TTF_Font* font_ = nullptr;
+  // Rendered lines, most recently used first; menus redraw the same texts every frame.
+  std::list<std::pair<std::string, CachedText>> cache_;
+  std::unordered_map<std::string, std::list<std::pair<std::string, CachedText>>::iterator> index_;
+};
+
+class FontSet {
+ public:
+  FontSet();
+  ~FontSet();
+  FontSet(const FontSet&) = delete;
+  FontSet& operator=(const FontSet&) = delete;
+
+  // Loads every font an archive lists; false with the reason at the first failure.
+  bool LoadFromArchive(const Archive& archive, std::string* error);
+  bool AddFromMemory(const std::string& name, std::vector<std::uint8_t> fontFile, int size, std::string* error);
+
+  Font* Find(std::string_view name) const;  // any case; nullptr when unknown
+  int Count() const { return int(fonts_.size()); }
+  void Clear();
+
+ private:
+  std::vector<std::unique_ptr<Font>> fonts_;
+};
+
+}  // namespace plat

@@ -1,0 +1,64 @@
+#pragma once
+// Named pictures with a pattern grid. An archive lists its pictures in the
+// record "images.json" (see docs/formats.md); patterns are laid out left to
+// right, top to bottom, pattern width x pattern height each.
+#include <SDL_rect.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace plat {
+
+class Archive;
+
+struct Image {
+  std::string name;
+  SDL_Texture* texture = nullptr;  // owned by the set
+  int textureWidth = 0, textureHeight = 0;
+  int patternWidth = 0, patternHeight = 0;
+  int patternCount = 0;
+  int columns = 1;
+
+  // Source rectangle of a pattern in the texture; the index wraps into range.
+  SDL_Rect PatternRect(int pattern) const;
+};
+
+class ImageSet {
+ public:
+  explicit ImageSet(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~ImageSet();
+  ImageSet(const ImageSet&) = delete;
+  ImageSet& operator=(const ImageSet&) = delete;
+
+  // Loads every picture an archive lists. Stops at the first that fails and
+  // returns false with the reason; pictures loaded before it stay.
+  bool LoadFromArchive(const Archive& archive, std::string* error);
+  // Adds a picture from PNG/JPEG bytes (pattern size 0 = the whole picture).
+  bool AddFromMemory(const std::string& name, const void* data, std::size_t size, int patternWidth,
+                     int patternHeight, int patternCount, std::string* error);
+  // Adds a picture from a surface (the set copies it).
+  bool AddSurface(const std::string& name, SDL_Surface* surface, int patternWidth, int patternHeight,
+                  int patternCount, std::string* error);
+
+  // Lookup by name, any case; nullptr when unknown.
+  Image* Find(std::string_view name) const;
+  int Count() const { return int(images_.size()); }
+  Image* At(int index) const;
+
+  // Antialiasing: smooth (linear) or crisp (nearest) sampling when scaled or rotated.
+  void SetSmooth(bool smooth);
+  void Clear();
+
+ private:
+  SDL_Renderer* renderer_;
+  bool smooth_ = true;
+  std::vector<std::unique_ptr<Image>> images_;
+};
+
+}  // namespace plat

@@ -1,0 +1,1 @@
+// keeps the builder library non-empty
