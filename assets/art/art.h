@@ -11,7 +11,7 @@ namespace art {
 
 struct Picture {
   std::string name;      // the name the game looks it up by
-  std::string archive;   // "data", "gdata" or "data1"
+  std::string archive;   // "data", "gdata", "data1", or "wdata" (loose files of the share screen)
   int patternWidth = 0;  // 0: the whole surface is one pattern
   int patternHeight = 0;
   int patternCount = 1;
@@ -40,6 +40,7 @@ cairo_surface_t* NewSheet(int cellWidth, int cellHeight, int count, int* columns
 // Everything the game shows, by group.
 void DrawMenuArt(ArtBook& book);     // logo, back, title, cursor, buttons, check boxes, panels
 void DrawEffectArt(ArtBook& book);   // "particles": drops, sparks, foam, stars
+void DrawShareArt(ArtBook& book);    // the closing share screen and its buttons ("wdata")
 void DrawAllArt(ArtBook& book);      // all of the above, in a fixed order
 
 }  // namespace art

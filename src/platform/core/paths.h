@@ -10,8 +10,10 @@
 namespace plat {
 
 // Resolves name below base (the working directory when base is empty).
-// Absolute names keep their root. When no match exists the slash-converted
-// name is returned unchanged, so callers can still report it or create it.
+// Absolute names keep their root; "." parts are dropped, ".." parts kept.
+// When no match exists the slash-converted name is returned, so callers can
+// still report it or create it; folders on the way that do exist keep their
+// real spelling, so a new file lands beside its siblings.
 std::filesystem::path ResolvePath(std::string_view name, const std::filesystem::path& base = {});
 
 // True when the resolved name is an existing regular file.

@@ -22,6 +22,9 @@ void SetMessageHandler(std::function<void(const std::string& title, const std::s
 
 // Opens a file or web address with the desktop's default program.
 bool ShellOpen(const std::string& target);
+// What ShellOpen hands to the desktop: an existing file as an absolute
+// file:// address, a well-formed http(s) address; "" when the target is refused.
+std::string ShellOpenUrl(const std::string& target);
 void SetShellOpenHandler(std::function<bool(const std::string& target)> handler);
 
 }  // namespace plat

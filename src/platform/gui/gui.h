@@ -62,6 +62,9 @@ class Control {
   Control* Parent() const { return parent_; }
   const std::vector<std::unique_ptr<Control>>& Children() const { return children_; }
   Control* AddChild(std::unique_ptr<Control> child);
+  // Takes a child out of the tree and hands it back (destroy it or add it
+  // elsewhere); the root forgets it first. nullptr when it is not a child.
+  std::unique_ptr<Control> RemoveChild(Control* child);
   // Depth-first lookup among this control and everything below it; any case.
   Control* Find(std::string_view name);
 
@@ -92,6 +95,10 @@ class Control {
  protected:
   void DrawCaption(DrawContext& dc, int x, int y, int w, int h, const std::string& text, bool enabled);
   void DrawLook(DrawContext& dc, const Look& look, int x, int y, int w, int h, Argb color = kWhite);
+  // The parts every control shares: its Background look or Color fill (first)
+  // and its visible children (last); x, y is this control's screen corner.
+  void DrawBackground(DrawContext& dc, int x, int y);
+  void DrawChildren(DrawContext& dc, int x, int y);
 
  private:
   friend class GuiRoot;

@@ -29,4 +29,9 @@ SDL_BlendMode ComposeBlendCode(BlendCode code);
 // that take no custom modes. Unknown codes fall back to alpha blending.
 SDL_BlendMode NearestBuiltinBlend(BlendCode code);
 
+// The built-in SDL mode that gives exactly the code's colours (opaque, alpha,
+// additive by source alpha, multiply), or SDL_BLENDMODE_INVALID when none does.
+// Built-ins work on every renderer and are the fastest, so they come first.
+SDL_BlendMode ExactBuiltinBlend(BlendCode code);
+
 }  // namespace plat

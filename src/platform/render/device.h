@@ -2,6 +2,15 @@
 // The rendering device: a window (or, headless, an off-screen surface) with an
 // SDL renderer whose logical size is the game's 800 x 600 surface. The picture
 // scales with letterboxing when the window is resized or goes full screen.
+//
+// In a window each frame is drawn into an 800 x 600 target texture and Present
+// copies it to the screen; two such textures take turns so the last presented
+// picture can still be read back for a screenshot. Code that draws into its own
+// texture must therefore restore the target it found (SDL_GetRenderTarget), not
+// null, and should take mouse points from events rather than
+// SDL_RenderWindowToLogical, which ignores the logical size while a target is set.
+// Image sets, font sets and canvases must go before the device that made their
+// renderer.
 #include <string>
 
 #include "platform/render/color.h"
@@ -9,6 +18,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace plat {
 
@@ -50,12 +60,23 @@ class Device {
 
   // Writes the current picture (what the last Present showed) as a PNG.
   bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
+  // A copy of what the last Present showed, 800 x 600 ARGB8888 (black before
+  // the first Present); the caller frees it with SDL_FreeSurface. Null with a
+  // reason when it can't be read.
+  SDL_Surface* CapturePresented(std::string* error = nullptr);
 
  private:
+  bool Fail(std::string* error, const std::string& what);
+  SDL_Texture* DrawTarget() const { return frames_[1 - shownFrame_]; }
+
   DeviceOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // headless target
+  SDL_Surface* shown_ = nullptr;    // headless: copy of the last presented picture
+  SDL_Texture* frames_[2] = {nullptr, nullptr};  // windowed: drawn into / last presented
+  int shownFrame_ = 0;
+  bool ownVideo_ = false;  // we started SDL's video subsystem
 };
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 #pragma once
 // Named fonts. An archive lists them in the record "fonts.json" (see
 // docs/formats.md): a name, the record holding the TTF/OTF file and a pixel size.
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -32,6 +33,10 @@ class Font {
   int Size() const { return size_; }
   // Re-opens the face at another pixel size; the old size stays on failure.
   bool SetSize(int size);
+  // Picks the pixel size at which text is closest to width pixels wide (the
+  // share screen sizes its digits by the width of "A"); false when the font
+  // can't be measured, leaving the size as it was.
+  bool SetSizeForWidth(std::string_view text, int width);
 
   // Draws text with its top-left corner at (x, y); the colour runs from top
   // at the top of the line to bottom at its foot.
@@ -41,12 +46,17 @@ class Font {
 
  private:
   struct CachedText { SDL_Texture* texture; int w, h; };
+  static constexpr std::size_t kCacheSize = 128;
   void DropCache();
+  TTF_Font* Open(int size) const;
+  const CachedText* Render(SDL_Renderer* renderer, std::string_view text, Argb top, Argb bottom);
 
   std::string name_;
   std::shared_ptr<const std::vector<std::uint8_t>> file_;
   int size_ = 0;
   TTF_Font* font_ = nullptr;
+  bool ttfStarted_ = false;
+  SDL_Renderer* cacheRenderer_ = nullptr;  // the renderer the cached textures belong to
   // Rendered lines, most recently used first; menus redraw the same texts every frame.
   std::list<std::pair<std::string, CachedText>> cache_;
   std::unordered_map<std::string, std::list<std::pair<std::string, CachedText>>::iterator> index_;
@@ -63,12 +73,16 @@ class FontSet {
   bool LoadFromArchive(const Archive& archive, std::string* error);
   bool AddFromMemory(const std::string& name, std::vector<std::uint8_t> fontFile, int size, std::string* error);
 
-  Font* Find(std::string_view name) const;  // any case; nullptr when unknown
+  Font* Find(std::string_view name) const;  // any case, newest first; nullptr when unknown
   int Count() const { return int(fonts_.size()); }
   void Clear();
 
  private:
+  bool Add(const std::string& name, std::shared_ptr<const std::vector<std::uint8_t>> file, int size,
+           std::string* error);
+
   std::vector<std::unique_ptr<Font>> fonts_;
+  bool ttfStarted_ = false;
 };
 
 }  // namespace plat

@@ -42,11 +42,13 @@ class ImageSet {
   // Adds a picture from PNG/JPEG bytes (pattern size 0 = the whole picture).
   bool AddFromMemory(const std::string& name, const void* data, std::size_t size, int patternWidth,
                      int patternHeight, int patternCount, std::string* error);
-  // Adds a picture from a surface (the set copies it).
+  // Adds a picture from a surface (the set copies it). Pattern sizes must fit
+  // the picture; a count of 0 means every full cell of the grid.
   bool AddSurface(const std::string& name, SDL_Surface* surface, int patternWidth, int patternHeight,
                   int patternCount, std::string* error);
 
-  // Lookup by name, any case; nullptr when unknown.
+  // Lookup by name, any case; nullptr when unknown. When a name was added
+  // twice the newer picture answers (the older one stays valid).
   Image* Find(std::string_view name) const;
   int Count() const { return int(images_.size()); }
   Image* At(int index) const;

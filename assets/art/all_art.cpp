@@ -1,0 +1,12 @@
+#include "art/art.h"
+
+namespace art {
+
+// The order is fixed so the archives and the contact sheet come out the same every build.
+void DrawAllArt(ArtBook& book) {
+  DrawMenuArt(book);
+  DrawEffectArt(book);
+  DrawShareArt(book);
+}
+
+}  // namespace art

@@ -1,0 +1,457 @@
+#include "art/widget_art.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "art/art.h"
+#include "art/draw_kit.h"
+
+namespace art {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+struct Face {
+  Color top, mid, bottom, deep;
+  double shadow, gloss;
+};
+
+Face FaceFor(ButtonState state) {
+  Face f{Hex(0x5CD2F6), Hex(0x1E92D8), Hex(0x0F5BAA), Hex(0x083F80), 0.6, 0.5};
+  switch (state) {
+    case ButtonState::Idle:
+      break;
+    case ButtonState::Hover:
+      f.top = Lighter(f.top, 0.25);
+      f.mid = Lighter(f.mid, 0.1);
+      f.bottom = Lighter(f.bottom, 0.1);
+      f.deep = Lighter(f.deep, 0.1);
+      f.gloss = 0.65;
+      break;
+    case ButtonState::Down:
+      f.top = Darker(f.top, 0.25);
+      f.mid = Darker(f.mid, 0.22);
+      f.bottom = Darker(f.bottom, 0.2);
+      f.deep = Darker(f.deep, 0.2);
+      f.shadow = 0;
+      f.gloss = 0.3;
+      break;
+    case ButtonState::Disabled:
+      f.top = Darker(Greyed(f.top, 0.88), 0.25);
+      f.mid = Darker(Greyed(f.mid, 0.88), 0.3);
+      f.bottom = Darker(Greyed(f.bottom, 0.88), 0.3);
+      f.deep = Darker(Greyed(f.deep, 0.88), 0.3);
+      f.shadow = 0.35;
+      f.gloss = 0.25;
+      break;
+  }
+  return f;
+}
+
+// The glossy water body shared by all button shapes; `shape` builds its path.
+void WaterFace(cairo_t* cr, const PathFn& shape, double x0, double y0, double x1, double y1,
+               ButtonState state, bool bubbles) {
+  const Face f = FaceFor(state);
+  const double h = y1 - y0, w = x1 - x0;
+  if (f.shadow > 0) {
+    cairo_save(cr);
+    cairo_translate(cr, 0, 3.5);
+    cairo_new_path(cr);
+    shape(cr);
+    cairo_set_source_rgba(cr, 0.0, 0.02, 0.06, f.shadow);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+  if (state == ButtonState::Hover)
+    SoftShape(cr, shape, {0.45, 0.9, 1.0, 0.95}, 7, 1.5);
+
+  cairo_save(cr);
+  cairo_new_path(cr);
+  shape(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+  cairo_pattern_add_color_stop_rgb(p, 0, f.top.r, f.top.g, f.top.b);
+  cairo_pattern_add_color_stop_rgb(p, 0.45, f.mid.r, f.mid.g, f.mid.b);
+  cairo_pattern_add_color_stop_rgb(p, 1, f.bottom.r, f.bottom.g, f.bottom.b);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  cairo_clip(cr);
+
+  // A low wave of deeper water with a thin foam crest, below where captions sit.
+  const double waveY = y0 + h * 0.74;
+  cairo_new_path(cr);
+  WaterBodyPath(cr, x0 - 4, x1 + 4, waveY, y1 + 4, std::max(1.0, h * 0.035), std::max(40.0, w * 0.3),
+                1.2);
+  SetColor(cr, WithAlpha(f.deep, 0.55));
+  cairo_fill(cr);
+  cairo_new_path(cr);
+  for (double x = x0 - 4; x <= x1 + 4; x += 2) {
+    const double a = 2 * kPi * x / std::max(40.0, w * 0.3) + 1.2;
+    const double yy = waveY + std::max(1.0, h * 0.035) * (std::sin(a) + 0.35 * std::sin(2.3 * a + 1.1));
+    if (x == x0 - 4)
+      cairo_move_to(cr, x, yy);
+    else
+      cairo_line_to(cr, x, yy);
+  }
+  cairo_set_line_width(cr, 1.4);
+  cairo_set_source_rgba(cr, 1, 1, 1, state == ButtonState::Disabled ? 0.2 : 0.45);
+  cairo_stroke(cr);
+  if (bubbles) {
+    const double bs = h / 46.0;
+    Bubble(cr, x1 - h * 0.55, y0 + h * 0.78, 2.6 * bs, state == ButtonState::Disabled ? 0.4 : 0.9);
+    Bubble(cr, x1 - h * 0.82, y0 + h * 0.86, 1.7 * bs, state == ButtonState::Disabled ? 0.4 : 0.9);
+    Bubble(cr, x0 + h * 0.6, y0 + h * 0.84, 1.9 * bs, state == ButtonState::Disabled ? 0.4 : 0.9);
+  }
+  // Gloss over the upper part.
+  cairo_new_path(cr);
+  RoundedRect(cr, x0 + h * 0.16, y0 + h * 0.07, w - h * 0.32, h * 0.36, h * 0.18);
+  cairo_pattern_t* g = VerticalGradient(y0 + h * 0.07, y0 + h * 0.43, {1, 1, 1, f.gloss},
+                                        {1, 1, 1, f.gloss * 0.08});
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  if (state == ButtonState::Down) {
+    // Pressed in: the top edge falls into shadow.
+    cairo_translate(cr, 0, 3);
+    cairo_new_path(cr);
+    shape(cr);
+    cairo_set_line_width(cr, 5);
+    cairo_set_source_rgba(cr, 0, 0.05, 0.15, 0.35);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+
+  Outline(cr, shape, 2.5, state == ButtonState::Disabled ? Hex(0x1A2330) : pal::kInk);
+  if (state != ButtonState::Disabled && state != ButtonState::Down)
+    Highlight(cr, x0 + h * 0.42, y0 + h * 0.2, h * 0.1, h * 0.05, -0.4, 0.95);
+}
+}  // namespace
+
+void DrawButtonFace(cairo_t* cr, double x, double y, double w, double h, ButtonState state) {
+  const double down = state == ButtonState::Down ? 2 : 0;
+  const double bx = x + 4, by = y + 3 + down, bw = w - 8, bh = h - 10;
+  auto shape = [&](cairo_t* c) { RoundedRect(c, bx, by, bw, bh, bh * 0.45); };
+  WaterFace(cr, shape, bx, by, bx + bw, by + bh, state, true);
+}
+
+void DrawLetteredButton(cairo_t* cr, double x, double y, double w, double h, ButtonState state,
+                        const char* caption, double size) {
+  DrawButtonFace(cr, x, y, w, h, state);
+  const double down = state == ButtonState::Down ? 2 : 0;
+  const double baseline = y + 3 + down + (h - 10) / 2 + size * 0.36;
+  Color fill = state == ButtonState::Disabled ? Hex(0xA9B4BF) : pal::kWhite;
+  Color ink = state == ButtonState::Disabled ? Hex(0x1A2330) : Hex(0x06284D);
+  OutlinedText(cr, caption, x + w / 2, baseline, size, fill, 2.6, ink, 2);
+}
+
+cairo_surface_t* ButtonSheet(int w, int h) {
+  int columns = 1;
+  cairo_surface_t* s = NewSheet(w, h, 4, &columns);
+  cairo_t* cr = cairo_create(s);
+  const ButtonState states[] = {ButtonState::Idle, ButtonState::Hover, ButtonState::Down,
+                                ButtonState::Disabled};
+  for (int i = 0; i < 4; ++i) {
+    cairo_save(cr);
+    const double cx = (i % columns) * w, cy = (i / columns) * h;
+    cairo_rectangle(cr, cx, cy, w, h);
+    cairo_clip(cr);
+    DrawButtonFace(cr, cx, cy, w, h, states[i]);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  return s;
+}
+
+cairo_surface_t* ArrowButtonSheet(int size) {
+  int columns = 1;
+  cairo_surface_t* s = NewSheet(size, size, 8, &columns);
+  cairo_t* cr = cairo_create(s);
+  const ButtonState states[] = {ButtonState::Idle, ButtonState::Hover, ButtonState::Down,
+                                ButtonState::Disabled};
+  for (int i = 0; i < 8; ++i) {
+    const ButtonState st = states[i % 4];
+    const bool right = i >= 4;
+    const double ox = (i % columns) * size, oy = (i / columns) * size;
+    cairo_save(cr);
+    cairo_rectangle(cr, ox, oy, size, size);
+    cairo_clip(cr);
+    const double down = st == ButtonState::Down ? 2 : 0;
+    const double r = size * 0.4;
+    const double cx = ox + size / 2.0, cy = oy + size / 2.0 - 2 + down;
+    auto shape = [&](cairo_t* c) {
+      cairo_new_sub_path(c);
+      cairo_arc(c, cx, cy, r, 0, 2 * kPi);
+    };
+    WaterFace(cr, shape, cx - r, cy - r, cx + r, cy + r, st, false);
+    // A chunky arrow.
+    const double d = right ? 1 : -1;
+    auto arrow = [&](cairo_t* c) {
+      cairo_new_sub_path(c);
+      cairo_move_to(c, cx + d * r * 0.62, cy);
+      cairo_line_to(c, cx + d * r * 0.02, cy - r * 0.55);
+      cairo_line_to(c, cx + d * r * 0.02, cy - r * 0.24);
+      cairo_line_to(c, cx - d * r * 0.55, cy - r * 0.24);
+      cairo_line_to(c, cx - d * r * 0.55, cy + r * 0.24);
+      cairo_line_to(c, cx + d * r * 0.02, cy + r * 0.24);
+      cairo_line_to(c, cx + d * r * 0.02, cy + r * 0.55);
+      cairo_close_path(c);
+    };
+    const bool off = st == ButtonState::Disabled;
+    Outline(cr, arrow, 5, off ? Hex(0x1A2330) : Hex(0x06284D));
+    ToonShape(cr, arrow, off ? Hex(0xA9B4BF) : pal::kWhite, off ? Hex(0x7C8792) : Hex(0xBFE9FA),
+              0, -2, 0);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  return s;
+}
+
+cairo_surface_t* CheckBoxSheet(int size) {
+  int columns = 1;
+  cairo_surface_t* s = NewSheet(size, size, 2, &columns);
+  cairo_t* cr = cairo_create(s);
+  for (int i = 0; i < 2; ++i) {
+    const double ox = (i % columns) * size, oy = (i / columns) * size;
+    const double k = size / 32.0;
+    cairo_save(cr);
+    cairo_rectangle(cr, ox, oy, size, size);
+    cairo_clip(cr);
+    auto box = [&](cairo_t* c) { RoundedRect(c, ox + 3 * k, oy + 4 * k, 25 * k, 25 * k, 7 * k); };
+    // A sunken well: dark inside, lit along its lower edge.
+    cairo_save(cr);
+    cairo_translate(cr, 0, 2);
+    cairo_new_path(cr);
+    box(cr);
+    cairo_set_source_rgba(cr, 0, 0.02, 0.06, 0.5);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    box(cr);
+    FillVertical(cr, oy + 4 * k, oy + 29 * k, Hex(0x0A1828), Hex(0x1B3F5C));
+    cairo_new_path(cr);
+    cairo_save(cr);
+    box(cr);
+    cairo_clip(cr);
+    cairo_translate(cr, 0, 3 * k);
+    cairo_new_path(cr);
+    box(cr);
+    cairo_set_line_width(cr, 4 * k);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+    cairo_stroke(cr);
+    cairo_translate(cr, 0, -5 * k);
+    cairo_new_path(cr);
+    box(cr);
+    cairo_set_line_width(cr, 2.5 * k);
+    cairo_set_source_rgba(cr, 0.45, 0.85, 1.0, 0.6);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    Outline(cr, box, 2.5);
+    if (i == 1) {
+      // A bold tick that bursts out of the box.
+      auto tick = [&](cairo_t* c) {
+        cairo_move_to(c, ox + 8 * k, oy + 16 * k);
+        cairo_line_to(c, ox + 14 * k, oy + 23 * k);
+        cairo_line_to(c, ox + 27 * k, oy + 5 * k);
+      };
+      cairo_save(cr);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_new_path(cr);
+      tick(cr);
+      cairo_set_line_width(cr, 9.5 * k);
+      SetColor(cr, pal::kInk);
+      cairo_stroke(cr);
+      cairo_new_path(cr);
+      tick(cr);
+      cairo_set_line_width(cr, 5 * k);
+      cairo_pattern_t* p = VerticalGradient(oy + 5 * k, oy + 24 * k, Hex(0xE8FBFF), pal::kWaterLight);
+      cairo_set_source(cr, p);
+      cairo_stroke(cr);
+      cairo_pattern_destroy(p);
+      cairo_new_path(cr);
+      cairo_move_to(cr, ox + 17 * k, oy + 16.5 * k);
+      cairo_line_to(cr, ox + 25 * k, oy + 6 * k);
+      cairo_set_line_width(cr, 1.6 * k);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+      cairo_stroke(cr);
+      cairo_restore(cr);
+    }
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  return s;
+}
+
+cairo_surface_t* GaugeSheet(int w, int h) {
+  int columns = 1;
+  cairo_surface_t* s = NewSheet(w, h, 2, &columns);
+  cairo_t* cr = cairo_create(s);
+  for (int i = 0; i < 2; ++i) {
+    const double ox = (i % columns) * w, oy = (i / columns) * h;
+    cairo_save(cr);
+    cairo_rectangle(cr, ox, oy, w, h);
+    cairo_clip(cr);
+    const double tx = ox + 2, ty = oy + 3, tw = w - 4, th = h - 6;
+    auto track = [&](cairo_t* c) { RoundedRect(c, tx, ty, tw, th, th / 2); };
+    cairo_new_path(cr);
+    track(cr);
+    FillVertical(cr, ty, ty + th, Hex(0x081521), Hex(0x17324A));
+    cairo_save(cr);
+    cairo_clip(cr);
+    if (i == 1) {
+      // Water fills the tube: lighter on top, a foam edge, bubbles drifting.
+      cairo_new_path(cr);
+      cairo_rectangle(cr, tx, ty, tw, th);
+      cairo_pattern_t* p = cairo_pattern_create_linear(0, ty, 0, ty + th);
+      cairo_pattern_add_color_stop_rgb(p, 0, 0.62, 0.92, 1.0);
+      cairo_pattern_add_color_stop_rgb(p, 0.35, pal::kWaterLight.r, pal::kWaterLight.g,
+                                       pal::kWaterLight.b);
+      cairo_pattern_add_color_stop_rgb(p, 1, pal::kWaterDeep.r, pal::kWaterDeep.g,
+                                       pal::kWaterDeep.b);
+      cairo_set_source(cr, p);
+      cairo_fill(cr);
+      cairo_pattern_destroy(p);
+      cairo_new_path(cr);
+      WaterBodyPath(cr, tx, tx + tw, ty + th * 0.55, ty + th + 2, 1.3, 34, 0.4);
+      cairo_set_source_rgba(cr, 0.04, 0.36, 0.7, 0.45);
+      cairo_fill(cr);
+      Rng rng(41);
+      for (int b = 0; b < 14; ++b)
+        Bubble(cr, rng.Range(tx + 8, tx + tw - 8), rng.Range(ty + th * 0.55, ty + th - 3),
+               rng.Range(1.2, 2.4), 0.9);
+    } else {
+      // Faint marks every tenth.
+      for (int m = 1; m < 10; ++m) {
+        const double mx = tx + tw * m / 10.0;
+        cairo_new_path(cr);
+        cairo_move_to(cr, mx, ty + th * 0.62);
+        cairo_line_to(cr, mx, ty + th - 2);
+        cairo_set_line_width(cr, 1.5);
+        cairo_set_source_rgba(cr, 0.45, 0.75, 0.9, 0.3);
+        cairo_stroke(cr);
+      }
+    }
+    // Inner shadow along the top, glass shine over everything.
+    cairo_translate(cr, 0, 2.5);
+    cairo_new_path(cr);
+    track(cr);
+    cairo_set_line_width(cr, 4);
+    cairo_set_source_rgba(cr, 0, 0.03, 0.08, 0.5);
+    cairo_stroke(cr);
+    cairo_translate(cr, 0, -2.5);
+    cairo_new_path(cr);
+    RoundedRect(cr, tx + th * 0.4, ty + 2.5, tw - th * 0.8, th * 0.3, th * 0.15);
+    cairo_set_source_rgba(cr, 1, 1, 1, i == 1 ? 0.6 : 0.16);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    Outline(cr, track, 2.5);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  return s;
+}
+
+namespace {
+// A dark see-through field with a light edge: edits, lists and dialogs share it.
+void Panel(cairo_t* cr, double x, double y, double w, double h, double r, double alpha,
+           bool water, bool rivets) {
+  auto shape = [&](cairo_t* c) { RoundedRect(c, x, y, w, h, r); };
+  cairo_new_path(cr);
+  shape(cr);
+  FillVertical(cr, y, y + h, {0.04, 0.1, 0.16, alpha}, {0.03, 0.13, 0.21, std::min(1.0, alpha + 0.05)});
+  cairo_save(cr);
+  cairo_clip(cr);
+  if (water) {
+    // Calm water along the bottom of the panel.
+    const double wy = y + h - std::min(34.0, h * 0.14);
+    cairo_new_path(cr);
+    WaterBodyPath(cr, x, x + w, wy, y + h + 4, 2.5, 90, 0.7);
+    cairo_pattern_t* p = VerticalGradient(wy - 3, y + h, {0.15, 0.6, 0.85, 0.32},
+                                          {0.05, 0.3, 0.6, 0.45});
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_new_path(cr);
+    for (double xx = x; xx <= x + w; xx += 2) {
+      const double a = 2 * kPi * xx / 90 + 0.7;
+      const double yy = wy + 2.5 * (std::sin(a) + 0.35 * std::sin(2.3 * a + 1.1));
+      if (xx == x)
+        cairo_move_to(cr, xx, yy);
+      else
+        cairo_line_to(cr, xx, yy);
+    }
+    cairo_set_line_width(cr, 1.5);
+    cairo_set_source_rgba(cr, 0.8, 0.97, 1, 0.45);
+    cairo_stroke(cr);
+    Rng rng(static_cast<std::uint64_t>(w * 7 + h));
+    for (int i = 0; i < static_cast<int>(w / 40); ++i)
+      Bubble(cr, rng.Range(x + 14, x + w - 14), rng.Range(wy + 6, y + h - 5), rng.Range(1.5, 3.2),
+             0.6);
+  }
+  // Soft shine over the upper part.
+  cairo_new_path(cr);
+  cairo_rectangle(cr, x, y, w, std::min(h * 0.45, 90.0));
+  cairo_pattern_t* gloss = VerticalGradient(y, y + std::min(h * 0.45, 90.0), {0.6, 0.9, 1, 0.10},
+                                            {0.6, 0.9, 1, 0});
+  cairo_set_source(cr, gloss);
+  cairo_fill(cr);
+  cairo_pattern_destroy(gloss);
+  // Shadow just inside the top edge makes the field look sunk in.
+  cairo_translate(cr, 0, 3);
+  cairo_new_path(cr);
+  shape(cr);
+  cairo_set_line_width(cr, 5);
+  cairo_set_source_rgba(cr, 0, 0.02, 0.05, 0.35);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  // Ink outline, then a thin light edge just inside it.
+  Outline(cr, shape, 3);
+  cairo_save(cr);
+  cairo_new_path(cr);
+  RoundedRect(cr, x + 2.2, y + 2.2, w - 4.4, h - 4.4, std::max(1.0, r - 2.2));
+  cairo_pattern_t* edge = VerticalGradient(y, y + h, {0.62, 0.92, 1, 0.9}, {0.25, 0.65, 0.9, 0.55});
+  cairo_set_source(cr, edge);
+  cairo_set_line_width(cr, 1.6);
+  cairo_stroke(cr);
+  cairo_pattern_destroy(edge);
+  cairo_restore(cr);
+  if (rivets) {
+    const double in = r * 0.62;
+    for (auto [px, py] : {std::pair{x + in, y + in}, {x + w - in, y + in}, {x + in, y + h - in},
+                          {x + w - in, y + h - in}}) {
+      auto rivet = [&](cairo_t* c) { cairo_arc(c, px, py, 3.6, 0, 2 * kPi); };
+      ToonShape(cr, rivet, Hex(0x9FB4C2), Hex(0x56697A), 1, 1, 1.6);
+      Highlight(cr, px - 1.1, py - 1.2, 1.1, 0.8, 0, 0.9);
+    }
+  }
+}
+}  // namespace
+
+cairo_surface_t* EditBoxPicture(int w, int h) {
+  cairo_surface_t* s = NewSurface(w, h);
+  cairo_t* cr = cairo_create(s);
+  Panel(cr, 2, 2, w - 4, h - 4, 10, 0.88, false, false);
+  cairo_destroy(cr);
+  return s;
+}
+
+cairo_surface_t* ListBoxPicture(int w, int h) {
+  cairo_surface_t* s = NewSurface(w, h);
+  cairo_t* cr = cairo_create(s);
+  Panel(cr, 2, 2, w - 4, h - 4, 12, 0.86, true, false);
+  cairo_destroy(cr);
+  return s;
+}
+
+cairo_surface_t* DialogPicture(int w, int h) {
+  cairo_surface_t* s = NewSurface(w, h);
+  cairo_t* cr = cairo_create(s);
+  // A soft glow around the panel so it floats over the wall.
+  SoftShape(cr, [&](cairo_t* c) { RoundedRect(c, 6, 6, w - 12, h - 12, 20); },
+            {0.2, 0.7, 1.0, 0.45}, 5, 1);
+  Panel(cr, 5, 5, w - 10, h - 10, 20, 0.84, true, true);
+  cairo_destroy(cr);
+  return s;
+}
+
+}  // namespace art

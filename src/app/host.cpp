@@ -1,0 +1,138 @@
+#include "app/host.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "app/form1.h"
+#include "platform/core/events.h"
+#include "platform/core/system.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::uint32_t kMinFrameMs = 5;  // at most 200 frames a second
+
+// The game names its files relative to its own folder.
+bool EnterGameDir(const Options& options, const char* argv0) {
+  std::filesystem::path dir = options.gameDir;
+  if (dir.empty()) {
+    if (char* base = SDL_GetBasePath()) {
+      dir = base;
+      SDL_free(base);
+    } else if (argv0) {
+      dir = std::filesystem::absolute(argv0).parent_path();
+    }
+  }
+  std::error_code ec;
+  if (!dir.empty()) std::filesystem::current_path(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "drainfall: cannot use the game folder %s: %s\n", dir.string().c_str(),
+                 ec.message().c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunGame(const Options& options, const char* argv0) {
+  if (options.headless) {
+    // No window and no sound device; a fixed clock makes runs repeatable.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    plat::UseFixedClock();
+    plat::SetMessageHandler([](const std::string& title, const std::string& text, plat::MessageKind) {
+      std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    });
+    plat::SetShellOpenHandler([](const std::string& target) {
+      std::fprintf(stderr, "drainfall: would open %s\n", target.c_str());
+      return true;
+    });
+  }
+
+  plat::InputScript script;
+  if (!options.script.empty()) {
+    std::string error;
+    if (!script.LoadFile(options.script, &error)) {
+      std::fprintf(stderr, "drainfall: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  // Resolve output paths before moving into the game folder.
+  std::string screenshot = options.screenshot;
+  if (!screenshot.empty()) screenshot = std::filesystem::absolute(screenshot).string();
+  const std::filesystem::path startDir = std::filesystem::current_path();
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+    plat::ShowMessage("Drainfall", "Failed to initialize device!", plat::MessageKind::Error);
+    std::fprintf(stderr, "drainfall: %s\n", SDL_GetError());
+    return 1;
+  }
+  if (!EnterGameDir(options, argv0)) {
+    SDL_Quit();
+    return 1;
+  }
+
+  int exitCode = 0;
+  {
+    TForm1 form;
+    StartOptions start;
+    start.headless = options.headless;
+    start.software = options.software;
+    if (!form.FormCreate(start)) {
+      exitCode = 1;
+    } else {
+      SDL_StartTextInput();
+      std::vector<plat::InputEvent> events;
+      std::uint32_t lastPass = SDL_GetTicks();
+      for (int frame = 0; !form.Terminated(); ++frame) {
+        events.clear();
+        plat::PollEvents(events);
+        script.EventsForFrame(frame, events);
+        for (const auto& e : events) {
+          form.HandleEvent(e);
+          if (form.Terminated()) break;
+        }
+        if (form.Terminated()) break;
+
+        if (options.headless) {
+          plat::AdvanceFixedClock(std::uint32_t(options.frameMs));
+        } else {
+          // Pace the frames: sleep while disabled, keep at least 5 ms between frames.
+          if (!form.TimerEnabled()) {
+            SDL_Delay(5);
+            --frame;
+            continue;
+          }
+          const std::uint32_t now = SDL_GetTicks();
+          if (now - lastPass < kMinFrameMs) SDL_Delay(kMinFrameMs - (now - lastPass));
+          lastPass = SDL_GetTicks();
+        }
+        form.TimerTimer();
+
+        for (const auto& shot : script.ShotsForFrame(frame)) {
+          const auto path = std::filesystem::absolute(startDir / shot).string();
+          std::string error;
+          if (!form.Device.SaveScreenshot(path, &error))
+            std::fprintf(stderr, "drainfall: screenshot %s: %s\n", path.c_str(), error.c_str());
+        }
+        if (options.frames > 0 && frame + 1 >= options.frames) break;
+      }
+      if (!screenshot.empty()) {
+        std::string error;
+        if (!form.Device.SaveScreenshot(screenshot, &error)) {
+          std::fprintf(stderr, "drainfall: screenshot %s: %s\n", screenshot.c_str(), error.c_str());
+          exitCode = 1;
+        }
+      }
+    }
+  }
+  SDL_Quit();
+  return exitCode;
+}
+
+}  // namespace app

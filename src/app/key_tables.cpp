@@ -1,0 +1,112 @@
+#include "app/key_tables.h"
+
+namespace app {
+
+int BoundKeyCount = 5;
+std::array<int, kMaxBoundKeys> BoundKeys{37, 39, 38, 32, 17};
+std::array<int, kMaxBoundKeys> DefaultKeys{37, 39, 38, 32, 17};
+
+namespace {
+
+KeySet MakeCharKeys() {
+  KeySet s;
+  s.set(39);
+  for (int c = 42; c <= 57; ++c) s.set(c);  // * + , - . / 0-9
+  s.set(59);
+  s.set(61);
+  for (int c = 65; c <= 93; ++c) s.set(c);  // A-Z [ \ ]
+  s.set(96);
+  return s;
+}
+
+KeySet MakeSpecialKeys() {
+  KeySet s;
+  for (int c : {9, 16, 17, 19, 32, 33, 34, 35, 36, 37, 38, 39, 40, 45, 46}) s.set(c);
+  return s;
+}
+
+bool IsSpecialCode(int code, bool withPause) {
+  switch (code) {
+    case 9: case 16: case 17: case 32: case 33: case 34: case 35: case 36:
+    case 37: case 38: case 39: case 40: case 45: case 46:
+      return true;
+    case 19:
+      return withPause;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+const KeySet& CompleteCharKeys() {
+  static const KeySet s = MakeCharKeys();
+  return s;
+}
+
+const KeySet& CompleteSpecialKeys() {
+  static const KeySet s = MakeSpecialKeys();
+  return s;
+}
+
+int UpperKey(int code) { return (code >= 'a' && code <= 'z') ? code - 32 : code; }
+
+void KeyTables::FormKeyDown(int key) {
+  if (key >= 0 && key < 256) KeyState[key] = 1;
+}
+
+void KeyTables::FormKeyUp(int key) {
+  if (key < 0 || key >= 256) return;
+  KeyState[key] = 0;
+  KeyReleased[key] = 1;
+}
+
+void KeyTables::ResetFreeSets() {
+  FreeCharKeys = CompleteCharKeys();
+  FreeSpecialKeys = CompleteSpecialKeys();
+}
+
+void KeyTables::TakeKey(int code) {
+  if (IsSpecialCode(code, true)) {
+    FreeSpecialKeys.reset(code);
+    return;
+  }
+  const int upper = UpperKey(code);
+  if (upper >= 0 && upper < 256 && CompleteCharKeys().test(upper)) FreeCharKeys.reset(upper);
+}
+
+void KeyTables::ReturnKey(int code) {
+  // Pause is never handed back: once bound it stays taken (it also pauses the game).
+  if (IsSpecialCode(code, false)) {
+    FreeSpecialKeys.set(code);
+    return;
+  }
+  if (code == 19) return;
+  const int upper = UpperKey(code);
+  if (upper >= 0 && upper < 256 && CompleteCharKeys().test(upper)) FreeCharKeys.set(upper);
+}
+
+std::string KeyName(int code) {
+  switch (code) {
+    case 9: return "Tab";
+    case 16: return "Shift";
+    case 17: return "Ctrl";
+    case 32: return "Space";
+    case 33: return "PageUp";
+    case 34: return "PageDown";
+    case 35: return "End";
+    case 36: return "Home";
+    case 37: return "Left";
+    case 38: return "Up";
+    case 39: return "Right";
+    case 40: return "Down";
+    case 45: return "Insert";
+    case 46: return "Delete";
+    default: break;
+  }
+  const int upper = UpperKey(code);
+  if (upper >= 0 && upper < 256 && CompleteCharKeys().test(upper)) return std::string(1, char(upper));
+  return "";
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+// The keyboard as the game polls it: keys held, keys released since the last
+// frame, the five action bindings and the sets of keys still free to bind.
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+constexpr int kActionCount = 5;  // walk left, walk right, jump, fire, repair
+constexpr int kMaxBoundKeys = 21;
+
+using KeySet = std::bitset<256>;
+
+struct KeyTables {
+  std::array<std::uint8_t, 256> KeyState{};
+  std::array<std::uint8_t, 256> KeyReleased{};
+  KeySet FreeCharKeys;
+  KeySet FreeSpecialKeys;
+
+  void FormKeyDown(int key);
+  void FormKeyUp(int key);
+  void ClearKeyReleased() { KeyReleased.fill(0); }
+  bool Released(int key) const { return key >= 0 && key < 256 && KeyReleased[key]; }
+  bool Held(int key) const { return key >= 0 && key < 256 && KeyState[key]; }
+
+  // Both sets complete again.
+  void ResetFreeSets();
+  // A bound key leaves its set (at start-up, and when an edit shows its key).
+  void TakeKey(int code);
+  // A released binding goes back to its set.
+  void ReturnKey(int code);
+};
+
+extern int BoundKeyCount;
+extern std::array<int, kMaxBoundKeys> BoundKeys;
+extern std::array<int, kMaxBoundKeys> DefaultKeys;
+
+const KeySet& CompleteCharKeys();
+const KeySet& CompleteSpecialKeys();
+
+// The name the controls screen shows for a key code ("Left", "A", "" ...).
+std::string KeyName(int code);
+// Upper-cases a character code the way bindings store them.
+int UpperKey(int code);
+
+}  // namespace app

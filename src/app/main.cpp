@@ -1,0 +1,24 @@
+// Drainfall: a plumber, leaking pipes, and monsters to wash away.
+#include <SDL.h>  // may rename main on some systems
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/host.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::Options options;
+  std::string error;
+  if (!app::ParseOptions(args, options, &error)) {
+    std::fprintf(stderr, "drainfall: %s\n%s", error.c_str(), app::UsageText().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(app::UsageText().c_str(), stdout);
+    return 0;
+  }
+  return app::RunGame(options, argc > 0 ? argv[0] : nullptr);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Command-line options. Players start the game without any; the rest serve
+// headless runs and tests.
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  std::string gameDir;      // --dir: the game folder (default: the program's own folder)
+  bool headless = false;    // --headless: no window, no sound device, fixed frame clock
+  bool software = false;    // --software: software renderer in a real window
+  int frames = -1;          // --frames N: stop after N frames (-1: run until closed)
+  int frameMs = 16;         // --frame-ms N: the fixed clock's step in headless runs
+  std::string screenshot;   // --screenshot FILE: write the last frame as PNG
+  std::string script;       // --script FILE: scripted keys and mouse (see events.h)
+  bool help = false;
+};
+
+// Parses argv; false with a message on an unknown or incomplete option.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string* error);
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,71 @@
+#pragma once
+// "Config.cfg": settings, high-score tables, player profiles and key bindings,
+// one value a line, each line in the encoded text form. The meaning of a line
+// comes from its position alone.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace persist {
+
+struct HighScoreRow {
+  std::string Number;  // the rank as text, "1".."10" (not stored)
+  std::string Name;
+  std::string Score;   // decimal text; compared as a number when a score is entered
+};
+using HighScoreTable = std::array<HighScoreRow, 10>;
+constexpr int kTableCount = 3;  // easy, medium, hard
+
+struct TGamePlayer {
+  std::string Name;
+  std::int32_t Level = 0;     // highest level the profile may pick
+  std::int32_t Reserved = 0;  // kept in the file, read by nothing else
+};
+
+constexpr int kMaxBoundKeys = 21;
+
+struct SavedSettings {
+  bool FullScreen = false;
+  bool Antialias = true;
+  bool VSync = false;
+  bool ShowTips = true;
+  bool ShowPrehistory = true;
+  int MusicVolume = 250;
+  int EffectsVolume = 250;
+  std::string Country;
+  std::string PlayerName;
+  std::array<HighScoreTable, kTableCount> HighScores;
+  int PlayerCount = 0;
+  int CurrentPlayer = 0;
+  std::vector<TGamePlayer> Players{TGamePlayer{}};  // never empty
+  int BoundKeyCount = 5;
+  std::array<int, kMaxBoundKeys> BoundKeys{37, 39, 38, 32, 17};
+
+  SavedSettings();
+};
+
+// Every row of the three tables: "Anonymous" with 1000, 900 ... 100.
+void ResetHighScores(std::array<HighScoreTable, kTableCount>& tables);
+
+// The file's lines (without line ends) for the settings, in file order.
+std::vector<std::string> ConfigLines(const SavedSettings& s);
+
+// Writes the file so that it is never left half-written: a new file is
+// written beside it and moved over the old one. On failure the old file
+// stays as it was and error says why.
+bool SaveConfig(const std::filesystem::path& file, const SavedSettings& s, std::string* error);
+
+struct LoadReport {
+  bool found = false;     // the file existed and could be read
+  bool complete = false;  // every value was read as it should be
+  std::string problem;    // what could not be read (first problem), empty when complete
+};
+
+// Reads the file over the values already in s (the defaults). A missing file
+// leaves everything as it is. A short or damaged file keeps the defaults for
+// what could not be read; counts and the current player are brought into range.
+LoadReport LoadConfig(const std::filesystem::path& file, SavedSettings& s);
+
+}  // namespace persist

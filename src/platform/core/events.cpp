@@ -1,0 +1,270 @@
+#include "platform/core/events.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <string_view>
+
+#include "platform/core/keys.h"
+#include "platform/core/paths.h"
+
+namespace plat {
+namespace {
+
+void SetModifiers(InputEvent& e, Uint16 mod) {
+  e.shift = (mod & KMOD_SHIFT) != 0;
+  e.ctrl = (mod & KMOD_CTRL) != 0;
+  e.alt = (mod & KMOD_ALT) != 0;
+}
+
+InputEvent Make(InputEvent::Type type) {
+  InputEvent e;
+  e.type = type;
+  return e;
+}
+
+// ---- script parsing
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// Splits off the next blank-separated word.
+std::string_view NextWord(std::string_view& rest) {
+  rest = Trim(rest);
+  std::size_t end = rest.find_first_of(" \t");
+  if (end == std::string_view::npos) end = rest.size();
+  std::string_view word = rest.substr(0, end);
+  rest.remove_prefix(end);
+  return word;
+}
+
+bool ParseInt(std::string_view word, int& value) {
+  if (word.empty()) return false;
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+void PollEvents(std::vector<InputEvent>& out) {
+  // Closing the last window makes SDL queue SDL_QUIT right behind the window
+  // event; the game must see that as one close request, not a kill.
+  bool afterClose = false;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    const bool wasAfterClose = afterClose;
+    afterClose = false;
+    switch (ev.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        // Auto-repeat arrives as further key-downs, as on Windows.
+        InputEvent e = Make(ev.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp);
+        e.key = VirtualKeyFromSdl(ev.key.keysym.sym, ev.key.keysym.scancode);
+        SetModifiers(e, ev.key.keysym.mod);
+        out.push_back(e);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        for (const char* p = ev.text.text; *p; ++p) {
+          const auto c = static_cast<unsigned char>(*p);
+          if (c < 32 || c > 126) continue;  // the game's fonts hold only ASCII
+          InputEvent e = Make(InputEvent::Type::Char);
+          e.ch = static_cast<char>(c);
+          out.push_back(e);
+        }
+        break;
+      case SDL_MOUSEMOTION: {
+        InputEvent e = Make(InputEvent::Type::MouseMove);
+        e.x = ev.motion.x;
+        e.y = ev.motion.y;
+        SetModifiers(e, static_cast<Uint16>(SDL_GetModState()));
+        out.push_back(e);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (ev.button.button < SDL_BUTTON_LEFT || ev.button.button > SDL_BUTTON_RIGHT) break;
+        InputEvent e = Make(ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown
+                                                           : InputEvent::Type::MouseUp);
+        e.x = ev.button.x;
+        e.y = ev.button.y;
+        e.button = ev.button.button;  // SDL numbers them 1 left, 2 middle, 3 right too
+        SetModifiers(e, static_cast<Uint16>(SDL_GetModState()));
+        out.push_back(e);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            out.push_back(Make(InputEvent::Type::CloseRequest));
+            afterClose = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.push_back(Make(InputEvent::Type::Activate));
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.push_back(Make(InputEvent::Type::Deactivate));
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_QUIT:
+        if (!wasAfterClose) out.push_back(Make(InputEvent::Type::Quit));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool InputScript::Load(const std::string& text, std::string* error) {
+  std::vector<Step> steps;
+  std::vector<std::pair<int, std::string>> shots;
+  auto fail = [&](int line, const std::string& why) {
+    if (error) *error = "line " + std::to_string(line) + ": " + why;
+    return false;
+  };
+
+  std::istringstream lines(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(lines, raw)) {
+    ++lineNo;
+    std::string_view rest = Trim(raw);
+    if (rest.empty() || rest.front() == '#') continue;
+
+    int frame = 0;
+    const std::string_view frameWord = NextWord(rest);
+    // A command may release on the next frame, so the last frame stays free.
+    if (!ParseInt(frameWord, frame) || frame < 0 || frame == INT_MAX)
+      return fail(lineNo, "'" + std::string(frameWord) + "' is not a frame number (0 or more)");
+    const std::string command(NextWord(rest));
+
+    auto add = [&](int f, InputEvent e) { steps.push_back({f, e}); };
+    auto number = [&](const char* what, int& value) {
+      const std::string_view word = NextWord(rest);
+      if (ParseInt(word, value)) return true;
+      fail(lineNo, command + " needs a number for " + what +
+                       (word.empty() ? std::string() : ", not '" + std::string(word) + "'"));
+      return false;
+    };
+    auto keyCode = [&](int& value) {
+      if (!number("the key code", value)) return false;
+      if (value >= 0 && value <= 255) return true;
+      fail(lineNo, "key code " + std::to_string(value) + " is outside 0..255");
+      return false;
+    };
+
+    if (command == "text") {
+      // Everything after the single space that ends the word is typed,
+      // so leading and inner blanks count.
+      const auto at = static_cast<std::size_t>(rest.data() - raw.data()) + 1;
+      std::string_view typed = at < raw.size() ? std::string_view(raw).substr(at) : std::string_view();
+      if (!typed.empty() && typed.back() == '\r') typed.remove_suffix(1);
+      for (char c : typed) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u > 126) return fail(lineNo, "text can only type printable ASCII characters");
+        InputEvent e = Make(InputEvent::Type::Char);
+        e.ch = c;
+        add(frame, e);
+      }
+      continue;
+    }
+    if (command == "shot") {
+      const std::string_view file = Trim(rest);
+      if (file.empty()) return fail(lineNo, "shot needs a file name");
+      shots.emplace_back(frame, std::string(file));
+      continue;
+    }
+
+    if (command == "key" || command == "down" || command == "up") {
+      InputEvent e;
+      if (!keyCode(e.key)) return false;
+      if (command != "up") {
+        e.type = InputEvent::Type::KeyDown;
+        add(frame, e);
+      }
+      if (command != "down") {
+        e.type = InputEvent::Type::KeyUp;
+        add(command == "key" ? frame + 1 : frame, e);
+      }
+    } else if (command == "move" || command == "click") {
+      InputEvent e = Make(InputEvent::Type::MouseMove);
+      if (!number("x", e.x) || !number("y", e.y)) return false;
+      add(frame, e);
+      if (command == "click") {
+        e.button = 1;
+        e.type = InputEvent::Type::MouseDown;
+        add(frame, e);
+        e.type = InputEvent::Type::MouseUp;
+        add(frame + 1, e);
+      }
+    } else if (command == "close") {
+      add(frame, Make(InputEvent::Type::CloseRequest));
+    } else if (command == "activate") {
+      add(frame, Make(InputEvent::Type::Activate));
+    } else if (command == "deactivate") {
+      add(frame, Make(InputEvent::Type::Deactivate));
+    } else if (command.empty()) {
+      return fail(lineNo, "a command must follow the frame number");
+    } else {
+      return fail(lineNo, "unknown command '" + command + "'");
+    }
+    if (!Trim(rest).empty()) return fail(lineNo, "unexpected '" + std::string(Trim(rest)) + "' after " + command);
+  }
+
+  // Lines need not be in frame order; within a frame the file order holds.
+  std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });
+  std::stable_sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  steps_ = std::move(steps);
+  shots_ = std::move(shots);
+  return true;
+}
+
+bool InputScript::LoadFile(const std::string& path, std::string* error) {
+  const std::filesystem::path file = ResolvePath(path);
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
+  std::ostringstream text;
+  if (in.is_open()) text << in.rdbuf();
+  if (!in.is_open() || in.bad()) {
+    if (error) *error = "cannot read the input script " + file.string();
+    return false;
+  }
+  if (Load(text.str(), error)) return true;
+  if (error) *error = file.string() + ", " + *error;
+  return false;
+}
+
+void InputScript::EventsForFrame(int frame, std::vector<InputEvent>& out) {
+  auto first = std::lower_bound(steps_.begin(), steps_.end(), frame,
+                                [](const Step& s, int f) { return s.frame < f; });
+  for (auto it = first; it != steps_.end() && it->frame == frame; ++it) out.push_back(it->event);
+}
+
+std::vector<std::string> InputScript::ShotsForFrame(int frame) const {
+  std::vector<std::string> files;
+  for (const auto& [f, file] : shots_)
+    if (f == frame) files.push_back(file);
+  return files;
+}
+
+int InputScript::LastFrame() const {
+  int last = -1;
+  if (!steps_.empty()) last = steps_.back().frame;
+  for (const auto& shot : shots_) last = std::max(last, shot.first);
+  return last;
+}
+
+}  // namespace plat

@@ -1,0 +1,167 @@
+#include "platform/core/system.h"
+
+#include <SDL.h>
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "platform/core/paths.h"
+
+namespace plat {
+namespace {
+
+std::atomic<bool> gFixedClock{false};
+std::atomic<std::uint32_t> gFixedNow{0};
+
+std::mutex gHandlerMutex;
+std::function<void(const std::string&, const std::string&, MessageKind)> gMessageHandler;
+std::function<bool(const std::string&)> gShellHandler;
+
+Uint32 BoxFlag(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Error: return SDL_MESSAGEBOX_ERROR;
+    case MessageKind::Warning: return SDL_MESSAGEBOX_WARNING;
+    case MessageKind::Information: break;
+  }
+  return SDL_MESSAGEBOX_INFORMATION;
+}
+
+// A headless run must never wait on a box nobody can see or close.
+bool HeadlessVideo() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) driver = SDL_getenv("SDL_VIDEODRIVER");
+  return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+bool Unreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~' || c == '/';
+}
+
+std::string FileUrl(const std::filesystem::path& file) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (unsigned char c : file.generic_string()) {
+    if (Unreserved(c)) {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  return url;
+}
+
+// The address as curl's parser understands it, when it is a plain web
+// address; empty otherwise. Only such addresses reach the desktop.
+std::string WebAddress(const std::string& target) {
+  for (unsigned char c : target) {
+    if (c <= 32 || c == 127) return {};
+  }
+  CURLU* url = curl_url();
+  if (!url) return {};
+  std::string result;
+  if (curl_url_set(url, CURLUPART_URL, target.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* full = nullptr;
+    if (curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_URL, &full, 0) == CURLUE_OK && host[0] != '\0' &&
+        (SDL_strcasecmp(scheme, "http") == 0 || SDL_strcasecmp(scheme, "https") == 0)) {
+      result = full;
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(full);
+  }
+  curl_url_cleanup(url);
+  return result;
+}
+
+bool HasWebScheme(const std::string& target) {
+  auto starts = [&](const char* prefix) {
+    const std::size_t n = std::strlen(prefix);
+    return target.size() >= n && SDL_strncasecmp(target.c_str(), prefix, n) == 0;
+  };
+  return starts("http://") || starts("https://");
+}
+
+}  // namespace
+
+std::uint32_t TickCount() {
+  if (gFixedClock.load()) return gFixedNow.load();
+  return SDL_GetTicks();
+}
+
+void UseFixedClock(std::uint32_t startMs) {
+  gFixedNow.store(startMs);
+  gFixedClock.store(true);
+}
+
+void AdvanceFixedClock(std::uint32_t ms) { gFixedNow.fetch_add(ms); }
+
+bool FixedClockActive() { return gFixedClock.load(); }
+
+void ShowMessage(const std::string& title, const std::string& text, MessageKind kind) {
+  std::function<void(const std::string&, const std::string&, MessageKind)> handler;
+  {
+    std::lock_guard<std::mutex> lock(gHandlerMutex);
+    handler = gMessageHandler;
+  }
+  if (handler) {
+    handler(title, text, kind);
+    return;
+  }
+  if (HeadlessVideo() ||
+      SDL_ShowSimpleMessageBox(BoxFlag(kind), title.c_str(), text.c_str(), nullptr) != 0) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  }
+}
+
+void SetMessageHandler(std::function<void(const std::string& title, const std::string& text, MessageKind)> handler) {
+  std::lock_guard<std::mutex> lock(gHandlerMutex);
+  gMessageHandler = std::move(handler);
+}
+
+bool ShellOpen(const std::string& target) {
+  std::function<bool(const std::string&)> handler;
+  {
+    std::lock_guard<std::mutex> lock(gHandlerMutex);
+    handler = gShellHandler;
+  }
+  if (handler) return handler(target);
+
+  const std::string url = ShellOpenUrl(target);
+  // Anything refused never reaches the desktop, and nothing reaches a shell.
+  if (url.empty()) return false;
+  return SDL_OpenURL(url.c_str()) == 0;
+}
+
+std::string ShellOpenUrl(const std::string& target) {
+  if (target.empty() || target.find('\0') != std::string::npos) return {};
+  if (HasWebScheme(target)) return WebAddress(target);
+  try {
+    std::error_code ec;
+    const std::filesystem::path file = ResolvePath(target);
+    if (!std::filesystem::exists(file, ec)) return {};
+    const std::filesystem::path full = std::filesystem::absolute(file, ec);
+    if (ec) return {};
+    return FileUrl(full.lexically_normal());
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+void SetShellOpenHandler(std::function<bool(const std::string& target)> handler) {
+  std::lock_guard<std::mutex> lock(gHandlerMutex);
+  gShellHandler = std::move(handler);
+}
+
+}  // namespace plat

@@ -1,0 +1,465 @@
+// The controls: tree bookkeeping, drawing and the input each kind reacts to.
+// Mouse points handed to the controls are on the 800 x 600 surface; a control
+// turns them into its own coordinates with ScreenRect().
+#include <SDL_rect.h>
+#include <SDL_render.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/keys.h"
+#include "platform/gui/gui.h"
+#include "platform/render/font_set.h"
+#include "platform/render/image_set.h"
+
+namespace plat::gui {
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+Argb HalfAlpha(Argb c) { return (c & 0x00FFFFFF) | (Argb(AlphaOf(c) / 2) << 24); }
+
+SDL_FRect ToF(int x, int y, int w, int h) { return SDL_FRect{float(x), float(y), float(w), float(h)}; }
+
+// Restricts drawing to a rectangle (inside any clip already set) and puts the
+// old clip back afterwards.
+class ClipScope {
+ public:
+  ClipScope(Canvas& canvas, SDL_Rect rect) : canvas_(canvas) {
+    if (SDL_Renderer* r = canvas.Renderer(); r && SDL_RenderIsClipEnabled(r)) {
+      had_ = true;
+      SDL_RenderGetClipRect(r, &old_);
+      SDL_Rect both;
+      if (!SDL_IntersectRect(&old_, &rect, &both)) both = SDL_Rect{rect.x, rect.y, 0, 0};
+      rect = both;
+    }
+    empty_ = rect.w <= 0 || rect.h <= 0;
+    if (!empty_) canvas_.SetClip(rect);
+  }
+  ~ClipScope() {
+    if (empty_) return;
+    if (had_) canvas_.SetClip(old_);
+    else canvas_.ResetClip();
+  }
+  bool Empty() const { return empty_; }
+
+ private:
+  Canvas& canvas_;
+  SDL_Rect old_{};
+  bool had_ = false;
+  bool empty_ = false;
+};
+
+Font* FontFor(const Control& c, FontSet& fonts) {
+  std::string_view name = c.FontName;
+  if (name.empty()) {
+    GuiRoot* root = c.Root();
+    if (!root) return nullptr;
+    name = root->DefaultFont;
+  }
+  Font* font = fonts.Find(name);
+  return font && font->Valid() ? font : nullptr;
+}
+
+int AlignedX(std::string_view align, int x, int w, int textWidth) {
+  if (SameName(align, "left")) return x;
+  if (SameName(align, "right")) return x + w - textWidth;
+  return x + (w - textWidth) / 2;
+}
+
+// Rows a list box shows: whole rows only, at least one.
+int VisibleRows(const ListBox& list) {
+  int h = std::max(1, list.ItemHeight);
+  return std::max(1, list.Height / h);
+}
+
+void KeepSelectionVisible(ListBox& list) {
+  int count = int(list.Items.size());
+  int rows = VisibleRows(list);
+  if (list.ItemIndex >= 0 && list.ItemIndex < count) {
+    if (list.ItemIndex < list.TopIndex) list.TopIndex = list.ItemIndex;
+    if (list.ItemIndex >= list.TopIndex + rows) list.TopIndex = list.ItemIndex - rows + 1;
+  }
+  list.TopIndex = std::clamp(list.TopIndex, 0, std::max(0, count - rows));
+}
+
+void SelectRow(ListBox& list, int index) {
+  if (index == list.ItemIndex) return;
+  list.ItemIndex = index;
+  KeepSelectionVisible(list);
+  if (auto change = list.OnChange) change(list);
+}
+
+// Drops the last character of a UTF-8 text (names loaded from the
+// configuration may hold more than ASCII).
+void PopCharacter(std::string& text) {
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+  if (!text.empty()) text.pop_back();
+}
+
+}  // namespace
+
+// ---- Control
+
+Control::Control(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+
+Control::~Control() {
+  // The root must not keep focus, hover or press on anything of this subtree.
+  if (GuiRoot* root = Root()) root->Forget(this);
+}
+
+Control* Control::AddChild(std::unique_ptr<Control> child) {
+  if (!child) return nullptr;
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+  return children_.back().get();
+}
+
+std::unique_ptr<Control> Control::RemoveChild(Control* child) {
+  auto it = std::find_if(children_.begin(), children_.end(), [child](auto& c) { return c.get() == child; });
+  if (it == children_.end()) return nullptr;
+  if (GuiRoot* root = Root()) root->Forget(child);
+  std::unique_ptr<Control> out = std::move(*it);
+  children_.erase(it);
+  out->parent_ = nullptr;
+  return out;
+}
+
+Control* Control::Find(std::string_view name) {
+  if (SameName(name_, name)) return this;
+  for (auto& child : children_)
+    if (Control* found = child->Find(name)) return found;
+  return nullptr;
+}
+
+void Control::BringToFront() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
+  if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+}
+
+void Control::SendToBack() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
+  if (it != siblings.end()) std::rotate(siblings.begin(), it, it + 1);
+}
+
+bool Control::Showing() const {
+  for (const Control* c = this; c; c = c->parent_)
+    if (!c->Visible) return false;
+  return true;
+}
+
+bool Control::EnabledAll() const {
+  for (const Control* c = this; c; c = c->parent_)
+    if (!c->Enabled) return false;
+  return true;
+}
+
+SDL_Rect Control::ScreenRect() const {
+  SDL_Rect r{0, 0, Width, Height};
+  for (const Control* c = this; c; c = c->parent_) {
+    r.x += c->Left;
+    r.y += c->Top;
+  }
+  return r;
+}
+
+GuiRoot* Control::Root() const {
+  const Control* top = this;
+  while (top->parent_) top = top->parent_;
+  return dynamic_cast<GuiRoot*>(const_cast<Control*>(top));
+}
+
+bool Control::Hovered() const {
+  GuiRoot* root = Root();
+  return root && root->HoverControl() == this && Showing();
+}
+
+bool Control::Pressed() const {
+  GuiRoot* root = Root();
+  return root && root->PressedControl() == this;
+}
+
+void Control::DrawLook(DrawContext& dc, const Look& look, int x, int y, int w, int h, Argb color) {
+  if (look.image.empty()) return;
+  const Image* image = dc.images.Find(look.image);
+  if (!image) return;
+  dc.canvas.DrawStretch(image, look.pattern, ToF(x, y, w, h), color, kBlendAlpha);
+}
+
+void Control::DrawCaption(DrawContext& dc, int x, int y, int w, int h, const std::string& text, bool enabled) {
+  if (text.empty()) return;
+  Font* font = FontFor(*this, dc.fonts);
+  if (!font) return;
+  int tx = AlignedX(Align, x, w, font->TextWidth(text));
+  int ty = y + (h - font->TextHeight(text)) / 2;
+  Argb top = enabled ? FontColor : HalfAlpha(FontColor);
+  Argb bottom = enabled ? FontColor2 : HalfAlpha(FontColor2);
+  font->TextOut(dc.canvas, float(tx), float(ty), text, top, bottom);
+}
+
+void Control::DrawBackground(DrawContext& dc, int x, int y) {
+  if (!Background.image.empty()) DrawLook(dc, Background, x, y, Width, Height);
+  else if (Color != 0) dc.canvas.FillRect(ToF(x, y, Width, Height), Color);
+}
+
+void Control::DrawChildren(DrawContext& dc, int x, int y) {
+  for (auto& child : children_)
+    if (child->Visible) child->Draw(dc, x, y);
+}
+
+void Control::Draw(DrawContext& dc, int originX, int originY) {
+  if (!Visible) return;
+  int x = originX + Left, y = originY + Top;
+  DrawBackground(dc, x, y);
+  // A form's caption is its title, in a band along the top edge.
+  constexpr int kTitleBand = 40;
+  if (kind_ == Kind::Form) DrawCaption(dc, x + 12, y, Width - 24, std::min(kTitleBand, Height), Caption, EnabledAll());
+  else DrawCaption(dc, x, y, Width, Height, Caption, EnabledAll());
+  DrawChildren(dc, x, y);
+}
+
+// ---- Label
+
+void Label::Draw(DrawContext& dc, int originX, int originY) {
+  if (!Visible) return;
+  int x = originX + Left, y = originY + Top;
+  DrawBackground(dc, x, y);
+  DrawCaption(dc, x, y, Width, Height, Caption, EnabledAll());
+  DrawChildren(dc, x, y);
+}
+
+// ---- Button
+
+void Button::Draw(DrawContext& dc, int originX, int originY) {
+  if (!Visible) return;
+  int x = originX + Left, y = originY + Top;
+  DrawBackground(dc, x, y);
+  const Look* look = &Idle;
+  bool enabled = EnabledAll();
+  if (!enabled) {
+    look = &Disabled;
+  } else if (Hovered()) {
+    GuiRoot* root = Root();
+    if (Pressed()) look = &Down;
+    else if (!root->PressedControl()) look = &Hover;  // no hover while another control is held
+  }
+  if (look->image.empty()) look = &Idle;
+  DrawLook(dc, *look, x, y, Width, Height);
+  DrawCaption(dc, x, y, Width, Height, Caption, enabled);
+  DrawChildren(dc, x, y);
+}
+
+bool Button::MouseDown(int x, int y, int button, const InputEvent& e) { return button == 1; }
+
+bool Button::MouseUp(int x, int y, int button, const InputEvent& e) {
+  // The root delivers the release to the control that took the press; it is a
+  // click only when the pointer is still over this button.
+  if (button != 1 || !Hovered() || !EnabledAll()) return false;
+  if (auto click = OnClick) click(*this);
+  return true;
+}
+
+// ---- CheckBox
+
+void CheckBox::Draw(DrawContext& dc, int originX, int originY) {
+  if (!Visible) return;
+  int x = originX + Left, y = originY + Top;
+  DrawBackground(dc, x, y);
+  bool enabled = EnabledAll();
+  int box = std::min(Width, Height);
+  const Look& look = Checked ? CheckedLook : UncheckedLook;
+  if (!look.image.empty()) {
+    DrawLook(dc, look, x, y, box, box);
+  } else {
+    // No art: a plain box so the state can still be seen.
+    Argb ink = enabled ? FontColor : HalfAlpha(FontColor);
+    dc.canvas.FrameRect(ToF(x + 2, y + 2, box - 4, box - 4), ink);
+    if (Checked) dc.canvas.FillRect(ToF(x + 6, y + 6, box - 12, box - 12), ink);
+  }
+  constexpr int kGap = 6;
+  DrawCaption(dc, x + box + kGap, y, Width - box - kGap, Height, Caption, enabled);
+  DrawChildren(dc, x, y);
+}
+
+bool CheckBox::MouseDown(int x, int y, int button, const InputEvent& e) { return button == 1; }
+
+bool CheckBox::MouseUp(int x, int y, int button, const InputEvent& e) {
+  if (button != 1 || !Hovered() || !EnabledAll()) return false;
+  Checked = !Checked;
+  auto change = OnChange;
+  auto click = OnClick;
+  if (change) change(*this);
+  if (click) click(*this);
+  return true;
+}
+
+// ---- Gauge
+
+void Gauge::Draw(DrawContext& dc, int originX, int originY) {
+  if (!Visible) return;
+  int x = originX + Left, y = originY + Top;
+  DrawBackground(dc, x, y);
+  DrawLook(dc, Empty, x, y, Width, Height);
+  double fraction = Max > 0 ? double(std::clamp(Value, 0, Max)) / Max : 0.0;
+  int filled = int(std::lround(fraction * Width));
+  const Image* full = Full.image.empty() ? nullptr : dc.images.Find(Full.image);
+  if (full) {
+    SDL_Rect cell = full->PatternRect(Full.pattern);
+    if (cell.w == Width && cell.h == Height) {
+      if (filled > 0) dc.canvas.DrawPart(full, Full.pattern, SDL_Rect{0, 0, filled, cell.h}, float(x), float(y),
+                                         kWhite, kBlendAlpha);
+    } else if (filled > 0) {
+      // The picture is scaled to the gauge: cut it with a clip instead.
+      ClipScope clip(dc.canvas, SDL_Rect{x, y, filled, Height});
+      if (!clip.Empty()) dc.canvas.DrawStretch(full, Full.pattern, ToF(x, y, Width, Height), kWhite, kBlendAlpha);
+    }
+  } else if (Full.image.empty() && filled > 0 && BarColor != 0) {
+    dc.canvas.FillRect(ToF(x, y, filled, Height), BarColor);
+  }
+  DrawCaption(dc, x, y, Width, Height, Caption, EnabledAll());
+  DrawChildren(dc, x, y);
+}
+
+// ---- ListBox
+
+void ListBox::Draw(DrawContext& dc, int originX, int originY) {
+  if (!Visible) return;
+  int x = originX + Left, y = originY + Top;
+  DrawBackground(dc, x, y);
+  KeepSelectionVisible(*this);
+  bool enabled = EnabledAll();
+  int rowHeight = std::max(1, ItemHeight);
+  int rows = VisibleRows(*this);
+  constexpr int kPad = 8;
+  for (int row = 0; row < rows; ++row) {
+    int index = TopIndex + row;
+    if (index >= int(Items.size())) break;
+    int rowY = y + row * rowHeight;
+    if (index == ItemIndex) dc.canvas.FillRect(ToF(x, rowY, Width, rowHeight), SelectColor);
+    DrawCaption(dc, x + kPad, rowY, Width - 2 * kPad, rowHeight, Items[index], enabled);
+  }
+  DrawChildren(dc, x, y);
+}
+
+bool ListBox::MouseDown(int x, int y, int button, const InputEvent& e) {
+  if (button != 1) return false;
+  SDL_Rect r = ScreenRect();
+  if (y < r.y) return false;
+  int row = (y - r.y) / std::max(1, ItemHeight);
+  int index = TopIndex + row;
+  if (row < VisibleRows(*this) && index >= 0 && index < int(Items.size())) SelectRow(*this, index);
+  return true;
+}
+
+bool ListBox::KeyDown(const InputEvent& e) {
+  if (e.key != vk::Up && e.key != vk::Down) return false;
+  if (Items.empty()) return true;
+  int last = int(Items.size()) - 1;
+  int index = ItemIndex < 0 ? 0 : std::clamp(ItemIndex + (e.key == vk::Up ? -1 : 1), 0, last);
+  SelectRow(*this, index);
+  return true;
+}
+
+// ---- Edit
+
+bool Edit::Focused() const {
+  GuiRoot* root = Root();
+  return root && root->FocusedControl() == this;
+}
+
+void Edit::Draw(DrawContext& dc, int originX, int originY) {
+  if (!Visible) return;
+  if (auto before = OnBeforeDraw) before(*this);
+  int x = originX + Left, y = originY + Top;
+  DrawBackground(dc, x, y);
+  bool enabled = EnabledAll();
+  bool focused = Focused();
+  Font* font = FontFor(*this, dc.fonts);
+  constexpr int kPad = 8, kCaretRoom = 3;
+  int room = Width - 2 * kPad - (focused ? kCaretRoom : 0);
+  int textWidth = 0, textHeight = 0;
+  std::string_view shown = Text;
+  if (font) {
+    // A text wider than the box shows its end, where the caret is.
+    if (font->TextWidth(shown) > room) {
+      std::size_t lo = 0, hi = shown.size();
+      while (lo < hi) {
+        std::size_t mid = (lo + hi) / 2;
+        if (font->TextWidth(shown.substr(mid)) <= room) hi = mid;
+        else lo = mid + 1;
+      }
+      while (lo < shown.size() && (static_cast<unsigned char>(shown[lo]) & 0xC0) == 0x80) ++lo;
+      shown = shown.substr(lo);
+    }
+    textWidth = font->TextWidth(shown);
+    textHeight = font->TextHeight(shown);
+    int tx = AlignedX(Align, x + kPad, room, textWidth);
+    int ty = y + (Height - textHeight) / 2;
+    if (!shown.empty()) {
+      Argb top = enabled ? FontColor : HalfAlpha(FontColor);
+      Argb bottom = enabled ? FontColor2 : HalfAlpha(FontColor2);
+      font->TextOut(dc.canvas, float(tx), float(ty), shown, top, bottom);
+    }
+    // The caret blinks twice a second, shown first.
+    if (focused && std::fmod(blink_, 1.0f) < 0.5f) {
+      float cx = float(tx + textWidth + 1);
+      dc.canvas.Line(cx, float(ty + 2), cx, float(ty + textHeight - 2), FontColor);
+    }
+  }
+  DrawChildren(dc, x, y);
+}
+
+bool Edit::MouseDown(int x, int y, int button, const InputEvent& e) {
+  if (button != 1) return false;
+  blink_ = 0;
+  if (KeyCapture) {
+    if (auto start = OnCaptureStart) start(*this);
+  }
+  return true;
+}
+
+bool Edit::KeyDown(const InputEvent& e) {
+  if (KeyCapture) {
+    auto capture = OnCaptureKey;
+    return capture && capture(*this, e.key, 0);
+  }
+  if (e.key != vk::Back) return false;
+  blink_ = 0;
+  if (Text.empty()) return true;
+  PopCharacter(Text);
+  if (auto change = OnChange) change(*this);
+  return true;
+}
+
+bool Edit::CharTyped(const InputEvent& e) {
+  if (KeyCapture) {
+    auto capture = OnCaptureKey;
+    return capture && capture(*this, 0, e.ch);
+  }
+  if (e.ch < 32 || e.ch > 126) return false;
+  blink_ = 0;
+  if (MaxLength > 0 && int(Text.size()) >= MaxLength) return true;
+  Text.push_back(e.ch);
+  if (auto change = OnChange) change(*this);
+  return true;
+}
+
+void Edit::FocusChanged(bool focused) {
+  blink_ = 0;
+  if (!focused && KeyCapture) {
+    if (auto end = OnCaptureEnd) end(*this);
+  }
+}
+
+}  // namespace plat::gui

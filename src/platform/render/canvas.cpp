@@ -1,0 +1,157 @@
+#include "platform/render/canvas.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/render/image_set.h"
+
+namespace plat {
+namespace {
+
+SDL_Color ToSdl(Argb c) { return SDL_Color{RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c)}; }
+
+bool RendererTakesCustomBlend(SDL_Renderer* renderer) {
+  if (!renderer) return false;
+  SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!probe) return false;
+  const bool ok = SDL_SetTextureBlendMode(probe, ComposeBlendCode(MakeBlendCode(4, 1, 1))) == 0;
+  SDL_DestroyTexture(probe);
+  return ok;
+}
+
+// The mode to try first for a code on this renderer.
+SDL_BlendMode FirstChoice(BlendCode code, bool custom) {
+  const SDL_BlendMode exact = ExactBuiltinBlend(code);
+  if (exact != SDL_BLENDMODE_INVALID) return exact;
+  if (custom) {
+    const SDL_BlendMode composed = ComposeBlendCode(code);
+    if (composed != SDL_BLENDMODE_INVALID) return composed;
+  }
+  return NearestBuiltinBlend(code);
+}
+
+}  // namespace
+
+Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer), customBlend_(RendererTakesCustomBlend(renderer)) {}
+
+void Canvas::Prepare(const Image* image, Argb color, BlendCode blend) {
+  SDL_Texture* texture = image->texture;
+  SDL_SetTextureColorMod(texture, RedOf(color), GreenOf(color), BlueOf(color));
+  SDL_SetTextureAlphaMod(texture, AlphaOf(color));
+  // A renderer may take custom modes in general yet refuse one operation (min/max on GL).
+  if (SDL_SetTextureBlendMode(texture, FirstChoice(blend, customBlend_)) != 0)
+    SDL_SetTextureBlendMode(texture, NearestBuiltinBlend(blend));
+  SDL_SetTextureScaleMode(texture, antialias_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+void Canvas::Draw(const Image* image, int pattern, float x, float y, BlendCode blend) {
+  DrawColor(image, pattern, x, y, kWhite, blend);
+}
+
+void Canvas::DrawColor(const Image* image, int pattern, float x, float y, Argb color, BlendCode blend) {
+  if (!image || !image->texture) return;
+  const SDL_Rect src = image->PatternRect(pattern);
+  const SDL_FRect dest{x, y, float(src.w), float(src.h)};
+  Prepare(image, color, blend);
+  SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
+}
+
+void Canvas::DrawPart(const Image* image, int pattern, const SDL_Rect& part, float x, float y, Argb color,
+                      BlendCode blend) {
+  if (!image || !image->texture) return;
+  const SDL_Rect cell = image->PatternRect(pattern);
+  // Keep the part inside its pattern so a neighbour never shows through.
+  const int left = std::max(part.x, 0), top = std::max(part.y, 0);
+  const int right = std::min(part.x + part.w, cell.w), bottom = std::min(part.y + part.h, cell.h);
+  if (right <= left || bottom <= top) return;
+  const SDL_Rect src{cell.x + left, cell.y + top, right - left, bottom - top};
+  const SDL_FRect dest{x + float(left - part.x), y + float(top - part.y), float(src.w), float(src.h)};
+  Prepare(image, color, blend);
+  SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
+}
+
+void Canvas::DrawStretch(const Image* image, int pattern, const SDL_FRect& dest, Argb color, BlendCode blend) {
+  if (!image || !image->texture) return;
+  const SDL_Rect src = image->PatternRect(pattern);
+  Prepare(image, color, blend);
+  SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
+}
+
+void Canvas::DrawRotate(const Image* image, int pattern, float cx, float cy, float angle, float scale, Argb color,
+                        BlendCode blend, bool mirror, bool flip) {
+  if (!image || !image->texture || scale == 0.0f) return;
+  if (scale < 0.0f) {  // a negative scale mirrors through the centre: half a turn
+    scale = -scale;
+    angle += std::numbers::pi_v<float>;
+  }
+  const SDL_Rect src = image->PatternRect(pattern);
+  const float w = float(src.w) * scale, h = float(src.h) * scale;
+  const SDL_FRect dest{cx - w * 0.5f, cy - h * 0.5f, w, h};
+  const int flags = (mirror ? SDL_FLIP_HORIZONTAL : 0) | (flip ? SDL_FLIP_VERTICAL : 0);
+  Prepare(image, color, blend);
+  SDL_RenderCopyExF(renderer_, image->texture, &src, &dest, double(angle) * 180.0 / std::numbers::pi, nullptr,
+                    SDL_RendererFlip(flags));
+}
+
+void Canvas::DrawQuads(const Image* image, std::span<const Quad> quads, BlendCode blend) {
+  if (!image || !image->texture || quads.empty() || image->textureWidth <= 0 || image->textureHeight <= 0) return;
+  vertices_.clear();
+  indices_.clear();
+  vertices_.reserve(quads.size() * 4);
+  indices_.reserve(quads.size() * 6);
+  const float invW = 1.0f / float(image->textureWidth), invH = 1.0f / float(image->textureHeight);
+  for (const Quad& q : quads) {
+    const SDL_Rect src = image->PatternRect(q.pattern);
+    const float hw = float(src.w) * q.scale * 0.5f, hh = float(src.h) * q.scale * 0.5f;
+    const float c = std::cos(q.angle), s = std::sin(q.angle);
+    const float u0 = float(src.x) * invW, v0 = float(src.y) * invH;
+    const float u1 = float(src.x + src.w) * invW, v1 = float(src.y + src.h) * invH;
+    const SDL_Color color = ToSdl(q.color);
+    // Corners clockwise from top-left; with y pointing down a positive angle turns clockwise.
+    const float corners[4][4] = {{-hw, -hh, u0, v0}, {hw, -hh, u1, v0}, {hw, hh, u1, v1}, {-hw, hh, u0, v1}};
+    const int base = int(vertices_.size());
+    for (const auto& k : corners)
+      vertices_.push_back(SDL_Vertex{{q.cx + k[0] * c - k[1] * s, q.cy + k[0] * s + k[1] * c}, color, {k[2], k[3]}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  }
+  // The vertices carry the tint; the texture's own modulation stays neutral.
+  Prepare(image, kWhite, blend);
+  SDL_RenderGeometry(renderer_, image->texture, vertices_.data(), int(vertices_.size()), indices_.data(),
+                     int(indices_.size()));
+}
+
+namespace {
+
+void SetDrawBlend(SDL_Renderer* renderer, BlendCode blend, bool custom) {
+  if (SDL_SetRenderDrawBlendMode(renderer, FirstChoice(blend, custom)) != 0)
+    SDL_SetRenderDrawBlendMode(renderer, NearestBuiltinBlend(blend));
+}
+
+}  // namespace
+
+void Canvas::FillRect(const SDL_FRect& rect, Argb color, BlendCode blend) {
+  SDL_SetRenderDrawColor(renderer_, RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
+  SetDrawBlend(renderer_, blend, customBlend_);
+  SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void Canvas::FrameRect(const SDL_FRect& rect, Argb color, BlendCode blend) {
+  SDL_SetRenderDrawColor(renderer_, RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
+  SetDrawBlend(renderer_, blend, customBlend_);
+  SDL_RenderDrawRectF(renderer_, &rect);
+}
+
+void Canvas::Line(float x1, float y1, float x2, float y2, Argb color) {
+  SDL_SetRenderDrawColor(renderer_, RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
+  SetDrawBlend(renderer_, kBlendAlpha, customBlend_);
+  SDL_RenderDrawLineF(renderer_, x1, y1, x2, y2);
+}
+
+void Canvas::SetClip(const SDL_Rect& rect) { SDL_RenderSetClipRect(renderer_, &rect); }
+
+void Canvas::ResetClip() { SDL_RenderSetClipRect(renderer_, nullptr); }
+
+}  // namespace plat

@@ -1,0 +1,248 @@
+#include "platform/render/font_set.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/archive.h"
+#include "platform/render/canvas.h"
+
+namespace plat {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return SDL_tolower(static_cast<unsigned char>(x)) == SDL_tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool Fail(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+  return false;
+}
+
+// SDL_ttf keeps its own count of TTF_Init calls; every owner pairs one with TTF_Quit.
+bool StartTtf() { return TTF_Init() == 0; }
+
+std::uint8_t Scale(std::uint8_t value, std::uint8_t by) { return std::uint8_t((value * by + 127) / 255); }
+
+std::uint8_t Mix(std::uint8_t a, std::uint8_t b, float t) { return std::uint8_t(std::lround(a + (b - a) * t)); }
+
+}  // namespace
+
+Font::Font(std::string name, std::shared_ptr<const std::vector<std::uint8_t>> fontFile, int size)
+    : name_(std::move(name)), file_(std::move(fontFile)), size_(size) {
+  ttfStarted_ = StartTtf();
+  if (ttfStarted_) font_ = Open(size);
+}
+
+Font::~Font() {
+  DropCache();
+  if (font_) TTF_CloseFont(font_);
+  if (ttfStarted_) TTF_Quit();
+}
+
+TTF_Font* Font::Open(int size) const {
+  if (!ttfStarted_ || !file_ || file_->empty() || file_->size() > std::size_t(INT_MAX) || size <= 0) {
+    SDL_SetError("no font data");
+    return nullptr;
+  }
+  // The bytes stay alive in file_ for as long as the face reads from them.
+  SDL_RWops* rw = SDL_RWFromConstMem(file_->data(), int(file_->size()));
+  return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+}
+
+bool Font::SetSize(int size) {
+  TTF_Font* opened = Open(size);
+  if (!opened) return false;
+  DropCache();
+  if (font_) TTF_CloseFont(font_);
+  font_ = opened;
+  size_ = size;
+  return true;
+}
+
+bool Font::SetSizeForWidth(std::string_view text, int width) {
+  if (!font_ || width <= 0) return false;
+  const int start = size_;
+  const int measured = TextWidth(text);
+  if (measured <= 0) return false;
+  const int guess = std::max(1, int(std::lround(double(size_) * width / measured)));
+  if (!SetSize(guess)) return false;
+  // Glyph widths round to whole pixels, so walk to the closest neighbour.
+  int best = guess, bestMiss = std::abs(TextWidth(text) - width);
+  for (int step : {1, -1}) {
+    for (int size = guess + step; size >= 1 && size <= guess * 2 + 8; size += step) {
+      if (!SetSize(size)) break;
+      const int miss = std::abs(TextWidth(text) - width);
+      if (miss >= bestMiss) break;
+      best = size;
+      bestMiss = miss;
+    }
+  }
+  if (!SetSize(best)) SetSize(start);
+  return size_ == best;
+}
+
+void Font::DropCache() {
+  for (auto& entry : cache_) SDL_DestroyTexture(entry.second.texture);
+  cache_.clear();
+  index_.clear();
+}
+
+int Font::TextWidth(std::string_view text) {
+  if (!font_ || text.empty()) return 0;
+  int w = 0, h = 0;
+  const std::string line(text);
+  return TTF_SizeUTF8(font_, line.c_str(), &w, &h) == 0 ? w : 0;
+}
+
+int Font::TextHeight(std::string_view text) {
+  if (!font_) return 0;
+  if (text.empty()) return TTF_FontHeight(font_);
+  int w = 0, h = 0;
+  const std::string line(text);
+  return TTF_SizeUTF8(font_, line.c_str(), &w, &h) == 0 ? h : TTF_FontHeight(font_);
+}
+
+const Font::CachedText* Font::Render(SDL_Renderer* renderer, std::string_view text, Argb top, Argb bottom) {
+  if (renderer != cacheRenderer_) {
+    DropCache();
+    cacheRenderer_ = renderer;
+  }
+  std::string key(text);
+  key.push_back('\0');
+  key.append(reinterpret_cast<const char*>(&top), sizeof top);
+  key.append(reinterpret_cast<const char*>(&bottom), sizeof bottom);
+  if (auto found = index_.find(key); found != index_.end()) {
+    cache_.splice(cache_.begin(), cache_, found->second);
+    return &found->second->second;
+  }
+
+  const std::string line(text);
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_, line.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!glyphs) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(glyphs);
+  if (!argb) return nullptr;
+
+  // The colour runs from top on the first row to bottom on the last.
+  const int w = argb->w, h = argb->h;
+  if (SDL_LockSurface(argb) == 0) {
+    for (int y = 0; y < h; ++y) {
+      const float t = h > 1 ? float(y) / float(h - 1) : 0.0f;
+      const std::uint8_t a = Mix(AlphaOf(top), AlphaOf(bottom), t), r = Mix(RedOf(top), RedOf(bottom), t),
+                         g = Mix(GreenOf(top), GreenOf(bottom), t), b = Mix(BlueOf(top), BlueOf(bottom), t);
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+      for (int x = 0; x < w; ++x) {
+        const Argb p = row[x];
+        row[x] = MakeArgb(Scale(AlphaOf(p), a), Scale(RedOf(p), r), Scale(GreenOf(p), g), Scale(BlueOf(p), b));
+      }
+    }
+    SDL_UnlockSurface(argb);
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
+  SDL_FreeSurface(argb);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+
+  if (cache_.size() >= kCacheSize) {
+    SDL_DestroyTexture(cache_.back().second.texture);
+    index_.erase(cache_.back().first);
+    cache_.pop_back();
+  }
+  cache_.emplace_front(std::move(key), CachedText{texture, w, h});
+  index_[cache_.front().first] = cache_.begin();
+  return &cache_.front().second;
+}
+
+void Font::TextOut(Canvas& canvas, float x, float y, std::string_view text, Argb top, Argb bottom) {
+  if (!font_ || text.empty() || !canvas.Renderer()) return;
+  const CachedText* line = Render(canvas.Renderer(), text, top, bottom);
+  if (!line) return;
+  // Whole pixels keep the glyphs crisp.
+  const SDL_Rect dest{int(std::lround(x)), int(std::lround(y)), line->w, line->h};
+  SDL_RenderCopy(canvas.Renderer(), line->texture, nullptr, &dest);
+}
+
+FontSet::FontSet() : ttfStarted_(StartTtf()) {}
+
+FontSet::~FontSet() {
+  Clear();
+  if (ttfStarted_) TTF_Quit();
+}
+
+void FontSet::Clear() { fonts_.clear(); }
+
+Font* FontSet::Find(std::string_view name) const {
+  // Newest first: a later archive's font of the same name takes over.
+  for (auto it = fonts_.rbegin(); it != fonts_.rend(); ++it)
+    if (SameName((*it)->Name(), name)) return it->get();
+  return nullptr;
+}
+
+bool FontSet::Add(const std::string& name, std::shared_ptr<const std::vector<std::uint8_t>> file, int size,
+                  std::string* error) {
+  if (size <= 0) return Fail(error, "Font \"" + name + "\": size " + std::to_string(size) + " is not positive");
+  auto font = std::make_unique<Font>(name, std::move(file), size);
+  if (!font->Valid()) return Fail(error, "Font \"" + name + "\" cannot be opened: " + TTF_GetError());
+  fonts_.push_back(std::move(font));
+  return true;
+}
+
+bool FontSet::AddFromMemory(const std::string& name, std::vector<std::uint8_t> fontFile, int size,
+                            std::string* error) {
+  return Add(name, std::make_shared<const std::vector<std::uint8_t>>(std::move(fontFile)), size, error);
+}
+
+bool FontSet::LoadFromArchive(const Archive& archive, std::string* error) {
+  const std::string where = archive.Path().empty() ? std::string("the archive") : archive.Path();
+  if (archive.FindRecord("fonts.json") < 0) return true;  // an archive without fonts
+  const auto manifest = archive.ReadRecord("fonts.json");
+  if (!manifest) return Fail(error, where + ": cannot read fonts.json: " + archive.Error());
+
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(manifest->begin(), manifest->end());
+  } catch (const nlohmann::json::exception& e) {
+    return Fail(error, where + ": fonts.json is not valid JSON: " + e.what());
+  }
+  const auto list = doc.is_object() ? doc.find("fonts") : doc.end();
+  if (list == doc.end() || !list->is_array()) return Fail(error, where + ": fonts.json has no \"fonts\" list");
+
+  // Several names may share one file: read it once.
+  std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> files;
+  int number = 0;
+  for (const auto& entry : *list) {
+    ++number;
+    const auto name = entry.is_object() ? entry.find("name") : entry.end();
+    const auto record = entry.is_object() ? entry.find("record") : entry.end();
+    const auto size = entry.is_object() ? entry.find("size") : entry.end();
+    if (name == entry.end() || !name->is_string() || record == entry.end() || !record->is_string())
+      return Fail(error, where + ": fonts.json entry " + std::to_string(number) + " needs a name and a record");
+    const std::string fontName = name->get<std::string>();
+    if (size == entry.end() || !size->is_number_integer() || size->get<long long>() <= 0 ||
+        size->get<long long>() > 4096)
+      return Fail(error, where + ": font \"" + fontName + "\" needs a positive whole pixel size");
+    const std::string recordName = record->get<std::string>();
+    auto& file = files[recordName];
+    if (!file) {
+      auto bytes = archive.ReadRecord(recordName);
+      if (!bytes)
+        return Fail(error, where + ": font \"" + fontName + "\": record \"" + recordName +
+                               "\" cannot be read: " + archive.Error());
+      file = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    }
+    std::string why;
+    if (!Add(fontName, file, int(size->get<long long>()), &why)) return Fail(error, where + ": " + why);
+  }
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,162 @@
+#include "platform/render/image_set.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/archive.h"
+
+namespace plat {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return SDL_tolower(static_cast<unsigned char>(x)) == SDL_tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool Fail(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+  return false;
+}
+
+// A manifest number: missing or null gives the fallback; anything but an integer is an error.
+bool ReadInt(const nlohmann::json& entry, const char* key, int fallback, int* out) {
+  const auto it = entry.find(key);
+  if (it == entry.end() || it->is_null()) {
+    *out = fallback;
+    return true;
+  }
+  if (!it->is_number_integer()) return false;
+  const auto value = it->get<long long>();
+  if (value < INT_MIN || value > INT_MAX) return false;
+  *out = int(value);
+  return true;
+}
+
+}  // namespace
+
+SDL_Rect Image::PatternRect(int pattern) const {
+  if (patternCount <= 0 || patternWidth <= 0 || patternHeight <= 0 || columns <= 0)
+    return SDL_Rect{0, 0, textureWidth, textureHeight};
+  int index = pattern % patternCount;
+  if (index < 0) index += patternCount;
+  return SDL_Rect{(index % columns) * patternWidth, (index / columns) * patternHeight, patternWidth, patternHeight};
+}
+
+ImageSet::~ImageSet() { Clear(); }
+
+void ImageSet::Clear() {
+  for (auto& image : images_)
+    if (image->texture) SDL_DestroyTexture(image->texture);
+  images_.clear();
+}
+
+Image* ImageSet::Find(std::string_view name) const {
+  // Newest first: a later archive's picture of the same name takes over.
+  for (auto it = images_.rbegin(); it != images_.rend(); ++it)
+    if (SameName((*it)->name, name)) return it->get();
+  return nullptr;
+}
+
+Image* ImageSet::At(int index) const {
+  return index >= 0 && index < int(images_.size()) ? images_[index].get() : nullptr;
+}
+
+void ImageSet::SetSmooth(bool smooth) {
+  smooth_ = smooth;
+  for (auto& image : images_)
+    SDL_SetTextureScaleMode(image->texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+bool ImageSet::AddSurface(const std::string& name, SDL_Surface* surface, int patternWidth, int patternHeight,
+                          int patternCount, std::string* error) {
+  if (!surface) return Fail(error, "Picture \"" + name + "\" has no pixels");
+  const int w = surface->w, h = surface->h;
+  if (w <= 0 || h <= 0) return Fail(error, "Picture \"" + name + "\" is empty");
+  if (patternWidth < 0 || patternHeight < 0 || patternWidth > w || patternHeight > h)
+    return Fail(error, "Picture \"" + name + "\": pattern size " + std::to_string(patternWidth) + "x" +
+                           std::to_string(patternHeight) + " does not fit the picture (" + std::to_string(w) + "x" +
+                           std::to_string(h) + ")");
+  const int pw = patternWidth > 0 ? patternWidth : w;
+  const int ph = patternHeight > 0 ? patternHeight : h;
+  const int columns = w / pw, cells = columns * (h / ph);
+  if (patternCount < 0 || patternCount > cells)
+    return Fail(error, "Picture \"" + name + "\": " + std::to_string(patternCount) + " patterns do not fit its " +
+                           std::to_string(cells) + " cells");
+
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!converted) return Fail(error, "Picture \"" + name + "\": " + SDL_GetError());
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, converted);
+  SDL_FreeSurface(converted);
+  if (!texture) return Fail(error, "Picture \"" + name + "\": cannot make a texture: " + SDL_GetError());
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+
+  auto image = std::make_unique<Image>();
+  image->name = name;
+  image->texture = texture;
+  image->textureWidth = w;
+  image->textureHeight = h;
+  image->patternWidth = pw;
+  image->patternHeight = ph;
+  image->patternCount = patternCount > 0 ? patternCount : cells;
+  image->columns = columns;
+  images_.push_back(std::move(image));
+  return true;
+}
+
+bool ImageSet::AddFromMemory(const std::string& name, const void* data, std::size_t size, int patternWidth,
+                             int patternHeight, int patternCount, std::string* error) {
+  if (!data || size == 0 || size > std::size_t(INT_MAX))
+    return Fail(error, "Picture \"" + name + "\" has no data");
+  SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!surface) return Fail(error, "Picture \"" + name + "\" does not decode: " + IMG_GetError());
+  const bool ok = AddSurface(name, surface, patternWidth, patternHeight, patternCount, error);
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+bool ImageSet::LoadFromArchive(const Archive& archive, std::string* error) {
+  const std::string where = archive.Path().empty() ? std::string("the archive") : archive.Path();
+  if (archive.FindRecord("images.json") < 0) return true;  // an archive without pictures
+  const auto manifest = archive.ReadRecord("images.json");
+  if (!manifest) return Fail(error, where + ": cannot read images.json: " + archive.Error());
+
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(manifest->begin(), manifest->end());
+  } catch (const nlohmann::json::exception& e) {
+    return Fail(error, where + ": images.json is not valid JSON: " + e.what());
+  }
+  const auto list = doc.is_object() ? doc.find("images") : doc.end();
+  if (list == doc.end() || !list->is_array()) return Fail(error, where + ": images.json has no \"images\" list");
+
+  int number = 0;
+  for (const auto& entry : *list) {
+    ++number;
+    const auto name = entry.is_object() ? entry.find("name") : entry.end();
+    const auto record = entry.is_object() ? entry.find("record") : entry.end();
+    if (name == entry.end() || !name->is_string() || record == entry.end() || !record->is_string())
+      return Fail(error, where + ": images.json entry " + std::to_string(number) + " needs a name and a record");
+    const std::string pictureName = name->get<std::string>();
+    int pw = 0, ph = 0, count = 0;
+    if (!ReadInt(entry, "pattern_width", 0, &pw) || !ReadInt(entry, "pattern_height", 0, &ph) ||
+        !ReadInt(entry, "pattern_count", 0, &count))
+      return Fail(error, where + ": picture \"" + pictureName + "\" has a pattern size that is not a number");
+    const auto bytes = archive.ReadRecord(record->get<std::string>());
+    if (!bytes)
+      return Fail(error, where + ": picture \"" + pictureName + "\": record \"" + record->get<std::string>() +
+                             "\" cannot be read: " + archive.Error());
+    std::string why;
+    if (!AddFromMemory(pictureName, bytes->data(), bytes->size(), pw, ph, count, &why))
+      return Fail(error, where + ": " + why);
+  }
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,1 @@
+// the screen controller lives in game_menu.cpp

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "persist/config_file.h"
+#include "persist/encoded_text.h"
+#include "support/run_game.h"
+
+using namespace persist;
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
+  std::ofstream out(file, std::ios::binary);
+  for (const auto& l : lines) out << EncodeLine(l) << "\r\n";
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+SavedSettings Sample() {
+  SavedSettings s;
+  s.FullScreen = true;
+  s.Antialias = false;
+  s.MusicVolume = 125;
+  s.EffectsVolume = 0;
+  s.Country = "NL%";
+  s.PlayerName = "Bob";
+  s.HighScores[1][3] = {"4", "Ann", "12345"};
+  s.PlayerCount = 2;
+  s.CurrentPlayer = 1;
+  s.Players = {{"Ann", 7, 0}, {"Bob", 1, 0}};
+  s.BoundKeyCount = 5;
+  s.BoundKeys = {65, 68, 87, 16, 17};
+  return s;
+}
+
+}  // namespace
+
+TEST(ConfigFile, DefaultsAndTheirLineCount) {
+  SavedSettings s;
+  EXPECT_EQ(s.HighScores[2][0].Name, "Anonymous");
+  EXPECT_EQ(s.HighScores[2][0].Score, "1000");
+  EXPECT_EQ(s.HighScores[0][9].Score, "100");
+  EXPECT_EQ(s.HighScores[0][9].Number, "10");
+  EXPECT_EQ(s.Players.size(), 1u);
+  EXPECT_EQ(ConfigLines(s).size(), 77u);  // 71 + no players + 1 + 5 keys
+  s.PlayerCount = 1;
+  EXPECT_EQ(ConfigLines(s).size(), 80u);
+}
+
+TEST(ConfigFile, RoundTripKeepsEveryValue) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.Path() / "Config.cfg";
+  const SavedSettings saved = Sample();
+  std::string error;
+  ASSERT_TRUE(SaveConfig(file, saved, &error)) << error;
+  const std::string text = ReadAll(file);
+  EXPECT_EQ(text.find_first_not_of(std::string(CodeAlphabet) + "\r\n"), std::string::npos);
+
+  SavedSettings loaded;
+  const LoadReport report = LoadConfig(file, loaded);
+  EXPECT_TRUE(report.found);
+  EXPECT_TRUE(report.complete) << report.problem;
+  EXPECT_EQ(loaded.FullScreen, true);
+  EXPECT_EQ(loaded.Antialias, false);
+  EXPECT_EQ(loaded.MusicVolume, 125);
+  EXPECT_EQ(loaded.EffectsVolume, 0);
+  EXPECT_EQ(loaded.Country, "NL");  // trailing '%' does not survive the line form
+  EXPECT_EQ(loaded.HighScores[1][3].Name, "Ann");
+  EXPECT_EQ(loaded.HighScores[1][3].Score, "12345");
+  EXPECT_EQ(loaded.HighScores[1][3].Number, "4");
+  ASSERT_EQ(loaded.PlayerCount, 2);
+  EXPECT_EQ(loaded.Players[0].Name, "Ann");
+  EXPECT_EQ(loaded.Players[0].Level, 7);
+  EXPECT_EQ(loaded.Players[1].Name, "Bob");
+  EXPECT_EQ(loaded.CurrentPlayer, 1);
+  EXPECT_EQ(loaded.BoundKeys[0], 65);
+  EXPECT_EQ(loaded.BoundKeys[3], 16);
+}
+
+TEST(ConfigFile, MissingFileKeepsDefaults) {
+  testing_support::TempDir dir;
+  SavedSettings s;
+  const LoadReport report = LoadConfig(dir.Path() / "Config.cfg", s);
+  EXPECT_FALSE(report.found);
+  EXPECT_TRUE(s.Antialias);
+  EXPECT_EQ(s.MusicVolume, 250);
+}
+
+TEST(ConfigFile, OnlyExactlyFalseIsFalse) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.Path() / "Config.cfg";
+  WriteLines(file, {"False", "0", "false", ""});
+  SavedSettings s;
+  LoadConfig(file, s);
+  EXPECT_TRUE(s.FullScreen);
+  EXPECT_TRUE(s.Antialias);
+  EXPECT_FALSE(s.VSync);
+  EXPECT_TRUE(s.ShowTips);
+}
+
+TEST(ConfigFile, DamagedFilesKeepDefaultsForWhatCannotBeRead) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.Path() / "Config.cfg";
+  auto full = ConfigLines(Sample());
+  const std::size_t playerCountLine = 69, currentLine = 70, keyCountLine = 77;
+  ASSERT_EQ(full[playerCountLine], "2");
+  ASSERT_EQ(full[keyCountLine], "5");
+
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::string>&)> damage;
+    std::function<void(const SavedSettings&)> check;
+  };
+  const Case cases[] = {
+      {"ends after the volumes",
+       [](auto& l) { l.resize(7); },
+       [](const SavedSettings& s) {
+         EXPECT_EQ(s.MusicVolume, 125);
+         EXPECT_EQ(s.HighScores[1][3].Name, "Anonymous");
+         EXPECT_EQ(s.PlayerCount, 0);
+         EXPECT_EQ(s.BoundKeys[0], 37);
+       }},
+      {"volume not a number",
+       [](auto& l) { l[5] = "loud"; },
+       [](const SavedSettings& s) {
+         EXPECT_EQ(s.MusicVolume, 250);
+         EXPECT_EQ(s.EffectsVolume, 0);  // later lines still read
+         EXPECT_EQ(s.PlayerCount, 2);
+       }},
+      {"more players counted than present",
+       [&](auto& l) { l[playerCountLine] = "1000000"; l.resize(currentLine + 1 + 3); },
+       [](const SavedSettings& s) {
+         EXPECT_EQ(s.PlayerCount, 1);
+         EXPECT_EQ(s.Players.size(), 1u);
+         EXPECT_EQ(s.CurrentPlayer, 0);  // 1 was out of range
+       }},
+      {"current player out of range",
+       [&](auto& l) { l[currentLine] = "7"; },
+       [](const SavedSettings& s) { EXPECT_EQ(s.CurrentPlayer, 1); }},
+      {"negative current player",
+       [&](auto& l) { l[currentLine] = "-3"; },
+       [](const SavedSettings& s) { EXPECT_EQ(s.CurrentPlayer, 0); }},
+      {"key count above the table",
+       [&](auto& l) { l[keyCountLine] = "40"; },
+       [](const SavedSettings& s) {
+         EXPECT_EQ(s.BoundKeyCount, 21);
+         EXPECT_EQ(s.BoundKeys[0], 65);
+       }},
+      {"key code outside the key tables",
+       [&](auto& l) { l[keyCountLine + 1] = "300"; l[keyCountLine + 2] = "-1"; },
+       [](const SavedSettings& s) {
+         EXPECT_EQ(s.BoundKeys[0], 37);
+         EXPECT_EQ(s.BoundKeys[1], 39);
+         EXPECT_EQ(s.BoundKeys[2], 87);
+       }},
+      {"player count not a number",
+       [&](auto& l) { l[playerCountLine] = "many"; },
+       [](const SavedSettings& s) {
+         EXPECT_EQ(s.PlayerCount, 0);
+         EXPECT_EQ(s.Players.size(), 1u);
+         EXPECT_EQ(s.BoundKeys[0], 37);
+         EXPECT_EQ(s.HighScores[1][3].Name, "Ann");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto lines = full;
+    c.damage(lines);
+    WriteLines(file, lines);
+    SavedSettings s;
+    const LoadReport report = LoadConfig(file, s);
+    EXPECT_TRUE(report.found);
+    EXPECT_FALSE(report.complete);
+    EXPECT_FALSE(report.problem.empty());
+    c.check(s);
+  }
+}
+
+TEST(ConfigFile, FailedSaveLeavesThePreviousFile) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.Path() / "Config.cfg";
+  std::string error;
+  ASSERT_TRUE(SaveConfig(file, Sample(), &error));
+  const std::string before = ReadAll(file);
+  // The new file cannot be created where a folder of its name stands.
+  fs::create_directory(dir.Path() / "Config.cfg.new");
+  SavedSettings other;
+  EXPECT_FALSE(SaveConfig(file, other, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ReadAll(file), before);
+}

@@ -1,0 +1,121 @@
+#include "platform/core/events.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "support/run_game.h"
+
+namespace {
+
+using Type = plat::InputEvent::Type;
+
+// One event as short text, so expectations read like the script.
+std::string Describe(const plat::InputEvent& e) {
+  switch (e.type) {
+    case Type::KeyDown: return "down " + std::to_string(e.key);
+    case Type::KeyUp: return "up " + std::to_string(e.key);
+    case Type::Char: return std::string("char ") + e.ch;
+    case Type::MouseMove: return "move " + std::to_string(e.x) + " " + std::to_string(e.y);
+    case Type::MouseDown:
+      return "press " + std::to_string(e.x) + " " + std::to_string(e.y) + " " + std::to_string(e.button);
+    case Type::MouseUp:
+      return "release " + std::to_string(e.x) + " " + std::to_string(e.y) + " " + std::to_string(e.button);
+    case Type::CloseRequest: return "close";
+    case Type::Activate: return "activate";
+    case Type::Deactivate: return "deactivate";
+    case Type::Quit: return "quit";
+  }
+  return "?";
+}
+
+using Frames = std::map<int, std::vector<std::string>>;
+
+Frames AllEvents(plat::InputScript& script) {
+  Frames frames;
+  for (int f = 0; f <= script.LastFrame() + 1; ++f) {
+    std::vector<plat::InputEvent> events;
+    script.EventsForFrame(f, events);
+    for (const auto& e : events) frames[f].push_back(Describe(e));
+  }
+  return frames;
+}
+
+TEST(InputScriptTest, Commands) {
+  struct Case {
+    const char* script;
+    Frames frames;
+    int lastFrame;
+  } cases[] = {
+      {"3 key 65", {{3, {"down 65"}}, {4, {"up 65"}}}, 4},
+      {"0 down 16\n0 up 16", {{0, {"down 16", "up 16"}}}, 0},
+      {"2 text hi there", {{2, {"char h", "char i", "char  ", "char t", "char h", "char e", "char r", "char e"}}}, 2},
+      {"2 text  x", {{2, {"char  ", "char x"}}}, 2},  // only the first space separates
+      {"1 move 10 20\n1 click 5 -6",
+       {{1, {"move 10 20", "move 5 -6", "press 5 -6 1"}}, {2, {"release 5 -6 1"}}}, 2},
+      {"4 close\n4 deactivate\n5 activate", {{4, {"close", "deactivate"}}, {5, {"activate"}}}, 5},
+      // Lines need not come in frame order; inside a frame the file order holds.
+      {"5 key 65\n2 key 66\n6 down 67", {{2, {"down 66"}}, {3, {"up 66"}}, {5, {"down 65"}}, {6, {"up 65", "down 67"}}},
+       6},
+      {"# a comment\n\n   \n  # indented comment\r\n1 key 13\r\n", {{1, {"down 13"}}, {2, {"up 13"}}}, 2},
+      {"", {}, -1},
+  };
+  for (const Case& c : cases) {
+    plat::InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Load(c.script, &error)) << c.script << ": " << error;
+    EXPECT_EQ(AllEvents(script), c.frames) << c.script;
+    EXPECT_EQ(script.LastFrame(), c.lastFrame) << c.script;
+  }
+}
+
+TEST(InputScriptTest, Screenshots) {
+  plat::InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Load("9 shot b.png\n7 shot out/menu one.png\n7 shot c.png\n", &error)) << error;
+  EXPECT_EQ(script.ShotsForFrame(7), (std::vector<std::string>{"out/menu one.png", "c.png"}));
+  EXPECT_EQ(script.ShotsForFrame(8), std::vector<std::string>{});
+  EXPECT_EQ(script.LastFrame(), 9);
+}
+
+TEST(InputScriptTest, MalformedLinesNameTheLine) {
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"x key 65", "line 1:"},
+      {"-1 key 65", "line 1:"},
+      {"1 key 65\n2 jump", "line 2: unknown command 'jump'"},
+      {"1 key", "line 1:"},
+      {"1 key abc", "line 1:"},
+      {"1 key 300", "line 1:"},
+      {"1 move 10", "line 1:"},
+      {"\n\n1 close now", "line 3:"},
+      {"1 shot", "line 1:"},
+      {"1", "line 1:"},
+      {"1 text caf\xc3\xa9", "line 1:"},
+  };
+  for (const Case& c : cases) {
+    plat::InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.Load(c.script, &error)) << c.script;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << " gave: " << error;
+    EXPECT_EQ(script.LastFrame(), -1) << c.script;
+  }
+}
+
+TEST(InputScriptTest, LoadFileReportsFileAndLine) {
+  testing_support::TempDir temp;
+  std::ofstream(temp.Path() / "run.txt") << "1 key 65\n2 bogus\n";
+  plat::InputScript script;
+  std::string error;
+  EXPECT_FALSE(script.LoadFile((temp.Path() / "run.txt").string(), &error));
+  EXPECT_NE(error.find("run.txt"), std::string::npos) << error;
+  EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+
+  EXPECT_FALSE(script.LoadFile((temp.Path() / "none.txt").string(), &error));
+  EXPECT_NE(error.find("none.txt"), std::string::npos) << error;
+}
+
+}  // namespace

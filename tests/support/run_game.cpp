@@ -1,0 +1,67 @@
+#include "support/run_game.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <random>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    if (c == '\'') out += "'\\''";
+    else out += c;
+  }
+  return out + "'";
+}
+
+fs::path UniqueTemp(const std::string& prefix) {
+  std::random_device rd;
+  for (;;) {
+    fs::path p = fs::temp_directory_path() / (prefix + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    std::error_code ec;
+    if (fs::create_directory(p, ec)) return p;
+  }
+}
+}  // namespace
+
+fs::path BuiltGameDir() { return DRAINFALL_GAME_DIR; }
+
+RunResult RunGame(const std::vector<std::string>& args) {
+  std::string cmd = Quote(DRAINFALL_BIN);
+  for (const auto& a : args) cmd += " " + Quote(a);
+  cmd += " 2>&1";
+  RunResult result;
+  FILE* pipe = ::popen(cmd.c_str(), "r");
+  if (!pipe) return result;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) result.output.append(buf.data(), n);
+  const int status = ::pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+GameCopy::GameCopy() : dir_(UniqueTemp("drainfall-game-")) {
+  fs::copy(BuiltGameDir(), dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+GameCopy::~GameCopy() {
+  std::error_code ec;
+  fs::remove_all(dir_, ec);
+}
+
+TempDir::TempDir() : dir_(UniqueTemp("drainfall-test-")) {}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(dir_, ec);
+}
+
+}  // namespace testing_support

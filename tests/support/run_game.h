@@ -1,0 +1,45 @@
+#pragma once
+// Runs the real game program for end-to-end tests.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+// Runs the built game with the given arguments (headless runs pass --headless).
+RunResult RunGame(const std::vector<std::string>& args);
+
+// A fresh copy of the built game folder in a temporary place, removed on destruction.
+class GameCopy {
+ public:
+  GameCopy();
+  ~GameCopy();
+  GameCopy(const GameCopy&) = delete;
+  GameCopy& operator=(const GameCopy&) = delete;
+  const std::filesystem::path& Dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// A scratch folder for one test, removed on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+std::filesystem::path BuiltGameDir();
+
+}  // namespace testing_support

@@ -1,0 +1,169 @@
+// Writes every picture of the art book as its own PNG, for looking at the art
+// without building the game data: artpreview <out dir>
+#include <cairo.h>
+
+#include <cstdio>
+#include <string>
+
+#include "art/art.h"
+
+int main(int argc, char** argv) {
+  const std::string out = argc > 1 ? argv[1] : ".";
+  art::ArtBook book;
+  art::DrawAllArt(book);
+  int failures = 0;
+  for (const auto& p : book.Pictures()) {
+    const std::string file = out + "/" + p.name + ".png";
+    if (cairo_surface_write_to_png(p.surface, file.c_str()) != CAIRO_STATUS_SUCCESS) {
+      std::fprintf(stderr, "artpreview: cannot write %s\n", file.c_str());
+      ++failures;
+      continue;
+    }
+    // Transparent pictures are easier to judge over a dark checker.
+    const int w = cairo_image_surface_get_width(p.surface);
+    const int h = cairo_image_surface_get_height(p.surface);
+    cairo_surface_t* view = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(view);
+    for (int y = 0; y < h; y += 16)
+      for (int x = 0; x < w; x += 16) {
+        const double v = ((x / 16 + y / 16) % 2) ? 0.09 : 0.0;
+        cairo_set_source_rgb(cr, v, v, v);
+        cairo_rectangle(cr, x, y, 16, 16);
+        cairo_fill(cr);
+      }
+    cairo_set_source_surface(cr, p.surface, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(view, (out + "/" + p.name + "_on_dark.png").c_str());
+    cairo_surface_destroy(view);
+    std::printf("%-22s %-6s %4d x %-4d patterns %d of %d x %d\n", p.name.c_str(),
+                p.archive.c_str(), cairo_image_surface_get_width(p.surface),
+                cairo_image_surface_get_height(p.surface), p.patternCount, p.patternWidth,
+                p.patternHeight);
+  }
+  // The main menu as the game stacks it: backdrop, title, then the buttons.
+  const art::Picture* back = book.Find("back");
+  const art::Picture* title = book.Find("title");
+  if (back && title) {
+    cairo_surface_t* mock = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
+    cairo_t* cr = cairo_create(mock);
+    cairo_set_source_surface(cr, back->surface, 0, 0);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, title->surface, 0, 0);
+    cairo_paint(cr);
+    if (const art::Picture* button = book.Find("button")) {
+      for (int i = 0; i < 6; ++i) {
+        const int pattern = i == 1 ? 1 : (i == 2 ? 2 : (i == 5 ? 3 : 0));
+        cairo_save(cr);
+        cairo_rectangle(cr, 520, 150 + i * 66, 240, 56);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, button->surface, 520 - pattern * 240.0, 150 + i * 66);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        // Captions as the game would put them: plain light text, centred.
+        const char* captions[] = {"Start game", "Options", "Player: Sam", "High scores", "Help",
+                                  "Exit"};
+        cairo_select_font_face(cr, "Open Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, 18);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, captions[i], &e);
+        const double dy = pattern == 2 ? 2 : 0;
+        cairo_move_to(cr, 640 - e.x_advance / 2, 150 + i * 66 + 25 + dy + e.height / 2 - 2);
+        cairo_set_source_rgb(cr, pattern == 3 ? 0.7 : 1, pattern == 3 ? 0.7 : 1, pattern == 3 ? 0.7 : 1);
+        cairo_show_text(cr, captions[i]);
+      }
+    }
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(mock, (out + "/mock_mainmenu.png").c_str());
+    cairo_surface_destroy(mock);
+  }
+  // A settings dialog with one of each control, over the menu backdrop.
+  const char* parts[] = {"dialog", "editbox", "listbox", "checkbox", "gauge", "button_small",
+                         "button_arrow"};
+  bool all = back && title;
+  for (const char* name : parts) all = all && book.Find(name);
+  if (all) {
+    cairo_surface_t* mock = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
+    cairo_t* cr = cairo_create(mock);
+    auto put = [&](const char* name, int pattern, double x, double y) {
+      const art::Picture* p = book.Find(name);
+      const int pw = p->patternWidth ? p->patternWidth : cairo_image_surface_get_width(p->surface);
+      const int ph = p->patternHeight ? p->patternHeight : cairo_image_surface_get_height(p->surface);
+      const int columns = cairo_image_surface_get_width(p->surface) / pw;
+      cairo_save(cr);
+      cairo_rectangle(cr, x, y, pw, ph);
+      cairo_clip(cr);
+      cairo_set_source_surface(cr, p->surface, x - (pattern % columns) * pw, y - (pattern / columns) * ph);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    };
+    auto text = [&](const char* t, double x, double y, double size) {
+      cairo_select_font_face(cr, "Open Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+      cairo_set_font_size(cr, size);
+      cairo_move_to(cr, x, y);
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_show_text(cr, t);
+    };
+    put("back", 0, 0, 0);
+    put("title", 0, 0, 0);
+    put("dialog", 0, 360, 160);
+    text("Sound options", 390, 200, 22);
+    text("Music", 392, 236, 16);
+    put("button_arrow", 0, 450, 214);
+    put("gauge", 1, 500, 226);
+    cairo_save(cr);
+    cairo_rectangle(cr, 500, 250, 240, 30);
+    cairo_clip(cr);
+    put("gauge", 0, 500, 256);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_rectangle(cr, 500, 256, 150, 24);
+    cairo_clip(cr);
+    put("gauge", 1, 500, 256);
+    cairo_restore(cr);
+    text("Effects", 392, 274, 16);
+    put("button_arrow", 5, 740, 244);
+    put("checkbox", 1, 392, 292);
+    text("Full screen", 432, 314, 16);
+    put("checkbox", 0, 392, 330);
+    text("Show tips", 432, 352, 16);
+    put("editbox", 0, 390, 370);
+    text("Sam", 404, 397, 18);
+    put("button_small", 0, 400, 400);
+    put("button_small", 1, 540, 400);
+    text("Back", 440, 428, 18);
+    text("Save", 580, 428, 18);
+    put("listbox", 0, 20, 240);
+    text("Sam", 36, 270, 18);
+    text("Alex", 36, 298, 18);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(mock, (out + "/mock_dialog.png").c_str());
+    cairo_surface_destroy(mock);
+  }
+
+  // The closing screen during its count-down.
+  const art::Picture* share = book.Find("share_back");
+  const art::Picture* exitOff = book.Find("share_exit_disabled");
+  const art::Picture* readme = book.Find("share_readme");
+  if (share && exitOff && readme) {
+    cairo_surface_t* mock = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
+    cairo_t* cr = cairo_create(mock);
+    cairo_set_source_surface(cr, share->surface, 0, 0);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, exitOff->surface, 280, 500);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, readme->surface, 40, 500);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "Dosis", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 56);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, "4", &e);
+    cairo_move_to(cr, 400 - e.x_advance / 2, 440 + e.height / 2);
+    cairo_set_source_rgb(cr, 1, 0.9, 0.3);
+    cairo_show_text(cr, "4");
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(mock, (out + "/mock_share.png").c_str());
+    cairo_surface_destroy(mock);
+  }
+  return failures == 0 ? 0 : 1;
+}

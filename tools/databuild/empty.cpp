@@ -1,1 +1,0 @@
-// keeps the builder library non-empty
