@@ -26,6 +26,7 @@ std::string Describe(const plat::InputEvent& e) {
     case Type::Activate: return "activate";
     case Type::Deactivate: return "deactivate";
     case Type::Quit: return "quit";
+    case Type::ClickControl: return "clickon " + e.name;
   }
   return "?";
 }
@@ -55,6 +56,7 @@ TEST(InputScriptTest, Commands) {
       {"1 move 10 20\n1 click 5 -6",
        {{1, {"move 10 20", "move 5 -6", "press 5 -6 1"}}, {2, {"release 5 -6 1"}}}, 2},
       {"4 close\n4 deactivate\n5 activate", {{4, {"close", "deactivate"}}, {5, {"activate"}}}, 5},
+      {"7 clickon b_mainmenu_exit", {{7, {"clickon b_mainmenu_exit"}}}, 7},
       // Lines need not come in frame order; inside a frame the file order holds.
       {"5 key 65\n2 key 66\n6 down 67", {{2, {"down 66"}}, {3, {"up 66"}}, {5, {"down 65"}}, {6, {"up 65", "down 67"}}},
        6},
@@ -93,6 +95,7 @@ TEST(InputScriptTest, MalformedLinesNameTheLine) {
       {"1 move 10", "line 1:"},
       {"\n\n1 close now", "line 3:"},
       {"1 shot", "line 1:"},
+      {"1 clickon", "line 1:"},
       {"1", "line 1:"},
       {"1 text caf\xc3\xa9", "line 1:"},
   };

@@ -5,8 +5,10 @@ namespace art {
 // The order is fixed so the archives and the contact sheet come out the same every build.
 void DrawAllArt(ArtBook& book) {
   DrawMenuArt(book);
+  DrawLevelArt(book);
   DrawEffectArt(book);
   DrawShareArt(book);
+  DrawHelpArt(book);
 }
 
 }  // namespace art

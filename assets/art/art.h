@@ -41,6 +41,8 @@ cairo_surface_t* NewSheet(int cellWidth, int cellHeight, int count, int* columns
 void DrawMenuArt(ArtBook& book);     // logo, back, title, cursor, buttons, check boxes, panels
 void DrawEffectArt(ArtBook& book);   // "particles": drops, sparks, foam, stars
 void DrawShareArt(ArtBook& book);    // the closing share screen and its buttons ("wdata")
+void DrawHelpArt(ArtBook& book);     // the help pages "helpscreen1".."helpscreen15" ("data1")
+void DrawLevelArt(ArtBook& book);    // a level: hero, tiles, pipes, backgrounds, bubbles, HUD, story
 void DrawAllArt(ArtBook& book);      // all of the above, in a fixed order
 
 }  // namespace art

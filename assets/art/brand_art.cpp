@@ -575,4 +575,196 @@ void DrawLogo(cairo_t* cr, double x, double y, double scale) {
   cairo_restore(cr);
 }
 
+void DrawLogoBanner(cairo_t* cr, double x, double y) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+
+  WordStyle style;
+  style.size = 68;
+  style.bounce = 0.8;
+  style.firstScale = 1.12;
+  style.tracking = 0.01;
+  style.seed = 7;
+  const std::string text = "Dra\xC4\xB1nfall";
+  auto word = LayoutWord(cr, text, 0, 80, style);
+  const double width = WordWidth(word);
+  const double shift = 154 - width / 2;
+  for (auto& g : word) g.x += shift;
+  auto stem = [&](size_t i, double f) {
+    return word[i].x + TextWidth(cr, word[i].text, word[i].size) * f;
+  };
+  const double iX = stem(3, 0.5);
+  const Metal copper = CopperMetal();
+
+  // A flat puddle the word stands in.
+  const double poolY = 88;
+  auto pool = [&](cairo_t* c) { WobblyEllipsePath(c, 150, poolY, 140, 8.5, 0.05, 7, 0.4); };
+  SoftShape(cr, pool, WithAlpha(pal::kWaterLight, 0.45), 6, 3);
+  ToonShapeGradient(cr, pool, poolY - 8, poolY + 9, Hex(0x8FE8FF), Hex(0x2AA6E6),
+                    Hex(0x1478C8), 0, -4, 2.2);
+  cairo_save(cr);
+  cairo_new_path(cr);
+  pool(cr);
+  cairo_clip(cr);
+  Rng foam(23);
+  for (double fx = 14; fx < 290; fx += 5) {
+    const double t = (fx - 150) / 140;
+    const double fy = poolY - 8.5 * std::sqrt(std::max(0.0, 1 - t * t)) + 1.6;
+    cairo_new_path(cr);
+    cairo_arc(cr, fx, fy, foam.Range(1.6, 3.0), 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+    cairo_fill(cr);
+  }
+  for (int k = 0; k < 5; ++k) {
+    const double sx = 50 + k * 48 + foam.Range(-6, 6);
+    const double sy = poolY + 2 + foam.Range(0, 3);
+    cairo_new_path(cr);
+    cairo_move_to(cr, sx, sy);
+    cairo_line_to(cr, sx + foam.Range(10, 18), sy);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 1.6);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+
+  // The pipe comes in from the left along the top and bends down over the i.
+  const double py = 12, pr = 6.5, R = 11;
+  PipeHorizontal(cr, 10, iX - R, py, pr, copper);
+  PipeCapLeft(cr, 10, py, pr, copper);
+  PipeFlange(cr, 40, py, pr, true, copper);
+  PipeElbow(cr, iX - R, py + R, R, pr, -kPi / 2, 0, copper);
+  PipeVertical(cr, iX, py + R, 26, pr, copper);
+  PipeMouthDown(cr, iX, 29, pr, copper);
+
+  std::vector<Drip> drips = {
+      {stem(0, 0.2), word[0].baseline - 5, 10, 8},
+      {stem(7, 0.5), word[7].baseline - 5, 12, 8},
+  };
+  DrawWaterWord(cr, word, drips, 11, 3.2);
+  WaterDrop(cr, iX, 40, 5.4, 0, 2.0);
+  WaterDrop(cr, iX, 30.5, 2.2, 0, 1.5);
+  // Loose droplets at the ends.
+  WaterDrop(cr, 283, 70, 3.2, 0.7, 1.6);
+  WaterDrop(cr, 291, 82, 2.2, 1.0, 1.4);
+  WaterDrop(cr, 14, 74, 2.8, -0.7, 1.6);
+  cairo_restore(cr);
+}
+
+void DrawBadge(cairo_t* cr, double x, double y, bool glow) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  const double cx = 56, cy = 55, R = 50;
+  const Metal copper = CopperMetal();
+  auto disc = [&](cairo_t* c) {
+    cairo_new_sub_path(c);
+    cairo_arc(c, cx, cy, R, 0, 2 * kPi);
+  };
+  // Shadow under the badge so it sits on whatever is behind it.
+  cairo_save(cr);
+  cairo_translate(cr, 0, 3);
+  SoftShape(cr, disc, {0, 0.02, 0.06, 0.6}, 4, 1);
+  cairo_restore(cr);
+  if (glow) SoftShape(cr, disc, {0.45, 0.9, 1.0, 0.95}, 5, 2.5);
+  // The copper ring: a pipe bent into a circle.
+  cairo_new_path(cr);
+  disc(cr);
+  // Round across its thickness like a pipe: dark edges, a shine along the middle.
+  const double r = R - 11;
+  cairo_pattern_t* ring = cairo_pattern_create_radial(cx, cy, r, cx, cy, R);
+  const Color across[] = {Darker(copper.dark, 0.25), copper.light, copper.shine, copper.light,
+                          copper.dark};
+  const double at[] = {0.0, 0.3, 0.45, 0.62, 1.0};
+  for (int i = 0; i < 5; ++i)
+    cairo_pattern_add_color_stop_rgb(ring, at[i], across[i].r, across[i].g, across[i].b);
+  cairo_set_source(cr, ring);
+  cairo_fill(cr);
+  cairo_pattern_destroy(ring);
+  // Light from the upper left, shade on the lower right.
+  cairo_new_path(cr);
+  disc(cr);
+  cairo_pattern_t* light = cairo_pattern_create_linear(cx - R, cy - R, cx + R, cy + R);
+  cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.95, 0.85, 0.25);
+  cairo_pattern_add_color_stop_rgba(light, 0.5, 1, 1, 1, 0);
+  cairo_pattern_add_color_stop_rgba(light, 1, 0.2, 0.05, 0, 0.35);
+  cairo_set_source(cr, light);
+  cairo_fill(cr);
+  cairo_pattern_destroy(light);
+  Outline(cr, disc, 2.6);
+  // The window: night water behind glass.
+  auto window = [&](cairo_t* c) {
+    cairo_new_sub_path(c);
+    cairo_arc(c, cx, cy, r, 0, 2 * kPi);
+  };
+  cairo_new_path(cr);
+  window(cr);
+  FillVertical(cr, cy - r, cy + r, Hex(0x123048), Hex(0x0A1A2A));
+  cairo_save(cr);
+  cairo_clip(cr);
+  const double wy = cy + 8;
+  cairo_new_path(cr);
+  WaterBodyPath(cr, cx - r - 4, cx + r + 4, wy, cy + r + 4, 2.2, 30, 0.6);
+  cairo_pattern_t* water = VerticalGradient(wy - 3, cy + r, Hex(0x6FDCF8), pal::kWaterDeep);
+  cairo_set_source(cr, water);
+  cairo_fill(cr);
+  cairo_pattern_destroy(water);
+  cairo_new_path(cr);
+  for (double xx = cx - r - 4; xx <= cx + r + 4; xx += 1.5) {
+    const double a = 2 * kPi * xx / 30 + 0.6;
+    const double yy = wy + 2.2 * (std::sin(a) + 0.35 * std::sin(2.3 * a + 1.1));
+    if (xx == cx - r - 4)
+      cairo_move_to(cr, xx, yy);
+    else
+      cairo_line_to(cr, xx, yy);
+  }
+  cairo_set_line_width(cr, 2.2);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+  cairo_stroke(cr);
+  Rng rng(17);
+  for (int i = 0; i < 9; ++i)
+    Bubble(cr, rng.Range(cx - r + 6, cx + r - 6), rng.Range(wy + 16, cy + r - 4), rng.Range(1.3, 2.8));
+  // Splash where the drop lands.
+  for (int k = -2; k <= 2; ++k) {
+    if (k == 0) continue;
+    WaterDrop(cr, cx + k * 6, wy - 3 - (3 - std::abs(k)) * 3.5, 2.2, k * 0.45, 1.4);
+  }
+  cairo_restore(cr);
+  WaterDrop(cr, cx, cy - 14, 11, 0, 2.4);
+  // The name across the water, in foam lettering.
+  WordStyle tag;
+  tag.size = 16;
+  tag.seed = 5;
+  tag.bounce = 0.6;
+  auto name = LayoutWord(cr, "Drainfall", 0, 0, tag);
+  const double nw = WordWidth(name);
+  for (auto& g : name) {
+    g.x += cx - nw / 2;
+    g.baseline += cy + 28;
+  }
+  DrawFoamWord(cr, name, 2.2);
+  // Glass: a soft shine on the upper left and an inner rim.
+  cairo_save(cr);
+  cairo_new_path(cr);
+  window(cr);
+  cairo_clip(cr);
+  cairo_new_path(cr);
+  EllipsePath(cr, cx - 12, cy - 22, 26, 12, -0.5);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  Outline(cr, window, 2.4);
+  // Four bolts on the ring.
+  for (int b = 0; b < 4; ++b) {
+    const double a = kPi / 4 + b * kPi / 2;
+    const double bx = cx + std::cos(a) * (R - 5.5), by = cy + std::sin(a) * (R - 5.5);
+    auto bolt = [&](cairo_t* c) {
+      cairo_new_sub_path(c);
+      cairo_arc(c, bx, by, 3.2, 0, 2 * kPi);
+    };
+    ToonShape(cr, bolt, Hex(0xE6EEF3), Hex(0x8A9AA6), 0.8, 0.8, 1.5);
+  }
+  Highlight(cr, cx - R * 0.62, cy - R * 0.55, 7, 3, -0.8, 0.9);
+  cairo_restore(cr);
+}
+
 }  // namespace art

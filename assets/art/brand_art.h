@@ -65,5 +65,10 @@ void DrawFoamWord(cairo_t* cr, const std::vector<Glyph>& word, double outline);
 
 // The logo, fitted into the box (x, y, 520 x 300 scaled by `scale`).
 void DrawLogo(cairo_t* cr, double x, double y, double scale);
+// The same lettering, pipe and puddle composed for a 300 x 100 box at (x, y).
+void DrawLogoBanner(cairo_t* cr, double x, double y);
+// A round 112 x 112 badge of the game: a copper ring round water and a drop;
+// `glow` adds the cyan halo of a control under the mouse.
+void DrawBadge(cairo_t* cr, double x, double y, bool glow = false);
 
 }  // namespace art

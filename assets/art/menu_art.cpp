@@ -1,5 +1,7 @@
 // Menu pictures: logo, backdrop, title, cursor and the GUI looks.
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "art/art.h"
@@ -7,6 +9,7 @@
 #include "art/brand_art.h"
 #include "art/draw_kit.h"
 #include "art/hero_art.h"
+#include "art/levelmap_art.h"
 #include "art/widget_art.h"
 
 namespace art {
@@ -18,13 +21,52 @@ void AddPicture(ArtBook& book, const char* name, const char* archive, cairo_surf
   book.Add(Picture{name, archive, pw, ph, count, s});
 }
 
+// The opening screen draws "logo" with its corner at (250, 250): 300 x 100
+// sits centred. The big composition stays for larger uses.
 cairo_surface_t* Logo() {
+  cairo_surface_t* s = NewSurface(300, 100);
+  cairo_t* cr = cairo_create(s);
+  DrawLogoBanner(cr, 0, 0);
+  cairo_destroy(cr);
+  return s;
+}
+cairo_surface_t* LogoBig() {
   cairo_surface_t* s = NewSurface(520, 300);
   cairo_t* cr = cairo_create(s);
   DrawLogo(cr, 0, 0, 1.0);
   cairo_destroy(cr);
   return s;
 }
+// Idle, then glowing under the mouse.
+cairo_surface_t* Badge() {
+  cairo_surface_t* s = NewSheet(112, 112, 2);
+  cairo_t* cr = cairo_create(s);
+  DrawBadge(cr, 0, 0);
+  DrawBadge(cr, 112, 0, true);
+  cairo_destroy(cr);
+  return s;
+}
+
+cairo_surface_t* LevelMap() {
+  cairo_surface_t* s = NewSurface(800, 600);
+  cairo_t* cr = cairo_create(s);
+  DrawLevelMap(cr);
+  cairo_destroy(cr);
+  return s;
+}
+
+// Every form size the layouts use gets its own dialog picture, so corners and
+// rivets keep their shape; the name says the size ("dialog_400x260"). Forms
+// with a title line in their top 58 pixels get a rule under it.
+struct DialogSize {
+  int w, h;
+  bool ruled;
+};
+constexpr DialogSize kDialogSizes[] = {
+    {426, 552, false}, {400, 240, true}, {400, 260, true},  {400, 300, true},  {400, 320, true},
+    {400, 360, true},  {400, 420, true}, {400, 452, true},  {412, 478, false}, {360, 150, false},
+    {360, 220, true},  {360, 270, true}, {360, 280, true},  {540, 250, true},  {760, 78, false},
+};
 cairo_surface_t* Back() {
   cairo_surface_t* s = NewSurface(800, 600);
   cairo_t* cr = cairo_create(s);
@@ -228,17 +270,34 @@ cairo_surface_t* Cursor() {
 
 void DrawMenuArt(ArtBook& book) {
   AddPicture(book, "logo", "data", Logo());
+  AddPicture(book, "logo_big", "data", LogoBig());
+  AddPicture(book, "badge", "data", Badge(), 112, 112, 2);
   AddPicture(book, "back", "data", Back());
   AddPicture(book, "title", "data", Title());
   AddPicture(book, "cursor", "data", Cursor(), 32, 32, 8);
   AddPicture(book, "button", "data", ButtonSheet(240, 56), 240, 56, 4);
   AddPicture(book, "button_small", "data", ButtonSheet(120, 44), 120, 44, 4);
   AddPicture(book, "button_arrow", "data", ArrowButtonSheet(48), 48, 48, 8);
-  AddPicture(book, "checkbox", "data", CheckBoxSheet(32), 32, 32, 2);
+  AddPicture(book, "checkbox", "data", CheckBoxSheet(32, true), 32, 32, 4);
   AddPicture(book, "gauge", "data", GaugeSheet(240, 24), 240, 24, 2);
   AddPicture(book, "editbox", "data", EditBoxPicture(300, 40));
   AddPicture(book, "listbox", "data", ListBoxPicture(300, 240));
   AddPicture(book, "dialog", "data", DialogPicture(420, 300));
+  AddPicture(book, "button_pm", "data", PlusMinusSheet(48), 48, 48, 8);
+  AddPicture(book, "onoff", "data", OnOffSheet(96, 44), 96, 44, 2);
+  AddPicture(book, "tab", "data", TabSheet(124, 42), 124, 42, 2);
+  AddPicture(book, "mapbutton", "data", MapButtonSheet(40), 40, 40, 3);
+  AddPicture(book, "keycap", "data", KeyCapPicture(150, 44));
+  AddPicture(book, "levelmap", "data1", LevelMap());
+  AddPicture(book, "plate", "data", PlatePicture(300, 48));
+  AddPicture(book, "plate_big", "data", PlatePicture(280, 80));
+  AddPicture(book, "button_mid", "data", ButtonSheet(150, 50), 150, 50, 4);
+  for (const auto& [w, h, ruled] : kDialogSizes) {
+    const std::string name = "dialog_" + std::to_string(w) + "x" + std::to_string(h);
+    cairo_surface_t* s = DialogPicture(w, h, ruled ? 58 : 0);
+    cairo_surface_flush(s);
+    book.Add(Picture{name, "data", 0, 0, 1, s});
+  }
 }
 
 }  // namespace art

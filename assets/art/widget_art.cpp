@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "art/art.h"
+#include "art/brand_art.h"
 #include "art/draw_kit.h"
 
 namespace art {
@@ -206,17 +207,21 @@ cairo_surface_t* ArrowButtonSheet(int size) {
   return s;
 }
 
-cairo_surface_t* CheckBoxSheet(int size) {
+cairo_surface_t* CheckBoxSheet(int size, bool hover) {
   int columns = 1;
-  cairo_surface_t* s = NewSheet(size, size, 2, &columns);
+  const int count = hover ? 4 : 2;
+  cairo_surface_t* s = NewSheet(size, size, count, &columns);
   cairo_t* cr = cairo_create(s);
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < count; ++i) {
     const double ox = (i % columns) * size, oy = (i / columns) * size;
     const double k = size / 32.0;
+    const bool checked = i % 2 == 1, lit = i >= 2;
     cairo_save(cr);
     cairo_rectangle(cr, ox, oy, size, size);
     cairo_clip(cr);
     auto box = [&](cairo_t* c) { RoundedRect(c, ox + 3 * k, oy + 4 * k, 25 * k, 25 * k, 7 * k); };
+    // Under the mouse the box glows like a hovered button.
+    if (lit) SoftShape(cr, box, {0.45, 0.9, 1.0, 0.9}, 4, 1.5 * k);
     // A sunken well: dark inside, lit along its lower edge.
     cairo_save(cr);
     cairo_translate(cr, 0, 2);
@@ -227,7 +232,8 @@ cairo_surface_t* CheckBoxSheet(int size) {
     cairo_restore(cr);
     cairo_new_path(cr);
     box(cr);
-    FillVertical(cr, oy + 4 * k, oy + 29 * k, Hex(0x0A1828), Hex(0x1B3F5C));
+    FillVertical(cr, oy + 4 * k, oy + 29 * k, lit ? Hex(0x12304A) : Hex(0x0A1828),
+                 lit ? Hex(0x2A5E84) : Hex(0x1B3F5C));
     cairo_new_path(cr);
     cairo_save(cr);
     box(cr);
@@ -246,7 +252,7 @@ cairo_surface_t* CheckBoxSheet(int size) {
     cairo_stroke(cr);
     cairo_restore(cr);
     Outline(cr, box, 2.5);
-    if (i == 1) {
+    if (checked) {
       // A bold tick that bursts out of the box.
       auto tick = [&](cairo_t* c) {
         cairo_move_to(c, ox + 8 * k, oy + 16 * k);
@@ -443,13 +449,338 @@ cairo_surface_t* ListBoxPicture(int w, int h) {
   return s;
 }
 
-cairo_surface_t* DialogPicture(int w, int h) {
+cairo_surface_t* DialogPicture(int w, int h, double titleLine) {
   cairo_surface_t* s = NewSurface(w, h);
   cairo_t* cr = cairo_create(s);
   // A soft glow around the panel so it floats over the wall.
   SoftShape(cr, [&](cairo_t* c) { RoundedRect(c, 6, 6, w - 12, h - 12, 20); },
             {0.2, 0.7, 1.0, 0.45}, 5, 1);
   Panel(cr, 5, 5, w - 10, h - 10, 20, 0.84, true, true);
+  if (titleLine > 0) {
+    // Dark groove with a lit lower lip, fading out towards the rivets.
+    const double x0 = 34, x1 = w - 34;
+    for (int k = 0; k < 2; ++k) {
+      cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
+      const double a = k == 0 ? 0.55 : 0.4;
+      const Color c = k == 0 ? Color{0, 0.03, 0.07, 1} : Color{0.55, 0.88, 1, 1};
+      cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0);
+      cairo_pattern_add_color_stop_rgba(p, 0.2, c.r, c.g, c.b, a);
+      cairo_pattern_add_color_stop_rgba(p, 0.8, c.r, c.g, c.b, a);
+      cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+      cairo_new_path(cr);
+      cairo_move_to(cr, x0, titleLine + k * 1.5);
+      cairo_line_to(cr, x1, titleLine + k * 1.5);
+      cairo_set_line_width(cr, 1.5);
+      cairo_set_source(cr, p);
+      cairo_stroke(cr);
+      cairo_pattern_destroy(p);
+    }
+  }
+  cairo_destroy(cr);
+  return s;
+}
+
+namespace {
+// Round water buttons with a chunky white sign, in the four button states;
+// `sign` builds the sign's path for pattern i around (cx, cy), radius r.
+using SignFn = void (*)(cairo_t*, int i, double cx, double cy, double r);
+
+cairo_surface_t* RoundSignSheet(int size, int count, SignFn sign) {
+  int columns = 1;
+  cairo_surface_t* s = NewSheet(size, size, count, &columns);
+  cairo_t* cr = cairo_create(s);
+  const ButtonState states[] = {ButtonState::Idle, ButtonState::Hover, ButtonState::Down,
+                                ButtonState::Disabled};
+  for (int i = 0; i < count; ++i) {
+    const ButtonState st = states[i % 4];
+    const double ox = (i % columns) * size, oy = (i / columns) * size;
+    cairo_save(cr);
+    cairo_rectangle(cr, ox, oy, size, size);
+    cairo_clip(cr);
+    const double down = st == ButtonState::Down ? 2 : 0;
+    const double r = size * 0.4;
+    const double cx = ox + size / 2.0, cy = oy + size / 2.0 - 2 + down;
+    auto shape = [&](cairo_t* c) {
+      cairo_new_sub_path(c);
+      cairo_arc(c, cx, cy, r, 0, 2 * kPi);
+    };
+    WaterFace(cr, shape, cx - r, cy - r, cx + r, cy + r, st, false);
+    auto glyph = [&](cairo_t* c) { sign(c, i, cx, cy, r); };
+    const bool off = st == ButtonState::Disabled;
+    Outline(cr, glyph, 5, off ? Hex(0x1A2330) : Hex(0x06284D));
+    ToonShape(cr, glyph, off ? Hex(0xA9B4BF) : pal::kWhite, off ? Hex(0x7C8792) : Hex(0xBFE9FA),
+              0, -2, 0);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  return s;
+}
+
+void PlusMinusSign(cairo_t* c, int i, double cx, double cy, double r) {
+  const double a = r * 0.56, t = r * 0.19;
+  RoundedRect(c, cx - a, cy - t, 2 * a, 2 * t, t * 0.5);
+  if (i >= 4) RoundedRect(c, cx - t, cy - a, 2 * t, 2 * a, t * 0.5);
+}
+
+// The pill of a switch, (x, y, w, h).
+void PillPath(cairo_t* c, double x, double y, double w, double h) { RoundedRect(c, x, y, w, h, h / 2); }
+}  // namespace
+
+cairo_surface_t* PlusMinusSheet(int size) { return RoundSignSheet(size, 8, PlusMinusSign); }
+
+cairo_surface_t* OnOffSheet(int w, int h) {
+  int columns = 1;
+  cairo_surface_t* s = NewSheet(w, h, 2, &columns);
+  cairo_t* cr = cairo_create(s);
+  for (int i = 0; i < 2; ++i) {
+    const bool on = i == 0;
+    const double ox = (i % columns) * w, oy = (i / columns) * h;
+    cairo_save(cr);
+    cairo_rectangle(cr, ox, oy, w, h);
+    cairo_clip(cr);
+    const double tx = ox + 4, ty = oy + 4, tw = w - 8, th = h - 11;
+    auto track = [&](cairo_t* c) { PillPath(c, tx, ty, tw, th); };
+    // Drop shadow, and a cyan glow when the switch is on.
+    cairo_save(cr);
+    cairo_translate(cr, 0, 3);
+    cairo_new_path(cr);
+    track(cr);
+    cairo_set_source_rgba(cr, 0, 0.02, 0.06, 0.55);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    if (on) SoftShape(cr, track, {0.35, 0.85, 1.0, 0.75}, 5, 1);
+    cairo_new_path(cr);
+    track(cr);
+    if (on) {
+      cairo_pattern_t* p = cairo_pattern_create_linear(0, ty, 0, ty + th);
+      cairo_pattern_add_color_stop_rgb(p, 0, 0.62, 0.92, 1.0);
+      cairo_pattern_add_color_stop_rgb(p, 0.4, pal::kWaterLight.r, pal::kWaterLight.g,
+                                       pal::kWaterLight.b);
+      cairo_pattern_add_color_stop_rgb(p, 1, pal::kWaterDeep.r, pal::kWaterDeep.g,
+                                       pal::kWaterDeep.b);
+      cairo_set_source(cr, p);
+      cairo_fill_preserve(cr);
+      cairo_pattern_destroy(p);
+    } else {
+      FillVertical(cr, ty, ty + th, Hex(0x081521), Hex(0x17324A));
+    }
+    cairo_save(cr);
+    cairo_clip(cr);
+    if (on) {
+      cairo_new_path(cr);
+      WaterBodyPath(cr, tx, tx + tw, ty + th * 0.62, ty + th + 2, 1.4, 26, 0.9);
+      cairo_set_source_rgba(cr, 0.04, 0.36, 0.7, 0.45);
+      cairo_fill(cr);
+      Bubble(cr, tx + tw - th * 1.15, ty + th * 0.74, 1.8, 0.9);
+      Bubble(cr, tx + tw - th * 1.4, ty + th * 0.84, 1.3, 0.9);
+    }
+    // Sunk-in shadow along the top, glass shine above.
+    cairo_translate(cr, 0, 2.5);
+    cairo_new_path(cr);
+    track(cr);
+    cairo_set_line_width(cr, 4);
+    cairo_set_source_rgba(cr, 0, 0.03, 0.08, on ? 0.35 : 0.55);
+    cairo_stroke(cr);
+    cairo_translate(cr, 0, -2.5);
+    cairo_new_path(cr);
+    RoundedRect(cr, tx + th * 0.45, ty + 2.5, tw - th * 0.9, th * 0.26, th * 0.13);
+    cairo_set_source_rgba(cr, 1, 1, 1, on ? 0.5 : 0.12);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    Outline(cr, track, 2.5);
+
+    // The word on the free side of the knob.
+    const double size = th * 0.5;
+    const double kr = th / 2 - 2.5;
+    const double kx = on ? tx + tw - th / 2 : tx + th / 2, ky = ty + th / 2;
+    const double wordX = on ? tx + (tw - th) / 2 + 2 : tx + th + (tw - th) / 2 - 2;
+    if (on)
+      OutlinedText(cr, "ON", wordX, ky + size * 0.36, size, pal::kWhite, 2.2, Hex(0x06284D), 1.2);
+    else
+      OutlinedText(cr, "OFF", wordX, ky + size * 0.36, size, Hex(0x7E93A3), 2.0, pal::kInk, 0);
+
+    // The knob: a glossy ball, lit when on.
+    auto knob = [&](cairo_t* c) {
+      cairo_new_sub_path(c);
+      cairo_arc(c, kx, ky, kr, 0, 2 * kPi);
+    };
+    cairo_save(cr);
+    cairo_translate(cr, 0, 2);
+    cairo_new_path(cr);
+    knob(cr);
+    cairo_set_source_rgba(cr, 0, 0.02, 0.06, 0.45);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    if (on)
+      ToonShapeGradient(cr, knob, ky - kr, ky + kr, Hex(0xFFFFFF), Hex(0xD8F5FF), Hex(0x9CCFE6),
+                        kr * 0.2, kr * 0.25, 2.5);
+    else
+      ToonShapeGradient(cr, knob, ky - kr, ky + kr, Hex(0xB9C5CE), Hex(0x8996A2), Hex(0x5E6B78),
+                        kr * 0.2, kr * 0.25, 2.5);
+    Highlight(cr, kx - kr * 0.35, ky - kr * 0.4, kr * 0.3, kr * 0.16, -0.6, on ? 0.95 : 0.6);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  return s;
+}
+
+cairo_surface_t* TabSheet(int w, int h) {
+  int columns = 1;
+  cairo_surface_t* s = NewSheet(w, h, 2, &columns);
+  cairo_t* cr = cairo_create(s);
+  for (int i = 0; i < 2; ++i) {
+    const bool chosen = i == 1;
+    const double ox = (i % columns) * w, oy = (i / columns) * h;
+    cairo_save(cr);
+    cairo_rectangle(cr, ox, oy, w, h);
+    cairo_clip(cr);
+    // The chosen tab stands taller; both run down into the table's edge.
+    const double x0 = ox + 3, x1 = ox + w - 3, top = oy + (chosen ? 2 : 8), bottom = oy + h + 4;
+    const double r = std::min(14.0, (h - 8) * 0.45);
+    auto shape = [&](cairo_t* c) {
+      cairo_new_sub_path(c);
+      cairo_move_to(c, x0, bottom);
+      cairo_arc(c, x0 + r, top + r, r, kPi, 1.5 * kPi);
+      cairo_arc(c, x1 - r, top + r, r, 1.5 * kPi, 2 * kPi);
+      cairo_line_to(c, x1, bottom);
+      cairo_close_path(c);
+    };
+    if (chosen) {
+      WaterFace(cr, shape, x0, top, x1, bottom, ButtonState::Idle, false);
+    } else {
+      cairo_new_path(cr);
+      shape(cr);
+      FillVertical(cr, top, bottom, Hex(0x24506E), Hex(0x10283C));
+      cairo_new_path(cr);
+      RoundedRect(cr, x0 + r * 0.6, top + 3, x1 - x0 - r * 1.2, (h - 8) * 0.3, r * 0.4);
+      cairo_set_source_rgba(cr, 0.7, 0.92, 1, 0.14);
+      cairo_fill(cr);
+      Outline(cr, shape, 2.5);
+      // A thin light edge just inside, like the panels.
+      cairo_save(cr);
+      cairo_new_path(cr);
+      cairo_move_to(cr, x0 + 2, bottom);
+      cairo_arc(cr, x0 + r, top + r, r - 2, kPi, 1.5 * kPi);
+      cairo_arc(cr, x1 - r, top + r, r - 2, 1.5 * kPi, 2 * kPi);
+      cairo_line_to(cr, x1 - 2, bottom);
+      cairo_set_line_width(cr, 1.4);
+      cairo_set_source_rgba(cr, 0.55, 0.85, 1, 0.45);
+      cairo_stroke(cr);
+      cairo_restore(cr);
+    }
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  return s;
+}
+
+cairo_surface_t* MapButtonSheet(int size) {
+  int columns = 1;
+  cairo_surface_t* s = NewSheet(size, size, 3, &columns);
+  cairo_t* cr = cairo_create(s);
+  const Metal steel = {Hex(0xC9D6DE), Hex(0x6F8290), Hex(0xFFFFFF)};
+  for (int i = 0; i < 3; ++i) {
+    const double ox = (i % columns) * size, oy = (i / columns) * size;
+    cairo_save(cr);
+    cairo_rectangle(cr, ox, oy, size, size);
+    cairo_clip(cr);
+    const double cx = ox + size / 2.0, cy = oy + size / 2.0 - 1;
+    const double rr = size * 0.45, r = size * 0.33;
+    // A steel collar round a hatch of water; the current (or locked) one is sunk in.
+    auto ring = [&](cairo_t* c) {
+      cairo_new_sub_path(c);
+      cairo_arc(c, cx, cy, rr, 0, 2 * kPi);
+    };
+    cairo_save(cr);
+    cairo_translate(cr, 0, 2);
+    cairo_new_path(cr);
+    ring(cr);
+    cairo_set_source_rgba(cr, 0, 0.02, 0.06, 0.5);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    if (i == 1) SoftShape(cr, ring, {0.45, 0.9, 1.0, 0.95}, 4, 1);
+    ToonShapeGradient(cr, ring, cy - rr, cy + rr, Lighter(steel.light, 0.2), steel.light,
+                      steel.dark, 0, rr * 0.12, 2.2);
+    for (int b = 0; b < 4; ++b) {
+      const double a = kPi / 4 + b * kPi / 2;
+      const double bx = cx + std::cos(a) * (rr + r) / 2, by = cy + std::sin(a) * (rr + r) / 2;
+      cairo_new_path(cr);
+      cairo_arc(cr, bx, by, 1.3, 0, 2 * kPi);
+      SetColor(cr, Hex(0x3C4C58));
+      cairo_fill(cr);
+    }
+    const ButtonState st = i == 0 ? ButtonState::Idle : i == 1 ? ButtonState::Hover : ButtonState::Down;
+    const double sunk = i == 2 ? 1.2 : 0;
+    auto face = [&](cairo_t* c) {
+      cairo_new_sub_path(c);
+      cairo_arc(c, cx, cy + sunk, r, 0, 2 * kPi);
+    };
+    if (i == 2) {
+      // Dark water deep in the hatch.
+      cairo_new_path(cr);
+      face(cr);
+      FillVertical(cr, cy - r, cy + r, Hex(0x0A2A48), Hex(0x155A8E));
+      cairo_save(cr);
+      cairo_clip(cr);
+      cairo_translate(cr, 0, 2.5);
+      cairo_new_path(cr);
+      face(cr);
+      cairo_set_line_width(cr, 4);
+      cairo_set_source_rgba(cr, 0, 0.02, 0.08, 0.6);
+      cairo_stroke(cr);
+      cairo_restore(cr);
+      Outline(cr, face, 2.2);
+    } else {
+      WaterFace(cr, face, cx - r, cy - r, cx + r, cy + r, st, false);
+    }
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  return s;
+}
+
+cairo_surface_t* KeyCapPicture(int w, int h) {
+  cairo_surface_t* s = NewSurface(w, h);
+  cairo_t* cr = cairo_create(s);
+  const double x = 3, y = 3, bw = w - 6, bh = h - 7;
+  auto base = [&](cairo_t* c) { RoundedRect(c, x, y, bw, bh, 9); };
+  auto top = [&](cairo_t* c) { RoundedRect(c, x + 5, y + 2.5, bw - 10, bh - 10, 7); };
+  cairo_save(cr);
+  cairo_translate(cr, 0, 3);
+  cairo_new_path(cr);
+  base(cr);
+  cairo_set_source_rgba(cr, 0, 0.02, 0.06, 0.5);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  // The sides of the key, darker towards the bottom.
+  cairo_new_path(cr);
+  base(cr);
+  FillVertical(cr, y, y + bh, Hex(0x1E4560), Hex(0x0A1C2C));
+  Outline(cr, base, 2.5);
+  // The top face, slightly dished: lighter at its upper edge.
+  cairo_new_path(cr);
+  top(cr);
+  FillVertical(cr, y + 2.5, y + bh - 7.5, Hex(0x2F6388), Hex(0x1B4262));
+  cairo_save(cr);
+  cairo_clip(cr);
+  cairo_new_path(cr);
+  RoundedRect(cr, x + 10, y + 4.5, bw - 20, (bh - 10) * 0.32, 5);
+  cairo_set_source_rgba(cr, 0.75, 0.95, 1, 0.16);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  top(cr);
+  cairo_set_line_width(cr, 1.5);
+  cairo_set_source_rgba(cr, 0.55, 0.85, 1, 0.55);
+  cairo_stroke(cr);
+  cairo_destroy(cr);
+  return s;
+}
+
+cairo_surface_t* PlatePicture(int w, int h) {
+  cairo_surface_t* s = NewSurface(w, h);
+  cairo_t* cr = cairo_create(s);
+  Panel(cr, 2, 2, w - 4, h - 4, std::min(14.0, h * 0.3), 0.9, false, false);
   cairo_destroy(cr);
   return s;
 }

@@ -37,6 +37,25 @@ bool EnterGameDir(const Options& options, const char* argv0) {
   return true;
 }
 
+// A scripted click on a control, wherever the layouts put it.
+void ClickControl(TForm1& form, const std::string& name) {
+  plat::gui::Control* c = form.GuiBase.Find(name);
+  if (!c) {
+    std::fprintf(stderr, "drainfall: script: no control called %s\n", name.c_str());
+    return;
+  }
+  const SDL_Rect r = c->ScreenRect();
+  plat::InputEvent e;
+  e.x = r.x + r.w / 2;
+  e.y = r.y + r.h / 2;
+  e.button = 1;
+  for (auto type : {plat::InputEvent::Type::MouseMove, plat::InputEvent::Type::MouseDown,
+                    plat::InputEvent::Type::MouseUp}) {
+    e.type = type;
+    form.HandleEvent(e);
+  }
+}
+
 }  // namespace
 
 int RunGame(const Options& options, const char* argv0) {
@@ -80,21 +99,24 @@ int RunGame(const Options& options, const char* argv0) {
   int exitCode = 0;
   {
     TForm1 form;
-    StartOptions start;
+    ::StartOptions start;
     start.headless = options.headless;
     start.software = options.software;
+    form.LogStates = options.logStates;
     if (!form.FormCreate(start)) {
       exitCode = 1;
     } else {
       SDL_StartTextInput();
       std::vector<plat::InputEvent> events;
       std::uint32_t lastPass = SDL_GetTicks();
+      std::uint32_t lastTimer1 = plat::TickCount();  // the 100 ms window timer
       for (int frame = 0; !form.Terminated(); ++frame) {
         events.clear();
         plat::PollEvents(events);
         script.EventsForFrame(frame, events);
         for (const auto& e : events) {
-          form.HandleEvent(e);
+          if (e.type == plat::InputEvent::Type::ClickControl) ClickControl(form, e.name);
+          else form.HandleEvent(e);
           if (form.Terminated()) break;
         }
         if (form.Terminated()) break;
@@ -111,6 +133,11 @@ int RunGame(const Options& options, const char* argv0) {
           const std::uint32_t now = SDL_GetTicks();
           if (now - lastPass < kMinFrameMs) SDL_Delay(kMinFrameMs - (now - lastPass));
           lastPass = SDL_GetTicks();
+        }
+        // The window timer ticks on its own clock, between frames.
+        while (plat::TickCount() - lastTimer1 >= 100) {
+          lastTimer1 += 100;
+          form.Timer1Timer();
         }
         form.TimerTimer();
 

@@ -2,10 +2,6 @@
 
 namespace app {
 
-int BoundKeyCount = 5;
-std::array<int, kMaxBoundKeys> BoundKeys{37, 39, 38, 32, 17};
-std::array<int, kMaxBoundKeys> DefaultKeys{37, 39, 38, 32, 17};
-
 namespace {
 
 KeySet MakeCharKeys() {
@@ -51,14 +47,43 @@ const KeySet& CompleteSpecialKeys() {
 
 int UpperKey(int code) { return (code >= 'a' && code <= 'z') ? code - 32 : code; }
 
+int CharacterOfKey(int vk) {
+  switch (vk) {
+    case 106: return '*';
+    case 107: return '+';
+    case 111: case 191: return '/';
+    case 186: return ';';
+    case 187: return '=';
+    case 188: return ',';
+    case 192: return '`';
+    case 219: return '[';
+    case 220: return '\\';
+    case 221: return ']';
+    default: return 0;
+  }
+}
+
+bool CapturableCharacter(int upper) {
+  // ' - and . share their numbers with Right, Insert and Delete: a binding
+  // could not tell them apart, so they are not offered.
+  return upper != 39 && upper != 45 && upper != 46 && CompleteCharKeys().test(upper);
+}
+
 void KeyTables::FormKeyDown(int key) {
-  if (key >= 0 && key < 256) KeyState[key] = 1;
+  if (key < 0 || key >= 256) return;
+  KeyState[key] = 1;
+  // Punctuation bindings hold the character's number: the key shows under it too.
+  if (const int c = CharacterOfKey(key)) KeyState[c] = 1;
 }
 
 void KeyTables::FormKeyUp(int key) {
   if (key < 0 || key >= 256) return;
   KeyState[key] = 0;
   KeyReleased[key] = 1;
+  if (const int c = CharacterOfKey(key)) {
+    KeyState[c] = 0;
+    KeyReleased[c] = 1;
+  }
 }
 
 void KeyTables::ResetFreeSets() {
@@ -104,8 +129,8 @@ std::string KeyName(int code) {
     case 46: return "Delete";
     default: break;
   }
-  const int upper = UpperKey(code);
-  if (upper >= 0 && upper < 256 && CompleteCharKeys().test(upper)) return std::string(1, char(upper));
+  // Only codes of the character set itself: 112 is F1, not a lower-case p.
+  if (code >= 0 && code < 256 && CompleteCharKeys().test(code)) return std::string(1, char(code));
   return "";
 }
 

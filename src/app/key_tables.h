@@ -9,7 +9,6 @@
 namespace app {
 
 constexpr int kActionCount = 5;  // walk left, walk right, jump, fire, repair
-constexpr int kMaxBoundKeys = 21;
 
 using KeySet = std::bitset<256>;
 
@@ -33,12 +32,13 @@ struct KeyTables {
   void ReturnKey(int code);
 };
 
-extern int BoundKeyCount;
-extern std::array<int, kMaxBoundKeys> BoundKeys;
-extern std::array<int, kMaxBoundKeys> DefaultKeys;
-
 const KeySet& CompleteCharKeys();
 const KeySet& CompleteSpecialKeys();
+
+// The character a punctuation key types, for keys whose code differs from it (0: none).
+int CharacterOfKey(int vk);
+// Whether a typed character may become a binding.
+bool CapturableCharacter(int upperCode);
 
 // The name the controls screen shows for a key code ("Left", "A", "" ...).
 std::string KeyName(int code);

@@ -35,6 +35,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     if (a == "--headless") out.headless = true;
     else if (a == "--software") out.software = true;
     else if (a == "--help" || a == "-h") out.help = true;
+    else if (a == "--log-states") out.logStates = true;
     else if (a == "--dir") { if (!value(out.gameDir)) return false; }
     else if (a == "--frames") { if (!number(out.frames, 1)) return false; }
     else if (a == "--frame-ms") { if (!number(out.frameMs, 1)) return false; }
@@ -56,7 +57,8 @@ std::string UsageText() {
          "  --frames N         stop after N frames\n"
          "  --frame-ms N       milliseconds a headless frame lasts (default 16)\n"
          "  --screenshot FILE  write the last frame to FILE as PNG\n"
-         "  --script FILE      play scripted keys and mouse input\n";
+         "  --script FILE      play scripted keys and mouse input\n"
+         "  --log-states       print each screen state as it is entered\n";
 }
 
 }  // namespace app

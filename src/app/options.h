@@ -14,6 +14,7 @@ struct Options {
   int frameMs = 16;         // --frame-ms N: the fixed clock's step in headless runs
   std::string screenshot;   // --screenshot FILE: write the last frame as PNG
   std::string script;       // --script FILE: scripted keys and mouse (see events.h)
+  bool logStates = false;   // --log-states: print each screen state as it is entered
   bool help = false;
 };
 

@@ -7,6 +7,116 @@
 
 #include "art/art.h"
 
+namespace {
+// Pattern `pattern` of a picture with its top-left corner at (x, y), optionally mirrored.
+void PutPattern(cairo_t* cr, const art::Picture& p, int pattern, double x, double y, bool mirror = false,
+                double alpha = 1) {
+  const int w = cairo_image_surface_get_width(p.surface);
+  const int pw = p.patternWidth ? p.patternWidth : w;
+  const int ph = p.patternHeight ? p.patternHeight : cairo_image_surface_get_height(p.surface);
+  const int columns = w / pw;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  if (mirror) {
+    cairo_translate(cr, pw, 0);
+    cairo_scale(cr, -1, 1);
+  }
+  cairo_rectangle(cr, 0, 0, pw, ph);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, p.surface, -(pattern % columns) * pw, -(pattern / columns) * ph);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+}
+
+// A level screen as the game stacks it: background, turning decoration,
+// bubbles, tiles, pipes (one half repaired), the hero, the panel and its texts.
+bool WriteLevelMock(const art::ArtBook& book, int theme, const std::string& file) {
+  const std::string t = std::to_string(theme);
+  auto find = [&](const std::string& name) { return book.Find(name); };
+  for (const char* name : {"_bg", "_floor", "_floor_l", "_floor_r", "_slope_up", "_slope_down", "_block", "_img2"})
+    if (!find(t + name)) return false;
+  for (const char* name : {"tube", "tube1", "tube2", "tube3", "tube_h", "actor_walk", "actor_repair", "panel",
+                           "panel_key", "heart", "repair_bar", "flow_bar", "Spring1", "htp_arrow"})
+    if (!find(name)) return false;
+  cairo_surface_t* mock = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
+  cairo_t* cr = cairo_create(mock);
+  auto put = [&](const std::string& name, int pattern, double x, double y, bool mirror = false, double alpha = 1) {
+    PutPattern(cr, *find(name), pattern, x, y, mirror, alpha);
+  };
+  put(t + "_bg", 0, 0, 0);
+  // Decorations are centred on their point.
+  if (theme == 2 && find("2_img")) put("2_img", 0, 595 - 88, 93 - 88);
+  if (theme == 3 && find("3_img")) put("3_img", 0, 693 - 56, 428 - 56);
+  for (int i = 0; i < 6; ++i) put(t + "_img2", 3 + i * 2, 90 + i * 121, 556 + (i % 3) * 12);
+  auto row = [&](std::initializer_list<const char*> names, double x, double y) {
+    for (const char* n : names) {
+      if (*n) put(t + "_" + n, 0, x, y);
+      x += 40;
+    }
+  };
+  row({"floor_l", "floor", "floor", "turn_r", "floor", "floor", "floor_r"}, 40, 200);
+  row({"floor_l", "turn_l", "floor", "floor", "floor", "floor", "floor_r"}, 480, 200);
+  row({"floor_l", "floor", "floor", "floor"}, 160, 340);
+  row({"slope_up", "floor", "floor", "floor", "floor", "slope_down"}, 320, 320);
+  row({"floor", "floor", "floor_r"}, 560, 340);
+  for (int x = 0; x < 800; x += 40) put(t + "_floor", 0, x, 480);
+  put(t + "_block", 0, 0, 440);
+  put(t + "_block", 0, 760, 440);
+  put("Spring1", 0, 720, 440);
+  put("tube", 0, 300, 380);
+  put("tube1", 0, 300, 380);
+  put("tube2", 0, 300, 380, false, 0.5);
+  put("tube_h", 0, 600, 136);
+  put("tube", 0, 120, 100);
+  put("htp_arrow", 2, 128, 62);
+  // The hero repairs the lower pipe; his shadow is a dark copy 14 left, 6 up.
+  const art::Picture& repair = *find("actor_repair");
+  cairo_save(cr);
+  cairo_rectangle(cr, 286, 400, 56, 80);
+  cairo_clip(cr);
+  cairo_set_source_rgba(cr, 0, 0, 0, 50 / 255.0);
+  cairo_mask_surface(cr, repair.surface, 286 - 56, 400);
+  cairo_restore(cr);
+  put("actor_repair", 1, 300, 406);
+  put("actor_walk", 9, 500, 246, true);
+  put("panel", 0, 0, 0);
+  cairo_select_font_face(cr, "Dosis", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 26);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  auto text = [&](const char* s, double x, double top, int align) {  // align: 0 centre, 1 right
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s, &e);
+    cairo_move_to(cr, align == 0 ? x - e.x_advance / 2 : x - e.x_advance, top + fe.ascent);
+    cairo_set_source_rgb(cr, 0x19 / 255.0, 0xBF / 255.0, 0xF4 / 255.0);
+    cairo_show_text(cr, s);
+  };
+  text(("Level " + t).c_str(), 201, 4, 0);
+  text("24500", 430, 10, 0);
+  text("x3", 224, 37, 0);
+  text("25", 82, 76 - fe.height, 1);
+  put("heart", 0, 102, 12);
+  const art::Picture& bar = *find("repair_bar");
+  const int bh = cairo_image_surface_get_height(bar.surface);
+  cairo_save(cr);
+  cairo_rectangle(cr, 687, 3 + bh / 2, cairo_image_surface_get_width(bar.surface), bh - bh / 2);
+  cairo_clip(cr);
+  put("repair_bar", 0, 687, 3);
+  cairo_restore(cr);
+  const art::Picture& flow = *find("flow_bar");
+  cairo_save(cr);
+  cairo_rectangle(cr, 2, 49, cairo_image_surface_get_width(flow.surface) * 0.7, 100);
+  cairo_clip(cr);
+  put("flow_bar", 0, 2, 49);
+  cairo_restore(cr);
+  put("panel_key", 1, 690, 6);
+  cairo_destroy(cr);
+  const bool ok = cairo_surface_write_to_png(mock, file.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(mock);
+  return ok;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::string out = argc > 1 ? argv[1] : ".";
   art::ArtBook book;
@@ -165,5 +275,8 @@ int main(int argc, char** argv) {
     cairo_surface_write_to_png(mock, (out + "/mock_share.png").c_str());
     cairo_surface_destroy(mock);
   }
+  // A playing level of each theme.
+  for (int theme = 1; theme <= 4; ++theme)
+    WriteLevelMock(book, theme, out + "/mock_level" + std::to_string(theme) + ".png");
   return failures == 0 ? 0 : 1;
 }

@@ -209,6 +209,11 @@ bool InputScript::Load(const std::string& text, std::string* error) {
         e.type = InputEvent::Type::MouseUp;
         add(frame + 1, e);
       }
+    } else if (command == "clickon") {
+      InputEvent e = Make(InputEvent::Type::ClickControl);
+      e.name = std::string(NextWord(rest));
+      if (e.name.empty()) return fail(lineNo, "clickon needs a control name");
+      add(frame, e);
     } else if (command == "close") {
       add(frame, Make(InputEvent::Type::CloseRequest));
     } else if (command == "activate") {

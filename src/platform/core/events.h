@@ -15,7 +15,8 @@ struct InputEvent {
     MouseDown, MouseUp, // x, y, button (1 left, 2 middle, 3 right)
     CloseRequest,       // the window's close button, Alt+F4 ...
     Activate, Deactivate,  // the application gained or lost the focus
-    Quit                // the process is told to end (SIGTERM ...)
+    Quit,               // the process is told to end (SIGTERM ...)
+    ClickControl        // scripted only: a left click on the GUI control called name
   };
   Type type = Type::MouseMove;
   int key = 0;
@@ -23,6 +24,7 @@ struct InputEvent {
   int x = 0, y = 0;
   int button = 0;
   bool shift = false, ctrl = false, alt = false;
+  std::string name;
 };
 
 // Drains SDL's queue and appends the translated events. Mouse points are in
@@ -35,6 +37,7 @@ void PollEvents(std::vector<InputEvent>& out);
 //   <frame> text <characters> typed characters (Char events)
 //   <frame> move <x> <y>
 //   <frame> click <x> <y>     move, press and release the left button
+//   <frame> clickon <name>    a left click in the middle of the GUI control of that name
 //   <frame> close             the window's close button
 //   <frame> deactivate / activate
 //   <frame> shot <file.png>   ask the program for a screenshot after that frame

@@ -154,8 +154,10 @@ void Control::SendToBack() {
 }
 
 bool Control::Showing() const {
-  for (const Control* c = this; c; c = c->parent_)
+  for (const Control* c = this; c; c = c->parent_) {
     if (!c->Visible) return false;
+    if (c != this && c->ChildrenHidden) return false;
+  }
   return true;
 }
 
@@ -214,6 +216,7 @@ void Control::DrawBackground(DrawContext& dc, int x, int y) {
 }
 
 void Control::DrawChildren(DrawContext& dc, int x, int y) {
+  if (ChildrenHidden) return;
   for (auto& child : children_)
     if (child->Visible) child->Draw(dc, x, y);
 }

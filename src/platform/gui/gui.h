@@ -50,6 +50,8 @@ class Control {
   int Left = 0, Top = 0, Width = 0, Height = 0;  // relative to the parent
   bool Visible = true;
   bool Enabled = true;
+  // Draw and hit none of the children (a panel that is still growing in).
+  bool ChildrenHidden = false;
   std::string Caption;       // buttons, labels, check boxes, forms (title)
   std::string FontName;      // "" = the root's default font
   Argb FontColor = kWhite;   // top colour of the text

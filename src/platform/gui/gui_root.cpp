@@ -35,7 +35,7 @@ GuiRoot::~GuiRoot() {
 Control* GuiRoot::HitTest(Control* control, int x, int y, int originX, int originY) {
   if (!control->Visible) return nullptr;
   int left = originX + control->Left, top = originY + control->Top;
-  for (auto it = control->children_.rbegin(); it != control->children_.rend(); ++it)
+  for (auto it = control->children_.rbegin(); !control->ChildrenHidden && it != control->children_.rend(); ++it)
     if (Control* hit = HitTest(it->get(), x, y, left, top)) return hit;
   bool inside = x >= left && x < left + control->Width && y >= top && y < top + control->Height;
   return inside ? control : nullptr;

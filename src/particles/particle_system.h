@@ -1,0 +1,106 @@
+#pragma once
+// One running effect: a fixed pool of particles born from a script, moved by
+// their own velocities and accelerations and drawn with one picture in one
+// batched call.
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "particles/particle_script.h"
+#include "platform/render/canvas.h"
+
+namespace plat {
+class Archive;
+struct Image;
+}  // namespace plat
+
+namespace particles {
+
+struct TPointF {
+  float X = 0, Y = 0;
+};
+
+// An offset from the system position at which particles are born.
+struct TEmitterPoint {
+  std::int32_t X = 0, Y = 0;
+};
+using TEmitters = std::vector<TEmitterPoint>;
+
+struct TParticle {
+  float Frame, FrameSpeed;
+  float X, Y;
+  float RefX, RefY;  // system position at birth minus particle position at birth
+  float VelX, VelY;
+  float Gravity, Radial, Tangential;
+  float Angle, AngleSpeed;
+  float Scale, ScaleSpeed;
+  float Color[4];  // blue, green, red, alpha, each 0..255
+  float ColorSpeed[4];
+  float Age, MiddleTime, Life;
+};
+
+// A positioned, named object that updates itself each frame.
+class TXObject {
+ public:
+  virtual ~TXObject() = default;
+  virtual void Update(float dt) = 0;
+  // Stores and returns the angle towards the point, 0 pointing to +X.
+  virtual float AngleTo(TPointF point);
+
+  std::string Name;  // a tag callers set ("dontpaint", "shine")
+  float X = 0, Y = 0;
+  float Angle = 0;
+};
+
+class TXParticleSystem : public TXObject {
+ public:
+  static constexpr int kDefaultCapacity = 5000;
+
+  explicit TXParticleSystem(int capacity = kDefaultCapacity);
+  TXParticleSystem(const TXParticleSystem&) = delete;
+  TXParticleSystem& operator=(const TXParticleSystem&) = delete;
+
+  // Starts emitting (when there is an emitter offset): EmitTime 0, or -1 when
+  // the script never emits.
+  void Start();
+  // Ends emission; with killParticles the live particles go too.
+  void Stop(bool killParticles);
+  // Moves the system; moveParticles carries the live particles along,
+  // otherwise an emitting system spreads its next births along the move.
+  void MoveBy(TPointF delta, bool moveParticles);
+  void MoveTo(TPointF point, bool moveParticles);
+
+  void Update(float dt) override;
+  // Draws the live particles shifted by (dx, dy): one DrawQuads call.
+  void Render(plat::Canvas& canvas, int dx, int dy);
+
+  // Read a script record into Script; false (Script untouched) when it can't be read.
+  bool LoadFromArchive(const plat::Archive& archive, std::string_view recordName);
+  bool LoadFromStream(std::istream& stream);
+
+  // What the last Render submitted, in drawing order.
+  std::span<const plat::Canvas::Quad> SubmittedQuads() const { return quads_; }
+  std::span<const TParticle> LiveParticles() const { return {Particles.get(), std::size_t(ParticleCount)}; }
+
+  const plat::Image* Image = nullptr;  // not owned
+  const std::unique_ptr<TParticle[]> Particles;  // live ones first, oldest first
+  const int Capacity;
+  TParticleScript Script;
+  TEmitters Emitters;
+  float EmitTime = -1;  // seconds since emission began; -1 when not emitting
+  float EmitRemainder = 0;
+  float PrevX = 0, PrevY = 0;
+  int ParticleCount = 0;
+
+ private:
+  void AdvanceParticles(float dt);
+  void EmitParticle();
+
+  std::vector<plat::Canvas::Quad> quads_;  // reused every frame
+};
+
+}  // namespace particles

@@ -1,1 +1,0 @@
-// the screen controller lives in game_menu.cpp

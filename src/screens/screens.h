@@ -1,0 +1,46 @@
+#pragma once
+// The screens: their enter, update and leave handlers, the button wiring,
+// and the services they share (effects, links).
+#include <string>
+
+#include "app/sparkle_points.h"
+
+class TForm1;
+namespace plat {
+class Canvas;
+}
+
+namespace screens {
+
+// Binds every button to its handler and builds each state's transition:
+// its duration, its animated controls and its three handlers.
+void WireButtons(TForm1& form);
+
+// The global particle effects (menu sparkles and everything the game spawns).
+void SpawnSparkle(const std::string& script, TSparklePoint at);
+void UpdateEffects(float dt);
+// Every menu sparkle goes out at once (a transition starts).
+void StopSparkles();
+void DrawEffects(plat::Canvas& canvas, int dx, int dy);
+
+// The level scene behind the in-game screens (filled in by the level code).
+void DrawGame(TForm1& form);
+// The story picture and its caption lines.
+void DrawPrehistory(TForm1& form);
+
+// Links: the game's web page ("play.url") and files opened with the desktop.
+void OpenPublisherLink();
+void OpenFile(const std::string& path);
+void OpenDocument(const std::string& target);
+
+// Shows a high-score table on the high-score screen (with the click sound when asked).
+void ShowHighScoreTable(int difficulty, bool sound);
+// The online high-score page of a difficulty, in the browser.
+void OpenHighScorePage(int difficulty);
+
+// Wiring helpers, one file per group of screens.
+void WireMenuScreens(TForm1& form);
+void WireProfileScreens(TForm1& form);
+void WireGameFlowScreens(TForm1& form);
+
+}  // namespace screens

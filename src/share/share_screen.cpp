@@ -1,0 +1,121 @@
+#include "share/share_screen.h"
+
+#include <SDL_image.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/paths.h"
+#include "platform/render/canvas.h"
+#include "platform/render/font_set.h"
+#include "platform/render/image_set.h"
+
+namespace {
+bool Exists(const std::string& path) { return plat::FileExists(path); }
+constexpr int kMaxButtonPicture = 512;
+}  // namespace
+
+const plat::Image* TShareScreen::LoadPicture(const std::string& path) {
+  if (!plat::FileExists(path)) return nullptr;
+  SDL_Surface* surface = IMG_Load(plat::ResolvePath(path).string().c_str());
+  if (!surface) return nullptr;
+  const std::string name = "share:" + std::to_string(loaded_++);
+  std::string error;
+  const bool ok = pictures_.AddSurface(name, surface, 0, 0, 1, &error);
+  SDL_FreeSurface(surface);
+  return ok ? pictures_.Find(name) : nullptr;
+}
+
+void TShareScreen::LoadDescription(plat::FontSet& fonts) {
+  Valid = false;
+  const std::string file = "wdata\\config.ini";
+  if (!plat::FileExists(file)) {
+    Problem = "no " + file;
+    return;
+  }
+  std::ifstream in(plat::ResolvePath(file), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const share::ShareDescription d = share::ParseShareDescription(text.str(), Exists);
+  Valid = d.valid;
+  Problem = d.problem;
+  Countdown = d.countdown;
+  CountdownX = d.countdownX;
+  CountdownY = d.countdownY;
+  CountdownColor = d.countdownColor;
+  OwnTextSize = d.ownTextSize;
+  TextSize = d.textSize;
+  Buttons.clear();
+  for (const auto& b : d.buttons) {
+    TButton t;
+    t.Active = !b.exit;
+    t.HoverRect = b.hover;
+    t.NormalRect = b.normal;
+    t.DisabledRect = b.disabled;
+    t.Name = b.target;
+    // Pictures larger than a button may be are left out rather than stretched over the screen.
+    auto button = [&](const std::string& path) -> const plat::Image* {
+      const plat::Image* img = LoadPicture(path);
+      if (img && (img->textureWidth > kMaxButtonPicture || img->textureHeight > kMaxButtonPicture)) return nullptr;
+      return img;
+    };
+    t.NormalImage = button(b.normalImage);
+    t.HoverImage = button(b.hoverImage);
+    t.DisabledImage = button(b.disabledImage);
+    Buttons.push_back(t);
+  }
+  if (!Valid) return;
+  background_ = LoadPicture(d.background);
+
+  if (plat::Font* font = fonts.Find("sharetext")) {
+    if (OwnTextSize) {
+      if (TextSize > 0) font->SetSizeForWidth("A", TextSize);
+    } else {
+      for (const auto& b : Buttons)
+        if (b.Name == "exit") font->SetSizeForWidth("A", int(b.NormalRect.height * 0.6));
+    }
+  }
+}
+
+void TShareScreen::UpdateHover(float x, float y) {
+  for (auto& b : Buttons) {
+    const auto& r = b.NormalRect;
+    b.Hover = x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
+  }
+}
+
+void TShareScreen::DrawScreen(plat::Canvas& canvas, plat::FontSet& fonts) {
+  canvas.Draw(background_, 0, 0, 0, plat::kBlendAlpha);
+  for (auto& b : Buttons) {
+    if (!b.Visible) continue;
+    const auto& r = !b.Active ? b.DisabledRect : (b.Hover ? b.HoverRect : b.NormalRect);
+    const plat::Image* img = !b.Active ? b.DisabledImage : (b.Hover ? b.HoverImage : b.NormalImage);
+    if (img) {
+      const SDL_FRect dest{float(r.x), float(r.y), float(b.NormalRect.width), float(b.NormalRect.height)};
+      canvas.DrawStretch(img, 0, dest, plat::kWhite, plat::kBlendAlpha);
+    }
+  }
+  if (Countdown == 0)
+    for (auto& b : Buttons)
+      if (b.Name == "exit") b.Active = true;
+  if (Countdown > 0) {
+    if (plat::Font* font = fonts.Find("sharetext")) {
+      const std::string text = std::to_string(Countdown / 10 + 1);
+      const int w = font->TextWidth(text), h = font->TextHeight(text);
+      font->TextOut(canvas, float(CountdownX - w / 2), float(CountdownY - h / 2), text, CountdownColor,
+                    CountdownColor);
+    }
+  }
+}
+
+bool TShareScreen::HandleClick(float x, float y, std::string* openFile) {
+  for (auto& b : Buttons) {
+    const auto& r = b.NormalRect;
+    b.Hover = x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
+    if (!b.Hover) continue;
+    if (b.Name == "exit") return true;
+    if (openFile) *openFile = b.Name;
+    return false;
+  }
+  return false;
+}

@@ -1,0 +1,356 @@
+#include "sprites/sprite.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/render/canvas.h"
+#include "platform/render/image_set.h"
+
+namespace {
+
+std::uint8_t Channel(int value) { return std::uint8_t(std::clamp(value, 0, 255)); }
+
+bool RectsOverlap(const TIntRect& a, const TIntRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+bool CirclesOverlap(const TSprite& a, const TSprite& b) {
+  const float dx = a.CollidePos.X - b.CollidePos.X, dy = a.CollidePos.Y - b.CollidePos.Y;
+  const float reach = float(a.CollideRadius + b.CollideRadius);
+  return dx * dx + dy * dy < reach * reach;
+}
+
+// Separating axes: two convex quads overlap unless an edge normal of either
+// separates their projections (touching counts as apart).
+bool QuadsOverlap(const std::array<TPointF, 4>& a, const std::array<TPointF, 4>& b) {
+  for (const auto* shape : {&a, &b}) {
+    for (std::size_t i = 0; i < 4; ++i) {
+      const TPointF& p = (*shape)[i];
+      const TPointF& q = (*shape)[(i + 1) % 4];
+      const float nx = q.Y - p.Y, ny = p.X - q.X;
+      if (nx == 0 && ny == 0) continue;
+      auto project = [&](const std::array<TPointF, 4>& s, float& lo, float& hi) {
+        lo = hi = s[0].X * nx + s[0].Y * ny;
+        for (const TPointF& c : s) {
+          const float d = c.X * nx + c.Y * ny;
+          lo = std::min(lo, d);
+          hi = std::max(hi, d);
+        }
+      };
+      float aLo, aHi, bLo, bHi;
+      project(a, aLo, aHi);
+      project(b, bLo, bHi);
+      if (aHi <= bLo || bHi <= aLo) return false;
+    }
+  }
+  return true;
+}
+
+// The one picture draw the canvas has no call for: a non-uniform scale that is
+// also mirrored, flipped or turned. Sprites always blend by their alpha.
+void DrawScaledEx(const plat::Canvas& canvas, const plat::Image& image, int pattern, const SDL_FRect& dest, float angle,
+                  bool mirror, bool flip, plat::Argb color) {
+  SDL_Texture* texture = image.texture;
+  SDL_SetTextureColorMod(texture, plat::RedOf(color), plat::GreenOf(color), plat::BlueOf(color));
+  SDL_SetTextureAlphaMod(texture, plat::AlphaOf(color));
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, canvas.Antialias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  const SDL_Rect src = image.PatternRect(pattern);
+  const int flags = (mirror ? SDL_FLIP_HORIZONTAL : 0) | (flip ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(canvas.Renderer(), texture, &src, &dest, double(angle) * 180.0 / std::numbers::pi, nullptr,
+                    SDL_RendererFlip(flags));
+}
+
+}  // namespace
+
+// ---- TSprite
+
+TSprite::TSprite(TSpriteEngine& engine) : engine_(engine) { engine_.Insert(this); }
+
+TSprite::~TSprite() { engine_.Forget(this); }
+
+void TSprite::SetName(const std::string& name) { name_ = name; }
+void TSprite::SetRed(int value) { red_ = value; }
+void TSprite::SetGreen(int value) { green_ = value; }
+void TSprite::SetBlue(int value) { blue_ = value; }
+void TSprite::SetAlpha(int value) { alpha_ = value; }
+void TSprite::SetImageName(const std::string& name) { imageName_ = name; }
+void TSprite::SetPatternIndex(int index) { patternIndex_ = index; }
+
+void TSprite::SetDrawMode(int mode) { drawMode_ = (mode < 0 || mode > kMaxDrawMode) ? int(dmPlain) : mode; }
+
+void TSprite::SetX(float x) { x_ = x; }
+void TSprite::SetY(float y) { y_ = y; }
+
+void TSprite::SetZ(int z) {
+  if (z == z_) return;
+  engine_.Remove(this);
+  z_ = z;
+  engine_.Insert(this);
+}
+
+void TSprite::SetVisible(bool visible) { visible_ = visible; }
+
+void TSprite::Assign(const TSprite& other) {
+  SetImageName(other.ImageName());
+  SetPatternIndex(other.PatternIndex());
+  SetRed(other.Red());
+  SetGreen(other.Green());
+  SetBlue(other.Blue());
+  SetAlpha(other.Alpha());
+  SetDrawMode(other.DrawMode());
+  SetX(other.X());
+  SetY(other.Y());
+  SetVisible(other.Visible());
+  Angle = other.Angle;
+  ScaleX = other.ScaleX;
+  ScaleY = other.ScaleY;
+  MirrorX = other.MirrorX;
+  FlipY = other.FlipY;
+}
+
+bool TSprite::Collides(const TSprite& other) const {
+  if (&other == this || !CanCollide || !other.CanCollide || dead_ || other.dead_) return false;
+  switch (CollideMode) {
+    case cmRect:
+      return RectsOverlap(CollideRect, other.CollideRect);
+    case cmCircle:
+      return CirclesOverlap(*this, other);
+    case cmQuad:
+      return QuadsOverlap(CollideQuad, other.CollideQuad);
+    default:
+      return false;
+  }
+}
+
+bool TSprite::Collision(TSprite& other) {
+  if (!Collides(other)) return false;
+  DoCollision(other);
+  other.DoCollision(*this);
+  return true;
+}
+
+void TSprite::CollisionAll() {
+  const std::vector<TSprite*> others = engine_.Sprites();  // handlers may add sprites
+  for (TSprite* other : others) Collision(*other);
+}
+
+void TSprite::Kill() {
+  if (dead_) return;
+  dead_ = true;
+  engine_.AddDead(this);
+}
+
+const plat::Image* TSprite::Image() const {
+  const plat::ImageSet* images = engine_.Images();
+  return images ? images->Find(imageName_) : nullptr;
+}
+
+int TSprite::Width() const {
+  const plat::Image* image = Image();
+  return image ? image->PatternRect(0).w : 0;
+}
+
+int TSprite::Height() const {
+  const plat::Image* image = Image();
+  return image ? image->PatternRect(0).h : 0;
+}
+
+int TSprite::PatternCount() const {
+  const plat::Image* image = Image();
+  if (!image) return 0;
+  return std::max(image->patternCount, 1);
+}
+
+void TSprite::Draw() {
+  if (!visible_) return;
+  plat::Canvas* canvas = engine_.Canvas();
+  const plat::Image* image = Image();
+  if (!canvas || !image || !image->texture) return;
+
+  const plat::Argb color = plat::MakeArgb(Channel(alpha_), Channel(red_), Channel(green_), Channel(blue_));
+  const SDL_Rect cell = image->PatternRect(patternIndex_);
+  const float w = float(cell.w), h = float(cell.h);
+  // A negative scale mirrors along its axis.
+  bool mirror = MirrorX, flip = FlipY;
+  float sx = ScaleX, sy = ScaleY;
+  if (sx < 0) sx = -sx, mirror = !mirror;
+  if (sy < 0) sy = -sy, flip = !flip;
+
+  const bool rotated = drawMode_ == dmRotated;
+  const float cx = rotated ? x_ : x_ + w * 0.5f;
+  const float cy = rotated ? y_ : y_ + h * 0.5f;
+  const float angle = rotated ? Angle : 0.0f;
+  const bool plainTransform = angle == 0 && !mirror && !flip;
+
+  if (plainTransform && sx == 1 && sy == 1) {
+    canvas->DrawColor(image, patternIndex_, cx - w * 0.5f, cy - h * 0.5f, color, plat::kBlendAlpha);
+  } else if (sx == sy) {
+    canvas->DrawRotate(image, patternIndex_, cx, cy, angle, sx, color, plat::kBlendAlpha, mirror, flip);
+  } else {
+    const SDL_FRect dest{cx - w * sx * 0.5f, cy - h * sy * 0.5f, w * sx, h * sy};
+    if (plainTransform)
+      canvas->DrawStretch(image, patternIndex_, dest, color, plat::kBlendAlpha);
+    else
+      DrawScaledEx(*canvas, *image, patternIndex_, dest, angle, mirror, flip, color);
+  }
+}
+
+// ---- TAnimatedSprite
+
+void TAnimatedSprite::Assign(const TSprite& other) {
+  TSprite::Assign(other);
+  if (const auto* animated = dynamic_cast<const TAnimatedSprite*>(&other)) {
+    DoAnimate = animated->DoAnimate;
+    AnimLooped = animated->AnimLooped;
+    AnimStart = animated->AnimStart;
+    AnimCount = animated->AnimCount;
+    AnimSpeed = animated->AnimSpeed;
+    AnimPos = animated->AnimPos;
+    AnimEnded = animated->AnimEnded;
+    AnimPlayMode = animated->AnimPlayMode;
+  }
+}
+
+void TAnimatedSprite::SetAnim(const std::string& imageName, int first, int count, float speed, bool looped,
+                              bool mirrored, bool animate, int playMode) {
+  SetImageName(imageName);
+  AnimStart = first;
+  AnimCount = count;
+  AnimSpeed = speed;
+  AnimLooped = looped;
+  MirrorX = mirrored;
+  DoAnimate = animate;
+  AnimPlayMode = playMode;
+  touchedLow_ = touchedHigh_ = false;
+}
+
+void TAnimatedSprite::SetAnimPlain(const std::string& imageName, int first, int count, float speed, bool looped,
+                                   int playMode) {
+  SetAnim(imageName, first, count, speed, looped, MirrorX, DoAnimate, playMode);
+}
+
+void TAnimatedSprite::DoMove(float dt) {
+  if (!DoAnimate) return;
+  const float first = float(AnimStart);
+  const float end = float(AnimStart + AnimCount);  // one past the last pattern
+  switch (AnimPlayMode) {
+    case pmForward:
+      AnimPos += AnimSpeed * dt;
+      if (AnimPos > end) {
+        if (std::trunc(AnimPos) == end) AnimEnded = true;
+        if (AnimLooped) {
+          AnimPos = first;
+        } else {
+          AnimPos = end - 1;
+          DoAnimate = false;  // stops on its last pattern
+        }
+      }
+      break;
+    case pmBackward:
+      AnimPos -= AnimSpeed * dt;
+      if (AnimPos < first) {
+        if (AnimLooped) {
+          AnimPos = end - 1;
+        } else {
+          AnimPos = first;
+          DoAnimate = false;
+        }
+      }
+      break;
+    case pmPingPong: {
+      AnimPos += AnimSpeed * dt;
+      const float high = AnimLooped ? end - 1 : end;
+      // Turn only while heading outward, so a long step never leaves it stuck
+      // flipping back and forth outside the range.
+      if (AnimPos > high && AnimSpeed > 0) {
+        AnimSpeed = -AnimSpeed;
+        touchedHigh_ = true;
+      } else if (AnimPos < first && AnimSpeed < 0) {
+        AnimSpeed = -AnimSpeed;
+        touchedLow_ = true;
+      }
+      if (!AnimLooped && touchedLow_ && touchedHigh_) {
+        AnimPos = std::clamp(AnimPos, first, high);
+        DoAnimate = false;
+        touchedLow_ = touchedHigh_ = false;  // setting DoAnimate again plays a full round
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  SetPatternIndex(int(std::trunc(AnimPos)));
+}
+
+// ---- TPlayerSprite
+
+void TPlayerSprite::UpdateVelocity() {
+  // Direction is an angle in 256 steps; the mask keeps negative steps in the circle.
+  const double a = 2.0 * std::numbers::pi * double(Direction & 255) / 256.0;
+  VelocityX = float(std::cos(a) * Speed);
+  VelocityY = float(std::sin(a) * Speed);
+}
+
+void TPlayerSprite::SetSpeed(float value) {
+  if (value > MaxSpeed)
+    Speed = MaxSpeed;
+  else if (value < MinSpeed)
+    Speed = MinSpeed;
+  else
+    Speed = value;
+  UpdateVelocity();
+}
+
+void TPlayerSprite::Accelerate(float dt) {
+  if (Speed == MaxSpeed) return;
+  Speed = std::min(Speed + Acceleration * dt, MaxSpeed);
+  UpdateVelocity();
+}
+
+void TPlayerSprite::Decelerate(float dt) {
+  if (Speed == MinSpeed) return;
+  Speed = std::max(Speed - Acceleration * dt, MinSpeed);
+  UpdateVelocity();
+}
+
+void TPlayerSprite::DoMove(float dt) {
+  TAnimatedSprite::DoMove(dt);
+  SetX(X() + VelocityX * dt);
+  SetY(Y() + VelocityY * dt);
+}
+
+// ---- TJumperSprite
+
+void TJumperSprite::SetJumpState(TJumpState state) {
+  if (state == JumpState) return;
+  JumpState = state;
+  if (state == jsNone || state == jsFalling) VelocityY = 0;
+}
+
+void TJumperSprite::DoMove(float dt) {
+  if (JumpState == jsNone && DoJump) {
+    JumpState = jsJumping;
+    VelocityY = -JumpSpeed;
+  }
+  const bool airborne = JumpState == jsJumping || JumpState == jsFalling;
+  if (airborne) {
+    // The half-step of gravity makes the path an exact parabola at any frame rate.
+    SetY(Y() + dt * dt * Gravity * 0.5f);
+    if (VelocityY > MaxFallSpeed) VelocityY = MaxFallSpeed;
+    if (VelocityY > 0) JumpState = jsFalling;
+  }
+  DoJump = false;
+  TPlayerSprite::DoMove(dt);
+  if (JumpState == jsJumping || JumpState == jsFalling) VelocityY += dt * Gravity;
+}
+
+// ---- TRotateSprite
+
+void TRotateSprite::DoMove(float dt) {
+  Angle += RotateSpeed * dt;
+  TJumperSprite::DoMove(dt);
+}

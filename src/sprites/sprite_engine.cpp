@@ -1,0 +1,58 @@
+#include <algorithm>
+
+#include "sprites/sprite.h"
+
+TSpriteEngine::~TSpriteEngine() {
+  // Each destructor takes its sprite out of the list, so this runs last to first.
+  while (!list_.empty()) delete list_.back();
+}
+
+void TSpriteEngine::Insert(TSprite* sprite) {
+  // In front of the first sprite whose Z is not lower: the newest of equal Z
+  // is drawn first, behind the rest.
+  const auto byZ = [](const TSprite* s, int z) { return s->z_ < z; };
+  list_.insert(std::lower_bound(list_.begin(), list_.end(), sprite->z_, byZ), sprite);
+}
+
+void TSpriteEngine::Remove(TSprite* sprite) {
+  if (!list_.empty() && list_.back() == sprite) {
+    list_.pop_back();
+    return;
+  }
+  const auto byZ = [](const TSprite* s, int z) { return s->z_ < z; };
+  auto it = std::lower_bound(list_.begin(), list_.end(), sprite->z_, byZ);
+  for (; it != list_.end() && (*it)->z_ == sprite->z_; ++it)
+    if (*it == sprite) {
+      list_.erase(it);
+      return;
+    }
+}
+
+void TSpriteEngine::Forget(TSprite* sprite) {
+  Remove(sprite);
+  const auto it = std::find(dead_.begin(), dead_.end(), sprite);
+  if (it != dead_.end()) dead_.erase(it);
+}
+
+void TSpriteEngine::Move(float dt) {
+  // A copy of the list: moves may add sprites or change Z without a sprite being moved twice.
+  std::vector<TSprite*> pass;
+  pass.swap(pass_);
+  pass.assign(list_.begin(), list_.end());
+  for (TSprite* sprite : pass) sprite->DoMove(dt);
+  pass.swap(pass_);
+}
+
+void TSpriteEngine::Draw() {
+  std::vector<TSprite*> pass;
+  pass.swap(pass_);
+  pass.assign(list_.begin(), list_.end());
+  for (TSprite* sprite : pass) sprite->Draw();
+  pass.swap(pass_);
+}
+
+void TSpriteEngine::FreeDead() {
+  std::vector<TSprite*> batch;
+  batch.swap(dead_);
+  for (TSprite* sprite : batch) delete sprite;
+}

@@ -1,0 +1,65 @@
+#include "sprites/sprite_helpers.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "sprites/tile.h"
+
+int BubbleIntervalRange = 15;
+
+int Random(int n) { return n > 0 ? std::rand() % n : 0; }
+
+float RandomChance() { return float(double(std::rand()) / (double(RAND_MAX) + 1.0)); }
+
+float RandomBubbleDelay() { return float(Random(BubbleIntervalRange) + 15); }
+
+float RandomMonsterDelay(int difficulty) { return float(Random(10 - difficulty) + 7); }
+
+int RandomKillScore() { return Random(4) * 100 + 200; }
+
+float TileSurfaceY(const TSprite& sprite, int bottomOffset, float x) {
+  float y = float(sprite.CollideRect.Top - bottomOffset + 2);  // the body stands 2 pixels into the tile
+  const auto* tile = dynamic_cast<const TTile*>(&sprite);
+  if (!tile) return y;
+  const float width = float(tile->TileWidth()), height = float(tile->TileHeight());
+  const float t = width > 0 ? std::clamp((x - float(tile->CollideRect.Left)) / width, 0.0f, 1.0f) : 0.0f;
+  switch (tile->Kind) {
+    case 6:  // left half rises to the top, right half flat
+      if (t < 0.5f) y += (0.5f - t) * height;
+      break;
+    case 7:  // left half flat, right half falls
+      if (t > 0.5f) y += (t - 0.5f) * height;
+      break;
+    case 8:  // rises from the lower left corner to the upper right
+      y += (1.0f - t) * height;
+      break;
+    case 9:  // falls from the upper left corner to the lower right
+      y += t * height;
+      break;
+    default:
+      break;
+  }
+  return y;
+}
+
+TTile* RandomSpawnTile(const TSpriteEngine& engine, float minDistance, const TSprite* avoid) {
+  const auto candidate = [&](TSprite* sprite) -> TTile* {
+    auto* tile = dynamic_cast<TTile*>(sprite);
+    if (!tile || !tile->Visible() || tile->Kind != kFloorKind) return nullptr;
+    if (!(tile->Y() > 60 && tile->Y() < 600 && tile->X() > 20 && tile->X() < 760)) return nullptr;
+    if (avoid && minDistance >= 0) {
+      const float dx = tile->X() - avoid->X(), dy = tile->Y() - avoid->Y();
+      if (dx * dx + dy * dy <= minDistance * minDistance) return nullptr;
+    }
+    return tile;
+  };
+  int count = 0;
+  for (TSprite* sprite : engine.Sprites())
+    if (candidate(sprite)) ++count;
+  if (count == 0) return nullptr;
+  int rank = Random(count);
+  for (TSprite* sprite : engine.Sprites())
+    if (TTile* tile = candidate(sprite))
+      if (rank-- == 0) return tile;
+  return nullptr;
+}

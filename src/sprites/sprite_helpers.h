@@ -1,0 +1,30 @@
+#pragma once
+// Small helpers the game classes share: the standing height on a tile, a
+// random tile to drop things on, and the game's random delays and scores.
+#include "sprites/sprite.h"
+
+class TTile;
+
+// Uniform integer in [0, n); 0 when n is 0 or less. Uses std::rand, which the
+// game seeds at start.
+int Random(int n);
+// A chance: uniform in [0, 1).
+float RandomChance();
+
+// Seconds between ambient bubbles are drawn from this range (15 until the
+// level build sets it per difficulty).
+extern int BubbleIntervalRange;
+
+float RandomBubbleDelay();                 // Random(BubbleIntervalRange) + 15
+float RandomMonsterDelay(int difficulty);  // Random(10 - difficulty) + 7
+int RandomKillScore();                     // 200, 300, 400 or 500
+
+// The y at which a body whose feet are bottomOffset below its Y stands on the
+// tile at horizontal position x: 2 pixels into the tile's top, lower on the
+// slopes (kinds 6 to 9). A sprite that is not a TTile is flat.
+float TileSurfaceY(const TSprite& tile, int bottomOffset, float x);
+
+// A random visible floor tile (kind 1) well inside the screen (60 < Y < 600,
+// 20 < X < 760) and farther than minDistance from avoid (the character's
+// ground tile; null for none); null when no tile qualifies.
+TTile* RandomSpawnTile(const TSpriteEngine& engine, float minDistance, const TSprite* avoid);

@@ -1,0 +1,49 @@
+#pragma once
+// A level tile: a platform piece that walkers stand on and bump into. The
+// level build sets its image, Kind, TileWidth and TileHeight (the picture's
+// pattern size), CollideMode cmRect and CanCollide.
+#include <cstdint>
+#include <initializer_list>
+
+#include "sprites/sprite.h"
+
+// A set of tile kinds (0..31).
+struct TTileKinds {
+  std::uint32_t Mask = 0;
+  constexpr TTileKinds(std::initializer_list<int> kinds) {
+    for (int kind : kinds) Mask |= std::uint32_t(1) << kind;
+  }
+  constexpr bool Contains(int kind) const { return kind >= 0 && kind < 32 && ((Mask >> kind) & 1u) != 0; }
+};
+
+// Kind 5 is a pipe, never a tile, but stays in the sets as the maps define them.
+inline constexpr TTileKinds LandingKinds{1, 3, 4, 5, 6, 7, 8, 9, 11, 12};  // a falling walker lands on these
+inline constexpr TTileKinds SolidKinds{3, 4, 5};                           // walls and ceilings
+inline constexpr TTileKinds ClimbKinds{1, 4, 6, 7, 8, 9, 11, 12};
+inline constexpr TTileKinds RightTurnKinds{6, 8, 11};
+inline constexpr TTileKinds LeftTurnKinds{7, 9, 12};
+
+constexpr int kFloorKind = 1;   // the only kind things are dropped on
+constexpr int kSpringKind = 2;  // throws a falling walker up
+
+class TTile : public TAnimatedSprite {
+ public:
+  explicit TTile(TSpriteEngine& engine) : TAnimatedSprite(engine) {}
+
+  void SetX(float x) override;
+  void SetY(float y) override;
+  virtual void SetTileWidth(int width);
+  virtual void SetTileHeight(int height);
+
+  int TileWidth() const { return tileWidth_; }
+  int TileHeight() const { return tileHeight_; }
+
+  // Recomputes CollideRect from the position, size and Kind; the setters
+  // above call it, so set Kind before them.
+  void UpdateCollideRect();
+
+  std::int32_t Kind = 0;
+
+ private:
+  std::int32_t tileWidth_ = 0, tileHeight_ = 0;
+};

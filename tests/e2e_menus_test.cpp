@@ -1,0 +1,159 @@
+// The menus as a new player meets them, driven by scripted keys and clicks on
+// the real program.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "persist/config_file.h"
+#include "support/run_game.h"
+
+namespace fs = std::filesystem;
+using testing_support::GameCopy;
+using testing_support::RunGame;
+
+namespace {
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// The states the run passed through, in order, without repeats.
+std::vector<int> States(const std::string& output) {
+  std::vector<int> states;
+  std::istringstream in(output);
+  std::string word;
+  int n;
+  while (in >> word)
+    if (word == "state" && in >> n) states.push_back(n);
+  return states;
+}
+
+bool Contains(const std::vector<int>& seq, const std::vector<int>& sub) {
+  // sub appears in seq in order (not necessarily adjacent)
+  std::size_t i = 0;
+  for (int s : seq)
+    if (i < sub.size() && s == sub[i]) ++i;
+  return i == sub.size();
+}
+
+testing_support::RunResult Play(const GameCopy& game, const std::string& script, int frames) {
+  const fs::path file = game.Dir() / "script.txt";
+  WriteFile(file, script);
+  return RunGame({"--headless", "--log-states", "--dir", game.Dir().string(), "--frames", std::to_string(frames),
+                  "--script", file.string()});
+}
+
+// Frames of 16 ms: the logo takes about five seconds in and out.
+constexpr int kAfterLogo = 340;
+
+}  // namespace
+
+TEST(Menus, FirstStartNameSettingsExitAndRestart) {
+  GameCopy game;
+  const std::string script =
+      std::to_string(kAfterLogo) + " text  Sam \n" +                // a name with spaces around it
+      std::to_string(kAfterLogo + 5) + " key 13\n" +                 // Enter creates the profile
+      std::to_string(kAfterLogo + 60) + " clickon b_mainmenu_options\n" +
+      std::to_string(kAfterLogo + 100) + " clickon b_options_sound\n" +
+      std::to_string(kAfterLogo + 140) + " clickon b_sound_musicmin\n" +
+      std::to_string(kAfterLogo + 142) + " clickon b_sound_musicmin\n" +
+      std::to_string(kAfterLogo + 150) + " key 27\n" +               // back to options
+      std::to_string(kAfterLogo + 190) + " key 27\n" +               // back to the main menu (saves)
+      std::to_string(kAfterLogo + 230) + " close\n" +                // the close box asks first
+      std::to_string(kAfterLogo + 270) + " key 13\n" +               // yes: the share screen
+      std::to_string(kAfterLogo + 290) + " key 13\n" +               // too early: the count-down runs
+      std::to_string(kAfterLogo + 720) + " key 13\n";                // after it: the game closes
+  const auto run = Play(game, script, kAfterLogo + 800);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto states = States(run.output);
+  EXPECT_TRUE(Contains(states, {3, 1, 4, 6, 23, 6, 4, 9, 29})) << run.output;
+  EXPECT_EQ(states.back(), 29);
+  EXPECT_NE(run.output.find("closed"), std::string::npos);
+
+  persist::SavedSettings saved;
+  const auto report = persist::LoadConfig(game.Dir() / "Config.cfg", saved);
+  ASSERT_TRUE(report.found);
+  EXPECT_TRUE(report.complete) << report.problem;
+  ASSERT_EQ(saved.PlayerCount, 1);
+  EXPECT_EQ(saved.Players[0].Name, "Sam");  // trimmed
+  EXPECT_EQ(saved.MusicVolume, 200);
+  EXPECT_EQ(saved.EffectsVolume, 250);
+
+  // Second start: the profile is known, so the logo leads to the main menu.
+  const fs::path shot = game.Dir() / "menu.png";
+  const auto again = Play(game, std::to_string(kAfterLogo + 60) + " shot " + shot.string() + "\n", kAfterLogo + 61);
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  const auto states2 = States(again.output);
+  EXPECT_TRUE(Contains(states2, {3, 4})) << again.output;
+  EXPECT_FALSE(Contains(states2, {1}));
+  EXPECT_TRUE(fs::exists(shot));
+}
+
+TEST(Menus, MenuButtonsLeadWhereTheySay) {
+  GameCopy game;
+  // A saved profile skips the name screen.
+  persist::SavedSettings s;
+  s.PlayerCount = 1;
+  s.Players = {{"Ann", 3, 0}};
+  std::string error;
+  ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error)) << error;
+
+  struct Step { const char* click; int state; };
+  const Step steps[] = {
+      {"b_mainmenu_help", 5},       {"b_help_next", 5},           {"b_help_back", 4},
+      {"b_mainmenu_highscore", 7},  {"b_highscore_clear", 8},     {"b_clear_no", 7},
+      {"b_highscore_back", 4},      {"b_mainmenu_presshere", 18}, {"b_change_create", 17},
+      {"b_create_cancel", 18},      {"b_change_back", 4},         {"b_mainmenu_options", 6},
+      {"b_options_graphics", 24},   {"b_graphics_back", 6},       {"b_options_controls", 25},
+      {"b_controls_back", 6},       {"b_options_back", 4},        {"b_mainmenu_startgame", 13},
+      {"b_choosedif_back", 4},      {"b_mainmenu_exit", 9},       {"b_exit_no", 4},
+  };
+  std::string script;
+  int frame = kAfterLogo;
+  std::vector<int> expected{4};
+  for (const auto& step : steps) {
+    script += std::to_string(frame) + " clickon " + step.click + "\n";
+    if (expected.back() != step.state) expected.push_back(step.state);
+    frame += 40;  // a 0.35 s transition out and in
+  }
+  const auto run = Play(game, script, frame + 10);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto states = States(run.output);
+  EXPECT_TRUE(Contains(states, expected)) << run.output;
+  EXPECT_EQ(states.back(), 4);
+}
+
+TEST(Menus, EscapeActsOnReleaseAndWindowCloseAsksFirst) {
+  GameCopy game;
+  persist::SavedSettings s;
+  s.PlayerCount = 1;
+  s.Players = {{"Ann", 1, 0}};
+  std::string error;
+  ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error));
+  const std::string script = std::to_string(kAfterLogo) + " clickon b_mainmenu_options\n" +
+                             std::to_string(kAfterLogo + 40) + " down 27\n" +   // held: nothing yet
+                             std::to_string(kAfterLogo + 80) + " up 27\n" +     // released: back
+                             std::to_string(kAfterLogo + 120) + " clickon b_mainmenu_options\n" +
+                             std::to_string(kAfterLogo + 160) + " close\n" +    // exit question
+                             std::to_string(kAfterLogo + 200) + " key 27\n";   // no: main menu
+  const auto run = Play(game, script, kAfterLogo + 240);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto states = States(run.output);
+  EXPECT_TRUE(Contains(states, {4, 6, 4, 6, 9, 4})) << run.output;
+}
+
+TEST(Menus, WithoutAShareScreenTheGameClosesAtOnce) {
+  GameCopy game;
+  fs::remove(game.Dir() / "wdata" / "config.ini");
+  persist::SavedSettings s;
+  s.PlayerCount = 1;
+  s.Players = {{"Ann", 1, 0}};
+  std::string error;
+  ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error));
+  const std::string script = std::to_string(kAfterLogo) + " clickon b_mainmenu_exit\n" +
+                             std::to_string(kAfterLogo + 40) + " clickon b_exit_yes\n";
+  // Far more frames than needed: the run must end by itself.
+  const auto run = Play(game, script, kAfterLogo + 2000);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(Contains(States(run.output), {4, 9})) << run.output;
+  EXPECT_NE(run.output.find("closed"), std::string::npos);  // closed by itself, not by the frame count
+}

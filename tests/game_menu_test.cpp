@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/gui/gui.h"
+#include "common/rounding.h"
+#include "screens/game_menu.h"
+
+namespace {
+
+constexpr TScreenState A = gsMainMenu, B = gsOptions, C = gsHelp;
+
+struct MenuFixture : ::testing::Test {
+  TGameMenu menu;
+  std::vector<std::string> log;
+
+  void SetUp() override {
+    CurrentState = gsNone;
+    for (int s = 0; s < kStateCount; ++s) {
+      const std::string n = std::to_string(s);
+      menu.Handlers[s] = {[this, n] { log.push_back("enter " + n); }, nullptr,
+                          [this, n] { log.push_back("leave " + n); }};
+    }
+  }
+  // One frame as the main window runs it.
+  void Frame(float dt) {
+    menu.FadePos += menu.FadeDir * dt;
+    menu.UpdateState(CurrentState);
+  }
+  void Frames(int n, float dt = 0.05f) {
+    for (int i = 0; i < n; ++i) Frame(dt);
+  }
+  std::string Log() const {
+    std::string s;
+    for (const auto& l : log) s += l + "; ";
+    return s;
+  }
+};
+
+TEST_F(MenuFixture, EnterRunsTheHandlerBeforeTheStateChanges) {
+  TScreenState seen = 99;
+  menu.Handlers[A].Enter = [&] { seen = CurrentState; };
+  menu.EnterState(A);
+  EXPECT_EQ(seen, gsNone);
+  EXPECT_EQ(CurrentState, A);
+  EXPECT_TRUE(menu.Fading);
+  Frames(6);  // 0.3 s
+  EXPECT_TRUE(menu.Fading);
+  Frame(0.1f);  // past 0.35 s: the fade-in ends exactly at the duration
+  EXPECT_FALSE(menu.Fading);
+  EXPECT_FLOAT_EQ(menu.FadePos, 0.35f);
+  Frames(2);
+  EXPECT_NEAR(menu.FadePos, 0.45f, 1e-5);  // keeps counting: the time since entering
+}
+
+TEST_F(MenuFixture, LeaveThenEnterWaitsForTheFadeOut) {
+  menu.EnterState(A);
+  Frames(10);
+  log.clear();
+  menu.LeaveState(A);
+  menu.EnterState(B);
+  EXPECT_EQ(CurrentState, A);
+  Frames(6);  // 0.3 of the 0.35 s fade-out
+  EXPECT_EQ(Log(), "");
+  Frames(2);
+  EXPECT_EQ(Log(), "leave 4; enter 6; ");
+  EXPECT_EQ(CurrentState, B);
+}
+
+TEST_F(MenuFixture, AScreenStillComingInTurnsRound) {
+  menu.EnterState(A);
+  Frames(2);  // 0.1 s in
+  log.clear();
+  menu.LeaveState(A);
+  menu.EnterState(B);
+  EXPECT_LT(menu.FadeDir, 0);
+  EXPECT_NEAR(menu.FadePos, 0.1f, 1e-5);  // goes back out from where it is
+  Frames(3);
+  EXPECT_EQ(Log(), "leave 4; enter 6; ");
+}
+
+TEST_F(MenuFixture, SecondClickQueuesBehindTheFirst) {
+  menu.EnterState(A);
+  Frames(10);
+  log.clear();
+  menu.LeaveState(A);
+  menu.EnterState(B);
+  Frames(9);  // A gone, B coming in
+  menu.LeaveState(B);
+  menu.EnterState(C);
+  Frames(20);
+  EXPECT_EQ(Log(), "leave 4; enter 6; leave 6; enter 5; ");
+  EXPECT_EQ(CurrentState, C);
+}
+
+TEST_F(MenuFixture, EnteringFromAnEnterHandlerLeavesThePreviousScreenAgain) {
+  // The game state enters the level start from its own enter handler.
+  menu.Handlers[gsPlaying].Enter = [this] {
+    log.push_back("enter 11");
+    menu.EnterState(gsStartLevel);
+  };
+  menu.EnterState(gsLevelMap);
+  Frames(2);
+  log.clear();
+  menu.LeaveState(gsLevelMap);
+  menu.EnterState(gsPlaying);
+  Frames(6);
+  EXPECT_EQ(Log(), "leave 32; enter 11; leave 32; enter 26; ");
+  EXPECT_EQ(CurrentState, gsStartLevel);
+}
+
+TEST_F(MenuFixture, QuietEnteringDuringAFadeSkipsTheEnterHandler) {
+  menu.EnterState(gsPlaying);
+  Frames(2);
+  menu.EnterState(gsPause);
+  Frames(2);
+  log.clear();
+  menu.LeaveState(gsPause);
+  menu.EnterStateQuiet(gsPlaying);
+  Frames(3);
+  EXPECT_EQ(Log(), "leave 16; ");
+  EXPECT_EQ(CurrentState, gsPlaying);
+}
+
+TEST_F(MenuFixture, FadeStartCallsTheSparkleStop) {
+  int stops = 0;
+  menu.OnFadeStart = [&] { ++stops; };
+  menu.EnterState(A);
+  Frames(10);
+  menu.LeaveState(A);
+  EXPECT_EQ(stops, 2);
+}
+
+TEST(ScreenItems, SlideGrowAndWobble) {
+  plat::gui::Panel slide("slide"), grow("grow");
+  slide.Left = 100;
+  slide.Top = 50;
+  slide.Width = 200;
+  slide.Height = 40;
+  grow.Left = 300;
+  grow.Top = 200;
+  grow.Width = 200;
+  grow.Height = 101;
+  TGameMenu menu;
+  CurrentState = gsGameOver;
+  menu.ScreenItems[gsGameOver] = {TGameMenu::SlideFromRight(&slide), TGameMenu::Grow(&grow)};
+  const float d = menu.Durations[gsGameOver];
+  ASSERT_FLOAT_EQ(d, 0.35f);
+
+  struct Case { float t; int slideLeft; int growLeft, growWidth, growHeight; bool childrenHidden; };
+  const Case cases[] = {
+      {0.0f, 100 + 720, 300 + 100, 0, 0, true},          // all the way out, nothing grown
+      {0.45f, 100 + 324, 300 + 45, 110, 56, true},       // s = 0.55: f x 720 = 324, f x 100 = 45
+      {0.9f, 100 - 72, 300 - 10, 220, 111, false},       // 10 % overshoot
+      {1.0f, 100, 300, 200, 101, false},                 // at rest
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.t);
+    menu.FadePos = c.t * d;
+    menu.ApplyScreenItems();
+    EXPECT_EQ(slide.Left, c.slideLeft);
+    EXPECT_EQ(slide.Top, 50);
+    EXPECT_EQ(grow.Left, c.growLeft);
+    EXPECT_EQ(grow.Width, c.growWidth);
+    EXPECT_EQ(grow.Height, c.growHeight);
+    EXPECT_EQ(grow.ChildrenHidden, c.childrenHidden);
+  }
+  // Shown: the items wobble around home.
+  menu.FadePos = 1.0f;
+  menu.ApplyScreenItems();
+  EXPECT_EQ(slide.Left, 100 + int(std::lround(std::sin(1.0 * 5) * 2)));
+  EXPECT_EQ(grow.Top, 200 - int(std::lround(std::cos((1 + 1.0 - 1) * 8) * 1)));
+}
+
+TEST(ScreenItems, HalvesRoundToEven) {
+  const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {1.5, 2}, {0.4999, 0}, {2.5001, 3}};
+  for (auto [x, r] : cases) EXPECT_EQ(common::RoundInt(x), r) << x;
+}
+
+}  // namespace
