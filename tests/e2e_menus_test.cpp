@@ -157,3 +157,42 @@ TEST(Menus, WithoutAShareScreenTheGameClosesAtOnce) {
   EXPECT_TRUE(Contains(States(run.output), {4, 9})) << run.output;
   EXPECT_NE(run.output.find("closed"), std::string::npos);  // closed by itself, not by the frame count
 }
+
+TEST(Menus, ControlsScreenCapturesOnlyFreeKeys) {
+  GameCopy game;
+  persist::SavedSettings s;
+  s.PlayerCount = 1;
+  s.Players = {{"Ann", 1, 0}};
+  std::string error;
+  ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error));
+  // Each step waits the given frames after the one before.
+  const std::pair<int, std::string> steps[] = {
+      {0, "clickon b_mainmenu_options"},
+      {40, "clickon b_options_controls"},
+      {40, "clickon spec1"},               // walk left waits for a key
+      {5, "key 39"},                       // Right is bound to walk right: refused
+      {5, "text d"},                       // D is free: taken, as 'D'
+      {5, "clickon spec3"},                // jump waits...
+      {5, "clickon b_controls_default"},   // ...then the defaults come back
+      {5, "clickon spec2"},                // walk right waits...
+      {5, "click 5 5"},                    // ...clicking elsewhere keeps Right
+      {5, "clickon spec5"},
+      {5, "text w"},                       // repair on W
+      {5, "key 27"},                       // back to options
+      {40, "key 27"},                      // back to the menu: saved
+  };
+  int f = kAfterLogo;
+  std::string script;
+  for (const auto& [wait, command] : steps) {
+    f += wait;
+    script += std::to_string(f) + " " + command + "\n";
+  }
+  const auto run = Play(game, script, f + 40);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  persist::SavedSettings saved;
+  persist::LoadConfig(game.Dir() / "Config.cfg", saved);
+  EXPECT_EQ(saved.BoundKeys[0], 37);   // the defaults replaced D
+  EXPECT_EQ(saved.BoundKeys[1], 39);   // kept after clicking elsewhere
+  EXPECT_EQ(saved.BoundKeys[2], 38);
+  EXPECT_EQ(saved.BoundKeys[4], 'W');
+}

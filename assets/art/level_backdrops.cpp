@@ -512,8 +512,11 @@ void Boiler(cairo_t* cr, double x0, double x1, double top, double bottom) {
   }
   Outline(cr, mouth, 2, Hex(0x140A04));
   Gauge(cr, dx, top + 40, 17, 0.82);
-  PipeVertical(cr, dx, top - 60, top + 2, 12, CopperMetal());
-  PipeFlange(cr, dx, top - 6, 12, false, CopperMetal());
+  // Its flue rises and bends into the main along the wall.
+  const Metal dull = {Hex(0x8A6A50), Hex(0x4E3A2A), Hex(0xC8A888)};
+  PipeVertical(cr, dx, top - 21, top + 2, 12, dull);
+  PipeElbow(cr, dx + 30, top - 20, 30, 12, kPi, 3 * kPi / 2, dull);
+  PipeFlange(cr, dx, top - 8, 12, true, dull);
 }
 
 cairo_surface_t* BoilerBackground() {
@@ -586,9 +589,8 @@ cairo_surface_t* BoilerBackground() {
     Outline(cr, beam, 2);
   }
   // The boiler on the left, pipes running off it across the wall.
-  const Metal copper = CopperMetal();
   const Metal dull = {Hex(0x8A6A50), Hex(0x4E3A2A), Hex(0xC8A888)};
-  PipeHorizontal(cr, 100, 420, 120, 12, dull);
+  PipeHorizontal(cr, 144, 420, 120, 12, dull);
   PipeElbow(cr, 420, 150, 30, 12, -kPi / 2, 0, dull);
   PipeVertical(cr, 450, 150, 392, 12, dull);
   PipeFlange(cr, 450, 300, 12, false, dull);
@@ -599,8 +601,6 @@ cairo_surface_t* BoilerBackground() {
   Gauge(cr, 640, 266, 15, 0.35);
   PipeVertical(cr, 640, 281, 292, 3, dull);
   Boiler(cr, 30, 200, 170, kWaterY + 10);
-  PipeHorizontal(cr, 100, 100, 120, 12, copper);
-  PipeElbow(cr, 100, 150, 30, 12, kPi, 3 * kPi / 2, dull);
   // Warm light from the furnace over everything low on the left.
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
