@@ -3,31 +3,20 @@
 #include "app/form1.h"
 #include "common/rounding.h"
 #include "platform/core/keys.h"
+#include "screens/screen_kit.h"
 #include "screens/screens.h"
 
 namespace screens {
 
 namespace {
 
+using namespace kit;
+
 using plat::gui::Control;
 
-TForm1& F() { return *Form1; }
-bool Released(int key) { return F().Keys.Released(key); }
 
-void Go(TScreenState from, TScreenState to, bool sound = true) {
-  if (sound) F().PlaySound("check");
-  F().Menu.LeaveState(from);
-  F().Menu.EnterState(to);
-}
 
-void Click(const std::string& button) {
-  Control& c = F().C(button);
-  if (c.OnClick && c.EnabledAll()) c.OnClick(c);
-}
 
-void OnClick(TForm1& form, const std::string& name, std::function<void()> action) {
-  form.C(name).OnClick = [action](Control&) { action(); };
-}
 
 }  // namespace
 

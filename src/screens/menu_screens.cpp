@@ -7,11 +7,14 @@
 #include "app/form1.h"
 #include "platform/core/keys.h"
 #include "screens/looks.h"
+#include "screens/screen_kit.h"
 #include "screens/screens.h"
 
 namespace screens {
 
 namespace {
+
+using namespace kit;
 
 using plat::gui::Button;
 using plat::gui::Control;
@@ -24,24 +27,9 @@ constexpr int kVolumeStep = 25, kMaxVolume = 250;
 // The key each key edit "spec1".."spec5" holds.
 std::array<int, 5> editKeys{};
 
-TForm1& F() { return *Form1; }
-bool Released(int key) { return F().Keys.Released(key); }
 
-// Leave the current screen for another, with the click sound.
-void Go(TScreenState to, bool sound = true) {
-  if (sound) F().PlaySound("check");
-  F().Menu.LeaveState(CurrentState);
-  F().Menu.EnterState(to);
-}
 
-void Click(const std::string& button) {
-  Control& c = F().C(button);
-  if (c.OnClick && c.EnabledAll()) c.OnClick(c);
-}
 
-void OnClick(TForm1& form, const std::string& name, std::function<void()> action) {
-  form.C(name).OnClick = [action](Control&) { action(); };
-}
 
 void RefreshVolumeButtons() {
   auto& s = Settings;
@@ -134,12 +122,12 @@ void WireMenuScreens(TForm1& form) {
   OnClick(form, "b_mainmenu_highscore", [] {
     F().PlaySound("check");
     ShownTable = 0;
-    Go(gsHighScores, false);
+    Go(CurrentState, gsHighScores, false);
   });
-  OnClick(form, "b_mainmenu_options", [] { Go(gsOptions); });
-  OnClick(form, "b_mainmenu_help", [] { Go(gsHelp); });
-  OnClick(form, "b_mainmenu_exit", [] { Go(gsExitGame); });
-  OnClick(form, "b_mainmenu_presshere", [] { Go(gsChangePlayer); });
+  OnClick(form, "b_mainmenu_options", [] { Go(CurrentState, gsOptions); });
+  OnClick(form, "b_mainmenu_help", [] { Go(CurrentState, gsHelp); });
+  OnClick(form, "b_mainmenu_exit", [] { Go(CurrentState, gsExitGame); });
+  OnClick(form, "b_mainmenu_presshere", [] { Go(CurrentState, gsChangePlayer); });
   OnClick(form, "b_mainmenu_logo", [] { OpenPublisherLink(); });
   m.Handlers[gsMainMenu] = {
       [] {
@@ -157,7 +145,7 @@ void WireMenuScreens(TForm1& form) {
     F().SaveConfig();
     F().Menu.EnterState(gsShare);
   });
-  OnClick(form, "b_exit_no", [] { Go(gsMainMenu); });
+  OnClick(form, "b_exit_no", [] { Go(CurrentState, gsMainMenu); });
   m.Handlers[gsExitGame] = {[] { F().ShowForm("scr_exitgame"); },
                             [] {
                               if (Released(plat::vk::Escape)) Click("b_exit_no");
@@ -186,7 +174,7 @@ void WireMenuScreens(TForm1& form) {
                          nullptr};
 
   // Help.
-  OnClick(form, "b_help_back", [] { Go(gsMainMenu); });
+  OnClick(form, "b_help_back", [] { Go(CurrentState, gsMainMenu); });
   OnClick(form, "b_help_previous", [] {
     F().PlaySound("check");
     if (F().HelpPage > 0) --F().HelpPage;
@@ -205,10 +193,10 @@ void WireMenuScreens(TForm1& form) {
                         [] { F().HideForm("scr_help"); }};
 
   // Options.
-  OnClick(form, "b_options_back", [] { Go(gsMainMenu); });
-  OnClick(form, "b_options_graphics", [] { Go(gsGraphicsOptions); });
-  OnClick(form, "b_options_sound", [] { Go(gsSoundOptions); });
-  OnClick(form, "b_options_controls", [] { Go(gsControlsOptions); });
+  OnClick(form, "b_options_back", [] { Go(CurrentState, gsMainMenu); });
+  OnClick(form, "b_options_graphics", [] { Go(CurrentState, gsGraphicsOptions); });
+  OnClick(form, "b_options_sound", [] { Go(CurrentState, gsSoundOptions); });
+  OnClick(form, "b_options_controls", [] { Go(CurrentState, gsControlsOptions); });
   OnClick(form, "b_options_tips", [] {
     Settings.ShowTips = !Settings.ShowTips;
     SetCheckLook(F().Ctl<Button>("b_options_tips"), Settings.ShowTips);
@@ -231,7 +219,7 @@ void WireMenuScreens(TForm1& form) {
                            }};
 
   // Sound.
-  OnClick(form, "b_sound_back", [] { Go(gsOptions); });
+  OnClick(form, "b_sound_back", [] { Go(CurrentState, gsOptions); });
   OnClick(form, "b_sound_musicmin", [] { ChangeMusic(-kVolumeStep); });
   OnClick(form, "b_sound_musicmax", [] { ChangeMusic(kVolumeStep); });
   OnClick(form, "b_sound_fxmin", [] { ChangeEffects(-kVolumeStep); });
@@ -246,7 +234,7 @@ void WireMenuScreens(TForm1& form) {
                                 [] { F().HideForm("scr_sound"); }};
 
   // Graphics: every change takes effect at once.
-  OnClick(form, "b_graphics_back", [] { Go(gsOptions); });
+  OnClick(form, "b_graphics_back", [] { Go(CurrentState, gsOptions); });
   OnClick(form, "b_fullscreen", [] {
     F().PlaySound("check");
     const bool full = !F().Device.FullScreen();
@@ -279,7 +267,7 @@ void WireMenuScreens(TForm1& form) {
 
   // Controls.
   for (int i = 0; i < 5; ++i) WireKeyEdit(form, i);
-  OnClick(form, "b_controls_back", [] { Go(gsOptions); });
+  OnClick(form, "b_controls_back", [] { Go(CurrentState, gsOptions); });
   OnClick(form, "b_controls_default", [] {
     F().PlaySound("check");
     auto& s = Settings;

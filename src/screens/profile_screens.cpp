@@ -5,34 +5,23 @@
 #include "platform/core/keys.h"
 #include "screens/looks.h"
 #include "screens/profiles.h"
+#include "screens/screen_kit.h"
 #include "screens/screens.h"
 
 namespace screens {
 
 namespace {
 
+using namespace kit;
+
 using plat::gui::Button;
 using plat::gui::Control;
 using plat::gui::Edit;
 using plat::gui::ListBox;
 
-TForm1& F() { return *Form1; }
-bool Released(int key) { return F().Keys.Released(key); }
 
-void Go(TScreenState from, TScreenState to, bool sound = true) {
-  if (sound) F().PlaySound("check");
-  F().Menu.LeaveState(from);
-  F().Menu.EnterState(to);
-}
 
-void Click(const std::string& button) {
-  Control& c = F().C(button);
-  if (c.OnClick && c.EnabledAll()) c.OnClick(c);
-}
 
-void OnClick(TForm1& form, const std::string& name, std::function<void()> action) {
-  form.C(name).OnClick = [action](Control&) { action(); };
-}
 
 std::string TrimmedText(const std::string& edit) { return Trimmed(F().Ctl<Edit>(edit).Text); }
 
