@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "app/sparkle_points.h"
+#include "game/booble.h"
 #include "common/rounding.h"
 #include "platform/core/keys.h"
 #include "platform/core/system.h"
@@ -27,6 +28,7 @@ TForm1::~TForm1() {
   // Textures belong to the renderer: drop them before the device goes.
   ShareScreen.reset();
   SharePictures.reset();
+  GameLevel.reset();
   ParticleManager.reset();
   SpriteEngine.reset();
   Fonts.reset();
@@ -125,6 +127,9 @@ bool TForm1::FormCreate(const StartOptions& options) {
   // 21-22. The first screen.
   ShineTimer = 0;
   Menu.EnterState(gsLogo);
+  // 23. The level controller, on the same sprite engine.
+  GameLevel = std::make_unique<TGameLevel>(*SpriteEngine, LevelHost, Fonts.get());
+  GameLevel->LoadParticleScripts(Archive2);
   // 24. The closing share screen reads its description now.
   SharePictures = std::make_unique<plat::ImageSet>(Device.Renderer());
   ShareScreen = std::make_unique<TShareScreen>(*SharePictures);
@@ -253,27 +258,36 @@ void TForm1::DrawMenuScreen(bool help) {
 void TForm1::DeviceRender() {
   switch (CurrentState) {
     case gsPlaying:
-    case gsStartLevel:
-      screens::DrawGame(*this);
+    case gsStartLevel: {
+      MoveSprites();
+      GameLevel->UpdateLevel(FrameTime);
+      screens::UpdateEffects(FrameTime);
+      GameLevel->DrawLevel();
+      DrawEffects(0, 0);
+      if (CurrentState == gsStartLevel) {
+        if (plat::Font* font = Fonts->Find("hellotext")) {
+          const std::string text = "Level " + std::to_string(LevelNumber);
+          const int a = std::clamp(common::RoundInt((3 - StateTimer) * 255 * 0.333333333), 0, 255);
+          const plat::Argb colour = plat::MakeArgb(std::uint8_t(a), 255, 255, 255);
+          font->TextOut(*MyCanvas, 400 - font->TextWidth(text) / 2.0f, 300, text, colour, colour);
+        }
+      }
       return;
+    }
     case gsExitToMenu:
     case gsPause:
     case gsHowToPlay:
+      DrawScene(true);
+      return;
     case gsGameOver:
     case gsStageComplete:
     case gsYourScore:
     case gsSendScore:
     case gsLostLife:
     case gsEndGame:
-    case gsYourCountry: {
-      MoveSprites();
-      screens::DrawGame(*this);
-      plat::gui::DrawContext dc{*MyCanvas, *Images, *Fonts};
-      GuiBase.UpdateAll(FrameTime);
-      GuiBase.DrawAll(dc);
-      DrawCursor();
+    case gsYourCountry:
+      DrawScene(false);
       return;
-    }
     case gsLogo:
       SpriteEngine->Move(FrameTime);
       SpriteEngine->Draw();
@@ -303,6 +317,36 @@ void TForm1::DeviceRender() {
       DrawMenuScreen(false);
       return;
   }
+}
+
+// The level behind an overlay: frozen (only decorations and bubbles move) or running.
+void TForm1::DrawScene(bool frozen) {
+  SpriteEngine->FreeDead();
+  if (frozen) {
+    for (const auto& d : GameLevel->Decorations)
+      if (TSprite* s = d.get()) s->DoMove(FrameTime);
+    for (TSprite* s : std::vector<TSprite*>(SpriteEngine->Sprites()))
+      if (dynamic_cast<TBooble*>(s)) s->DoMove(FrameTime);
+  } else {
+    SpriteEngine->Move(FrameTime);
+  }
+  GameLevel->UpdateAmbient(FrameTime);
+  screens::UpdateEffects(FrameTime);
+  if (BoardCleared) {
+    MyCanvas->Draw(Images->Find("endgame"), 0, 0, 0, plat::kBlendAlpha);
+    SpriteEngine->Draw();
+  } else {
+    GameLevel->DrawLevel();
+    DrawEffects(0, 0);
+    if (CurrentState == gsPause) {
+      if (plat::Font* font = Fonts->Find("PAUSE"))
+        font->TextOut(*MyCanvas, 400 - font->TextWidth("PAUSE") / 2.0f, 280, "PAUSE", 0xFF00FFFF, 0xFF00FFFF);
+    }
+  }
+  GuiBase.UpdateAll(FrameTime);
+  plat::gui::DrawContext dc{*MyCanvas, *Images, *Fonts};
+  GuiBase.DrawAll(dc);
+  DrawCursor();
 }
 
 void TForm1::Timer1Timer() {

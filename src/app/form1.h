@@ -6,6 +6,8 @@
 
 #include "app/globals.h"
 #include "app/key_tables.h"
+#include "app/level_host.h"
+#include "game/game_level.h"
 #include "app/protected_value.h"
 #include "app/sound_bank.h"
 #include "particles/particle_manager.h"
@@ -103,6 +105,9 @@ class TForm1 {
   std::unique_ptr<TSpriteEngine> SpriteEngine;
   TCursor* Cursor = nullptr;           // belongs to the sprite engine
   TSpriteRef<TMenuSprite> LogoSprite;  // while the logo shows
+  TLevelHost LevelHost{*this};
+  std::unique_ptr<TGameLevel> GameLevel;
+  TSpriteRef<TPrompt> LevelMapPrompt;  // the arrow over the chosen level
   TGameMenu Menu;
   std::unique_ptr<plat::ImageSet> SharePictures;
   std::unique_ptr<TShareScreen> ShareScreen;
@@ -123,6 +128,7 @@ class TForm1 {
   void MenuEnding(int dx, int dy);
   void DrawCursor();
   void MoveSprites();
+  void DrawScene(bool frozen);
   void FailFrame(const std::string& what);
 
   TProtectedValue score_, lives_;

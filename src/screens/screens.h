@@ -23,8 +23,6 @@ void UpdateEffects(float dt);
 void StopSparkles();
 void DrawEffects(plat::Canvas& canvas, int dx, int dy);
 
-// The level scene behind the in-game screens (filled in by the level code).
-void DrawGame(TForm1& form);
 // The story picture and its caption lines.
 void DrawPrehistory(TForm1& form);
 
@@ -32,6 +30,9 @@ void DrawPrehistory(TForm1& form);
 void OpenPublisherLink();
 void OpenFile(const std::string& path);
 void OpenDocument(const std::string& target);
+
+// Sends the finished game's score to the score server (network errors are silent).
+void SubmitScore();
 
 // Shows a high-score table on the high-score screen (with the click sound when asked).
 void ShowHighScoreTable(int difficulty, bool sound);
@@ -42,5 +43,6 @@ void OpenHighScorePage(int difficulty);
 void WireMenuScreens(TForm1& form);
 void WireProfileScreens(TForm1& form);
 void WireGameFlowScreens(TForm1& form);
+void WireScoreScreens(TForm1& form);
 
 }  // namespace screens

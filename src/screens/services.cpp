@@ -32,10 +32,6 @@ void DrawEffects(plat::Canvas& canvas, int dx, int dy) {
     if (pm.Items(i)->Name != "dontpaint") pm.Items(i)->Render(canvas, dx, dy);
 }
 
-void DrawGame(TForm1& form) { (void)form; }
-
-void DrawPrehistory(TForm1& form) { (void)form; }
-
 void OpenDocument(const std::string& target) {
   if (!plat::ShellOpen(target)) SDL_Log("could not open %s", target.c_str());
 }
@@ -57,6 +53,11 @@ void OpenPublisherLink() {
       return;
     }
   }
+}
+
+void SubmitScore() {
+  // The score server's protocol comes with the online scores; until then a
+  // finished game's score stays in the local tables only.
 }
 
 void OpenHighScorePage(int difficulty) {

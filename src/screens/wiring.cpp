@@ -85,6 +85,7 @@ void WireButtons(TForm1& form) {
   WireMenuScreens(form);
   WireProfileScreens(form);
   WireGameFlowScreens(form);
+  WireScoreScreens(form);
   m.SetStandardDurations();
   for (auto& items : m.ScreenItems) items.clear();
   BuildScreenItems(form);

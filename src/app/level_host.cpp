@@ -1,0 +1,30 @@
+#include "app/level_host.h"
+
+#include <algorithm>
+
+#include "app/form1.h"
+
+int TLevelHost::GetScore() const { return form_.GetScore(); }
+int TLevelHost::GetLives() const { return form_.GetLives(); }
+int TLevelHost::LevelNumber() const { return ::LevelNumber; }
+void TLevelHost::SetLevelNumber(int level) { ::LevelNumber = level; }
+int TLevelHost::Difficulty() const { return ::Difficulty; }
+bool TLevelHost::ShowTips() const { return Settings.ShowTips; }
+void TLevelHost::PlaySound(const std::string& name) { form_.PlaySound(name); }
+bool TLevelHost::BoardCleared() const { return form_.BoardCleared; }
+void TLevelHost::SetLevelFinished() { form_.LevelFinished = true; }
+void TLevelHost::ShowHowToPlay() { form_.Menu.EnterState(gsHowToPlay); }
+std::span<int> TLevelHost::BoundKeys() {
+  return std::span<int>(Settings.BoundKeys.data(), std::size_t(std::clamp(Settings.BoundKeyCount, 0, 21)));
+}
+particles::TXParticleManager* TLevelHost::GlobalParticles() { return form_.ParticleManager.get(); }
+
+bool TLevelHost::KeyHeld(TActorKey action) const {
+  const int i = int(action);
+  if (i < 0 || i >= Settings.BoundKeyCount) return false;
+  return form_.Keys.Held(Settings.BoundKeys[i]);
+}
+bool TLevelHost::InGame() const { return IsInGame(); }
+void TLevelHost::SetScore(int score) { form_.SetScore(score); }
+void TLevelHost::LoseLife() { form_.LifeLost = true; }
+float TLevelHost::BallLife() const { return ::BallLife; }

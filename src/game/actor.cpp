@@ -1,0 +1,428 @@
+#include "game/actor.h"
+
+#include <vector>
+
+#include "common/rounding.h"
+#include "game/cartridge.h"
+#include "game/tube.h"
+#include "particles/particle_manager.h"
+#include "particles/particle_system.h"
+#include "platform/render/image_set.h"
+#include "sprites/sprite_helpers.h"
+#include "sprites/tile.h"
+
+using common::RoundInt;
+
+namespace {
+
+constexpr float kGravity = 1150;
+constexpr float kJumpSpeed = 450;
+constexpr float kMaxFallSpeed = 280;
+constexpr float kDyingJumpSpeed = 540;
+constexpr float kHopJumpSpeed = 225;  // the celebration's low, slow hops
+constexpr float kHopGravity = 575;
+constexpr float kGaugeFall = 0.5f;  // gauge units per second while not streaming
+constexpr float kStreamGrowTime = 0.5f;
+constexpr float kWalkingReach = 0.36f;
+constexpr float kFrightTime = 0.5f;
+constexpr int kStartX = 400, kStartY = 300;
+
+bool Overlap(const TIntRect& a, const TIntRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+bool FacesLeft(TActorState state) { return state == asStandLeft || state == asWalkLeft; }
+bool FacesRight(TActorState state) { return state == asStandRight || state == asWalkRight; }
+particles::TPointF At(TPointF p) { return {p.X, p.Y}; }
+
+// Every pattern of a picture; 1 for a picture without a grid, 0 when missing.
+int FrameCount(const TSpriteEngine& engine, const std::string& name) {
+  const plat::ImageSet* images = engine.Images();
+  const plat::Image* image = images ? images->Find(name) : nullptr;
+  if (!image) return 0;
+  return image->patternCount > 0 ? image->patternCount : 1;
+}
+
+}  // namespace
+
+float TActorHost::TubeProgress(const TTube& tube) const { return tube.Progress; }
+
+TActor::TActor(TSpriteEngine& engine, TActorHost& host) : TWalking(engine), host_(host) {
+  SetX(kStartX);
+  SetY(kStartY);
+  SetZ(DefaultZ);
+  GroundTile = nullptr;
+  SetFiring(false);
+  Stream = nullptr;
+  CollideMode = cmRect;
+  DoAnimate = true;
+  CanCollide = true;
+  WalkSpeed = 180;
+  Gravity = kGravity;
+  JumpSpeed = kJumpSpeed;
+  MaxFallSpeed = kMaxFallSpeed;
+  SetJumpState(jsFalling);
+  SetState(asStandRight);
+  SetHealth(FullHealth);
+  Weapon = wpNone;
+  FireLoad = 0;
+  SetTube(nullptr);
+  MuzzleY = 26;
+  MuzzleX = FacesLeft(ActorState) ? 0 : Width();
+}
+
+// The particle manager owns the stream and may already be gone; Kill is
+// where the stream is let go.
+TActor::~TActor() = default;
+
+void TActor::SetZ(int z) { TWalking::SetZ(z); }
+
+void TActor::Draw() { TWalking::Draw(); }
+
+std::string TActor::StreamEffect(TWeapon weapon, bool right) {
+  const char* base = weapon == wpFlow ? "flow" : weapon == wpBigFlow ? "bigflow" : weapon == wpLongFlow ? "longflow" : "";
+  if (!*base) return {};
+  return std::string(base) + (right ? "_r.pss" : "_l.pss");
+}
+
+void TActor::SetTube(TTube* tube) { Tube = tube; }
+
+void TActor::SetFiring(bool firing) {
+  if (firing && !Firing) FiringTime = 0;
+  Firing = firing;
+}
+
+void TActor::StopStream() {
+  SetFiring(false);
+  if (Stream) {
+    Stream->Stop(false);
+    Stream = nullptr;
+  }
+}
+
+void TActor::Kill() {
+  if (Stream) {
+    Stream->Stop(true);
+    Stream = nullptr;
+  }
+  if (TRotateSprite* soul = Soul) soul->Kill();
+  Soul = nullptr;
+  TWalking::Kill();
+}
+
+void TActor::SetHealth(float value) {
+  if (!host_.InGame()) return;
+  Health = value;
+  if (value < 0) SetState(asDying);
+}
+
+void TActor::Respawn() {
+  SetX(StartX);
+  SetY(StartY);
+  SetZ(StartZ);
+  if (TRotateSprite* soul = Soul) soul->Kill();
+  Soul = nullptr;
+  Gravity = kGravity;
+  MaxFallSpeed = kMaxFallSpeed;
+  VelocityX = 0;
+  VelocityY = 0;
+  GroundTile = nullptr;
+  DoJump = false;
+  CanCollide = true;
+  SetState(StartFacing >= 0 ? asStandRight : asStandLeft);
+  SetJumpState(jsFalling);
+  SetHealth(FullHealth);
+}
+
+void TActor::SetState(TActorState state) {
+  const TActorState prev = ActorState;
+  const float oldFoot = FootLeft;
+  const bool hadImage = !ImageName().empty();
+  ActorState = state;
+
+  switch (state) {
+    case asStandLeft:
+    case asStandRight:
+    case asWalkLeft:
+    case asWalkRight: {
+      CanCollide = true;
+      Angle = 0;
+      SetDrawMode(dmPlain);
+      const bool walking = state == asWalkLeft || state == asWalkRight;
+      // AnimPos stays: a character that stops walking plays the cycle on to
+      // its last frame, the standing pose.
+      SetAnim("actor_walk", 0, FrameCount(Engine(), "actor_walk"), 10, walking, FacesLeft(state), true, pmForward);
+      MuzzleX = FacesLeft(state) ? 0 : Width();
+      break;
+    }
+    case asDying:
+      if (prev == asDying) break;
+      SetJumpState(jsNone);
+      JumpSpeed = kDyingJumpSpeed;
+      Gravity = kGravity;
+      VelocityY = -kDyingJumpSpeed;
+      // Thrown towards the middle of the screen.
+      VelocityX = float(Random(50) + 80);
+      if (X() > kStartX) VelocityX = -VelocityX;
+      DoJump = true;
+      CanCollide = false;
+      GroundTile = nullptr;
+      SetAnim("actor_dead1", 0, FrameCount(Engine(), "actor_dead1"), 14, false, FacesLeft(prev), true, pmForward);
+      if (TRotateSprite* soul = Soul) soul->Kill();
+      Soul = nullptr;
+      AnimPos = 0;
+      SetDrawMode(dmRotated);
+      StopStream();
+      host_.PlaySound("dead");
+      break;
+    case asCelebrating:
+      Angle = 0;
+      SetDrawMode(dmPlain);
+      if (prev != asCelebrating) {
+        SetAnim("actor_front", 0, FrameCount(Engine(), "actor_front"), 7.7f, true, false, true, pmForward);
+        AnimPos = 0;
+        StopStream();
+      }
+      // Every refresh: the character keeps hopping, low and slow.
+      DoJump = true;
+      JumpSpeed = kHopJumpSpeed;
+      Gravity = kHopGravity;
+      break;
+    case asRepairing:
+      if (prev == asRepairing) break;
+      SetAnim("actor_repair", 0, FrameCount(Engine(), "actor_repair"), 5, true, FacesLeft(prev), true, pmForward);
+      StopStream();
+      break;
+    default:
+      break;
+  }
+
+  const int w = Width(), h = Height();
+  BoxLeft = w / 3;
+  BoxRight = (w / 3) * 2;
+  BoxTop = 16;
+  FootLeft = float(RoundInt(w * 0.5 - 2));
+  FootRight = float(RoundInt(w * 0.5 + 2));
+  BoxBottom = h - 4;
+  // A picture of another width keeps the feet where they were.
+  if (hadImage) SetX(X() + oldFoot - FootLeft);
+
+  // The stream turns with the character.
+  if (FacesRight(prev) != FacesRight(state) && Stream) {
+    Stream->Stop(false);
+    Stream = nullptr;
+    if (particles::TXParticleManager* manager = host_.Particles())
+      Stream = manager->Spawn(StreamEffect(Weapon, !FacesLeft(state)), At(Nozzle()));
+  }
+}
+
+void TActor::Fire() {
+  switch (Weapon) {
+    case wpFlow:
+    case wpBigFlow:
+    case wpLongFlow: {
+      if (Firing) return;
+      SetState(ActorState);  // refreshes the nozzle
+      particles::TXParticleManager* manager = host_.Particles();
+      Stream = manager ? manager->Spawn(StreamEffect(Weapon, !FacesLeft(ActorState)), At(Nozzle())) : nullptr;
+      SetFiring(true);
+      return;
+    }
+    case wpBalls: {
+      if (Firing || FireLoad >= BallRefuseLoad) {
+        host_.PlaySound("fireoff");
+        return;
+      }
+      auto* ball = Engine().Create<TCartridge>(&host_);
+      const bool right = FacesRight(ActorState);
+      ball->Setup("fire2", !right);
+      ball->SetX(X() + float(MuzzleX) - float(ball->Width() / 2));
+      ball->SetY(Y() + float(MuzzleY) - float(ball->Height() / 2));
+      ball->SetZ(Z() + 1);
+      ball->VelocityX = right ? BallSpeed : -BallSpeed;
+      ball->LifeTime = host_.BallLife();
+      ball->Damage = 1.0f;
+      ball->Targets = tgMonsters;
+      SetFiring(true);
+      FireLoad += BallLoad;
+      host_.PlaySound("fire2");
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void TActor::DoMove(float dt) {
+  SavePrevBox();
+
+  // Gauge: streams fill it, resting empties it.
+  if (Firing) {
+    FiringTime += dt;
+    if (IsStreamWeapon()) {
+      if (FireLoad < StreamStopLimit) FireLoad += dt;
+    } else {
+      FireLoad -= dt * kGaugeFall;
+    }
+  } else if (FireLoad > 0) {
+    FireLoad -= dt * kGaugeFall;
+  }
+
+  // Blinking in quarter-second steps.
+  if (BlinkTime > 0) {
+    BlinkTime -= dt;
+    if (BlinkTime < 0 || ActorState == asDying) {
+      BlinkTime = 0;
+      SetVisible(true);
+    } else {
+      SetVisible(RoundInt(BlinkTime * 4) % 2 == 0);
+    }
+  }
+
+  const bool inGame = host_.InGame();
+
+  // Pipe.
+  if (TTube* tube = Tube) {
+    const float progress = host_.TubeProgress(*tube);
+    if (host_.KeyHeld(akRepair) && progress < 1 && ActorState != asDying && ActorState != asCelebrating)
+      SetState(asRepairing);
+    if (progress >= 1) SetTube(nullptr);
+  }
+  if (ActorState == asRepairing) {
+    TTube* tube = Tube;
+    if (!host_.KeyHeld(akRepair) || !tube || host_.TubeProgress(*tube) >= 1)
+      SetState(MirrorX ? asStandLeft : asStandRight);
+  }
+
+  const bool free = ActorState != asDying && ActorState != asCelebrating && ActorState != asRepairing;
+
+  // Walking keys; holding both walks left.
+  if (free && inGame) {
+    if (host_.KeyHeld(akRight))
+      SetState(asWalkRight);
+    else if (ActorState == asWalkRight)
+      SetState(asStandRight);
+    if (host_.KeyHeld(akLeft))
+      SetState(asWalkLeft);
+    else if (ActorState == asWalkLeft)
+      SetState(asStandLeft);
+  }
+  if (ActorState == asWalkRight) SetX(X() + WalkSpeed * dt);
+  if (ActorState == asWalkLeft) SetX(X() - WalkSpeed * dt);
+
+  // Fire key.
+  const bool fireHeld = host_.KeyHeld(akFire);
+  if (fireHeld && inGame && free) {
+    if (IsStreamWeapon()) {
+      if ((FireLoad < StreamStopLimit && Firing) || (FireLoad < StreamStartLimit && !Firing))
+        Fire();
+      else
+        host_.PlaySound("fireoff");
+    } else {
+      Fire();
+    }
+  }
+
+  if (ActorState == asDying || ActorState == asCelebrating ||
+      ((Firing || Stream) && (!fireHeld || !inGame || FireLoad >= StreamStopLimit)))
+    StopStream();
+
+  if (Firing && IsStreamWeapon() && Stream) {
+    const TPointF nozzle = Nozzle();
+    Stream->X = nozzle.X;
+    Stream->Y = nozzle.Y;
+  }
+
+  // Holding jump jumps again as soon as the character lands.
+  if (host_.KeyHeld(akJump) && inGame && free && JumpState == jsNone) {
+    DoJump = true;
+    host_.PlaySound("jump");
+  }
+
+  if (ActorState == asDying) {
+    Angle += 10 * dt;
+    if (AnimPos > 9 && !Soul) {
+      auto* soul = Engine().Create<TRotateSprite>();
+      soul->SetAnim("actor_dead2", 0, FrameCount(Engine(), "actor_dead2"), 6, false, MirrorX, true, pmForward);
+      soul->SetX(X());
+      soul->SetY(Y());
+      soul->SetZ(Z());
+      soul->SetDrawMode(dmRotated);
+      soul->RotateSpeed = -10;
+      soul->VelocityX = -VelocityX;
+      soul->VelocityY = VelocityY;
+      soul->Angle = Angle;
+      soul->Gravity = Gravity;
+      soul->MaxFallSpeed = MaxFallSpeed;
+      soul->JumpState = JumpState;
+      Soul = soul;
+    }
+  }
+
+  TWalking::DoMove(dt);
+  SetState(ActorState);
+
+  // Out of the level at the bottom: a lost life, dying or not.
+  if (Y() > FallOutY) {
+    SetHealth(FullHealth);
+    host_.LoseLife();
+  }
+
+  if (Firing && IsStreamWeapon() && inGame) StreamHits(dt);
+}
+
+void TActor::StreamHits(float dt) {
+  host_.PlaySound(Weapon == wpFlow ? "fire1" : Weapon == wpBigFlow ? "fire_big" : "fire_long");
+
+  float reach = Weapon == wpLongFlow ? StreamLength * 2 : StreamLength;
+  if (ActorState == asWalkLeft || ActorState == asWalkRight) reach *= kWalkingReach;
+  // The stream grows from a tenth of its reach to all of it in half a second.
+  if (FiringTime < kStreamGrowTime) reach *= FiringTime * 1.8f + 0.1f;
+
+  const TPointF n = Nozzle();
+  const float half = StreamHeight / 2.0f;
+  if (FacesRight(ActorState))
+    StreamRect = {RoundInt(n.X), RoundInt(n.Y - half), RoundInt(n.X + reach), RoundInt(n.Y + half)};
+  else
+    StreamRect = {RoundInt(n.X - reach), RoundInt(n.Y - half), RoundInt(n.X), RoundInt(n.Y + half)};
+
+  const float damage = dt * StreamDamageRate * (Weapon == wpBigFlow ? 2 : 1);
+  // A copy: bursting and awards may add sprites to the engine.
+  const std::vector<TSprite*> sprites = Engine().Sprites();
+  for (auto it = sprites.rbegin(); it != sprites.rend(); ++it) {
+    TSprite& sprite = **it;
+    if (auto* foe = dynamic_cast<TActorFoe*>(&sprite)) {
+      if (sprite.Visible() && !foe->FoeEntering() && sprite.CanCollide && Overlap(sprite.CollideRect, StreamRect)) {
+        foe->SetFoeHealth(foe->FoeHealth() - damage);
+        foe->SetFoeFright(kFrightTime);
+        if (foe->FoeHealth() < 0) AwardWashOff(host_, sprite);
+      }
+    } else if (auto* carrier = dynamic_cast<TActorBurstable*>(&sprite)) {
+      if (Overlap(sprite.CollideRect, StreamRect)) carrier->Burst();
+    }
+  }
+}
+
+void TActor::DoCollision(TSprite& other) {
+  TWalking::DoCollision(other);
+  if (auto* pickup = dynamic_cast<TActorPickup*>(&other)) {
+    if (ActorState != asDying) pickup->CollectBy(*this);
+    return;
+  }
+  if (auto* tile = dynamic_cast<TTile*>(&other)) {
+    // Bumping the head on a ceiling: fall back.
+    if (JumpState == jsJumping && SolidKinds.Contains(tile->Kind) && tile->CollideRect.Bottom < PrevTop + 2) {
+      VelocityY = -VelocityY;
+      NextJumpState = jsFalling;
+    }
+    return;
+  }
+  if (auto* foe = dynamic_cast<TActorFoe*>(&other)) {
+    if (host_.InGame() && other.Visible() && !foe->FoeWashedOff() && ActorState != asDying && BlinkTime <= 0 &&
+        !foe->FoeEntering()) {
+      SetHealth(Health - BiteDamage);
+      BlinkTime = BlinkAfterBite;
+      host_.PlaySound("bite");
+    }
+  }
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The player's character: walks, jumps, fires water (a stream or single
+// balls), repairs leaking pipes, loses health to bites and tumbles off the
+// screen when it runs out. It is a TWalking, so tiles, slopes, walls and
+// springs work as for every walker.
+//
+// The character never reaches for the main window: keys, sound, effects,
+// score and lives come through TActorHost, given at creation. Monsters,
+// bonuses and pipes are met through the small interfaces below, so this file
+// does not depend on their classes.
+#include <cstdint>
+#include <string>
+
+#include "sprites/sprite.h"
+#include "sprites/walking.h"
+
+namespace particles {
+class TXParticleManager;
+class TXParticleSystem;
+}  // namespace particles
+
+class TTube;
+class TActor;
+
+// Actions in the order of the key bindings (BoundKeys[0..4]).
+enum TActorKey : int { akLeft = 0, akRight = 1, akJump = 2, akFire = 3, akRepair = 4 };
+
+// What the character needs from the game around it.
+class TActorHost {
+ public:
+  virtual ~TActorHost() = default;
+  // The key bound to the action is held (KeyState at BoundKeys[action]).
+  virtual bool KeyHeld(TActorKey action) const = 0;
+  // The screen flow is in a playing state (IsInGame).
+  virtual bool InGame() const = 0;
+  // Restarts the effect when it is still playing.
+  virtual void PlaySound(const std::string& name) = 0;
+  // The global effect manager; may be null (no effects then).
+  virtual particles::TXParticleManager* Particles() = 0;
+  virtual int GetScore() const = 0;
+  virtual void SetScore(int score) = 0;
+  // The character fell out of the level: the screen flow takes over.
+  virtual void LoseLife() = 0;
+  // Lifetime of a new water ball (100.2, or 100 while a weapon bonus runs).
+  virtual float BallLife() const { return 100.2f; }
+  // Drops a bonus where a washed-off monster was (the 0.2 chance is already drawn).
+  virtual void DropBonus(TSprite& monster) {}
+  // Repair progress of a pipe, 1 or more when repaired (its Progress).
+  virtual float TubeProgress(const TTube& tube) const;
+};
+
+// A monster as the character sees it (TEnemy implements it).
+class TActorFoe {
+ public:
+  virtual ~TActorFoe() = default;
+  virtual bool FoeEntering() const = 0;  // EntryTime above 0: not yet in play
+  virtual bool FoeWashedOff() const = 0;  // State is msWashedOff
+  virtual float FoeHealth() const = 0;
+  virtual void SetFoeHealth(float health) = 0;  // washes the monster off below 0
+  virtual void SetFoeFright(float seconds) = 0;  // FrightTime
+};
+
+// A bonus lying in the level that the character picks up by touching it (TBonus).
+class TActorPickup {
+ public:
+  virtual ~TActorPickup() = default;
+  virtual void CollectBy(TActor& actor) = 0;
+};
+
+// A floating bonus carrier that a stream bursts (TBonusCartridge).
+class TActorBurstable {
+ public:
+  virtual ~TActorBurstable() = default;
+  virtual void Burst() = 0;
+};
+
+using TWeapon = std::int32_t;
+enum : TWeapon { wpNone = 0, wpFlow = 1, wpBigFlow = 2, wpLongFlow = 3, wpBalls = 5 };
+
+using TActorState = std::uint8_t;
+enum : TActorState {
+  asStandLeft = 0,
+  asStandRight = 1,
+  asWalkLeft = 2,
+  asWalkRight = 3,
+  asDying = 4,
+  asCelebrating = 6,
+  asRepairing = 7,
+};
+
+class TActor : public TWalking {
+ public:
+  static constexpr float FullHealth = 1.999f;  // one bite leaves 0.989, a second kills
+  static constexpr float BiteDamage = 1.01f;
+  static constexpr float StreamLength = 120;  // wpLongFlow reaches twice as far
+  static constexpr int StreamHeight = 60;
+  static constexpr float StreamDamageRate = 0.8f;  // per second; twice for wpBigFlow
+  static constexpr float BallSpeed = 400;
+  static constexpr float BallLoad = 0.999f;
+  static constexpr float BallRefuseLoad = 4.001f;
+  static constexpr float StreamStartLimit = 3.5f;
+  static constexpr float StreamStopLimit = 5;
+  static constexpr float FallOutY = 880;
+  static constexpr float BlinkAfterBite = 2;
+  static constexpr int DefaultZ = 45;
+
+  // At (400, 300), Z 45, standing right, full health, no weapon, falling.
+  TActor(TSpriteEngine& engine, TActorHost& host);
+  ~TActor() override;
+
+  void SetZ(int z) override;
+  void Kill() override;
+  void DoCollision(TSprite& other) override;
+  void DoMove(float dt) override;
+  void Draw() override;
+
+  // Enters a state, or refreshes the current one (animation, body box, nozzle).
+  void SetState(TActorState state);
+  // Starts a stream or shoots a ball according to Weapon.
+  void Fire();
+  // Only while in game; below 0 the character starts dying.
+  void SetHealth(float value);
+  // Back at the start point, full health, falling onto the ground below.
+  void Respawn();
+  void SetTube(TTube* tube);
+  void SetFiring(bool firing);
+  // Ends the stream, letting its particles fade.
+  void StopStream();
+
+  bool IsStreamWeapon() const { return Weapon == wpFlow || Weapon == wpBigFlow || Weapon == wpLongFlow; }
+  bool FacingRight() const { return ActorState == asStandRight || ActorState == asWalkRight; }
+  TPointF Nozzle() const { return {X() + float(MuzzleX), Y() + float(MuzzleY)}; }
+  // The effect script of the weapon facing the given way ("" for none).
+  static std::string StreamEffect(TWeapon weapon, bool right);
+  TActorHost& Host() const { return host_; }
+
+  TSpriteRef<TTube> Tube;
+  TWeapon Weapon = wpNone;
+  TActorState ActorState = asStandRight;
+  float WalkSpeed = 180;
+  bool Firing = false;
+  TIntRect StreamRect;
+  float Health = 0;
+  float FireLoad = 0;
+  float FiringTime = 0;
+  float BlinkTime = 0;
+  float StartX = 0, StartY = 0;
+  std::int32_t StartFacing = 0;  // >= 0 comes back facing right
+  std::int32_t StartZ = DefaultZ;
+  std::int32_t MuzzleX = 0, MuzzleY = 26;
+  // The running stream effect; the particle manager owns it.
+  particles::TXParticleSystem* Stream = nullptr;
+  TSpriteRef<TRotateSprite> Soul;
+
+ private:
+  void StreamHits(float dt);
+
+  TActorHost& host_;
+};

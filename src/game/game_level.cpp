@@ -1,0 +1,328 @@
+#include "game/game_level.h"
+
+#include <SDL_log.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "game/booble.h"
+#include "platform/core/paths.h"
+#include "platform/render/image_set.h"
+#include "sprites/sprite_helpers.h"
+#include "sprites/tile.h"
+
+float MonsterSpeedFactor = 1.0f;
+float BallLife = 100.2f;
+std::vector<int> SavedKeys;
+
+namespace {
+
+// Params[0] as a whole decimal number; nothing for any other text.
+std::optional<int> ParseCount(const std::vector<std::string>& params) {
+  if (params.empty()) return std::nullopt;
+  const std::string& text = params[0];
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+TGameLevel::TGameLevel(TSpriteEngine& engine, TGameLevelHost& host, plat::FontSet* fonts,
+                       std::filesystem::path mapBase)
+    : engine_(engine), host_(host), fonts_(fonts), mapBase_(std::move(mapBase)) {
+  if (engine.Images()) OwnParticles_.Image = engine.Images()->Find("particles");
+  BonusBubbleTime = RandomBubbleDelay();
+}
+
+// The sprites belong to the engine; only the lists go.
+TGameLevel::~TGameLevel() = default;
+
+void TGameLevel::LoadParticleScripts(const plat::Archive& archive) { OwnParticles_.LoadScripts(archive); }
+
+void TGameLevel::AddPipe(TTube* pipe) { Pipes.push_back(pipe); }
+
+void TGameLevel::RemovePipe(TTube* pipe) {
+  const auto it = std::find(Pipes.rbegin(), Pipes.rend(), pipe);
+  if (it != Pipes.rend()) Pipes.erase(std::next(it).base());
+}
+
+void TGameLevel::AllPipesRepaired() {
+  host_.SetLevelFinished();
+  if (TActor* actor = Actor) actor->SetState(asCelebrating);
+  WashOffMonsters();
+}
+
+bool TGameLevel::CharacterRepairing() const {
+  const TActor* actor = Actor;
+  return actor && actor->ActorState == asRepairing;
+}
+
+TTube* TGameLevel::CharacterTube() const {
+  const TActor* actor = Actor;
+  return actor ? actor->Tube.get() : nullptr;
+}
+
+void TGameLevel::SetCharacterTube(TTube* pipe) {
+  if (TActor* actor = Actor) actor->SetTube(pipe);
+}
+
+void TGameLevel::Build(int level) {
+  ClearLevel();
+  const std::span<int> keys = host_.BoundKeys();
+  SavedKeys.assign(keys.begin(), keys.end());
+  HeartsShown = true;
+  lastError_.clear();
+
+  // No playable map ends the game as if the last level were done.
+  const std::string name = game::MapFileName(level);
+  std::string error;
+  std::optional<int> maxActive;
+  if (!plat::FileExists(name, mapBase_)) {
+    error = "no map file " + name;
+  } else if (!Loader.Load(name, &error, mapBase_)) {
+    error = "map " + name + ": " + error;
+  } else if (!(maxActive = ParseCount(Loader.Info().Params))) {
+    error = "map " + name + ": the first parameter is not a monster count";
+  }
+  if (!error.empty()) {
+    lastError_ = error;
+    SDL_Log("%s", error.c_str());
+    host_.SetLevelNumber(16);
+    host_.SetLevelFinished();
+    return;
+  }
+
+  plat::ImageSet* images = engine_.Images();
+  auto find = [images](const std::string& image) -> const plat::Image* {
+    return images ? images->Find(image) : nullptr;
+  };
+  // The pictures may have been loaded after the level was made.
+  if (!OwnParticles_.Image) OwnParticles_.Image = find("particles");
+  const std::string& background = Loader.Info().Background;
+  BackgroundImage = find(background);
+
+  TSprite* panel = engine_.Create<TSprite>();
+  panel->SetImageName("panel");
+  panel->SetX(0);
+  panel->SetY(0);
+  panel->SetZ(40);
+
+  // Two backgrounds have a turning wheel in them.
+  struct Wheel { const char* background; const char* image; float x, y, speed; };
+  for (const Wheel& wheel : {Wheel{"2_bg", "2_img", 595, 93, 1.0f}, Wheel{"3_bg", "3_img", 693, 428, -0.16f}}) {
+    if (background != wheel.background) continue;
+    auto* sprite = engine_.Create<TRotateSprite>();
+    sprite->SetImageName(wheel.image);
+    sprite->SetX(wheel.x);
+    sprite->SetY(wheel.y);
+    sprite->SetDrawMode(dmRotated);
+    sprite->RotateSpeed = wheel.speed;
+    sprite->SetZ(-20);
+    Decorations.emplace_back(sprite);
+  }
+
+  auto* keyPanel = engine_.Create<TAnimatedSprite>();
+  keyPanel->SetAnim("panel_key", 0, 0, 5, true, false, true, pmPingPong);
+  keyPanel->AnimCount = keyPanel->PatternCount();
+  keyPanel->SetX(690);
+  keyPanel->SetY(6);
+  keyPanel->SetZ(30);
+  keyPanel->SetVisible(false);  // the HUD draws its frame
+  KeyPanel = keyPanel;
+
+  auto* actor = engine_.Create<TActor>(host_.ActorHost());
+  actor->MuzzleY = 50;
+  actor->Weapon = wpFlow;
+  Actor = actor;
+
+  const auto& blocks = Loader.Blocks();
+  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) BuildBlock(*it);
+
+  Waiting.clear();
+  MaxActive = *maxActive;
+  ActiveCount = 0;
+  for (const game::TEnemyInfo& record : Loader.Enemies()) {
+    if (record.Kind == game::kStartKind) {
+      actor->StartX = float(record.X);
+      actor->StartY = float(record.Y);
+      actor->StartZ = TActor::DefaultZ;
+      actor->StartFacing = record.Step;
+      continue;
+    }
+    TSprite* monster = CreateMonster(record);
+    if (!monster) continue;
+    if (ActiveCount < MaxActive) {
+      monster->SetVisible(true);
+      EnterMonster(*monster);
+      ++ActiveCount;
+    } else {
+      monster->SetVisible(false);
+      Waiting.emplace_back(monster);
+    }
+  }
+
+  actor->Respawn();
+  actor->Health = TActor::FullHealth;
+  BubbleIntervalRange = kBubbleIntervalRanges[std::size_t(std::clamp(host_.Difficulty(), 0, 2))];
+  Loaded = true;
+}
+
+void TGameLevel::BuildBlock(const game::TBlockInfo& block) {
+  plat::ImageSet* images = engine_.Images();
+  const plat::Image* image = images ? images->Find(block.ImageName) : nullptr;
+
+  if (block.Kind == 0) {
+    auto* decoration = engine_.Create<TAnimatedSprite>();
+    decoration->SetImageName(block.ImageName);
+    decoration->DoAnimate = false;
+    if (image) {
+      // A multi-frame decoration holds its first frame.
+      const int frames = decoration->PatternCount();
+      decoration->SetAnim(block.ImageName, 0, frames, 4, true, false, frames == 1, pmPingPong);
+    }
+    decoration->SetX(float(block.X));
+    decoration->SetY(float(block.Y));
+    decoration->SetZ(block.Z);
+    return;
+  }
+
+  if (block.Kind == 5) {
+    auto* pipe = engine_.Create<TTube>(*this);
+    AddPipe(pipe);
+    pipe->SetImageName(block.ImageName);
+    pipe->SetX(float(block.X));
+    pipe->SetY(float(block.Y));
+    pipe->SetZ(block.Z);
+    pipe->SetProgress(0);
+    if (host_.ShowTips() && host_.LevelNumber() == 1) {
+      auto* prompt = engine_.Create<TPrompt>();
+      prompt->SetAnim("htp_arrow", 0, 0, 3, true, false, true, pmForward);
+      prompt->AnimCount = prompt->PatternCount();
+      prompt->SetX(pipe->X() + float((pipe->Width() - prompt->Width()) / 2));
+      prompt->SetY(pipe->Y() - float(prompt->Height()));
+      prompt->SetZ(19);
+      prompt->SwingX = 0;
+      prompt->SwingY = 20;
+      prompt->SwingSpeed = 3;
+      prompt->SetVisible(true);
+      pipe->Prompt = prompt;
+    }
+    return;
+  }
+
+  auto* tile = engine_.Create<TTile>();
+  tile->Kind = block.Kind;
+  if (image) {
+    if (block.Kind == kSpringKind) {
+      tile->SetImageName(block.ImageName);
+      tile->DoAnimate = false;
+    } else {
+      tile->SetAnim(block.ImageName, 0, 0, 4, true, false, true, pmPingPong);
+      tile->AnimCount = tile->PatternCount();
+    }
+    tile->SetTileWidth(tile->Width());
+    tile->SetTileHeight(tile->Height());
+    tile->CollideMode = cmRect;
+    tile->CanCollide = true;
+  }
+  tile->SetX(float(block.X));
+  tile->SetY(float(block.Y));
+  tile->SetZ(block.Z);
+}
+
+void TGameLevel::ClearLevel() {
+  // Undo a running key shuffle first.
+  const std::span<int> keys = host_.BoundKeys();
+  std::copy_n(SavedKeys.begin(), std::min(SavedKeys.size(), keys.size()), keys.begin());
+  Loaded = false;
+
+  for (int i = engine_.Count() - 1; i >= 0; --i) {
+    if (i >= engine_.Count()) continue;  // a Kill may have taken others along
+    TSprite* sprite = engine_.Items(i);
+    if (sprite->ImageName() != "cursor") sprite->Kill();
+  }
+  KeyPanel = nullptr;
+  BackgroundImage = nullptr;
+  Decorations.clear();
+  Actor = nullptr;
+  engine_.FreeDead();
+  for (int i = 0; i < OwnParticles_.Count(); ++i) OwnParticles_.Items(i)->Stop(true);
+}
+
+void TGameLevel::UpdateLevel(float dt) {
+  if (!Loaded) return;
+  UpdateAmbient(dt);
+
+  BonusBubbleTime -= dt;
+  if (BonusBubbleTime < 0) {
+    BonusBubbleTime = RandomBubbleDelay();
+    CreateBonusBubble(BonusKinds[std::size_t(std::clamp(host_.Difficulty(), 0, 2))][std::size_t(Random(11))]);
+  }
+  EndTimers(dt);
+
+  if (TAnimatedSprite* keyPanel = KeyPanel) keyPanel->DoAnimate = CharacterRepairing();
+}
+
+void TGameLevel::EndTimers(float dt) {
+  if (FreezeTime > 0) {
+    FreezeTime -= dt;
+    if (FreezeTime > 0) {
+      MonsterSpeedFactor = 0.001f;
+    } else {
+      FreezeTime = 0;
+      MonsterSpeedFactor = 1;
+    }
+  }
+  if (RushTime > 0) {
+    RushTime -= dt;
+    if (RushTime > 0) {
+      MonsterSpeedFactor = 1.9f;
+    } else {
+      RushTime = 0;
+      MonsterSpeedFactor = 1;
+    }
+  }
+  if (ConfuseTime > 0) {
+    ConfuseTime -= dt;
+    if (ConfuseTime <= 0) {
+      ConfuseTime = 0;
+      const std::span<int> keys = host_.BoundKeys();
+      std::copy_n(SavedKeys.begin(), std::min(SavedKeys.size(), keys.size()), keys.begin());
+    }
+  }
+  if (WeaponTime > 0) {
+    WeaponTime -= dt;
+    if (WeaponTime > 0) {
+      BallLife = 100;
+    } else {
+      WeaponTime = 0;
+      BallLife = 100.2f;
+      if (TActor* actor = Actor) {
+        actor->Weapon = wpFlow;
+        if (actor->Stream) {
+          actor->Stream->Stop(false);
+          actor->Stream = nullptr;
+          const bool left = actor->ActorState == asStandLeft || actor->ActorState == asWalkLeft;
+          if (auto* global = host_.GlobalParticles()) {
+            const TPointF nozzle = actor->Nozzle();
+            actor->Stream = global->Spawn(left ? "flow_l.pss" : "flow_r.pss", {nozzle.X, nozzle.Y});
+          }
+        }
+      }
+    }
+  }
+}
+
+void TGameLevel::UpdateAmbient(float dt) {
+  if (host_.BoardCleared()) return;
+  OwnParticles_.Update(dt);
+  BubbleTime -= dt;
+  if (BubbleTime < 0) {
+    BubbleTime = float(Random(5)) / 3;
+    engine_.Create<TBooble>(*this);
+    host_.PlaySound("clap_booble");
+  }
+  Phase += 6 * dt;
+}

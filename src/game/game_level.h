@@ -1,0 +1,185 @@
+#pragma once
+// The level controller: turns a level number into a running level (map,
+// tiles, pipes, the character, monsters, HUD sprites), keeps the level-wide
+// rules going (bonus timers, bubbles) and draws the scene with its HUD.
+//
+// It lives in a low library, so it never reaches for the main window: what it
+// needs (score, lives, sound, settings, key bindings, the global effects)
+// comes through TGameLevelHost, given at construction.
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/actor.h"
+#include "game/level_context.h"
+#include "game/map_file.h"
+#include "game/tube.h"
+#include "particles/particle_manager.h"
+#include "sprites/sprite.h"
+
+namespace plat {
+class Archive;
+class FontSet;
+}  // namespace plat
+
+// Shared values the level sets while bonuses run and other objects read.
+extern float MonsterSpeedFactor;       // 0.001 frozen, 1.9 rushing, else 1
+extern float BallLife;                 // 100 while a weapon bonus runs, else 100.2
+extern std::vector<int> SavedKeys;     // key bindings as they were at the build
+
+// Bonus kinds a bubble or a washed-off monster may carry, per difficulty.
+inline constexpr std::array<std::array<int, 11>, 3> BonusKinds{{
+    {1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 15},
+    {1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 15},
+    {1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 15},
+}};
+
+// Seconds range of the bonus-bubble clock by difficulty (easy, medium, hard).
+inline constexpr std::array<int, 3> kBubbleIntervalRanges{15, 20, 40};
+
+// What the level needs from the window around it.
+class TGameLevelHost {
+ public:
+  virtual ~TGameLevelHost() = default;
+  virtual int GetScore() const = 0;
+  virtual int GetLives() const = 0;
+  virtual int LevelNumber() const = 0;
+  virtual void SetLevelNumber(int level) = 0;
+  virtual int Difficulty() const = 0;  // 0 easy, 1 medium, 2 hard
+  virtual bool ShowTips() const = 0;
+  virtual void PlaySound(const std::string& name) = 0;
+  virtual bool BoardCleared() const = 0;
+  virtual void SetLevelFinished() = 0;
+  // The first-level hint screen (the screen flow removes every prompt).
+  virtual void ShowHowToPlay() = 0;
+  // The live key bindings (BoundKeyCount entries).
+  virtual std::span<int> BoundKeys() = 0;
+  // The effects drawn over everything; may be null.
+  virtual particles::TXParticleManager* GlobalParticles() = 0;
+  // Handed to the character the level creates.
+  virtual TActorHost& ActorHost() = 0;
+};
+
+// HUD anchor points, shared with the pick-ups that fly to them.
+namespace hud {
+inline constexpr TPointF kScorePoint{430, 22};
+inline constexpr TPointF kLivesPoint{224, 44};
+inline constexpr TPointF kHeartsPoint{102, 12};
+inline constexpr TPointF kBonusPoint{55, 44};
+inline constexpr TPointF kBonusIconPoint{17, 11};
+inline constexpr TPointF kBonusTextPoint{82, 76};
+inline constexpr float kLevelCaptionCentre = 201;
+inline constexpr std::uint32_t kTextColour = 0xFF19BFF4;
+
+// "Level 12".
+std::string LevelCaption(int level);
+// Left edge of a text of this width centred on x.
+float CentredLeft(float centre, int textWidth);
+// Hearts drawn for the character's health (none without lives or when hidden).
+int HeartCount(int lives, bool heartsShown, float health);
+// Whole seconds as the bonus indicator shows them ("#0": 8.6 shows 9).
+std::string BonusSeconds(float seconds);
+
+struct BonusIndicator {
+  std::string image;
+  float seconds = 0;
+  bool operator==(const BonusIndicator&) const = default;
+};
+// The one running bonus the HUD shows: confusion, then rush, then freeze,
+// then a weapon bonus.
+std::optional<BonusIndicator> PickBonusIndicator(float confuseTime, float rushTime, float freezeTime,
+                                                 TWeapon weapon, float weaponTime);
+
+// A gauge as a part of its picture and where that part goes.
+struct GaugePart {
+  int x = 0, y = 0, w = 0, h = 0;  // source rectangle in the pattern
+  float destX = 0, destY = 0;
+  bool operator==(const GaugePart&) const = default;
+};
+// Repair gauge of a w x h picture: fills upward with the pipe's progress;
+// no pipe (nullopt) gives an empty gauge (h == 0 part).
+GaugePart RepairGauge(int w, int h, std::optional<float> progress);
+// Water gauge: shrinks from the right as FireLoad (0..5) is spent.
+GaugePart WaterGauge(int w, int h, float fireLoad);
+}  // namespace hud
+
+class TGameLevel : public TLevelContext {
+ public:
+  // The sprite engine gives the canvas and pictures; fonts may be null (no
+  // text then). Map names are resolved below mapBase.
+  TGameLevel(TSpriteEngine& engine, TGameLevelHost& host, plat::FontSet* fonts = nullptr,
+             std::filesystem::path mapBase = {});
+  ~TGameLevel() override;
+  TGameLevel(const TGameLevel&) = delete;
+  TGameLevel& operator=(const TGameLevel&) = delete;
+
+  // Loads the effect scripts of an archive into the level's own manager.
+  void LoadParticleScripts(const plat::Archive& archive);
+
+  void Build(int level);
+  void ClearLevel();
+  void UpdateLevel(float dt);
+  void UpdateAmbient(float dt);
+  void DrawLevel();
+  void DrawBonusIndicator(const std::string& image, float seconds);
+
+  void AddPipe(TTube* pipe);
+  void RemovePipe(TTube* pipe) override;
+  int PipeCount() const override { return int(Pipes.size()); }
+
+  // TLevelContext.
+  std::string Background() const override { return Loader.Info().Background; }
+  particles::TXParticleManager* OwnParticles() override { return &OwnParticles_; }
+  particles::TXParticleManager* GlobalParticles() override { return host_.GlobalParticles(); }
+  void PlaySound(const std::string& name) override { host_.PlaySound(name); }
+  bool BoardCleared() const override { return host_.BoardCleared(); }
+  void AllPipesRepaired() override;
+  void ShowHowToPlay() override { host_.ShowHowToPlay(); }
+  const TJumperSprite* Character() const override { return Actor.get(); }
+  bool CharacterRepairing() const override;
+  TTube* CharacterTube() const override;
+  void SetCharacterTube(TTube* pipe) override;
+
+  TSpriteEngine& Engine() const { return engine_; }
+  // Why the last Build found no playable map (empty when it did).
+  const std::string& LastError() const { return lastError_; }
+
+  bool Loaded = false;
+  game::TMapLoader Loader;
+  std::vector<TSpriteRef<TSprite>> Decorations;
+  float BonusBubbleTime = 0;
+  float Phase = 0;
+  float BubbleTime = 0;
+  TSpriteRef<TActor> Actor;
+  const plat::Image* BackgroundImage = nullptr;
+  TSpriteRef<TAnimatedSprite> KeyPanel;
+  float FreezeTime = 0, RushTime = 0, WeaponTime = 0, ConfuseTime = 0;
+  bool HeartsShown = true;
+  std::int32_t MaxActive = 100;
+  std::int32_t ActiveCount = 0;
+  std::vector<TSpriteRef<TSprite>> Waiting;  // hidden monsters that may re-enter
+  std::vector<TTube*> Pipes;                 // pipes that still leak
+
+ protected:
+  // Monsters and bonuses come in later: these hooks make them. A monster
+  // hook returns the new monster (null: none); EnterMonster places an active
+  // one through its respawn.
+  virtual TSprite* CreateMonster(const game::TEnemyInfo& record) { return nullptr; }
+  virtual void EnterMonster(TSprite& monster) {}
+  virtual void WashOffMonsters() {}
+  virtual void CreateBonusBubble(int kind) {}
+
+ private:
+  void BuildBlock(const game::TBlockInfo& block);
+  void EndTimers(float dt);
+
+  TSpriteEngine& engine_;
+  TGameLevelHost& host_;
+  plat::FontSet* fonts_;
+  std::filesystem::path mapBase_;
+  particles::TXParticleManager OwnParticles_;
+  std::string lastError_;
+};

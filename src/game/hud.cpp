@@ -1,0 +1,117 @@
+// The level's scene and its heads-up display.
+#include <algorithm>
+#include <cmath>
+
+#include "game/game_level.h"
+#include "platform/render/canvas.h"
+#include "platform/render/font_set.h"
+#include "platform/render/image_set.h"
+
+namespace hud {
+
+std::string LevelCaption(int level) { return "Level " + std::to_string(level); }
+
+float CentredLeft(float centre, int textWidth) { return centre - float(textWidth) / 2; }
+
+int HeartCount(int lives, bool heartsShown, float health) {
+  if (lives <= 0 || !heartsShown) return 0;
+  return std::max(0, int(health));
+}
+
+std::string BonusSeconds(float seconds) { return std::to_string(std::lround(seconds)); }
+
+std::optional<BonusIndicator> PickBonusIndicator(float confuseTime, float rushTime, float freezeTime,
+                                                 TWeapon weapon, float weaponTime) {
+  if (confuseTime > 0) return BonusIndicator{"bonus9b", confuseTime};
+  if (rushTime > 0) return BonusIndicator{"bonus10b", rushTime};
+  if (freezeTime > 0) return BonusIndicator{"bonus12b", freezeTime};
+  switch (weapon) {
+    case wpBigFlow: return BonusIndicator{"bonus5b", weaponTime};
+    case wpLongFlow: return BonusIndicator{"bonus6b", weaponTime};
+    case wpBalls: return BonusIndicator{"bonus4b", weaponTime};
+    default: return std::nullopt;
+  }
+}
+
+GaugePart RepairGauge(int w, int h, std::optional<float> progress) {
+  float v = progress ? (1 - *progress) * float(h) : float(h);
+  v = std::clamp(v, 0.0f, float(h));
+  const int top = int(v);
+  return {0, top, w, h - top, 687, float(top + 3)};
+}
+
+GaugePart WaterGauge(int w, int h, float fireLoad) {
+  const float used = std::clamp(float(w) * fireLoad / 5, 0.0f, float(w));
+  return {0, 0, w - int(std::lround(used)), h, 2, 49};
+}
+
+}  // namespace hud
+
+void TGameLevel::DrawBonusIndicator(const std::string& image, float seconds) {
+  plat::Canvas* canvas = engine_.Canvas();
+  plat::ImageSet* images = engine_.Images();
+  if (!canvas) return;
+  if (const plat::Image* icon = images ? images->Find(image) : nullptr; icon && icon->patternCount > 0)
+    canvas->Draw(icon, int(Phase) % icon->patternCount, hud::kBonusIconPoint.X, hud::kBonusIconPoint.Y,
+                 plat::kBlendAlpha);
+  if (plat::Font* font = fonts_ ? fonts_->Find("gamefont") : nullptr) {
+    const std::string text = hud::BonusSeconds(seconds);
+    font->TextOut(*canvas, hud::kBonusTextPoint.X - float(font->TextWidth(text)),
+                  hud::kBonusTextPoint.Y - float(font->TextHeight(text)), text, hud::kTextColour, hud::kTextColour);
+  }
+}
+
+void TGameLevel::DrawLevel() {
+  if (!Loaded) return;
+  plat::Canvas* canvas = engine_.Canvas();
+  plat::ImageSet* images = engine_.Images();
+  if (!canvas) return;
+  auto find = [images](const char* name) -> const plat::Image* { return images ? images->Find(name) : nullptr; };
+
+  if (BackgroundImage) canvas->Draw(BackgroundImage, 0, 0, 0, plat::kBlendOpaque);
+  // Leaks carry the tag and are drawn by their pipes.
+  for (int i = 0; i < OwnParticles_.Count(); ++i)
+    if (auto* system = OwnParticles_.Items(i); system->Name != "dontpaint") system->Render(*canvas, 0, 0);
+  engine_.Draw();
+
+  TActor* actor = Actor;
+  const int lives = host_.GetLives();
+  if (plat::Font* font = fonts_ ? fonts_->Find("gamefont") : nullptr) {
+    auto centred = [&](const std::string& text, float centre, float top) {
+      font->TextOut(*canvas, hud::CentredLeft(centre, font->TextWidth(text)), top, text, hud::kTextColour,
+                    hud::kTextColour);
+    };
+    centred(hud::LevelCaption(host_.LevelNumber()), hud::kLevelCaptionCentre, 4);
+    centred(std::to_string(host_.GetScore()), hud::kScorePoint.X, 10);
+    centred("x" + std::to_string(lives), hud::kLivesPoint.X, 37);
+  }
+
+  if (const plat::Image* heart = find("heart")) {
+    for (int i = hud::HeartCount(lives, HeartsShown, actor ? actor->Health : 0) - 1; i >= 0; --i)
+      canvas->Draw(heart, 0, hud::kHeartsPoint.X + 30 * float(i), hud::kHeartsPoint.Y, plat::kBlendAlpha);
+  }
+
+  if (const auto bonus = hud::PickBonusIndicator(ConfuseTime, RushTime, FreezeTime, actor ? actor->Weapon : wpNone,
+                                                 WeaponTime))
+    DrawBonusIndicator(bonus->image, bonus->seconds);
+
+  TTube* tube = actor ? actor->Tube.get() : nullptr;
+  if (const plat::Image* bar = find("repair_bar")) {
+    const hud::GaugePart part = hud::RepairGauge(bar->patternWidth, bar->patternHeight,
+                                                 tube ? std::optional<float>(tube->Progress) : std::nullopt);
+    if (part.h > 0)
+      canvas->DrawPart(bar, 0, SDL_Rect{part.x, part.y, part.w, part.h}, part.destX, part.destY, 0xFFFFFFFF,
+                       plat::kBlendAlpha);
+  }
+  if (const plat::Image* bar = find("flow_bar")) {
+    const hud::GaugePart part = hud::WaterGauge(bar->patternWidth, bar->patternHeight, actor ? actor->FireLoad : 0);
+    if (part.w > 0)
+      canvas->DrawPart(bar, 0, SDL_Rect{part.x, part.y, part.w, part.h}, part.destX, part.destY, 0xFFFFFFFF,
+                       plat::kBlendAlpha);
+  }
+
+  if (TAnimatedSprite* keyPanel = KeyPanel; keyPanel && tube)
+    canvas->Draw(find("panel_key"), int(keyPanel->AnimPos), keyPanel->X(), keyPanel->Y(), plat::kBlendAlpha);
+
+  if (actor) actor->Draw();  // over the HUD
+}

@@ -1,0 +1,269 @@
+// The level controller: building a level from its map, clearing it, the
+// bonus timers and the ambient clock.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "game/booble.h"
+#include "game/game_level.h"
+#include "platform/render/canvas.h"
+#include "platform/render/device.h"
+#include "platform/render/image_set.h"
+#include "sprites/sprite_helpers.h"
+#include "sprites/tile.h"
+
+namespace {
+
+class FakeHost : public TGameLevelHost, public TActorHost {
+ public:
+  int GetScore() const override { return 0; }
+  int GetLives() const override { return 3; }
+  int LevelNumber() const override { return level; }
+  void SetLevelNumber(int n) override { level = n; }
+  int Difficulty() const override { return difficulty; }
+  bool ShowTips() const override { return false; }
+  void PlaySound(const std::string& name) override { sounds.push_back(name); }
+  bool BoardCleared() const override { return boardCleared; }
+  void SetLevelFinished() override { finished = true; }
+  void ShowHowToPlay() override {}
+  std::span<int> BoundKeys() override { return keys; }
+  particles::TXParticleManager* GlobalParticles() override { return nullptr; }
+  TActorHost& ActorHost() override { return *this; }
+
+  bool KeyHeld(TActorKey) const override { return false; }
+  bool InGame() const override { return true; }
+  particles::TXParticleManager* Particles() override { return nullptr; }
+  void SetScore(int) override {}
+  void LoseLife() override {}
+  float TubeProgress(const TTube& tube) const override { return tube.Progress; }
+
+  int level = 1, difficulty = 0;
+  bool boardCleared = false, finished = false;
+  std::vector<int> keys{37, 39, 38, 32, 17};
+  std::vector<std::string> sounds;
+};
+
+// Monsters come from a hook; here each is a plain sprite named by its X.
+class LevelWithMonsters : public TGameLevel {
+ public:
+  using TGameLevel::TGameLevel;
+  std::vector<std::string> entered;
+
+ protected:
+  TSprite* CreateMonster(const game::TEnemyInfo& record) override {
+    TSprite* monster = Engine().Create<TSprite>();
+    monster->SetName(std::to_string(record.X));
+    return monster;
+  }
+  void EnterMonster(TSprite& monster) override { entered.push_back(monster.Name()); }
+};
+
+class GameLevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(device.Initialize(plat::DeviceOptions{.headless = true}, &error)) << error;
+    images = std::make_unique<plat::ImageSet>(device.Renderer());
+    AddPicture("floor", 40, 20);
+    AddPicture("spring", 30, 40);
+    AddPicture("pipe", 60, 80);
+    engine = std::make_unique<TSpriteEngine>(nullptr, images.get());
+    dir = std::filesystem::temp_directory_path() / ("drainfall_level_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "data");
+    level = std::make_unique<LevelWithMonsters>(*engine, host, nullptr, dir);
+  }
+  void TearDown() override {
+    level.reset();
+    engine.reset();
+    std::filesystem::remove_all(dir);
+  }
+  void AddPicture(const std::string& name, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::string error;
+    EXPECT_TRUE(images->AddSurface(name, s, 0, 0, 0, &error)) << error;
+    SDL_FreeSurface(s);
+  }
+  // Blocks and monsters are given in file order (the map keeps them reversed).
+  void WriteMap(int n, const std::string& background, const std::string& maxActive,
+                std::vector<game::TBlockInfo> blocks, std::vector<game::TEnemyInfo> enemies) {
+    game::TMapData map;
+    map.Info.Background = background;
+    map.Info.Params = {maxActive};
+    map.Blocks.assign(blocks.rbegin(), blocks.rend());
+    map.Enemies.assign(enemies.rbegin(), enemies.rend());
+    const std::vector<std::uint8_t> bytes = game::SaveMap(map);
+    std::ofstream(dir / "data" / ("level" + std::to_string(n) + ".map"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  template <class T>
+  std::vector<T*> All() const {
+    std::vector<T*> found;
+    for (TSprite* sprite : engine->Sprites())
+      if (auto* s = dynamic_cast<T*>(sprite); s && !sprite->Dead()) found.push_back(s);
+    return found;
+  }
+
+  plat::Device device;
+  std::unique_ptr<plat::ImageSet> images;
+  std::unique_ptr<TSpriteEngine> engine;
+  std::filesystem::path dir;
+  FakeHost host;
+  std::unique_ptr<LevelWithMonsters> level;
+};
+
+const game::TEnemyInfo kStart{.X = 300, .Y = 200, .Z = 0, .Kind = game::kStartKind, .Step = -1, .Path = {}};
+
+TEST_F(GameLevelTest, MissingMapEndsTheGameAndBuildsNothing) {
+  level->Build(7);
+  EXPECT_FALSE(level->Loaded);
+  EXPECT_TRUE(host.finished);
+  EXPECT_EQ(host.level, 16);
+  EXPECT_EQ(engine->Count(), 0);
+  level->UpdateLevel(0.1f);
+  EXPECT_EQ(level->Phase, 0);
+  EXPECT_EQ(engine->Count(), 0);
+}
+
+TEST_F(GameLevelTest, MapWithoutMonsterCountIsRefused) {
+  WriteMap(1, "2_bg", "many", {}, {kStart});
+  level->Build(1);
+  EXPECT_FALSE(level->Loaded);
+  EXPECT_TRUE(host.finished);
+  EXPECT_NE(level->LastError().find("level1.map"), std::string::npos);
+}
+
+TEST_F(GameLevelTest, BuildMakesTilesPipesAndTheCharacter) {
+  WriteMap(1, "3_bg", "4",
+           {{.X = 100, .Y = 300, .Z = 5, .Kind = 1, .ImageName = "floor"},
+            {.X = 200, .Y = 300, .Z = 5, .Kind = kSpringKind, .ImageName = "spring"},
+            {.X = 300, .Y = 300, .Z = 5, .Kind = 3, .ImageName = "nothing"},
+            {.X = 400, .Y = 220, .Z = 6, .Kind = 5, .ImageName = "pipe"}},
+           {kStart});
+  host.difficulty = 1;
+  level->Build(1);
+  ASSERT_TRUE(level->Loaded);
+
+  const auto tiles = All<TTile>();
+  ASSERT_EQ(tiles.size(), 3u);
+  auto tileAt = [&](float x) { return *std::find_if(tiles.begin(), tiles.end(), [x](auto* t) { return t->X() == x; }); };
+  EXPECT_EQ(tileAt(100)->CollideRect, (TIntRect{100, 300, 140, 320}));
+  EXPECT_TRUE(tileAt(100)->CanCollide);
+  EXPECT_EQ(tileAt(200)->CollideRect, (TIntRect{200, 325, 240, 340}));  // a spring's box
+  EXPECT_FALSE(tileAt(300)->CanCollide);  // no picture, no size, no collision
+
+  ASSERT_EQ(level->PipeCount(), 1);
+  EXPECT_EQ(level->Pipes[0]->Progress, 0.0f);
+  EXPECT_EQ(level->Decorations.size(), 1u);  // the wheel of "3_bg"
+  ASSERT_NE(level->Actor.get(), nullptr);
+  EXPECT_EQ(level->Actor->StartX, 300);
+  EXPECT_EQ(level->Actor->StartFacing, -1);
+  EXPECT_FLOAT_EQ(level->Actor->Health, TActor::FullHealth);
+  EXPECT_EQ(level->Actor->Weapon, wpFlow);
+  EXPECT_EQ(BubbleIntervalRange, 20);
+  EXPECT_EQ(SavedKeys, host.keys);
+
+  // Repairing the only pipe wins the level.
+  level->Pipes[0]->SetProgress(1);
+  EXPECT_TRUE(host.finished);
+  EXPECT_EQ(level->Actor->ActorState, asCelebrating);
+}
+
+TEST_F(GameLevelTest, OnlyTheExactBackgroundNamesGetAWheel) {
+  const struct { const char* background; std::size_t wheels; } cases[] = {
+      {"2_bg", 1}, {"3_bg", 1}, {"2_BG", 0}, {"1_bg", 0}, {"", 0}};
+  for (const auto& c : cases) {
+    WriteMap(2, c.background, "1", {}, {kStart});
+    level->Build(2);
+    EXPECT_EQ(level->Decorations.size(), c.wheels) << c.background;
+  }
+}
+
+TEST_F(GameLevelTest, MonstersBeyondTheActiveLimitWait) {
+  const struct { const char* maxActive; std::vector<std::string> entered; std::size_t waiting; } cases[] = {
+      {"2", {"30", "20"}, 1},  // the last records of the file come first
+      {"0", {}, 3},
+  };
+  for (const auto& c : cases) {
+    WriteMap(3, "1_bg", c.maxActive, {},
+             {{.X = 10, .Kind = 1, .Path = {}}, {.X = 20, .Kind = 2, .Path = {}}, kStart, {.X = 30, .Kind = 1, .Path = {}}});
+    level->entered.clear();
+    level->Build(3);
+    EXPECT_EQ(level->entered, c.entered) << c.maxActive;
+    EXPECT_EQ(level->Waiting.size(), c.waiting) << c.maxActive;
+    EXPECT_EQ(level->ActiveCount, int(c.entered.size()));
+    for (auto& monster : level->Waiting) EXPECT_FALSE(monster->Visible());
+  }
+}
+
+TEST_F(GameLevelTest, TimersRestoreTheirDefaultsWhenTheyRunOut) {
+  WriteMap(1, "1_bg", "1", {}, {kStart});
+  level->Build(1);
+  host.keys = {39, 37, 38, 32, 17};  // a key shuffle is running
+  level->FreezeTime = 0.15f;
+  level->RushTime = 0.25f;
+  level->ConfuseTime = 0.15f;
+  level->WeaponTime = 0.25f;
+  level->Actor->Weapon = wpBalls;
+
+  level->UpdateLevel(0.1f);  // all running: the later rush wins the speed
+  EXPECT_FLOAT_EQ(MonsterSpeedFactor, 1.9f);
+  EXPECT_FLOAT_EQ(BallLife, 100);
+  level->UpdateLevel(0.1f);  // freeze and confusion end
+  EXPECT_EQ(level->FreezeTime, 0);
+  EXPECT_EQ(level->ConfuseTime, 0);
+  EXPECT_EQ(host.keys, SavedKeys);
+  EXPECT_FLOAT_EQ(MonsterSpeedFactor, 1.9f);
+  level->UpdateLevel(0.1f);  // rush and the weapon end
+  EXPECT_FLOAT_EQ(MonsterSpeedFactor, 1);
+  EXPECT_FLOAT_EQ(BallLife, 100.2f);
+  EXPECT_EQ(level->Actor->Weapon, wpFlow);
+}
+
+TEST_F(GameLevelTest, ClearLevelRestoresKeysAndKeepsOnlyTheCursor) {
+  WriteMap(1, "2_bg", "1", {{.X = 400, .Y = 220, .Z = 6, .Kind = 5, .ImageName = "pipe"}}, {kStart});
+  level->Build(1);
+  TSprite* cursor = engine->Create<TSprite>();
+  cursor->SetImageName("cursor");
+  host.keys = {1, 2, 3, 4, 5};
+  level->ClearLevel();
+  EXPECT_FALSE(level->Loaded);
+  EXPECT_EQ(host.keys, SavedKeys);
+  EXPECT_EQ(level->PipeCount(), 0);
+  ASSERT_EQ(engine->Count(), 1);
+  EXPECT_EQ(engine->Items(0), cursor);
+}
+
+TEST_F(GameLevelTest, AmbientBubblesStopOnAClearedBoard) {
+  WriteMap(1, "2_bg", "1", {}, {kStart});
+  level->Build(1);
+  level->UpdateAmbient(0.01f);
+  EXPECT_EQ(All<TBooble>().size(), 1u);
+  EXPECT_EQ(host.sounds.back(), "clap_booble");
+  EXPECT_FLOAT_EQ(level->Phase, 0.06f);
+
+  host.boardCleared = true;
+  level->BubbleTime = 0;
+  level->UpdateAmbient(0.5f);
+  EXPECT_EQ(All<TBooble>().size(), 1u);
+  EXPECT_FLOAT_EQ(level->Phase, 0.06f);
+}
+
+TEST_F(GameLevelTest, DrawsWhenHudPicturesAreMissing) {
+  WriteMap(1, "2_bg", "1", {{.X = 400, .Y = 220, .Z = 6, .Kind = 5, .ImageName = "pipe"}}, {kStart});
+  level->Build(1);
+  plat::Canvas canvas(device.Renderer());
+  engine->SetCanvas(&canvas);
+  level->Actor->SetTube(level->Pipes[0]);  // gauge and key panel are due
+  level->ConfuseTime = 3;
+  level->DrawLevel();
+  level->ClearLevel();
+  level->DrawLevel();  // nothing once cleared
+}
+
+}  // namespace
