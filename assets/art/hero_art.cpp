@@ -3,26 +3,14 @@
 #include <cmath>
 
 #include "art/draw_kit.h"
+#include "art/hero_palette.h"
 
 namespace art {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-struct Tone {
-  Color light, dark;
-};
-
-const Tone kSkin = {Hex(0xFFD3AE), Hex(0xEBA07C)};
-const Tone kRed = {Hex(0xF04A3E), Hex(0xB42A30)};
-const Tone kBlue = {Hex(0x3F6EE0), Hex(0x2A48A8)};
-const Tone kTank = {Hex(0xFFC445), Hex(0xD2862A)};
-const Tone kBoot = {Hex(0x8B5632), Hex(0x5A351F)};
-const Tone kGlove = {Hex(0xFFFFFF), Hex(0xC3D2E4)};
-const Tone kHair = {Hex(0x9A5426), Hex(0x653215)};
-const Tone kHose = {Hex(0x3BA58C), Hex(0x226B5E)};
-const Tone kBrass = {Hex(0xFFD36A), Hex(0xC98B28)};
-const Tone kSteel = {Hex(0xC9D6DE), Hex(0x7D8F9C)};
+using namespace hero;
 
 // Outline widths in figure units are set per drawing so they stay ~2.5 px.
 struct Pen {
