@@ -1,0 +1,170 @@
+// Level 1 played by the real program with scripted keys: the plumber walks and
+// jumps to each leaking pipe and holds the repair key until the stage is done.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "persist/config_file.h"
+#include "support/run_game.h"
+
+namespace fs = std::filesystem;
+using testing_support::GameCopy;
+using testing_support::RunGame;
+
+namespace {
+
+// Default bindings and the keys the game itself listens to.
+constexpr int kLeft = 37, kRight = 39, kJump = 38, kRepair = 17, kEnter = 13, kPause = 'P';
+
+// Screen states the run reports.
+constexpr int kPlaying = 11, kGameOver = 12, kStageComplete = 14, kPaused = 16, kLostLife = 22;
+
+// Frames of 16 ms. The logo takes about five seconds; the level-start banner
+// has gone by frame 600.
+constexpr int kAfterLogo = 340;
+constexpr int kInLevel = 620;
+// A pipe takes 4 s (250 frames) of steady work; a little more for margin.
+constexpr int kRepairFrames = 290;
+
+class Script {
+ public:
+  Script& At(int frame, const std::string& command) {
+    text_ << frame << ' ' << command << '\n';
+    return *this;
+  }
+  Script& Hold(int key, int from, int frames) {
+    return At(from, "down " + std::to_string(key)).At(from + frames, "up " + std::to_string(key));
+  }
+  // A jump starts on the key going down; holding it longer changes nothing.
+  Script& Jump(int frame) { return Hold(kJump, frame, 2); }
+  std::string Text() const { return text_.str(); }
+
+ private:
+  std::ostringstream text_;
+};
+
+// One profile, no story and no tips, so nothing stands between the menu and the level.
+void PrepareGame(const GameCopy& game) {
+  persist::SavedSettings s;
+  s.PlayerCount = 1;
+  s.Players = {{"Ann", 1, 0}};
+  s.ShowPrehistory = false;
+  s.ShowTips = false;
+  std::string error;
+  ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error)) << error;
+}
+
+// New game on easy, straight through the level map into level 1.
+Script StartLevelOne() {
+  Script s;
+  s.At(kAfterLogo, "clickon b_mainmenu_startgame")
+      .At(kAfterLogo + 40, "clickon b_choosedif_easy")
+      .At(kAfterLogo + 80, "key " + std::to_string(kEnter));
+  return s;
+}
+
+std::vector<int> States(const std::string& output) {
+  std::vector<int> states;
+  std::istringstream in(output);
+  std::string word;
+  int n;
+  while (in >> word)
+    if (word == "state" && in >> n && (states.empty() || states.back() != n)) states.push_back(n);
+  return states;
+}
+
+bool Contains(const std::vector<int>& seq, const std::vector<int>& sub) {
+  std::size_t i = 0;
+  for (int s : seq)
+    if (i < sub.size() && s == sub[i]) ++i;
+  return i == sub.size();
+}
+
+bool Has(const std::vector<int>& seq, int state) { return std::find(seq.begin(), seq.end(), state) != seq.end(); }
+
+testing_support::RunResult Play(const GameCopy& game, const Script& script, int frames) {
+  const fs::path file = game.Dir() / "script.txt";
+  std::ofstream(file, std::ios::binary) << script.Text();
+  return RunGame({"--headless", "--log-states", "--dir", game.Dir().string(), "--frames", std::to_string(frames),
+                  "--script", file.string()});
+}
+
+}  // namespace
+
+// The route, from the start on the right of the ground floor (walking 2.9 px a frame):
+// left over the bump to the lower pipe; up to the left ledge, across to the middle
+// shelf and up to the top-left pipe; then right, a jump over the gap onto the top
+// shelf and off its end to the horizontal pipe on the right.
+TEST(LevelOne, EveryPipeRepairedCompletesTheStage) {
+  GameCopy game;
+  PrepareGame(game);
+  Script s = StartLevelOne();
+  s.Hold(kLeft, kInLevel, 110).Hold(kRepair, 740, kRepairFrames);  // lower pipe
+  s.Hold(kLeft, 1040, 40).Jump(1040);                               // onto the left ledge
+  s.Hold(kRight, 1090, 40).Jump(1090);                              // onto the middle shelf
+  s.Hold(kLeft, 1140, 66).Jump(1140);                               // up to the top-left pipe
+  s.Hold(kRepair, 1210, kRepairFrames);
+  s.Hold(kRight, 1510, 201).Jump(1565);                             // over to the right pipe
+  s.Hold(kRepair, 1715, kRepairFrames);
+  const auto run = Play(game, s, 2150);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto states = States(run.output);
+  EXPECT_TRUE(Contains(states, {4, 13, 32, kPlaying, kStageComplete})) << run.output;
+  EXPECT_FALSE(Has(states, kLostLife)) << run.output;
+  EXPECT_FALSE(Has(states, kGameOver)) << run.output;
+}
+
+TEST(LevelOne, PauseStopsAndResumesTheGame) {
+  GameCopy game;
+  PrepareGame(game);
+  Script s = StartLevelOne();
+  s.At(kInLevel + 20, "key " + std::to_string(kPause))
+      .Hold(kLeft, kInLevel + 60, 40)  // walking keys are ignored while paused
+      .At(kInLevel + 140, "key " + std::to_string(kPause));
+  const auto run = Play(game, s, kInLevel + 180);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto states = States(run.output);
+  EXPECT_TRUE(Contains(states, {kPlaying, kPaused, kPlaying})) << run.output;
+  EXPECT_EQ(states.back(), kPlaying);
+}
+
+// A pit is a 40 px column with no floor tile on the ground rows (y 480 and below,
+// above the water). Walking into one from the start should cost a life.
+TEST(LevelOne, WalkingIntoAPitCostsALife) {
+  std::ifstream in(fs::path(DRAINFALL_SOURCE_DIR) / "assets" / "levels" / "level1.txt");
+  ASSERT_TRUE(in) << "level 1 layout not found";
+  const std::regex block(R"(^block x=(-?\d+) y=(-?\d+) z=(-?\d+) kind=(\d+))");
+  const std::regex start(R"(^start x=(-?\d+) y=(-?\d+))");
+  std::set<int> groundColumns;
+  int startX = -1;
+  std::string line;
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, m, block)) {
+      const int x = std::stoi(m[1]), y = std::stoi(m[2]), z = std::stoi(m[3]), kind = std::stoi(m[4]);
+      if (z == 0 && kind != 0 && y >= 480) groundColumns.insert(x / 40);
+    } else if (std::regex_search(line, m, start)) {
+      startX = std::stoi(m[1]);
+    }
+  }
+  ASSERT_GE(startX, 0) << "no start point";
+  int pit = -1;
+  for (int column = 0; column < 20 && pit < 0; ++column)
+    if (!groundColumns.count(column)) pit = column;
+  if (pit < 0) GTEST_SKIP() << "level 1 has no pit: every ground column has a floor tile";
+
+  GameCopy game;
+  PrepareGame(game);
+  Script s = StartLevelOne();
+  const int centre = startX + 20, target = pit * 40 + 20;
+  const int frames = std::abs(target - centre) / 2 + 20;  // walking 2.9 px a frame, with room to spare
+  s.Hold(target < centre ? kLeft : kRight, kInLevel, frames);
+  const auto run = Play(game, s, kInLevel + frames + 300);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(Contains(States(run.output), {kPlaying, kLostLife})) << run.output;
+}
