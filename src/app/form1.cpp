@@ -247,6 +247,10 @@ void TForm1::DrawMenuScreen(bool help) {
   SpriteEngine->Draw();
   plat::gui::DrawContext dc{*MyCanvas, *Images, *Fonts};
   GuiBase.DrawAll(dc);
+  if (CurrentState == gsLevelMap) {
+    // The arrow over the chosen level stands on top of the map.
+    if (TPrompt* arrow = LevelMapPrompt) arrow->Draw();
+  }
   if (help) {
     MyCanvas->Draw(Images->Find("title"), 0, 0, 0, plat::kBlendAlpha);
     MyCanvas->Draw(Images->Find("helpscreen" + std::to_string(HelpPage + 1)), 0, float(395 + dx), float(85 + dy),
