@@ -302,6 +302,13 @@ void WireGameFlowScreens(TForm1& form) {
                                f.StateTimer = 0;
                                f.SetCursorVisible(true);
                                f.ShowForm("scr_howtoplay");
+                               // The tip names the repair key as the player has bound it.
+                               const std::string key = Settings.BoundKeyCount > 4
+                                                           ? app::KeyName(Settings.BoundKeys[4])
+                                                           : std::string();
+                               f.C("tiptext").Caption =
+                                   "Hold " + (key.empty() ? std::string("the repair key") : key) +
+                                   " at a leaking pipe to repair it.";
                                if (TActor* a = f.GameLevel->Actor) a->SetState(a->FacingRight() ? asStandRight : asStandLeft);
                              },
                              [] {
