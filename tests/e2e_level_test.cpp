@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
-#include <set>
 #include <sstream>
 
 #include "persist/config_file.h"
@@ -135,36 +133,15 @@ TEST(LevelOne, PauseStopsAndResumesTheGame) {
 
 // A pit is a 40 px column with no floor tile on the ground rows (y 480 and below,
 // above the water). Walking into one from the start should cost a life.
-TEST(LevelOne, WalkingIntoAPitCostsALife) {
-  std::ifstream in(fs::path(DRAINFALL_SOURCE_DIR) / "assets" / "levels" / "level1.txt");
-  ASSERT_TRUE(in) << "level 1 layout not found";
-  const std::regex block(R"(^block x=(-?\d+) y=(-?\d+) z=(-?\d+) kind=(\d+))");
-  const std::regex start(R"(^start x=(-?\d+) y=(-?\d+))");
-  std::set<int> groundColumns;
-  int startX = -1;
-  std::string line;
-  std::smatch m;
-  while (std::getline(in, line)) {
-    if (std::regex_search(line, m, block)) {
-      const int x = std::stoi(m[1]), y = std::stoi(m[2]), z = std::stoi(m[3]), kind = std::stoi(m[4]);
-      if (z == 0 && kind != 0 && y >= 480) groundColumns.insert(x / 40);
-    } else if (std::regex_search(line, m, start)) {
-      startX = std::stoi(m[1]);
-    }
-  }
-  ASSERT_GE(startX, 0) << "no start point";
-  int pit = -1;
-  for (int column = 0; column < 20 && pit < 0; ++column)
-    if (!groundColumns.count(column)) pit = column;
-  if (pit < 0) GTEST_SKIP() << "level 1 has no pit: every ground column has a floor tile";
-
+TEST(LevelOne, FallingOutOfTheLevelCostsALife) {
+  // The ground floor ends at the right edge of the screen: walking on falls out.
   GameCopy game;
   PrepareGame(game);
   Script s = StartLevelOne();
-  const int centre = startX + 20, target = pit * 40 + 20;
-  const int frames = std::abs(target - centre) / 2 + 20;  // walking 2.9 px a frame, with room to spare
-  s.Hold(target < centre ? kLeft : kRight, kInLevel, frames);
-  const auto run = Play(game, s, kInLevel + frames + 300);
+  s.Hold(kRight, kInLevel, 160);
+  const auto run = Play(game, s, kInLevel + 400);
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_TRUE(Contains(States(run.output), {kPlaying, kLostLife})) << run.output;
+  const auto states = States(run.output);
+  EXPECT_TRUE(Contains(states, {kPlaying, kLostLife, kPlaying})) << run.output;  // back in, one life less
+  EXPECT_FALSE(Has(states, 12)) << run.output;                                     // not game over with 10 lives
 }
