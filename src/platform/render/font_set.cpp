@@ -1,4 +1,5 @@
 #include "platform/render/font_set.h"
+#include "platform/render/manifest.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -202,19 +203,9 @@ bool FontSet::AddFromMemory(const std::string& name, std::vector<std::uint8_t> f
 }
 
 bool FontSet::LoadFromArchive(const Archive& archive, std::string* error) {
-  const std::string where = archive.Path().empty() ? std::string("the archive") : archive.Path();
-  if (archive.FindRecord("fonts.json") < 0) return true;  // an archive without fonts
-  const auto manifest = archive.ReadRecord("fonts.json");
-  if (!manifest) return Fail(error, where + ": cannot read fonts.json: " + archive.Error());
-
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(manifest->begin(), manifest->end());
-  } catch (const nlohmann::json::exception& e) {
-    return Fail(error, where + ": fonts.json is not valid JSON: " + e.what());
-  }
-  const auto list = doc.is_object() ? doc.find("fonts") : doc.end();
-  if (list == doc.end() || !list->is_array()) return Fail(error, where + ": fonts.json has no \"fonts\" list");
+  const std::string where = ArchiveName(archive);
+  const auto list = ReadManifestList(archive, "fonts.json", "fonts", error);
+  if (!list) return false;
 
   // Several names may share one file: read it once.
   std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> files;

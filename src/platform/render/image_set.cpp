@@ -1,4 +1,5 @@
 #include "platform/render/image_set.h"
+#include "platform/render/manifest.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -122,19 +123,9 @@ bool ImageSet::AddFromMemory(const std::string& name, const void* data, std::siz
 }
 
 bool ImageSet::LoadFromArchive(const Archive& archive, std::string* error) {
-  const std::string where = archive.Path().empty() ? std::string("the archive") : archive.Path();
-  if (archive.FindRecord("images.json") < 0) return true;  // an archive without pictures
-  const auto manifest = archive.ReadRecord("images.json");
-  if (!manifest) return Fail(error, where + ": cannot read images.json: " + archive.Error());
-
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(manifest->begin(), manifest->end());
-  } catch (const nlohmann::json::exception& e) {
-    return Fail(error, where + ": images.json is not valid JSON: " + e.what());
-  }
-  const auto list = doc.is_object() ? doc.find("images") : doc.end();
-  if (list == doc.end() || !list->is_array()) return Fail(error, where + ": images.json has no \"images\" list");
+  const std::string where = ArchiveName(archive);
+  const auto list = ReadManifestList(archive, "images.json", "images", error);
+  if (!list) return false;
 
   int number = 0;
   for (const auto& entry : *list) {
