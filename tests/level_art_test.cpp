@@ -2,6 +2,9 @@
 // from them: the hero swaps pictures without moving vertically, the ghost
 // leaves after the tenth tumbling pattern, a spring's box is as wide as it is
 // tall, pipe overlays cover their pipe, and every theme has its own set.
+// Monsters stand on the row the game puts on the floor and nothing is cut off
+// at a cell's edge; bonuses stay clear of their cell's rim, so they sit inside
+// the bubble.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -22,6 +25,8 @@ class LevelArt : public ::testing::Test {
   static void SetUpTestSuite() {
     book_ = new art::ArtBook;
     art::DrawLevelArt(*book_);
+    art::DrawMonsterArt(*book_);
+    art::DrawBonusArt(*book_);
   }
   static void TearDownTestSuite() {
     delete book_;
@@ -144,6 +149,92 @@ TEST_F(LevelArt, EveryThemeHasOpaqueBackgroundBubblesAndTiles) {
                              "_block"})
       EXPECT_NE(Find(t + tile), nullptr) << t + tile;
   }
+}
+
+// The largest alpha on a ring `inset` pixels inside the cell's border; the
+// bottom row is left out when `skipBottom` (feet may touch it).
+int RimAlpha(const art::Picture& p, int pattern, int w, int h, bool skipBottom,
+             int (*alphaAt)(const art::Picture&, int, int, int)) {
+  int most = 0;
+  for (int x = 0; x < w; ++x) {
+    most = std::max(most, alphaAt(p, pattern, x, 0));
+    if (!skipBottom) most = std::max(most, alphaAt(p, pattern, x, h - 1));
+  }
+  for (int y = 0; y < h - (skipBottom ? 1 : 0); ++y)
+    most = std::max({most, alphaAt(p, pattern, 0, y), alphaAt(p, pattern, w - 1, y)});
+  return most;
+}
+
+TEST_F(LevelArt, EveryMonsterKindHasItsFivePicturesAtOneSize) {
+  // Jump patterns: split..last fall, so last + 1 of them.
+  const int jumpCounts[8] = {4, 4, 6, 4, 4, 6, 4, 5};
+  for (int kind = 1; kind <= 8; ++kind) {
+    const std::string e = "e" + std::to_string(kind);
+    const struct {
+      const char* suffix;
+      int count;
+    } sheets[] = {{"_go", 8}, {"_jump", jumpCounts[kind - 1]}, {"_alarm", 4}, {"_fire", 8}};
+    for (const auto& sheet : sheets) {
+      const art::Picture* p = Find(e + sheet.suffix);
+      ASSERT_NE(p, nullptr) << e << sheet.suffix;
+      const Cell c = CellOf(*p);
+      EXPECT_EQ(c.count, sheet.count) << e << sheet.suffix;
+      // One size for the kind, or swapping pictures would move the feet.
+      EXPECT_EQ(c.w, 56) << e << sheet.suffix;
+      EXPECT_EQ(c.h, 56) << e << sheet.suffix;
+      EXPECT_EQ(p->archive, "gdata");
+    }
+    const art::Picture* shot = Find(e + "_shot");
+    ASSERT_NE(shot, nullptr) << e;
+    EXPECT_EQ(CellOf(*shot).count, 1) << e;
+  }
+}
+
+TEST_F(LevelArt, MonstersStandOnTheirFloorRowAndNothingIsCutOff) {
+  // The row the game stands on the floor: Height-2, but Height-16 for the slime
+  // and Height-5 for the snail.
+  const int feetRow[8] = {54, 40, 54, 54, 54, 51, 54, 54};
+  for (int kind = 1; kind <= 8; ++kind) {
+    const std::string e = "e" + std::to_string(kind);
+    const art::Picture& go = *Find(e + "_go");
+    bool onFloor = false;
+    for (int x = 11; x <= 44; ++x) onFloor = onFloor || AlphaAt(go, 0, x, feetRow[kind - 1] - 1) > 128;
+    EXPECT_TRUE(onFloor) << e << " does not reach its floor row";
+    for (const char* suffix : {"_go", "_jump", "_alarm", "_fire"}) {
+      const art::Picture& p = *Find(e + suffix);
+      for (int f = 0; f < CellOf(p).count; ++f)
+        EXPECT_LT(RimAlpha(p, f, 56, 56, true, AlphaAt), 8) << e << suffix << " pattern " << f;
+    }
+  }
+  // The slime's lowest rows sink below the floor: it oozes over the edge there.
+  int ooze = 0;
+  for (int x = 0; x < 56; ++x) ooze = std::max(ooze, AlphaAt(*Find("e2_go"), 0, x, 44));
+  EXPECT_GT(ooze, 128);
+}
+
+TEST_F(LevelArt, BonusesIconsAndTheShowerHaveTheirGrids) {
+  for (const char* name : {"bonus1.1", "bonus1.2", "bonus1.3", "bonus1.4", "bonus2.1", "bonus2.2", "bonus3", "bonus4",
+                           "bonus5", "bonus6", "bonus7", "bonus9", "bonus10", "bonus12", "bonus15"}) {
+    const art::Picture* p = Find(name);
+    ASSERT_NE(p, nullptr) << name;
+    const Cell c = CellOf(*p);
+    EXPECT_EQ(c.w, 32) << name;
+    EXPECT_EQ(c.h, 32) << name;
+    EXPECT_EQ(c.count, 8) << name;
+    // Clear of the rim: inside the bubble's clear middle, nothing clipped.
+    for (int f = 0; f < c.count; ++f) EXPECT_LT(RimAlpha(*p, f, 32, 32, false, AlphaAt), 8) << name << " " << f;
+  }
+  for (const char* name : {"bonus4b", "bonus5b", "bonus6b", "bonus9b", "bonus10b", "bonus12b"}) {
+    const art::Picture* p = Find(name);
+    ASSERT_NE(p, nullptr) << name;
+    const Cell c = CellOf(*p);
+    EXPECT_EQ(c.w, 36) << name;  // the panel's icon slot
+    EXPECT_EQ(c.h, 36) << name;
+    EXPECT_EQ(c.count, 6) << name;
+  }
+  const art::Picture* shower = Find("washoff");
+  ASSERT_NE(shower, nullptr);
+  EXPECT_EQ(CellOf(*shower).count, 4);
 }
 
 }  // namespace

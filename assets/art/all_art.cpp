@@ -6,6 +6,8 @@ namespace art {
 void DrawAllArt(ArtBook& book) {
   DrawMenuArt(book);
   DrawLevelArt(book);
+  DrawMonsterArt(book);
+  DrawBonusArt(book);
   DrawEffectArt(book);
   DrawShareArt(book);
   DrawHelpArt(book);

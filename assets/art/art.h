@@ -43,6 +43,8 @@ void DrawEffectArt(ArtBook& book);   // "particles": drops, sparks, foam, stars
 void DrawShareArt(ArtBook& book);    // the closing share screen and its buttons ("wdata")
 void DrawHelpArt(ArtBook& book);     // the help pages "helpscreen1".."helpscreen15" ("data1")
 void DrawLevelArt(ArtBook& book);    // a level: hero, tiles, pipes, backgrounds, bubbles, HUD, story
+void DrawMonsterArt(ArtBook& book);  // the eight monster kinds "e1".."e8": walk, jump, alarm, attack, shot
+void DrawBonusArt(ArtBook& book);    // bonuses, their HUD icons and the "washoff" shower
 void DrawAllArt(ArtBook& book);      // all of the above, in a fixed order
 
 }  // namespace art

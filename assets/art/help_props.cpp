@@ -2,272 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <vector>
 
+#include "art/bonus_art.h"
 #include "art/brand_art.h"
+#include "art/monster_art.h"
 
 namespace art::props {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-
-void Fill(cairo_t* cr, Color c) {
-  SetColor(cr, c);
-  cairo_fill(cr);
-}
-
-// Two googly eyes looking along dx; `wide` for a frightened stare.
-void Eyes(cairo_t* cr, double x0, double x1, double y, double r, double dx, bool wide, double ow) {
-  for (double ex : {x0, x1}) {
-    auto white = [&](cairo_t* c) { EllipsePath(c, ex, y, r * (wide ? 1.15 : 1.0), r * (wide ? 1.3 : 1.1)); };
-    ToonShape(cr, white, Hex(0xFFFFFF), Hex(0xD6E4EE), -r * 0.15, -r * 0.2, ow);
-    const double pr = r * (wide ? 0.38 : 0.55);
-    cairo_new_path(cr);
-    cairo_arc(cr, ex + dx * r * 0.35, y + r * 0.12, pr, 0, 2 * kPi);
-    Fill(cr, pal::kInk);
-    Highlight(cr, ex + dx * r * 0.35 - pr * 0.35, y + r * 0.12 - pr * 0.4, pr * 0.32, pr * 0.32, 0, 0.95);
-  }
-}
-
-void Sweat(cairo_t* cr, double x, double y, double s) {
-  WaterDrop(cr, x, y, 2.6 * s, -0.5, 1.4);
-  WaterDrop(cr, x + 7 * s, y - 6 * s, 2.0 * s, 0.4, 1.2);
-}
-
-void Slime(cairo_t* cr, double ow, bool alarm) {
-  const Color light = Hex(0x8EE04E), dark = Hex(0x4AA83A);
-  auto body = [&](cairo_t* c) {
-    cairo_new_sub_path(c);
-    cairo_move_to(c, -24, 0);
-    cairo_curve_to(c, -27, -10, -22, -26, -12, -33);
-    cairo_curve_to(c, -4, -39, 8, -39, 15, -33);
-    cairo_curve_to(c, 24, -25, 28, -10, 25, 0);
-    // A dripping hem along the ground.
-    cairo_curve_to(c, 20, 3, 16, -1, 12, 1);
-    cairo_curve_to(c, 6, 4, 2, 0, -4, 1);
-    cairo_curve_to(c, -10, 4, -16, 0, -24, 0);
-    cairo_close_path(c);
-  };
-  ToonShape(cr, body, light, dark, 5, 5, ow);
-  Highlight(cr, -12, -27, 5, 3, -0.6, 0.85);
-  Highlight(cr, -5, -32, 1.8, 1.8, 0, 0.8);
-  Bubble(cr, 10, -12, 2.5, 0.8);
-  Eyes(cr, -2, 11, -22, 5.5, 1, alarm, ow * 0.7);
-  cairo_new_path(cr);
-  if (alarm) {
-    EllipsePath(cr, 6, -9, 4, 3.5);
-    Fill(cr, Hex(0x2A1420));
-  } else {
-    cairo_arc(cr, 5, -12, 5, 0.3, kPi - 0.3);
-    cairo_set_line_width(cr, ow * 0.8);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    SetColor(cr, pal::kInk);
-    cairo_stroke(cr);
-  }
-}
-
-void Rat(cairo_t* cr, double ow, bool alarm) {
-  const Color light = Hex(0xA89BC6), dark = Hex(0x6E6193), pink = Hex(0xF5A3B5);
-  // Tail first, behind everything.
-  cairo_save(cr);
-  cairo_new_path(cr);
-  cairo_move_to(cr, -20, -8);
-  cairo_curve_to(cr, -34, -6, -36, -24, -28, -30);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(cr, 3.2 + ow * 2);
-  SetColor(cr, pal::kInk);
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 3.2);
-  SetColor(cr, pink);
-  cairo_stroke(cr);
-  cairo_restore(cr);
-  auto feet = [&](cairo_t* c) {
-    EllipsePath(c, -10, -1.5, 6, 3);
-    EllipsePath(c, 10, -1.5, 6, 3);
-  };
-  ToonShape(cr, feet, pink, Darker(pink, 0.2), 0, 1, ow * 0.8);
-  auto body = [&](cairo_t* c) { EllipsePath(c, -3, -14, 21, 13); };
-  ToonShape(cr, body, light, dark, 3, 4, ow);
-  auto belly = [&](cairo_t* c) { EllipsePath(c, 2, -9, 12, 6); };
-  ToonShape(cr, belly, Hex(0xD9D0EA), Hex(0xC0B5D8), 0, 1, 0);
-  auto ear = [&](cairo_t* c) { EllipsePath(c, 10, -33, 6, 7, 0.3); };
-  ToonShape(cr, ear, light, dark, 1, 1, ow);
-  auto inner = [&](cairo_t* c) { EllipsePath(c, 10.5, -32.5, 3.2, 4.2, 0.3); };
-  ToonShape(cr, inner, pink, Darker(pink, 0.15), 0, 0, 0);
-  auto head = [&](cairo_t* c) {
-    cairo_new_sub_path(c);
-    cairo_move_to(c, 4, -30);
-    cairo_curve_to(c, 14, -33, 24, -26, 30, -19);
-    cairo_curve_to(c, 32, -16, 30, -13, 26, -13);
-    cairo_curve_to(c, 18, -11, 6, -12, 2, -18);
-    cairo_curve_to(c, 0, -23, 0, -28, 4, -30);
-    cairo_close_path(c);
-  };
-  ToonShape(cr, head, light, dark, 2, 3, ow);
-  cairo_new_path(cr);
-  cairo_arc(cr, 30, -17, 2.6, 0, 2 * kPi);
-  Fill(cr, pink);
-  // Whiskers and teeth.
-  cairo_save(cr);
-  cairo_set_line_width(cr, 0.9);
-  SetColor(cr, WithAlpha(pal::kInk, 0.8));
-  for (int i = -1; i <= 1; ++i) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, 27, -16);
-    cairo_line_to(cr, 38, -16 + i * 4);
-    cairo_stroke(cr);
-  }
-  cairo_restore(cr);
-  auto tooth = [&](cairo_t* c) { RoundedRect(c, 24, -13.5, 3, 4, 0.8); };
-  ToonShape(cr, tooth, Hex(0xFFFFFF), Hex(0xE0E0E0), 0, 0, 1);
-  Eyes(cr, 16, 16, -24, 3.6, 1, alarm, ow * 0.6);
-  Highlight(cr, -12, -21, 5, 2.5, -0.3, 0.6);
-}
-
-void Toad(cairo_t* cr, double ow, bool alarm) {
-  const Color light = Hex(0xFFA545), dark = Hex(0xCC5E2A);
-  auto legs = [&](cairo_t* c) {
-    EllipsePath(c, -17, -5, 9, 6);
-    EllipsePath(c, 17, -5, 9, 6);
-  };
-  ToonShape(cr, legs, light, dark, 1, 2, ow);
-  auto body = [&](cairo_t* c) {
-    cairo_new_sub_path(c);
-    cairo_move_to(c, -24, -4);
-    cairo_curve_to(c, -28, -18, -16, -28, 0, -28);
-    cairo_curve_to(c, 16, -28, 28, -18, 24, -4);
-    cairo_curve_to(c, 16, 0, -16, 0, -24, -4);
-    cairo_close_path(c);
-  };
-  ToonShape(cr, body, light, dark, 4, 4, ow);
-  auto belly = [&](cairo_t* c) { EllipsePath(c, 3, -7, 14, 5); };
-  ToonShape(cr, belly, Hex(0xFFE0A0), Hex(0xF2C77A), 0, 1, 0);
-  // Spots.
-  for (auto [sx, sy, sr] : {std::tuple{-12.0, -18.0, 3.0}, {-4.0, -23.0, 2.0}, {-17.0, -11.0, 2.2}}) {
-    cairo_new_path(cr);
-    cairo_arc(cr, sx, sy, sr, 0, 2 * kPi);
-    Fill(cr, Darker(light, 0.22));
-  }
-  // Eye bumps on top.
-  for (double ex : {2.0, 15.0}) {
-    auto bump = [&](cairo_t* c) { EllipsePath(c, ex, -28, 7, 6.5); };
-    ToonShape(cr, bump, light, dark, 1, 2, ow);
-  }
-  Eyes(cr, 2, 15, -29, 4.4, 1, alarm, ow * 0.6);
-  // A wide mouth.
-  cairo_new_path(cr);
-  cairo_move_to(cr, 4, -15);
-  cairo_curve_to(cr, 10, -11, 18, -12, 23, -17);
-  cairo_set_line_width(cr, ow * 0.8);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  SetColor(cr, pal::kInk);
-  cairo_stroke(cr);
-  cairo_new_path(cr);
-  EllipsePath(cr, 20, -19, 3, 2);
-  Fill(cr, Hex(0xFF8A80));
-  Highlight(cr, -10, -24, 5, 2.4, -0.3, 0.7);
-}
-
-void Crab(cairo_t* cr, double ow, bool alarm) {
-  const Color light = Hex(0xF0524A), dark = Hex(0xAE2A33);
-  cairo_save(cr);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  for (int side = -1; side <= 1; side += 2)
-    for (int k = 0; k < 3; ++k) {
-      const double lx = side * (9 + k * 5);
-      cairo_new_path(cr);
-      cairo_move_to(cr, lx, -10);
-      cairo_line_to(cr, lx + side * 7, -6);
-      cairo_line_to(cr, lx + side * 9, 0);
-      cairo_set_line_width(cr, 2.6 + ow * 2);
-      SetColor(cr, pal::kInk);
-      cairo_stroke_preserve(cr);
-      cairo_set_line_width(cr, 2.6);
-      SetColor(cr, dark);
-      cairo_stroke(cr);
-    }
-  cairo_restore(cr);
-  // Spikes along the shell.
-  auto spikes = [&](cairo_t* c) {
-    for (int i = -2; i <= 2; ++i) {
-      const double a = -kPi / 2 + i * 0.45;
-      const double bx = std::cos(a) * 19, by = -12 + std::sin(a) * 14;
-      cairo_new_sub_path(c);
-      cairo_move_to(c, bx - 4 * std::sin(a + kPi / 2), by);
-      cairo_line_to(c, std::cos(a) * 27, -12 + std::sin(a) * 22);
-      cairo_line_to(c, bx + 4 * std::sin(a + kPi / 2), by + 2);
-      cairo_close_path(c);
-    }
-  };
-  ToonShape(cr, spikes, Hex(0xFFD7A0), Hex(0xE0A060), 0, 1, ow * 0.8);
-  auto shell = [&](cairo_t* c) {
-    cairo_new_sub_path(c);
-    cairo_move_to(c, -21, -9);
-    cairo_curve_to(c, -21, -24, 21, -24, 21, -9);
-    cairo_curve_to(c, 18, -3, -18, -3, -21, -9);
-    cairo_close_path(c);
-  };
-  ToonShape(cr, shell, light, dark, 3, 4, ow);
-  // Claws held up.
-  for (int side = -1; side <= 1; side += 2) {
-    auto claw = [&](cairo_t* c) {
-      const double cx = side * 26, cy = -22;
-      cairo_new_sub_path(c);
-      cairo_arc(c, cx, cy, 7, 0, 2 * kPi);
-      cairo_new_sub_path(c);
-      cairo_move_to(c, side * 19, -12);
-      cairo_line_to(c, cx - side * 3, cy + 4);
-      cairo_line_to(c, cx, cy + 6);
-      cairo_close_path(c);
-    };
-    ToonShape(cr, claw, light, dark, 1.5, 2, ow);
-    cairo_new_path(cr);
-    cairo_move_to(cr, side * 26, -22);
-    cairo_line_to(cr, side * 33, -27);
-    cairo_set_line_width(cr, 2.4);
-    SetColor(cr, pal::kInk);
-    cairo_stroke(cr);
-  }
-  // Eyes on stalks.
-  for (double ex : {-5.0, 5.0}) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, ex, -19);
-    cairo_line_to(cr, ex * 1.3, -26);
-    cairo_set_line_width(cr, 2.2);
-    SetColor(cr, pal::kInk);
-    cairo_stroke(cr);
-  }
-  Eyes(cr, -6.5, 6.5, -28, 3.6, 0.6, alarm, ow * 0.6);
-  Highlight(cr, -10, -17, 4, 2, -0.3, 0.75);
-}
-
-void CoinShape(cairo_t* cr, double cx, double cy, double r) {
-  auto rim = [&](cairo_t* c) { EllipsePath(c, cx, cy, r, r); };
-  ToonShapeGradient(cr, rim, cy - r, cy + r, Hex(0xFFF1A0), Hex(0xFFC93C), Hex(0xD08A1C), r * 0.12,
-                    r * 0.14, 2.2);
-  auto face = [&](cairo_t* c) { StarPath(c, cx, cy + r * 0.04, 5, r * 0.55, r * 0.25); };
-  ToonShape(cr, face, Hex(0xFFE27A), Hex(0xE5A22A), -0.8, -0.8, 1.4, Hex(0xA8661A));
-  Highlight(cr, cx - r * 0.45, cy - r * 0.45, r * 0.22, r * 0.12, -0.8, 0.9);
-}
-
-void TankShape(cairo_t* cr, double cx, double cy, double s, Color band) {
-  auto body = [&](cairo_t* c) { RoundedRect(c, cx - 0.33 * s, cy - 0.42 * s, 0.66 * s, 0.86 * s, 0.22 * s); };
-  ToonShape(cr, body, Hex(0xFFC445), Hex(0xD2862A), s * 0.08, s * 0.06, 2.2);
-  auto cap = [&](cairo_t* c) { RoundedRect(c, cx - 0.13 * s, cy - 0.52 * s, 0.26 * s, 0.14 * s, 0.04 * s); };
-  ToonShape(cr, cap, Hex(0xC9D6DE), Hex(0x7D8F9C), 1, 1, 1.8);
-  auto label = [&](cairo_t* c) { RoundedRect(c, cx - 0.26 * s, cy - 0.2 * s, 0.52 * s, 0.44 * s, 0.1 * s); };
-  ToonShape(cr, label, band, Darker(band, 0.25), 0, s * 0.04, 1.8);
-  Highlight(cr, cx - 0.22 * s, cy - 0.28 * s, 0.04 * s, 0.1 * s, 0, 0.8);
-}
-
-void CloudPath(cairo_t* c, double cx, double cy, double s) {
-  cairo_new_sub_path(c);
-  cairo_arc(c, cx - 0.22 * s, cy + 0.02 * s, 0.2 * s, kPi * 0.5, kPi * 1.5);
-  cairo_arc(c, cx - 0.02 * s, cy - 0.12 * s, 0.24 * s, kPi * 1.05, kPi * 1.95);
-  cairo_arc(c, cx + 0.24 * s, cy + 0.0 * s, 0.19 * s, kPi * 1.3, kPi * 0.5);
-  cairo_close_path(c);
-}
 }  // namespace
 
 void SelectBodyFont(cairo_t* cr, double size, bool bold) {
@@ -554,42 +298,29 @@ void Caption(cairo_t* cr, const std::string& text, double cx, double cy, double 
 
 // ---- creatures
 
+// The game's own monster pictures, at help-page size: kind numbers as the game's.
 void DrawMonster(cairo_t* cr, Monster kind, double cx, double bottom, double scale, bool faceLeft,
                  bool alarm) {
+  const int kinds[] = {2, 1, 3, 4, 5, 6, 7, 8};
+  const int k = kinds[static_cast<int>(kind)];
+  // The game pictures are smaller than the page's creatures used to be.
+  const double s = scale * 1.45;
   cairo_save(cr);
   cairo_new_path(cr);
-  EllipsePath(cr, cx, bottom, 22 * scale, 3.5 * scale);
+  EllipsePath(cr, cx, bottom, 17 * s, 2.8 * s);
   cairo_set_source_rgba(cr, 0, 0.02, 0.05, 0.4);
   cairo_fill(cr);
-  cairo_translate(cr, cx, bottom);
-  cairo_scale(cr, faceLeft ? -scale : scale, scale);
-  const double ow = 2.4 / scale;
-  switch (kind) {
-    case Monster::Slime: Slime(cr, ow, alarm); break;
-    case Monster::Rat: Rat(cr, ow, alarm); break;
-    case Monster::Toad: Toad(cr, ow, alarm); break;
-    case Monster::Crab: Crab(cr, ow, alarm); break;
-  }
-  if (alarm) Sweat(cr, -22, -34, 1);
   cairo_restore(cr);
+  if (alarm)
+    DrawMonsterPose(cr, k, MonsterAnim::Alarm, 1, cx, bottom, s, faceLeft);
+  else
+    DrawMonsterPose(cr, k, MonsterAnim::Go, 0, cx, bottom, s, faceLeft);
 }
 
 void SpitShot(cairo_t* cr, double cx, double cy, double r, bool flyingLeft) {
-  const double d = flyingLeft ? 1 : -1;
-  cairo_save(cr);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  for (int i = 1; i <= 3; ++i) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx + d * r * (1.2 + i * 0.2), cy - r * 0.8 + i * r * 0.4);
-    cairo_line_to(cr, cx + d * r * (2.6 + i * 0.3), cy - r * 0.8 + i * r * 0.4);
-    cairo_set_line_width(cr, 1.6);
-    cairo_set_source_rgba(cr, 0.7, 1, 0.5, 0.6);
-    cairo_stroke(cr);
-  }
-  cairo_restore(cr);
-  auto glob = [&](cairo_t* c) { WobblyEllipsePath(c, cx, cy, r * 1.15, r * 0.9, 0.08, 5, 0.7); };
-  ToonShape(cr, glob, Hex(0xB6F05A), Hex(0x6BB82E), r * 0.2, r * 0.25, 2);
-  Highlight(cr, cx - r * 0.35, cy - r * 0.3, r * 0.25, r * 0.15, -0.5, 0.9);
+  // The toad's shot: its blob sits at (17, 8) of the 24 x 16 picture, about 5.5 across.
+  const double s = r / 5.5;
+  DrawMonsterShot(cr, 3, cx - (flyingLeft ? 7 : 17) * s, cy - 8 * s, s, flyingLeft);
 }
 
 // ---- pick-ups
@@ -624,181 +355,23 @@ void Heart(cairo_t* cr, double cx, double cy, double size, bool empty) {
 }
 
 void DrawBonus(cairo_t* cr, Bonus kind, double cx, double cy, double size) {
-  const double s = size;
-  cairo_save(cr);
+  BonusPic pic = BonusPic::GoldCoin;
   switch (kind) {
-    case Bonus::Coin:
-      CoinShape(cr, cx, cy, s * 0.45);
-      break;
-    case Bonus::Gem: {
-      auto gem = [&](cairo_t* c) {
-        cairo_new_sub_path(c);
-        cairo_move_to(c, cx - s * 0.42, cy - s * 0.12);
-        cairo_line_to(c, cx - s * 0.22, cy - s * 0.38);
-        cairo_line_to(c, cx + s * 0.22, cy - s * 0.38);
-        cairo_line_to(c, cx + s * 0.42, cy - s * 0.12);
-        cairo_line_to(c, cx, cy + s * 0.42);
-        cairo_close_path(c);
-      };
-      ToonShapeGradient(cr, gem, cy - s * 0.4, cy + s * 0.4, Hex(0xB8F0FF), Hex(0x3FB8F5), Hex(0x2068C8),
-                        s * 0.1, s * 0.08, 2.2);
-      cairo_save(cr);
-      cairo_new_path(cr);
-      cairo_move_to(cr, cx - s * 0.42, cy - s * 0.12);
-      cairo_line_to(cr, cx + s * 0.42, cy - s * 0.12);
-      cairo_move_to(cr, cx - s * 0.12, cy - s * 0.12);
-      cairo_line_to(cr, cx, cy + s * 0.42);
-      cairo_line_to(cr, cx + s * 0.12, cy - s * 0.12);
-      cairo_set_line_width(cr, 1.2);
-      cairo_set_source_rgba(cr, 0.04, 0.2, 0.45, 0.7);
-      cairo_stroke(cr);
-      cairo_restore(cr);
-      Glint(cr, cx - s * 0.18, cy - s * 0.22, s * 0.16);
-      break;
-    }
-    case Bonus::Heart:
-      Heart(cr, cx, cy, s * 0.9);
-      break;
-    case Bonus::ExtraLife: {
-      // The hero's red cap with a "+1".
-      auto cap = [&](cairo_t* c) {
-        cairo_new_sub_path(c);
-        cairo_move_to(c, cx - s * 0.4, cy + s * 0.1);
-        cairo_curve_to(c, cx - s * 0.42, cy - s * 0.42, cx + s * 0.34, cy - s * 0.44, cx + s * 0.34, cy + s * 0.04);
-        cairo_line_to(c, cx + s * 0.5, cy + s * 0.12);
-        cairo_curve_to(c, cx + s * 0.52, cy + s * 0.22, cx + s * 0.3, cy + s * 0.24, cx + s * 0.2, cy + s * 0.2);
-        cairo_line_to(c, cx - s * 0.4, cy + s * 0.2);
-        cairo_close_path(c);
-      };
-      ToonShape(cr, cap, Hex(0xF04A3E), Hex(0xB42A30), s * 0.06, s * 0.06, 2.2);
-      auto badge = [&](cairo_t* c) { EllipsePath(c, cx - s * 0.04, cy - s * 0.12, s * 0.13, s * 0.13); };
-      ToonShape(cr, badge, Hex(0xFFFFFF), Hex(0xD6E4EE), 0, 0, 1.4);
-      WaterDrop(cr, cx - s * 0.04, cy - s * 0.1, s * 0.06, 0, 1.0);
-      OutlinedText(cr, "+1", cx + s * 0.25, cy + s * 0.5, s * 0.36, Hex(0x8CF08A), 2.0, pal::kInk, 0);
-      break;
-    }
-    case Bonus::BigStream:
-    case Bonus::LongStream:
-    case Bonus::WaterBalls: {
-      const Color band = kind == Bonus::BigStream ? Hex(0x3F8FF0)
-                         : kind == Bonus::LongStream ? Hex(0x35C8A0) : Hex(0xB26CF0);
-      TankShape(cr, cx, cy, s, band);
-      if (kind == Bonus::BigStream) {
-        WaterDrop(cr, cx, cy + s * 0.06, s * 0.13, 0, 1.4);
-      } else if (kind == Bonus::LongStream) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx - s * 0.18, cy + s * 0.02);
-        cairo_line_to(cr, cx + s * 0.18, cy + s * 0.02);
-        cairo_set_line_width(cr, s * 0.08);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        SetColor(cr, pal::kWhite);
-        cairo_stroke(cr);
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx + s * 0.2, cy + s * 0.02);
-        cairo_line_to(cr, cx + s * 0.08, cy - s * 0.08);
-        cairo_line_to(cr, cx + s * 0.08, cy + s * 0.12);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-      } else {
-        for (int b = 0; b < 3; ++b) {
-          auto ball = [&](cairo_t* c) { EllipsePath(c, cx - s * 0.13 + b * s * 0.13, cy + s * 0.02, s * 0.06, s * 0.06); };
-          ToonShape(cr, ball, Hex(0x9CEBFF), pal::kWaterDeep, 0.5, 0.5, 1.2);
-        }
-      }
-      break;
-    }
-    case Bonus::WaterBomb: {
-      auto bomb = [&](cairo_t* c) { EllipsePath(c, cx, cy + s * 0.06, s * 0.36, s * 0.36); };
-      ToonShapeGradient(cr, bomb, cy - s * 0.3, cy + s * 0.42, Hex(0x6FD8FF), Hex(0x2A8FE0), Hex(0x14509A),
-                        s * 0.08, s * 0.08, 2.2);
-      auto neck = [&](cairo_t* c) { RoundedRect(c, cx - s * 0.1, cy - s * 0.36, s * 0.2, s * 0.12, 2); };
-      ToonShape(cr, neck, Hex(0xC9D6DE), Hex(0x7D8F9C), 1, 1, 1.8);
-      cairo_new_path(cr);
-      cairo_move_to(cr, cx, cy - s * 0.36);
-      cairo_curve_to(cr, cx + s * 0.08, cy - s * 0.5, cx + s * 0.2, cy - s * 0.46, cx + s * 0.24, cy - s * 0.52);
-      cairo_set_line_width(cr, 2.2);
-      SetColor(cr, Hex(0x8B5632));
-      cairo_stroke(cr);
-      Glint(cr, cx + s * 0.26, cy - s * 0.54, s * 0.12);
-      WaterDrop(cr, cx, cy + s * 0.1, s * 0.13, 0, 1.4);
-      Highlight(cr, cx - s * 0.18, cy - s * 0.1, s * 0.08, s * 0.05, -0.7, 0.9);
-      break;
-    }
-    case Bonus::Freeze: {
-      cairo_save(cr);
-      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      for (int pass = 0; pass < 2; ++pass) {
-        for (int k = 0; k < 6; ++k) {
-          const double a = k * kPi / 3 - kPi / 2;
-          const double ex = cx + std::cos(a) * s * 0.42, ey = cy + std::sin(a) * s * 0.42;
-          cairo_new_path(cr);
-          cairo_move_to(cr, cx, cy);
-          cairo_line_to(cr, ex, ey);
-          for (int side = -1; side <= 1; side += 2) {
-            const double bx = cx + std::cos(a) * s * 0.26, by = cy + std::sin(a) * s * 0.26;
-            cairo_move_to(cr, bx, by);
-            cairo_line_to(cr, bx + std::cos(a + side * 0.7) * s * 0.13, by + std::sin(a + side * 0.7) * s * 0.13);
-          }
-          cairo_set_line_width(cr, pass == 0 ? s * 0.1 + 4 : s * 0.1);
-          SetColor(cr, pass == 0 ? pal::kInk : Hex(0xDFF8FF));
-          cairo_stroke(cr);
-        }
-      }
-      cairo_restore(cr);
-      auto hub = [&](cairo_t* c) { EllipsePath(c, cx, cy, s * 0.09, s * 0.09); };
-      ToonShape(cr, hub, Hex(0x9CEBFF), Hex(0x5CC0E8), 0, 0, 1.6);
-      break;
-    }
-    case Bonus::Rush: {
-      auto bolt = [&](cairo_t* c) {
-        cairo_new_sub_path(c);
-        cairo_move_to(c, cx + s * 0.08, cy - s * 0.46);
-        cairo_line_to(c, cx - s * 0.26, cy + s * 0.06);
-        cairo_line_to(c, cx - s * 0.02, cy + s * 0.06);
-        cairo_line_to(c, cx - s * 0.12, cy + s * 0.46);
-        cairo_line_to(c, cx + s * 0.28, cy - s * 0.1);
-        cairo_line_to(c, cx + s * 0.04, cy - s * 0.1);
-        cairo_close_path(c);
-      };
-      SoftShape(cr, bolt, {1, 0.9, 0.3, 0.7}, 5, 2);
-      ToonShapeGradient(cr, bolt, cy - s * 0.46, cy + s * 0.46, Hex(0xFFF6A0), Hex(0xFFCC2A), Hex(0xE08A10),
-                        s * 0.06, 0, 2.2);
-      break;
-    }
-    case Bonus::Shower: {
-      for (int k = 0; k < 3; ++k)
-        WaterDrop(cr, cx - s * 0.2 + k * s * 0.2, cy + s * 0.3 + (k % 2) * s * 0.08, s * 0.06, 0, 1.2);
-      auto cloud = [&](cairo_t* c) { CloudPath(c, cx, cy - s * 0.02, s); };
-      ToonShapeGradient(cr, cloud, cy - s * 0.4, cy + s * 0.22, Hex(0xFFFFFF), Hex(0xC7DCEB), Hex(0x8AA6BE),
-                        0, s * 0.08, 2.2);
-      break;
-    }
-    case Bonus::Jester: {
-      // A jester's hat: three floppy points with bells.
-      const Color colors[] = {Hex(0xB26CF0), Hex(0xFFC93C), Hex(0x3FD07A)};
-      const double tips[][2] = {{-0.44, -0.22}, {0.0, -0.46}, {0.44, -0.22}};
-      for (int k = 0; k < 3; ++k) {
-        auto flap = [&](cairo_t* c) {
-          cairo_new_sub_path(c);
-          cairo_move_to(c, cx - s * 0.3 + k * s * 0.2, cy + s * 0.12);
-          cairo_curve_to(c, cx - s * 0.3 + k * s * 0.15, cy - s * 0.2, cx + tips[k][0] * s * 0.8, cy + tips[k][1] * s,
-                         cx + tips[k][0] * s, cy + tips[k][1] * s);
-          cairo_curve_to(c, cx + tips[k][0] * s * 0.5, cy - s * 0.1, cx - s * 0.1 + k * s * 0.2, cy, cx - s * 0.1 + k * s * 0.2,
-                         cy + s * 0.12);
-          cairo_close_path(c);
-        };
-        ToonShape(cr, flap, colors[k], Darker(colors[k], 0.25), 1, 1.5, 2);
-      }
-      auto band = [&](cairo_t* c) { RoundedRect(c, cx - s * 0.36, cy + s * 0.08, s * 0.72, s * 0.16, s * 0.06); };
-      ToonShape(cr, band, Hex(0xF04A3E), Hex(0xB42A30), 0, 1, 2);
-      for (int k = 0; k < 3; ++k) {
-        auto bell = [&](cairo_t* c) { EllipsePath(c, cx + tips[k][0] * s, cy + tips[k][1] * s, s * 0.07, s * 0.07); };
-        ToonShape(cr, bell, Hex(0xFFE27A), Hex(0xE5A22A), 0.5, 0.5, 1.4);
-      }
-      break;
-    }
+    case Bonus::Coin: pic = BonusPic::GoldCoin; break;
+    case Bonus::Gem: pic = BonusPic::Ruby; break;
+    case Bonus::Heart: pic = BonusPic::Heart; break;
+    case Bonus::ExtraLife: pic = BonusPic::OneUp; break;
+    case Bonus::BigStream: pic = BonusPic::BigStream; break;
+    case Bonus::LongStream: pic = BonusPic::LongStream; break;
+    case Bonus::WaterBalls: pic = BonusPic::Balls; break;
+    case Bonus::WaterBomb: pic = BonusPic::Bomb; break;
+    case Bonus::Freeze: pic = BonusPic::Freeze; break;
+    case Bonus::Rush: pic = BonusPic::Rush; break;
+    case Bonus::Shower: pic = BonusPic::Shower; break;
+    case Bonus::Jester: pic = BonusPic::Jester; break;
   }
-  cairo_restore(cr);
+  // The game's 32 px pictures fill about 26 px of their cell.
+  DrawBonusPicture(cr, pic, 0, cx, cy, size * 1.1, 2.2);
 }
 
 void BonusBubble(cairo_t* cr, Bonus kind, double cx, double cy, double r) {

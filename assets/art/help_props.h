@@ -41,12 +41,12 @@ void Caption(cairo_t* cr, const std::string& text, double cx, double cy, double 
              Color fill = Hex(0xFFFFFF));
 
 // ---- creatures
-enum class Monster { Slime, Rat, Toad, Crab };
-// Standing on (cx, bottom), about 46 * scale wide; `alarm` widens the eyes and
-// adds sweat drops (a monster caught in the water).
+enum class Monster { Slime, Rat, Toad, Crab, Beetle, Snail, Squid, Critter };
+// The game's own monster picture standing on (cx, bottom), about 46 * scale wide;
+// `alarm` shows its fright pose (a monster caught in the water).
 void DrawMonster(cairo_t* cr, Monster kind, double cx, double bottom, double scale,
                  bool faceLeft, bool alarm = false);
-// A monster's spit shot flying left or right.
+// The toad's spit shot flying left or right, its blob (radius about r) centred on (cx, cy).
 void SpitShot(cairo_t* cr, double cx, double cy, double r, bool flyingLeft);
 
 // ---- pick-ups
@@ -55,7 +55,7 @@ enum class Bonus {
   BigStream, LongStream, WaterBalls,   // weapon tanks
   WaterBomb, Freeze, Rush, Shower, Jester  // special bonuses
 };
-// Centred on (cx, cy), about `size` across.
+// The game's bonus picture centred on (cx, cy), about `size` across.
 void DrawBonus(cairo_t* cr, Bonus kind, double cx, double cy, double size);
 // A see-through bubble with a bonus inside.
 void BonusBubble(cairo_t* cr, Bonus kind, double cx, double cy, double r);
