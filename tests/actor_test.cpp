@@ -72,6 +72,7 @@ class Foe : public TAnimatedSprite, public TActorFoe {
   float FoeHealth() const override { return health; }
   void SetFoeHealth(float value) override { health = value; }
   void SetFoeFright(float) override {}
+  void WashOffFoe() override { health = -0.1f; }
   float health = 1;
 };
 

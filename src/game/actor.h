@@ -58,6 +58,7 @@ class TActorFoe {
   virtual float FoeHealth() const = 0;
   virtual void SetFoeHealth(float health) = 0;  // washes the monster off below 0
   virtual void SetFoeFright(float seconds) = 0;  // FrightTime
+  virtual void WashOffFoe() = 0;  // straight to msWashedOff, no reward
 };
 
 // A bonus lying in the level that the character picks up by touching it (TBonus).

@@ -61,6 +61,10 @@ class TGameLevelHost {
   virtual particles::TXParticleManager* GlobalParticles() = 0;
   // Handed to the character the level creates.
   virtual TActorHost& ActorHost() = 0;
+  // Lives (the 1-up bonus adds one).
+  virtual void SetLives(int lives) {}
+  // The last pipe of the level was repaired: monsters stop re-entering.
+  virtual bool LevelFinished() const { return false; }
 };
 
 // HUD anchor points, shared with the pick-ups that fly to them.
@@ -144,6 +148,7 @@ class TGameLevel : public TLevelContext {
   void SetCharacterTube(TTube* pipe) override;
 
   TSpriteEngine& Engine() const { return engine_; }
+  TGameLevelHost& Host() const { return host_; }
   // Why the last Build found no playable map (empty when it did).
   const std::string& LastError() const { return lastError_; }
 
@@ -164,13 +169,13 @@ class TGameLevel : public TLevelContext {
   std::vector<TTube*> Pipes;                 // pipes that still leak
 
  protected:
-  // Monsters and bonuses come in later: these hooks make them. A monster
-  // hook returns the new monster (null: none); EnterMonster places an active
-  // one through its respawn.
-  virtual TSprite* CreateMonster(const game::TEnemyInfo& record) { return nullptr; }
-  virtual void EnterMonster(TSprite& monster) {}
-  virtual void WashOffMonsters() {}
-  virtual void CreateBonusBubble(int kind) {}
+  // Monsters and bonuses (enemy.cpp, bonus.cpp). CreateMonster returns the
+  // new monster (null: none); EnterMonster places an active one through its
+  // respawn. Virtual so tests can build a level without them.
+  virtual TSprite* CreateMonster(const game::TEnemyInfo& record);
+  virtual void EnterMonster(TSprite& monster);
+  virtual void WashOffMonsters();
+  virtual void CreateBonusBubble(int kind);
 
  private:
   void BuildBlock(const game::TBlockInfo& block);
