@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/form1.h"
+#include "game/bonus.h"
 
 int TLevelHost::GetScore() const { return form_.GetScore(); }
 int TLevelHost::GetLives() const { return form_.GetLives(); }
@@ -13,6 +14,8 @@ bool TLevelHost::ShowTips() const { return Settings.ShowTips; }
 void TLevelHost::PlaySound(const std::string& name) { form_.PlaySound(name); }
 bool TLevelHost::BoardCleared() const { return form_.BoardCleared; }
 void TLevelHost::SetLevelFinished() { form_.LevelFinished = true; }
+void TLevelHost::SetLives(int lives) { form_.SetLives(lives); }
+bool TLevelHost::LevelFinished() const { return form_.LevelFinished; }
 void TLevelHost::ShowHowToPlay() { form_.Menu.EnterState(gsHowToPlay); }
 std::span<int> TLevelHost::BoundKeys() {
   return std::span<int>(Settings.BoundKeys.data(), std::size_t(std::clamp(Settings.BoundKeyCount, 0, 21)));
@@ -28,3 +31,6 @@ bool TLevelHost::InGame() const { return IsInGame(); }
 void TLevelHost::SetScore(int score) { form_.SetScore(score); }
 void TLevelHost::LoseLife() { form_.LifeLost = true; }
 float TLevelHost::BallLife() const { return ::BallLife; }
+void TLevelHost::DropBonus(TSprite& monster) {
+  if (form_.GameLevel) DropMonsterBonus(*form_.GameLevel, monster);
+}

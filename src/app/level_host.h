@@ -23,6 +23,8 @@ class TLevelHost : public TGameLevelHost, public TActorHost {
   std::span<int> BoundKeys() override;
   particles::TXParticleManager* GlobalParticles() override;
   TActorHost& ActorHost() override { return *this; }
+  void SetLives(int lives) override;
+  bool LevelFinished() const override;
 
   // TActorHost
   bool KeyHeld(TActorKey action) const override;
@@ -31,6 +33,7 @@ class TLevelHost : public TGameLevelHost, public TActorHost {
   void SetScore(int score) override;
   void LoseLife() override;
   float BallLife() const override;
+  void DropBonus(TSprite& monster) override;
 
  private:
   TForm1& form_;

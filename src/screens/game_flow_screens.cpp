@@ -7,6 +7,7 @@
 
 #include "app/form1.h"
 #include "common/rounding.h"
+#include "game/bonus.h"
 #include "platform/core/keys.h"
 #include "screens/looks.h"
 #include "screens/profiles.h"
@@ -372,8 +373,7 @@ void WireGameFlowScreens(TForm1& form) {
   });
   m.Handlers[gsStageComplete] = {[] {
                                    TForm1& f = F();
-                                   f.GameLevel->FreezeTime = f.GameLevel->RushTime = 0;
-                                   f.GameLevel->WeaponTime = f.GameLevel->ConfuseTime = 0;
+                                   CancelTimedEffects(*f.GameLevel);
                                    f.LevelFinished = true;
                                    f.StateTimer = 0;
                                    f.CountUpTime = 0;

@@ -1,0 +1,490 @@
+#include "game/bonus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/rounding.h"
+#include "game/game_level.h"
+#include "particles/particle_manager.h"
+#include "particles/particle_system.h"
+#include "platform/render/canvas.h"
+#include "sprites/sprite_helpers.h"
+#include "sprites/tile.h"
+
+using common::RoundInt;
+
+namespace {
+
+constexpr float kScreenWidth = 800, kScreenHeight = 600;
+constexpr int kBonusZ = 41;
+constexpr int kFlyingZ = 120;  // in front of the HUD
+constexpr float kArcGravity = 460;
+constexpr float kDropGravity = 1150;
+constexpr float kDropMaxFall = 280;
+constexpr float kHopSpeed = 10;
+constexpr float kLandingDistance = 40;  // not onto the character's own tile
+constexpr float kArcAboveTile = 4;      // the arc ends just above the tile; the bonus drops the rest
+constexpr float kCancelledTime = 1e-10f;
+
+int ClampedDifficulty(const TGameLevel& level) { return std::clamp(level.Host().Difficulty(), 0, 2); }
+
+// Effects may end on their own and be freed by the manager: only follow a
+// pointer it still holds.
+bool Running(const particles::TXParticleManager* manager, const particles::TXParticleSystem* system) {
+  if (!manager || !system) return false;
+  for (int i = 0; i < manager->Count(); ++i)
+    if (manager->Items(i) == system) return true;
+  return false;
+}
+
+bool FacesLeft(const TActor& actor) { return actor.ActorState == asStandLeft || actor.ActorState == asWalkLeft; }
+
+// The character's stream, stopped with its drops left to fall, replaced by
+// the weapon's own stream (or by nothing when the weapon has none).
+void SwapStream(TActor& actor, particles::TXParticleManager* manager, TWeapon weapon) {
+  if (!Running(manager, actor.Stream)) {
+    actor.Stream = nullptr;
+    return;
+  }
+  actor.Stream->Stop(false);
+  actor.Stream = nullptr;
+  const std::string effect = TActor::StreamEffect(weapon, !FacesLeft(actor));
+  if (effect.empty()) return;
+  const TPointF nozzle = actor.Nozzle();
+  actor.Stream = manager->Spawn(effect, {nozzle.X, nozzle.Y});
+}
+
+// A heart is offered only to a hurt character; an unhurt one gets points.
+std::int32_t OfferedKind(const TGameLevel& level, std::int32_t kind) {
+  const TActor* actor = level.Actor;
+  return kind == 2 && actor && actor->Health > 1 ? 1 : kind;
+}
+
+// A w x h rectangle at the sprite's rounded position.
+TIntRect BoxAt(const TSprite& sprite, int w, int h) {
+  return {RoundInt(sprite.X()), RoundInt(sprite.Y()), RoundInt(sprite.X() + float(w)), RoundInt(sprite.Y() + float(h))};
+}
+
+// The point that puts a sprite of this size centred on p.
+TPointF CentredOn(TPointF p, const TSprite& sprite) {
+  return {p.X - float(sprite.Width()) * 0.5f, p.Y - float(sprite.Height()) * 0.5f};
+}
+
+}  // namespace
+
+float WeaponBonusTime(int difficulty) { return float(20 + (10 - 5 * difficulty)); }
+float SpeedBonusTime(int difficulty) { return float(3 + (6 - 3 * difficulty)); }
+
+// ---- TBonus
+
+TBonus::TBonus(TSpriteEngine& engine, TGameLevel& level) : TJumperSprite(engine), level_(level) {
+  Carried = true;
+  DoJump = false;
+  SetVisible(true);
+  Collected = false;
+  SetZ(kBonusZ);
+}
+
+particles::TXParticleSystem* TBonus::LiveStandEffect() {
+  if (!Running(level_.Host().GlobalParticles(), StandEffect)) StandEffect = nullptr;
+  return StandEffect;
+}
+
+void TBonus::SetKind(std::int32_t kind) {
+  Kind = kind;
+  std::string image;
+  if (kind == 1)
+    image = "bonus1." + std::to_string(Random(4) + 1);
+  else if (kind == 2)
+    image = "bonus2." + std::to_string(Random(2) + 1);
+  else
+    image = "bonus" + std::to_string(kind);
+  SetAnim(image, 0, 0, 6, true, false, true, pmForward);
+  AnimCount = PatternCount();
+  BonusWidth = Width();
+  BonusHeight = Height();
+}
+
+void TBonus::Drop() {
+  Carried = false;
+  SetZ(kBonusZ);
+  BonusWidth = Width();
+  BonusHeight = Height();
+  Gravity = kDropGravity;
+  JumpSpeed = kHopSpeed;
+  MaxFallSpeed = kDropMaxFall;
+  CollideMode = cmRect;
+
+  const TActor* actor = level_.Actor;
+  const TSprite* avoid = actor ? static_cast<const TSprite*>(actor->GroundTile.get()) : nullptr;
+  if (const TTile* tile = RandomSpawnTile(Engine(), kLandingDistance, avoid)) {
+    ArcStartX = X();
+    ArcStartY = Y();
+    ArcEndX = tile->X() + float(tile->TileWidth() - BonusWidth) / 2;
+    ArcEndY = tile->Y() - float(BonusHeight) - kArcAboveTile;
+    const float dx = ArcEndX - ArcStartX, dy = ArcEndY - ArcStartY;
+    if (dx * dx + dy * dy < 20) {
+      ArcProgress = 1.0001f;  // close enough: straight down onto the tile
+    } else {
+      // A parabola through a random apex above the higher end, timed so that
+      // the jumper's own gravity carries the bonus along it.
+      ArcProgress = 0;
+      const float apex = std::min(ArcStartY, ArcEndY) - 50 - float(Random(50));
+      MaxFallSpeed = 1000000;
+      Gravity = kArcGravity;
+      const float rise = std::sqrt(2 * (ArcStartY - apex) / kArcGravity);
+      VelocityY = -kArcGravity * rise;
+      JumpState = jsJumping;
+      const float total = rise + std::sqrt(2 * (ArcEndY - apex) / kArcGravity);
+      VelocityX = (ArcEndX - ArcStartX) / total;
+      ArcSpeed = 1 / total;
+    }
+    Flying = true;
+  } else {
+    // Nowhere to land: a small hop, then it falls until a tile stops it.
+    JumpState = jsNone;
+    DoJump = true;
+  }
+  CanCollide = true;
+  ShowTime = kLieTime;
+
+  if (particles::TXParticleManager* manager = level_.Host().GlobalParticles()) {
+    StandEffect = manager->Spawn("bonus_stand.pss", {X() + float(BonusWidth) / 2, Y() + float(BonusHeight) / 2});
+    if (StandEffect) StandEffect->Name = "dontpaint";  // drawn with the bonus, behind it
+  }
+}
+
+void TBonus::DoMove(float dt) {
+  float dx = 0, dy = 0;
+  if (Collected) {
+    dx = TargetX - X();
+    dy = TargetY - Y();
+    Accelerate(dt);
+    VelocityX = 0;
+    VelocityY = 0;
+  }
+  TJumperSprite::DoMove(dt);
+  if (Carried) return;
+
+  if (!Flying) {
+    ShowTime -= dt;
+    if (ShowTime < 0) {
+      Kill();
+      return;
+    }
+  }
+  if (particles::TXParticleSystem* effect = LiveStandEffect())
+    effect->MoveTo({X() + float(BonusWidth) / 2, Y() + float(BonusHeight) / 2}, false);
+
+  if (Collected) {
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d <= 5 || d <= dt * Speed) {
+      Kill();  // arrived: the effect applies
+    } else {
+      SetX(X() + dt * Speed * dx / d);
+      SetY(Y() + dt * Speed * dy / d);
+    }
+  } else if (Flying) {
+    ArcProgress += dt * ArcSpeed;
+    if (ArcProgress >= 0.99999f) {
+      Flying = false;
+      SetX(ArcEndX);
+      SetY(ArcEndY);
+      VelocityX = 0;
+      VelocityY = 0;
+      JumpState = jsFalling;
+      CanCollide = true;
+    }
+  } else if (CanCollide) {
+    if (ShowTime < kBlinkTime) SetVisible(RoundInt(ShowTime * 5) % 2 == 0);
+    if (JumpState == jsFalling) {
+      // Tested against where the bonus is now, so a fast fall cannot skip a thin tile.
+      CollideRect = BoxAt(*this, BonusWidth, BonusHeight);
+      const std::vector<TSprite*>& sprites = Engine().Sprites();
+      for (auto it = sprites.rbegin(); it != sprites.rend(); ++it) {
+        const auto* tile = dynamic_cast<const TTile*>(*it);
+        if (!tile || !LandingKinds.Contains(tile->Kind) || !Collides(*tile)) continue;
+        SetJumpState(jsNone);
+        if (tile->Y() - float(BonusHeight) < Y()) SetY(tile->Y() - float(BonusHeight));
+      }
+    }
+  }
+
+  if (CanCollide)
+    CollideRect = BoxAt(*this, BonusWidth, BonusHeight);
+}
+
+void TBonus::Draw() {
+  if (Visible()) {
+    if (particles::TXParticleSystem* effect = LiveStandEffect())
+      if (plat::Canvas* canvas = Engine().Canvas()) effect->Render(*canvas, 0, 0);
+  }
+  TJumperSprite::Draw();
+}
+
+void TBonus::Kill() {
+  if (Dead()) return;
+  if (Collected) {
+    ApplyEffect();
+    if (particles::TXParticleManager* manager = level_.Host().GlobalParticles())
+      manager->Spawn("bonus_dead.pss", {TargetX + float(BonusWidth) / 2, TargetY + float(BonusHeight) / 2});
+  }
+  ReleaseStandEffect();
+  TJumperSprite::Kill();
+}
+
+void TBonus::ReleaseStandEffect() {
+  if (particles::TXParticleSystem* effect = LiveStandEffect()) {
+    effect->Stop(false);
+    effect->Name.clear();  // the general pass draws the last twinkles
+  }
+  StandEffect = nullptr;
+}
+
+void TBonus::CollectBy(TActor& actor) {
+  if (Collected || Dead()) return;
+  TargetX = X();
+  TargetY = Y();
+  Speed = 0;
+  VelocityX = 0;
+  VelocityY = 0;
+  Acceleration = 500;
+  MaxSpeed = 1000;
+  SetZ(kFlyingZ);
+
+  auto flyTo = [this](TPointF point) {
+    const TPointF target = CentredOn(point, *this);
+    TargetX = target.X;
+    TargetY = target.Y;
+    ShowTime = kFlyTime;
+  };
+  switch (Kind) {
+    case 1:
+      flyTo(hud::kScorePoint);
+      break;
+    case 2:
+      if (actor.Health > 0) {
+        actor.SetHealth(actor.Health + TActor::FullHealth + 0.00001f);
+        if (actor.Health > TActor::FullHealth) actor.SetHealth(TActor::FullHealth);
+      }
+      level_.HeartsShown = false;  // the hearts come back when the heart arrives
+      flyTo({hud::kHeartsPoint.X + 16, hud::kHeartsPoint.Y + 16});
+      break;
+    case 3:
+      flyTo(hud::kLivesPoint);
+      break;
+    case 4:
+    case 5:
+    case 6:
+    case 10:
+    case 12:
+      CancelTimedEffects(level_);
+      flyTo(hud::kBonusPoint);
+      break;
+    case 7: {
+      // Every monster in play is washed off at once; no score for these.
+      const std::vector<TSprite*> sprites = Engine().Sprites();  // washing off may add effects
+      for (TSprite* sprite : sprites) {
+        auto* foe = dynamic_cast<TActorFoe*>(sprite);
+        if (foe && sprite->Visible() && !foe->FoeEntering()) foe->WashOffFoe();
+      }
+      ShowTime = 0;
+      break;
+    }
+    default:  // 9, 15: applied where the bonus lies, on its next move
+      ShowTime = 0;
+      break;
+  }
+
+  ReleaseStandEffect();  // no twinkles trail a bonus on its way to the HUD
+  Collected = true;
+  CanCollide = false;
+  VelocityX = 0;
+  VelocityY = 0;
+  SetJumpState(jsNone);
+  DoJump = false;
+  SetVisible(Visible() && ShowTime > 0);
+}
+
+void TBonus::ApplyEffect() {
+  TActor* actor = level_.Actor;
+  TGameLevelHost& host = level_.Host();
+  const int difficulty = ClampedDifficulty(level_);
+  switch (Kind) {
+    case 1: {
+      TActorHost& scores = host.ActorHost();
+      scores.SetScore(scores.GetScore() + 1000 + Random(4) * 1000);
+      break;
+    }
+    case 2:
+      level_.HeartsShown = true;
+      break;
+    case 3:
+      host.SetLives(host.GetLives() + 1);
+      break;
+    case 4:
+    case 5:
+    case 6: {
+      const TWeapon weapon = Kind == 4 ? wpBalls : Kind == 5 ? wpBigFlow : wpLongFlow;
+      if (!actor || actor->Weapon != weapon) level_.WeaponTime = 0;
+      level_.WeaponTime += WeaponBonusTime(difficulty);
+      if (actor) {
+        actor->Weapon = weapon;
+        SwapStream(*actor, host.GlobalParticles(), weapon);
+      }
+      break;
+    }
+    case 9: {
+      // Not once the level is gone: its clearing has already put the keys back.
+      if (!level_.Loaded) break;
+      level_.ConfuseTime += kConfuseBonusTime;
+      const std::span<int> keys = host.BoundKeys();
+      const int count = int(keys.size());
+      for (int n = 0; n < 10; ++n) {
+        const int i = Random(count), j = Random(count);
+        if (count > 0) std::swap(keys[std::size_t(i)], keys[std::size_t(j)]);
+      }
+      break;
+    }
+    case 10:
+      level_.RushTime += SpeedBonusTime(difficulty);
+      break;
+    case 12:
+      level_.FreezeTime += SpeedBonusTime(difficulty);
+      break;
+    case 15:
+      // A shower made while the level is being cleared would outlive it.
+      if (level_.Loaded) Engine().Create<TWashOff>();
+      break;
+    default:
+      break;
+  }
+  host.PlaySound("bonus" + std::to_string(Kind));
+}
+
+// ---- TBonusCartridge
+
+std::int32_t RandomBonusKind(TGameLevel& level) {
+  return OfferedKind(level, BonusKinds[std::size_t(ClampedDifficulty(level))][std::size_t(Random(11))]);
+}
+
+TBonusCartridge::TBonusCartridge(TSpriteEngine& engine, TGameLevel& level, std::int32_t kind)
+    : TPlayerSprite(engine), level_(level) {
+  SetZ(38);
+  auto* bonus = engine.Create<TBonus>(level);
+  bonus->SetKind(OfferedKind(level, kind));
+  bonus->SetZ(37);  // inside the carrier
+  Bonus = bonus;
+}
+
+void TBonusCartridge::Kill() {
+  if (TBonus* bonus = Bonus) bonus->Kill();
+  Bonus = nullptr;
+  TPlayerSprite::Kill();
+}
+
+void TBonusCartridge::DoMove(float dt) {
+  TPlayerSprite::DoMove(dt);
+  if (TBonus* bonus = Bonus) {
+    bonus->SetX(X() + OffsetX);
+    bonus->SetY(Y() + OffsetY);
+  }
+  CollideRect = BoxAt(*this, CarrierWidth, CarrierHeight);
+  // Gone once it has left the screen the way it travels.
+  if ((VelocityX > 0 && X() > kScreenWidth) || (VelocityX < 0 && X() < -float(CarrierWidth)) ||
+      (VelocityY > 0 && Y() > kScreenHeight) || (VelocityY < 0 && Y() < -float(CarrierHeight)))
+    Kill();
+}
+
+void TBonusCartridge::Burst() {
+  TBonus* bonus = Bonus;
+  if (!bonus) return;
+  Bonus = nullptr;
+  bonus->Drop();
+  level_.PlaySound("booble");
+}
+
+// ---- TBonusBooble
+
+TBonusBooble::TBonusBooble(TSpriteEngine& engine, TGameLevel& level, std::int32_t kind)
+    : TBonusCartridge(engine, level, kind) {
+  const std::string background = level.Background();
+  const std::string image = (background.empty() ? std::string() : background.substr(0, 1)) + "_booble";
+  SetAnim(image, 0, 0, 3, true, false, true, pmPingPong);
+  AnimCount = PatternCount();
+  CollideMode = cmRect;
+  CarrierWidth = Width();
+  CarrierHeight = Height();
+  CanCollide = true;
+  VelocityX = 0;
+  VelocityY = -50;
+  TBonus* bonus = Bonus;
+  if (bonus) {
+    OffsetX = float(CarrierWidth - bonus->BonusWidth) / 2;
+    OffsetY = float(CarrierHeight - bonus->BonusHeight) / 2;
+  }
+  SetY(kScreenHeight);
+  SetX(float(Random(int(kScreenWidth) - 2 * CarrierWidth) + CarrierWidth));
+  if (bonus) {
+    bonus->SetX(X() + OffsetX);
+    bonus->SetY(Y() + OffsetY);
+  }
+  CollideRect = BoxAt(*this, CarrierWidth, CarrierHeight);
+}
+
+void TBonusBooble::Burst() {
+  TBonusCartridge::Burst();
+  Kill();
+}
+
+// ---- TWashOff
+
+TWashOff::TWashOff(TSpriteEngine& engine) : TPlayerSprite(engine) {
+  SetAnim("washoff", 0, 0, 4, true, Random(2) > 0, true, pmPingPong);
+  AnimCount = PatternCount();
+  SetX(float(Random(int(kScreenWidth) - 2 * Width()) + Width()));
+  SetY(100 - float(Height()));  // its bottom edge at y = 100
+  SetZ(-2);
+  VelocityY = kFallSpeed;
+  CanCollide = true;
+  CollideMode = cmRect;
+  LifeTime = kLifeTime;
+  CollideRect = BoxAt(*this, Width(), Height());
+}
+
+void TWashOff::DoMove(float dt) {
+  TPlayerSprite::DoMove(dt);
+  CollideRect = BoxAt(*this, Width(), Height());
+  LifeTime -= dt;
+  if (LifeTime < 0) Kill();
+}
+
+// ---- level-wide
+
+TBonus* DropMonsterBonus(TGameLevel& level, const TSprite& monster) {
+  auto* bonus = level.Engine().Create<TBonus>(level);
+  bonus->SetX(monster.X());
+  bonus->SetY(monster.Y());
+  bonus->SetKind(RandomBonusKind(level));
+  bonus->Drop();
+  return bonus;
+}
+
+void CancelTimedEffects(TGameLevel& level) {
+  float* timers[] = {&level.FreezeTime, &level.RushTime, &level.WeaponTime, &level.ConfuseTime};
+  particles::TXParticleManager* manager = level.Host().GlobalParticles();
+  if (std::any_of(std::begin(timers), std::end(timers), [](float* t) { return *t > 0; }) && manager)
+    manager->Spawn("bonus_dead.pss", {hud::kBonusPoint.X, hud::kBonusPoint.Y});
+  for (float* timer : timers)
+    if (*timer > 0) *timer = kCancelledTime;
+  if (TActor* actor = level.Actor) {
+    actor->Weapon = wpFlow;
+    SwapStream(*actor, manager, wpFlow);
+  }
+}
+
+void TGameLevel::CreateBonusBubble(int kind) { engine_.Create<TBonusBooble>(*this, kind); }
