@@ -1,10 +1,13 @@
 #include <SDL.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/form1.h"
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
+#include "screens/score_submit.h"
 #include "screens/screens.h"
 
 namespace screens {
@@ -55,14 +58,36 @@ void OpenPublisherLink() {
   }
 }
 
+namespace {
+
+// The build's server and key, or what "score_server.ini" in the game folder
+// says instead (read each time, so an edit needs no restart).
+scores::ServerSettings ScoreServer() {
+  std::vector<std::string> problems;
+  scores::ServerSettings s =
+      scores::LoadSettings(plat::ResolvePath("score_server.ini"), scores::BuildSettings(), &problems);
+  for (const auto& p : problems) SDL_Log("score_server.ini: %s (skipped)", p.c_str());
+  return s;
+}
+
+}  // namespace
+
 void SubmitScore() {
-  // The score server's protocol comes with the online scores; until then a
-  // finished game's score stays in the local tables only.
+  scores::ScoreEntry entry;
+  entry.difficulty = Difficulty;
+  entry.name = Settings.PlayerName;
+  entry.score = Form1 ? Form1->GetScore() : 0;
+  entry.country = Settings.Country;
+  scores::Submit(ScoreServer(), entry);
 }
 
 void OpenHighScorePage(int difficulty) {
-  OpenDocument(std::string(DRAINFALL_SCORE_SERVER) + "/cgi/version.pl?prg=Drainfall&show&type=" +
-               std::to_string(difficulty));
+  const scores::ServerSettings s = ScoreServer();
+  if (s.server.empty()) {
+    SDL_Log("no usable score server address");
+    return;
+  }
+  OpenDocument(scores::HighScorePageUrl(s.server, difficulty));
 }
 
 }  // namespace screens

@@ -1,0 +1,149 @@
+// A finished game's score, from the count-up through the country and the send
+// question to the reference score server and the game's own table, played by
+// the real program against a score server on loopback.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "persist/config_file.h"
+#include "scoreserver/http_front.h"
+#include "support/loopback_http_server.h"
+#include "support/run_game.h"
+
+namespace fs = std::filesystem;
+using testing_support::GameCopy;
+using testing_support::RunGame;
+
+namespace {
+
+constexpr int kEnter = 13, kEscape = 27;
+// Screen states the run reports.
+constexpr int kExitToMenu = 0, kMainMenu = 4, kHighScores = 7, kPlaying = 11, kYourScore = 20, kSendScore = 21,
+              kYourCountry = 28;
+
+std::vector<int> States(const std::string& output) {
+  std::vector<int> states;
+  std::istringstream in(output);
+  std::string word;
+  int n;
+  while (in >> word)
+    if (word == "state" && in >> n && (states.empty() || states.back() != n)) states.push_back(n);
+  return states;
+}
+
+bool Contains(const std::vector<int>& seq, const std::vector<int>& sub) {
+  std::size_t i = 0;
+  for (int s : seq)
+    if (i < sub.size() && s == sub[i]) ++i;
+  return i == sub.size();
+}
+
+class ScoreEndToEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    store_ = scoreserver::ScoreStore::Open((scratch_.Path() / "scores.db").string(), &error);
+    ASSERT_TRUE(store_) << error;
+    // Not the build's key: the game must take it from its settings file.
+    service_ = std::make_unique<scoreserver::ScoreService>(*store_, 'Z');
+    front_ = std::make_unique<scoreserver::HttpFront>(*service_);
+    const int port = front_->Bind("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    front_->Start();
+    server_ = "http://127.0.0.1:" + std::to_string(port);
+    std::ofstream(game_.Dir() / "score_server.ini") << "server=" << server_ << "\nkey=Z\n";
+
+    // One profile, no story and no tips; an easy table any score enters.
+    persist::SavedSettings s;
+    s.PlayerCount = 1;
+    s.Players = {{"Ann", 1, 0}};
+    s.PlayerName = "Ann";
+    s.ShowPrehistory = false;
+    s.ShowTips = false;
+    for (auto& row : s.HighScores[0]) row.Score = "0";
+    ASSERT_TRUE(persist::SaveConfig(game_.Dir() / "Config.cfg", s, &error)) << error;
+  }
+  void TearDown() override { front_.reset(); }
+
+  // Level 1 on easy, a moment of play, then leave the game and go
+  // through the count-up, the country ("Narnia") and yes on the send
+  // question; back to the main menu and quit, which saves the settings.
+  testing_support::RunResult PlayAndSend() {
+    std::ostringstream script;
+    auto at = [&](int frame, const std::string& command) { script << frame << ' ' << command << '\n'; };
+    const std::string enter = "key " + std::to_string(kEnter);
+    at(340, "clickon b_mainmenu_startgame");
+    at(380, "clickon b_choosedif_easy");
+    at(420, enter);  // level map: into level 1
+    at(660, "key " + std::to_string(kEscape));  // leave the game ...
+    at(700, enter);                              // ... yes: the score counts up
+    // The first Enter ends the count-up or goes on; the second goes on at the
+    // latest (and does nothing on the country screen while the edit is empty).
+    at(800, enter);
+    at(840, enter);
+    at(880, "text Narnia");
+    at(900, enter);  // on to the question
+    // Each screen takes about 45 frames to go and come; a key before then is
+    // ignored by the guarded buttons.
+    at(980, enter);  // yes, send it
+    at(1040, "clickon b_highscore_view");  // the web page of the easy table
+    at(1060, "clickon b_highscore_back");
+    at(1140, "close");
+    at(1180, enter);  // yes, quit
+    const fs::path file = game_.Dir() / "script.txt";
+    std::ofstream(file, std::ios::binary) << script.str();
+    return RunGame({"--headless", "--log-states", "--dir", game_.Dir().string(), "--frames", "1240", "--script",
+                    file.string()});
+  }
+
+  // The run went through every score screen, and the game's own easy table
+  // starts with Ann (returned: her score there).
+  std::string CheckGameSide(const testing_support::RunResult& run) {
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Contains(States(run.output),
+                         {kPlaying, kExitToMenu, kYourScore, kYourCountry, kSendScore, kHighScores, kMainMenu}))
+        << run.output;
+    EXPECT_EQ(run.output.find("Can't connect"), std::string::npos) << run.output;
+    persist::SavedSettings saved;
+    const auto report = persist::LoadConfig(game_.Dir() / "Config.cfg", saved);
+    EXPECT_TRUE(report.found);
+    EXPECT_EQ(saved.HighScores[0][0].Name, "Ann");
+    EXPECT_EQ(saved.HighScores[0][1].Name, "Anonymous");
+    EXPECT_EQ(saved.Country, "Narnia");
+    return saved.HighScores[0][0].Score;
+  }
+
+  std::string server_;
+  testing_support::TempDir scratch_;
+  GameCopy game_;
+  std::unique_ptr<scoreserver::ScoreStore> store_;
+  std::unique_ptr<scoreserver::ScoreService> service_;
+  std::unique_ptr<scoreserver::HttpFront> front_;
+};
+
+}  // namespace
+
+TEST_F(ScoreEndToEnd, ALeftGameIsCountedUpSentAndEntered) {
+  const auto run = PlayAndSend();
+  const std::string score = CheckGameSide(run);
+
+  // The server has the same entry, on the easy table and nowhere else.
+  const auto rows = store_->Top(0, 10);
+  ASSERT_EQ(rows.size(), 1u) << run.output;
+  EXPECT_EQ(rows[0].name, "Ann");
+  EXPECT_EQ(std::to_string(rows[0].score), score);
+  EXPECT_EQ(rows[0].country, "Narnia");
+  EXPECT_TRUE(store_->Top(1, 10).empty());
+  EXPECT_TRUE(store_->Top(2, 10).empty());
+  // The view button opens the server's page of the table on screen.
+  EXPECT_NE(run.output.find("would open " + server_ + "/cgi/version.pl?prg=Drainfall&show&type=0"), std::string::npos)
+      << run.output;
+}
+
+TEST_F(ScoreEndToEnd, WithNobodyListeningTheGameGoesOnWithoutAWord) {
+  std::ofstream(game_.Dir() / "score_server.ini")
+      << "server=http://127.0.0.1:" << testing_support::LoopbackHttpServer::ClosedPort() << "\nkey=Z\n";
+  CheckGameSide(PlayAndSend());
+  EXPECT_TRUE(store_->Top(0, 10).empty());
+}

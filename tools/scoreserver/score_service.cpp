@@ -1,0 +1,169 @@
+#include "scoreserver/score_service.h"
+
+#include <array>
+#include <vector>
+
+#include "persist/encoded_text.h"
+
+namespace scoreserver {
+
+namespace {
+
+constexpr const char* kDifficultyNames[] = {"Easy", "Medium", "Hard"};
+
+bool Printable(std::string_view text) {
+  for (unsigned char c : text)
+    if (c < 32 || c > 126) return false;
+  return true;
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+Reply Refuse(int status, const std::string& why) {
+  Reply r;
+  r.status = status;
+  r.body = "ERR " + why + "\n";
+  return r;
+}
+
+// The one value of a parameter; nullopt when missing or given twice.
+std::optional<std::string> One(const Params& params, const std::string& name) {
+  if (params.count(name) != 1) return std::nullopt;
+  return params.find(name)->second;
+}
+
+}  // namespace
+
+std::optional<ParsedRecord> ParseRecord(std::string_view record, char key, std::string* why) {
+  auto fail = [&](const std::string& reason) -> std::optional<ParsedRecord> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  static constexpr std::array<std::string_view, 7> kFields = {"type", "name", "score", "key", "p", "add", "z"};
+  std::array<std::string_view, 7> values;
+  std::size_t n = 0;
+  while (true) {
+    const std::size_t bar = record.find('|');
+    const std::string_view field = record.substr(0, bar);
+    if (n == kFields.size()) return fail("too many fields");
+    const std::size_t eq = field.find('=');
+    if (eq == std::string_view::npos || field.substr(0, eq) != kFields[n])
+      return fail("expected the field \"" + std::string(kFields[n]) + "\"");
+    values[n++] = field.substr(eq + 1);
+    if (bar == std::string_view::npos) break;
+    record.remove_prefix(bar + 1);
+  }
+  if (n != kFields.size()) return fail("missing fields");
+
+  ParsedRecord out;
+  const auto [type, name, score, keyValue, token, country, padding] = values;
+  if (type.size() != 1 || type[0] < '0' || type[0] > '2') return fail("bad type");
+  out.row.type = type[0] - '0';
+  if (name.empty() || name.size() > kMaxNameLength || !Printable(name)) return fail("bad name");
+  out.row.name = name;
+  // Ten digits at most: every score the game can reach, and far from overflow.
+  if (!AllDigits(score) || score.size() > 10) return fail("bad score");
+  out.row.score = std::stoll(std::string(score));
+  if (keyValue.size() != 1 || keyValue[0] != key) return fail("wrong key");
+  if (token.empty() || token.size() > kMaxTokenLength || !Printable(token)) return fail("bad token");
+  out.token = token;
+  if (country.size() > kMaxCountryLength || !Printable(country)) return fail("bad country");
+  out.row.country = country;
+  if (padding.size() > 4 || padding.find_first_not_of('0') != std::string_view::npos) return fail("bad padding");
+  return out;
+}
+
+std::string HtmlEscape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+Reply ScoreService::Handle(const Params& params) {
+  if (One(params, "prg") != "Drainfall") return Refuse(400, "unknown program");
+  if (params.count("version")) return Version();
+  if (params.count("hs")) return Submit(params);
+  if (params.count("show")) return Show(params);
+  return Refuse(400, "unknown request");
+}
+
+Reply ScoreService::Version() {
+  // The fifth field is the token; the game reads nothing else.
+  Reply r;
+  r.body = "OK|Drainfall|1|scores|" + tokens_.Issue() + "|";
+  return r;
+}
+
+Reply ScoreService::Submit(const Params& params) {
+  const auto code = One(params, "inf");
+  if (!code || code->empty() || code->size() > kMaxCodeLength || code->size() % 8 != 0)
+    return Refuse(400, "bad code");
+  // Every character must be ours: DecodeText would skip strangers silently
+  // and shift the bytes that follow.
+  if (code->find_first_not_of(persist::CodeAlphabet) != std::string::npos) return Refuse(400, "bad code");
+  std::string why;
+  auto parsed = ParseRecord(persist::DecodeText(*code), key_, &why);
+  if (!parsed) return Refuse(400, why);
+  if (!tokens_.Redeem(parsed->token)) return Refuse(403, "unknown or used token");
+  if (!store_.Add(parsed->row, &why)) return Refuse(500, "could not store the score");
+  Reply r;
+  r.body = "OK\n";
+  return r;
+}
+
+Reply ScoreService::Show(const Params& params) {
+  const auto type = One(params, "type");
+  if (!type || type->size() != 1 || (*type)[0] < '0' || (*type)[0] > '2') return Refuse(400, "bad type");
+  const int t = (*type)[0] - '0';
+  const std::vector<ScoreRow> rows = store_.Top(t, kPageRows);
+
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<title>Drainfall high scores: ";
+  html += kDifficultyNames[t];
+  html += "</title>\n<style>body{font-family:sans-serif;background:#0b2a45;color:#e8f4ff}"
+          "table{border-collapse:collapse}td,th{padding:4px 12px;text-align:left}"
+          "tr:nth-child(even){background:#123a5e}a{color:#8fd3ff}</style>\n</head>\n<body>\n<h1>Drainfall high scores: ";
+  html += kDifficultyNames[t];
+  html += "</h1>\n<p>";
+  for (int d = 0; d < 3; ++d) {
+    if (d) html += " | ";
+    if (d == t) html += kDifficultyNames[d];
+    else html += "<a href=\"?prg=Drainfall&amp;show&amp;type=" + std::to_string(d) + "\">" + kDifficultyNames[d] + "</a>";
+  }
+  html += "</p>\n";
+  if (rows.empty()) {
+    html += "<p>No scores yet.</p>\n";
+  } else {
+    html += "<table>\n<tr><th>Rank</th><th>Name</th><th>Score</th><th>Country</th></tr>\n";
+    int rank = 0;
+    for (const ScoreRow& row : rows) {
+      html += "<tr><td>" + std::to_string(++rank) + "</td><td class=\"name\">" + HtmlEscape(row.name) +
+              "</td><td class=\"score\">" + std::to_string(row.score) + "</td><td class=\"country\">" +
+              HtmlEscape(row.country) + "</td></tr>\n";
+    }
+    html += "</table>\n";
+  }
+  html += "</body>\n</html>\n";
+  Reply r;
+  r.contentType = "text/html; charset=utf-8";
+  r.body = std::move(html);
+  return r;
+}
+
+}  // namespace scoreserver
