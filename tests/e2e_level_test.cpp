@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/map_file.h"
 #include "persist/config_file.h"
 #include "support/run_game.h"
 
@@ -46,8 +47,20 @@ class Script {
   std::ostringstream text_;
 };
 
+// Level 1 as shipped, less its monsters, so the scripted walk meets nothing
+// that moves at random (monsters are played in e2e_monsters_test).
+void RemoveMonsters(const fs::path& file) {
+  game::MapLoadResult loaded = game::LoadMap(file);
+  ASSERT_TRUE(loaded.ok()) << loaded.error;
+  auto& enemies = loaded.map->Enemies;
+  std::erase_if(enemies, [](const game::TEnemyInfo& e) { return e.Kind != game::kStartKind; });
+  const std::vector<std::uint8_t> bytes = game::SaveMap(*loaded.map);
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 // One profile, no story and no tips, so nothing stands between the menu and the level.
 void PrepareGame(const GameCopy& game) {
+  RemoveMonsters(game.Dir() / "data" / "level1.map");
   persist::SavedSettings s;
   s.PlayerCount = 1;
   s.Players = {{"Ann", 1, 0}};

@@ -54,7 +54,10 @@ bool TForm1::FormCreate(const StartOptions& options) {
   headless_ = options.headless;
   // 1. Numbers with '.'; the random generator from the clock.
   std::setlocale(LC_NUMERIC, "C");
-  std::srand(unsigned(std::time(nullptr)) ^ unsigned(SDL_GetPerformanceCounter()));
+  if (options.seed >= 0)
+    std::srand(unsigned(options.seed));  // reproducible runs
+  else
+    std::srand(unsigned(std::time(nullptr)) ^ unsigned(SDL_GetPerformanceCounter()));
 
   // 2. The device, then every picture and font of the three archives.
   auto fail = [this](const std::string& why) {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: owns the device and everything drawn with it, runs the
 // start-up sequence, one frame per timer tick, and the closing sequence.
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,7 @@
 struct StartOptions {
   bool headless = false;
   bool software = false;
+  long long seed = -1;  // the random generator's seed; -1 seeds from the clock
 };
 
 class TForm1 {
@@ -61,7 +63,10 @@ class TForm1 {
   void SetLives(int v) { lives_.Set(v); }
   void AdvanceStateTimer() { StateTimer += FrameTime; }
 
-  void PlaySound(const std::string& name) { Bank.PlaySound(name, Settings.EffectsVolume); }
+  void PlaySound(const std::string& name) {
+    if (LogSounds) std::printf("sound %s\n", name.c_str());
+    Bank.PlaySound(name, Settings.EffectsVolume);
+  }
   // Writes "Config.cfg" from the live settings; a failure is reported once.
   void SaveConfig();
   void LoadConfig();
@@ -117,6 +122,7 @@ class TForm1 {
   float CountUpTime = 0;
   bool LevelFinished = false, LifeLost = false, BoardCleared = false, ShareMouseDown = false;
   bool LogStates = false;  // headless runs: print each state as it is entered
+  bool LogSounds = false;  // and each sound effect as it is played
 
   // Shell and message services the game uses (headless runs swap them).
   bool Headless() const { return headless_; }

@@ -103,6 +103,8 @@ int RunGame(const Options& options, const char* argv0) {
     start.headless = options.headless;
     start.software = options.software;
     form.LogStates = options.logStates;
+    form.LogSounds = options.logSounds;
+    start.seed = options.seed;
     if (!form.FormCreate(start)) {
       exitCode = 1;
     } else {

@@ -36,6 +36,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--software") out.software = true;
     else if (a == "--help" || a == "-h") out.help = true;
     else if (a == "--log-states") out.logStates = true;
+    else if (a == "--log-sounds") out.logSounds = true;
+    else if (a == "--seed") { if (!number(out.seed, 0)) return false; }
     else if (a == "--dir") { if (!value(out.gameDir)) return false; }
     else if (a == "--frames") { if (!number(out.frames, 1)) return false; }
     else if (a == "--frame-ms") { if (!number(out.frameMs, 1)) return false; }
@@ -58,6 +60,8 @@ std::string UsageText() {
          "  --frame-ms N       milliseconds a headless frame lasts (default 16)\n"
          "  --screenshot FILE  write the last frame to FILE as PNG\n"
          "  --script FILE      play scripted keys and mouse input\n"
+         "  --seed N           seed the random generator (reproducible runs)\n"
+         "  --log-sounds       print each sound effect as it is played\n"
          "  --log-states       print each screen state as it is entered\n";
 }
 

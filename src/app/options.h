@@ -15,6 +15,8 @@ struct Options {
   std::string screenshot;   // --screenshot FILE: write the last frame as PNG
   std::string script;       // --script FILE: scripted keys and mouse (see events.h)
   bool logStates = false;   // --log-states: print each screen state as it is entered
+  bool logSounds = false;   // --log-sounds: print each sound effect as it is played
+  int seed = -1;            // --seed N: a fixed seed for the random generator
   bool help = false;
 };
 

@@ -1,0 +1,105 @@
+// Monsters and bonuses in the real program: a closed room where every
+// monster comes in on the right and walks left into the plumber's stream.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "game/map_file.h"
+#include "persist/config_file.h"
+#include "support/run_game.h"
+
+namespace fs = std::filesystem;
+using testing_support::GameCopy;
+using testing_support::RunGame;
+
+namespace {
+
+constexpr int kRight = 39, kFire = 32, kEnter = 13;
+constexpr int kAfterLogo = 340;
+constexpr int kInLevel = 620;  // the level-start banner has gone
+
+void Save(const fs::path& file, const game::TMapData& map) {
+  const std::vector<std::uint8_t> bytes = game::SaveMap(map);
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Level 1 becomes a room 40..760 wide with walls at both ends. Its floor is
+// made of left-turn markers, so monsters on it always walk left, toward the
+// plumber at the far left; the one plain floor tile near the right end is the
+// only place monsters enter and bonuses land.
+void WriteRoom(const GameCopy& game, int monsters) {
+  game::TMapData map;
+  map.Info.Title = "Room";
+  map.Info.Width = 800;
+  map.Info.Height = 600;
+  map.Info.Background = "1_bg";
+  map.Info.Params = {std::to_string(monsters)};
+  std::vector<game::TBlockInfo> blocks;
+  for (int x = 40; x < 760; x += 40)
+    blocks.push_back({.X = x, .Y = 500, .Z = 0, .Kind = x == 640 ? 1 : 12, .ImageName = x == 640 ? "1_floor" : "1_turn_l"});
+  for (int y = 380; y <= 460; y += 40) {
+    blocks.push_back({.X = 0, .Y = y, .Z = 0, .Kind = 3, .ImageName = "1_block"});
+    blocks.push_back({.X = 760, .Y = y, .Z = 0, .Kind = 3, .ImageName = "1_block"});
+  }
+  map.Blocks.assign(blocks.rbegin(), blocks.rend());
+  std::vector<game::TEnemyInfo> enemies;
+  enemies.push_back({.X = 60, .Y = 400, .Z = 0, .Kind = game::kStartKind, .Step = 1, .Path = {}});
+  for (int i = 0; i < monsters; ++i) enemies.push_back({.X = 600, .Y = 440, .Z = 20 + i, .Kind = 1, .Step = -1, .Path = {}});
+  map.Enemies.assign(enemies.rbegin(), enemies.rend());
+  Save(game.Dir() / "data" / "level1.map", map);
+
+  persist::SavedSettings s;
+  s.PlayerCount = 1;
+  s.Players = {{"Ann", 1, 0}};
+  s.ShowPrehistory = false;
+  s.ShowTips = false;
+  std::string error;
+  ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error)) << error;
+}
+
+std::string Play(const GameCopy& game, const std::string& script, int frames, const fs::path& shot = {}) {
+  const fs::path file = game.Dir() / "script.txt";
+  std::ofstream(file, std::ios::binary) << script;
+  std::vector<std::string> args{"--headless", "--log-states", "--log-sounds", "--seed", "7",
+                                "--dir", game.Dir().string(), "--frames", std::to_string(frames),
+                                "--script", file.string()};
+  if (!shot.empty()) args.insert(args.end(), {"--screenshot", shot.string()});
+  const auto run = RunGame(args);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  return run.output;
+}
+
+std::string StartLevelOne() {
+  std::ostringstream s;
+  s << kAfterLogo << " clickon b_mainmenu_startgame\n"
+    << kAfterLogo + 40 << " clickon b_choosedif_easy\n"
+    << kAfterLogo + 80 << " key " << kEnter << '\n';
+  return s.str();
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// A crowd of monsters walks into the stream and is washed off; at one in five
+// each drops a bonus onto the plain tile, where the plumber walks to pick it
+// up. Its effect sounds when it reaches the HUD.
+TEST(Monsters, WashedOffByTheStreamAndTheirBonusCollected) {
+  GameCopy game;
+  WriteRoom(game, 20);
+  std::ostringstream s;
+  s << StartLevelOne();
+  // The monsters fade in for 1.9 s and need a few seconds to walk over; the
+  // stream lasts 5 s from a full gauge.
+  s << kInLevel + 150 << " down " << kFire << '\n' << kInLevel + 450 << " up " << kFire << '\n';
+  s << kInLevel + 460 << " down " << kRight << '\n' << kInLevel + 700 << " up " << kRight << '\n';
+  const std::string out = Play(game, s.str(), kInLevel + 900);
+  EXPECT_GE(Count(out, "sound clap"), 1) << out;
+  EXPECT_TRUE(std::regex_search(out, std::regex("sound bonus[0-9]+"))) << out;
+}
