@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/bonus.h"
 #include "game/cartridge.h"
 #include "game/enemy.h"
 #include "game/game_level.h"
@@ -67,6 +68,8 @@ class EnemyTest : public ::testing::Test {
     images = std::make_unique<plat::ImageSet>(device.Renderer());
     AddPicture("floor", 40, 20, 1);
     AddPicture("pipe", 56, 100, 1);
+    AddPicture("washoff", 120, 160, 4);
+    AddPicture("fire2", 32, 24, 1);
     AddPicture("actor_walk", 64, 80, 10);
     for (int kind = 1; kind <= 8; ++kind) {
       const std::string name = "e" + std::to_string(kind);
@@ -375,6 +378,44 @@ TEST_F(EnemyTest, WashedOffMonstersComeBackOutOfAFreePipeUntilTheLevelIsWon) {
   EXPECT_EQ(level->ActiveCount, 0);
   EXPECT_EQ(level->Waiting.size(), 3u);
   for (TEnemy* m : Monsters()) EXPECT_FALSE(m->Visible());
+}
+
+TEST_F(EnemyTest, ABallLeavesAMonsterAtZeroAndTheSecondWashesItOff) {
+  Build("5");
+  host.finished = true;
+  TActionEnemy* m = Monster(1, 400);
+  m->WalkSpeed = 0.5f;  // barely moving: not frozen, but where the balls are aimed
+  for (int ball = 1; ball <= 2; ++ball) {
+    SCOPED_TRACE(ball);
+    auto* shot = engine->Create<TCartridge>(&host);
+    shot->SetX(300);
+    shot->SetY(kStandY + 20);
+    shot->Setup("fire2", false);
+    shot->VelocityX = TActor::BallSpeed;
+    shot->LifeTime = 100;
+    shot->Targets = tgMonsters;
+    ASSERT_TRUE(RunUntil(1, [&] { return shot->Dead() || engine->Count() == 0; }));
+    engine->FreeDead();
+    EXPECT_EQ(m->State == msWashedOff, ball == 2);
+    EXPECT_EQ(host.score > 0, ball == 2);  // the award comes with the wash-off only
+  }
+}
+
+TEST_F(EnemyTest, TheShowerSpinsMonstersOffTheScreenForScore) {
+  Build("5");
+  host.finished = true;
+  TActionEnemy* m = Monster(1, 400);
+  auto* shower = engine->Create<TWashOff>();
+  shower->SetX(m->X() - 30);  // right over the monster
+  shower->SetY(m->Y() - 100);
+  ASSERT_TRUE(RunUntil(1, [&] { return m->DrawMode() == dmRotated; }));
+  EXPECT_FALSE(m->CanCollide);
+  EXPECT_GE(host.score, 200);
+  EXPECT_LE(host.score, 500);
+  const int score = host.score;
+  ASSERT_TRUE(RunUntil(3, [&] { return m->State == msWashedOff; }));  // fell off the bottom
+  EXPECT_EQ(host.score, score);                                         // paid once
+  EXPECT_EQ(host.Claps(), 0);
 }
 
 }  // namespace
