@@ -1,0 +1,171 @@
+#include "support/level_route.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "game/game_level.h"
+#include "platform/core/archive.h"
+#include "platform/render/device.h"
+#include "platform/render/image_set.h"
+#include "sprites/tile.h"
+#include "support/run_game.h"
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+
+class Host : public TGameLevelHost, public TActorHost {
+ public:
+  int GetScore() const override { return score; }
+  int GetLives() const override { return 3; }
+  int LevelNumber() const override { return level; }
+  void SetLevelNumber(int n) override { level = n; }
+  int Difficulty() const override { return 0; }
+  bool ShowTips() const override { return false; }
+  void PlaySound(const std::string&) override {}
+  bool BoardCleared() const override { return false; }
+  void SetLevelFinished() override { finished = true; }
+  bool LevelFinished() const override { return finished; }
+  void ShowHowToPlay() override {}
+  std::span<int> BoundKeys() override { return keys; }
+  particles::TXParticleManager* GlobalParticles() override { return nullptr; }
+  TActorHost& ActorHost() override { return *this; }
+
+  bool KeyHeld(TActorKey action) const override { return (held >> action) & 1u; }
+  bool InGame() const override { return true; }
+  particles::TXParticleManager* Particles() override { return nullptr; }
+  void SetScore(int s) override { score = s; }
+  void LoseLife() override { ++livesLost; }
+
+  Keys held = kNone;
+  int level = 1, score = 0, livesLost = 0;
+  bool finished = false;
+  std::vector<int> keys{37, 39, 38, 32, 17};
+};
+
+// The level with nothing that moves by chance: no monsters, no bonus bubbles.
+class QuietLevel : public TGameLevel {
+ public:
+  using TGameLevel::TGameLevel;
+
+ protected:
+  TSprite* CreateMonster(const game::TEnemyInfo&) override { return nullptr; }
+  void EnterMonster(TSprite&) override {}
+  void WashOffMonsters() override {}
+  void CreateBonusBubble(int) override {}
+};
+
+float FootX(const TActor& a) { return a.X() + (a.FootLeft + a.FootRight) / 2; }
+float FootY(const TActor& a) { return a.Y() + float(a.BoxBottom); }
+
+// The pictures give the tiles and the character their sizes, so the level is
+// built from the game's own archives, loaded once per test program.
+struct Pictures {
+  plat::Device device;
+  std::unique_ptr<plat::ImageSet> images;
+  std::string error;
+
+  Pictures() {
+    if (!device.Initialize(plat::DeviceOptions{.headless = true}, &error)) {
+      error = "device: " + error;
+      return;
+    }
+    images = std::make_unique<plat::ImageSet>(device.Renderer());
+    const fs::path dir = BuiltGameDir();
+    for (const char* name : {"Data/data.fgg", "Data/gdata.fgg", "data/data1.fgg"}) {
+      plat::Archive archive;
+      if (!archive.Open((dir / name).string()) || !images->LoadFromArchive(archive, &error)) {
+        error = (dir / name).string() + ": " + (archive.IsOpen() ? error : archive.Error()) +
+                " (build the gamedata target first)";
+        return;
+      }
+    }
+  }
+};
+
+Pictures& SharedPictures() {
+  static Pictures pictures;
+  return pictures;
+}
+
+std::string Describe(int level, std::size_t index, const Step& step, const TActor& actor, int frame) {
+  std::ostringstream out;
+  out << "level " << level << ", step " << index + 1 << " (" << step.what << "), frame " << frame
+      << ": feet at x " << FootX(actor) << " y " << FootY(actor) << ", jump state " << int(actor.JumpState)
+      << ", actor state " << int(actor.ActorState);
+  if (const TTube* pipe = actor.Tube) out << ", at the pipe at (" << pipe->X() << ", " << pipe->Y() << ")";
+  else out << ", at no pipe";
+  return out.str();
+}
+
+}  // namespace
+
+void PrintTo(const Route& route, std::ostream* out) { *out << "level " << route.level; }
+
+void PlayRoute(const Route& route) {
+  Pictures& pictures = SharedPictures();
+  ASSERT_TRUE(pictures.error.empty()) << pictures.error;
+  Host host;  // outlives the engine: the character holds on to it
+  TSpriteEngine engine(nullptr, pictures.images.get());
+  host.level = route.level;
+  QuietLevel level(engine, host, nullptr, BuiltGameDir());
+  level.Build(route.level);
+  ASSERT_TRUE(level.Loaded) << level.LastError();
+  ASSERT_GT(level.PipeCount(), 0);
+
+  int frame = 0;
+  // One frame as the game runs it: every sprite moves, then the level rules.
+  auto tick = [&](Keys keys) {
+    host.held = keys;
+    engine.FreeDead();
+    engine.Move(kFrame);
+    level.UpdateLevel(kFrame);
+    ++frame;
+  };
+  for (int i = 0; i < 30; ++i) tick(kNone);  // drops onto the floor below the start
+
+  for (std::size_t i = 0; i < route.steps.size() && !host.finished; ++i) {
+    const Step& step = route.steps[i];
+    const int pipesBefore = level.PipeCount();
+    bool airborne = false;
+    bool done = false;
+    for (int n = 0; n < step.budget && !done; ++n) {
+      tick(step.keys);
+      const TActor& actor = *level.Actor;
+      ASSERT_EQ(host.livesLost, 0) << "fell out of the level; " << Describe(route.level, i, step, actor, frame);
+      airborne = airborne || actor.JumpState != jsNone;
+      switch (step.until) {
+        case Until::XAtLeast: done = FootX(actor) >= step.value; break;
+        case Until::XAtMost: done = FootX(actor) <= step.value; break;
+        case Until::Airborne: done = airborne; break;
+        case Until::Above: done = FootY(actor) < step.value; break;
+        case Until::Landed:
+          if (airborne && actor.JumpState == jsNone) {
+            ASSERT_NEAR(FootY(actor), step.value, 12)
+                << "landed on another floor; " << Describe(route.level, i, step, actor, frame);
+            done = true;
+          }
+          break;
+        case Until::Repaired: done = level.PipeCount() < pipesBefore; break;
+      }
+    }
+    ASSERT_TRUE(done) << "step did not finish in " << step.budget << " frames; "
+                      << Describe(route.level, i, step, *level.Actor, frame);
+  }
+
+  std::ostringstream leaking;
+  for (const TTube* pipe : level.Pipes) leaking << " (" << pipe->X() << ", " << pipe->Y() << ")";
+  EXPECT_EQ(level.PipeCount(), 0) << "level " << route.level << ": pipes still leaking at" << leaking.str();
+  EXPECT_TRUE(host.finished) << "level " << route.level;
+}
+
+}  // namespace testing_support
