@@ -10,6 +10,7 @@
 #include "art/brand_art.h"
 #include "art/draw_kit.h"
 #include "art/hero_art.h"
+#include "art/share_layout.h"
 #include "art/widget_art.h"
 
 namespace art {
@@ -18,9 +19,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // Where the game puts things on this picture (wdata/config.ini says the same).
-constexpr double kExitX = 280, kExitY = 500, kExitW = 240, kExitH = 56;
-constexpr double kReadmeX = 40, kReadmeY = 500, kReadmeW = 200, kReadmeH = 56;
-constexpr double kCountX = 400, kCountY = 440;
+constexpr double kExitX = share::kExitX, kExitY = share::kExitY, kExitW = share::kExitW, kExitH = share::kExitH;
+constexpr double kReadmeX = share::kReadmeX, kReadmeY = share::kReadmeY, kReadmeW = share::kReadmeW,
+                 kReadmeH = share::kReadmeH;
+constexpr double kCountX = share::kCountX, kCountY = share::kCountY;
 
 void StoneShelf(cairo_t* cr, double x0, double x1, double top, double bottom) {
   // A wide stone shelf above the water that the buttons sit on.

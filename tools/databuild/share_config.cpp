@@ -2,17 +2,17 @@
 
 #include <iterator>
 
+#include "art/share_layout.h"
+
 namespace databuild {
 namespace {
 
 constexpr int kScreenWidth = 800, kScreenHeight = 600;
 constexpr int kMaxButtonSide = 512;  // the screen keeps button pictures at most this big
 
-// The back picture leaves room for these (assets/art/share_art.cpp draws the
-// shelf the buttons stand on and the bubble the count-down floats in).
-constexpr int kReadmeX = 40, kReadmeY = 500;
-constexpr int kExitX = 280, kExitY = 500;
-constexpr int kCountX = 400, kCountY = 440;
+// The places the back picture leaves room for.
+using art::share::kCountX, art::share::kCountY, art::share::kExitX, art::share::kExitY;
+using art::share::kReadmeX, art::share::kReadmeY;
 constexpr int kDigitSize = 28;  // width of an "A", so the digits fill the 40 px bubble
 
 struct Size {
