@@ -394,8 +394,8 @@ TEST_F(EnemyTest, ABallLeavesAMonsterAtZeroAndTheSecondWashesItOff) {
     shot->VelocityX = TActor::BallSpeed;
     shot->LifeTime = 100;
     shot->Targets = tgMonsters;
-    ASSERT_TRUE(RunUntil(1, [&] { return shot->Dead() || engine->Count() == 0; }));
-    engine->FreeDead();
+    const TSpriteRef<TCartridge> flying(shot);  // freed once it hits
+    ASSERT_TRUE(RunUntil(1, [&] { return !flying.get() || flying->Dead(); }));
     EXPECT_EQ(m->State == msWashedOff, ball == 2);
     EXPECT_EQ(host.score > 0, ball == 2);  // the award comes with the wash-off only
   }
