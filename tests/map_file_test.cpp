@@ -258,7 +258,67 @@ TEST(ShippedLevels, RoundTripFromSourcesAndGameFolder) {
   }
 }
 
-// The rules a playable level keeps: a start, 3 to 6 pipes standing on floors,
+// Monsters in the shipped levels: each patrols one floor that runs unbroken
+// under its whole path, with no spring on it, and no plain floor tile next to
+// a spring (monsters enter on plain tiles, their left edge on the tile's
+// middle): a monster that falls onto a spring bounces in place for good, and
+// one placed over a hole falls out of the level.
+TEST(ShippedLevels, MonstersPatrolOneFloorAndStayOffSprings) {
+  constexpr int kMonster = 56;  // picture size; the feet are in its middle
+  const std::set<int> standable = {1, 3, 4, 6, 7, 8, 9, 11, 12};
+  for (const fs::path& src : LevelSources()) {
+    SCOPED_TRACE(src.filename().string());
+    const auto parsed = ParseMapText(ReadText(src), src.string());
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const TMapData& m = *parsed.map;
+    auto tileAt = [&](int x, int y) -> const TBlockInfo* {
+      for (const TBlockInfo& b : m.Blocks)
+        if (standable.count(b.Kind) && b.Y == y && b.X <= x && x < b.X + 40) return &b;
+      return nullptr;
+    };
+    for (const TBlockInfo& spring : m.Blocks) {
+      if (spring.Kind != 2) continue;
+      for (const int x : {spring.X - 40, spring.X}) {
+        const TBlockInfo* tile = tileAt(x, spring.Y + 40);
+        if (tile && x > 20 && x < 760)
+          EXPECT_NE(tile->Kind, 1) << "plain floor at " << x << " by the spring at " << spring.X;
+      }
+    }
+    for (const TEnemyInfo& e : m.Enemies) {
+      if (e.Kind == kStartKind) continue;
+      SCOPED_TRACE("monster at " + std::to_string(e.X) + "," + std::to_string(e.Y));
+      ASSERT_FALSE(e.Path.empty());
+      const int kind = e.Kind & 15;
+      const int floorY = e.Path.front().Y + (kind == 2 ? 38 : kind == 6 ? 49 : 52);
+      int left = e.Path.front().X, right = left;
+      for (const TMapPoint& p : e.Path) {
+        EXPECT_EQ(p.Y, e.Path.front().Y) << "path point " << p.X << "," << p.Y << " is on another floor";
+        left = std::min(left, p.X);
+        right = std::max(right, p.X);
+      }
+      for (int x = left;; x = std::min(x + 20, right)) {
+        EXPECT_TRUE(tileAt(x + kMonster / 2, floorY)) << "no floor at y " << floorY << " under x " << x + kMonster / 2;
+        if (x == right) break;
+      }
+      for (const TBlockInfo& b : m.Blocks) {
+        if (b.Kind == 2 && b.Y + 40 == floorY) {
+          EXPECT_TRUE(b.X + 40 <= left || b.X >= right + kMonster) << "spring at " << b.X << " on the patrol";
+        }
+      }
+    }
+  }
+}
+
+// A game runs through levels 1 to 16 and ends early at the first missing one.
+TEST(ShippedLevels, AreNumberedOneToSixteen) {
+  std::set<int> numbers;
+  for (const fs::path& src : LevelSources()) numbers.insert(std::stoi(src.stem().string().substr(5)));
+  std::set<int> expected;
+  for (int n = 1; n <= 16; ++n) expected.insert(n);
+  EXPECT_EQ(numbers, expected);
+}
+
+// The rules a playable level keeps: its theme, a start, 3 to 6 pipes standing on floors,
 // everything between the HUD panel (84 px) and the water (550), a numeric
 // monster limit and monster kinds 1 to 8.
 TEST(ShippedLevels, AreSoundLevels) {
@@ -269,8 +329,9 @@ TEST(ShippedLevels, AreSoundLevels) {
     const TMapData& m = *parsed.map;
     ASSERT_FALSE(m.Info.Params.empty());
     EXPECT_NO_THROW((void)std::stoi(m.Info.Params[0]));
-    const char theme = src.stem().string().back();
-    EXPECT_EQ(m.Info.Background, std::string(1, theme) + "_bg");
+    // The four themes take turns: levels 1, 5, 9 and 13 are sewers, and so on.
+    const int number = std::stoi(src.stem().string().substr(5));  // "level12"
+    EXPECT_EQ(m.Info.Background, std::to_string((number - 1) % 4 + 1) + "_bg");
 
     std::set<std::pair<int, int>> floorTops;  // (x, y) of every standing surface
     for (const TBlockInfo& b : m.Blocks)
