@@ -35,13 +35,6 @@ bool FacesLeft(TActorState state) { return state == asStandLeft || state == asWa
 bool FacesRight(TActorState state) { return state == asStandRight || state == asWalkRight; }
 particles::TPointF At(TPointF p) { return {p.X, p.Y}; }
 
-// Every pattern of a picture; 1 for a picture without a grid, 0 when missing.
-int FrameCount(const TSpriteEngine& engine, const std::string& name) {
-  const plat::ImageSet* images = engine.Images();
-  const plat::Image* image = images ? images->Find(name) : nullptr;
-  if (!image) return 0;
-  return image->patternCount > 0 ? image->patternCount : 1;
-}
 
 }  // namespace
 
@@ -151,7 +144,7 @@ void TActor::SetState(TActorState state) {
       const bool walking = state == asWalkLeft || state == asWalkRight;
       // AnimPos stays: a character that stops walking plays the cycle on to
       // its last frame, the standing pose.
-      SetAnim("actor_walk", 0, FrameCount(Engine(), "actor_walk"), 10, walking, FacesLeft(state), true, pmForward);
+      SetAnim("actor_walk", 0, PatternCountOf(Engine(), "actor_walk"), 10, walking, FacesLeft(state), true, pmForward);
       MuzzleX = FacesLeft(state) ? 0 : Width();
       break;
     }
@@ -167,7 +160,7 @@ void TActor::SetState(TActorState state) {
       DoJump = true;
       CanCollide = false;
       GroundTile = nullptr;
-      SetAnim("actor_dead1", 0, FrameCount(Engine(), "actor_dead1"), 14, false, FacesLeft(prev), true, pmForward);
+      SetAnim("actor_dead1", 0, PatternCountOf(Engine(), "actor_dead1"), 14, false, FacesLeft(prev), true, pmForward);
       if (TRotateSprite* soul = Soul) soul->Kill();
       Soul = nullptr;
       AnimPos = 0;
@@ -179,7 +172,7 @@ void TActor::SetState(TActorState state) {
       Angle = 0;
       SetDrawMode(dmPlain);
       if (prev != asCelebrating) {
-        SetAnim("actor_front", 0, FrameCount(Engine(), "actor_front"), 7.7f, true, false, true, pmForward);
+        SetAnim("actor_front", 0, PatternCountOf(Engine(), "actor_front"), 7.7f, true, false, true, pmForward);
         AnimPos = 0;
         StopStream();
       }
@@ -190,7 +183,7 @@ void TActor::SetState(TActorState state) {
       break;
     case asRepairing:
       if (prev == asRepairing) break;
-      SetAnim("actor_repair", 0, FrameCount(Engine(), "actor_repair"), 5, true, FacesLeft(prev), true, pmForward);
+      SetAnim("actor_repair", 0, PatternCountOf(Engine(), "actor_repair"), 5, true, FacesLeft(prev), true, pmForward);
       StopStream();
       break;
     default:
@@ -343,7 +336,7 @@ void TActor::DoMove(float dt) {
     Angle += 10 * dt;
     if (AnimPos > 9 && !Soul) {
       auto* soul = Engine().Create<TRotateSprite>();
-      soul->SetAnim("actor_dead2", 0, FrameCount(Engine(), "actor_dead2"), 6, false, MirrorX, true, pmForward);
+      soul->SetAnim("actor_dead2", 0, PatternCountOf(Engine(), "actor_dead2"), 6, false, MirrorX, true, pmForward);
       soul->SetX(X());
       soul->SetY(Y());
       soul->SetZ(Z());

@@ -1,5 +1,6 @@
 #include "game/enemy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -10,7 +11,6 @@
 #include "game/game_level.h"
 #include "game/tube.h"
 #include "particles/particle_manager.h"
-#include "platform/render/image_set.h"
 #include "sprites/sprite_helpers.h"
 #include "sprites/tile.h"
 
@@ -31,12 +31,6 @@ constexpr float kAimHeight = 40;
 constexpr float kPulseWrap = 314.15926535f;
 constexpr float kWeakHealth = 0.5f;
 
-int FrameCount(const TSpriteEngine& engine, const std::string& name) {
-  const plat::ImageSet* images = engine.Images();
-  const plat::Image* image = images ? images->Find(name) : nullptr;
-  if (!image) return 1;
-  return image->patternCount > 0 ? image->patternCount : 1;
-}
 
 particles::TPointF At(float x, float y) { return {x, y}; }
 
@@ -91,6 +85,8 @@ void TEnemy::SetState(TMonsterState state) {
   State = state;
   const TMonsterKind& kind = KindInfo();
   const std::string& name = Name();
+  // At least one pattern, so an attack ends even without its picture.
+  const auto frames = [this](const std::string& image) { return std::max(1, PatternCountOf(Engine(), image)); };
 
   if (state == msWalkLeft || state == msWalkRight) {
     const bool left = state == msWalkLeft;
@@ -102,10 +98,10 @@ void TEnemy::SetState(TMonsterState state) {
       SetAnim(name + "_jump", kind.jumpSplit, count, 16.0f / float(count), false, left, true, pmForward);
     } else if (IsFrozen()) {
       const std::string image = name + "_alarm";
-      SetAnim(image, 0, FrameCount(Engine(), image), 8, false, MirrorX, true, pmForward);
+      SetAnim(image, 0, frames(image), 8, false, MirrorX, true, pmForward);
     } else {
       const std::string image = name + "_go";
-      SetAnim(image, 0, FrameCount(Engine(), image), kind.walkFps, true, left, EntryTime <= 0, pmForward);
+      SetAnim(image, 0, frames(image), kind.walkFps, true, left, EntryTime <= 0, pmForward);
     }
     Shot = false;
   } else if (state == msWashedOff) {
@@ -129,7 +125,7 @@ void TEnemy::SetState(TMonsterState state) {
     }
   } else if (state == msAttack) {
     const std::string image = name + "_fire";
-    SetAnim(image, 0, FrameCount(Engine(), image), 11, false, MirrorX, true, pmForward);
+    SetAnim(image, 0, frames(image), 11, false, MirrorX, true, pmForward);
   }
 
   if (ImageName() != oldImage) {

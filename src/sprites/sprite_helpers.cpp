@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/render/image_set.h"
 #include "sprites/tile.h"
 
 int BubbleIntervalRange = 15;
@@ -40,6 +41,13 @@ float TileSurfaceY(const TSprite& sprite, int bottomOffset, float x) {
       break;
   }
   return y;
+}
+
+int PatternCountOf(const TSpriteEngine& engine, const std::string& name) {
+  const plat::ImageSet* images = engine.Images();
+  const plat::Image* image = images ? images->Find(name) : nullptr;
+  if (!image) return 0;
+  return image->patternCount > 0 ? image->patternCount : 1;
 }
 
 TTile* RandomSpawnTile(const TSpriteEngine& engine, float minDistance, const TSprite* avoid) {

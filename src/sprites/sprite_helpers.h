@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers the game classes share: the standing height on a tile, a
 // random tile to drop things on, and the game's random delays and scores.
+#include <string>
+
 #include "sprites/sprite.h"
 
 class TTile;
@@ -23,6 +25,10 @@ int RandomKillScore();                     // 200, 300, 400 or 500
 // tile at horizontal position x: 2 pixels into the tile's top, lower on the
 // slopes (kinds 6 to 9). A sprite that is not a TTile is flat.
 float TileSurfaceY(const TSprite& tile, int bottomOffset, float x);
+
+// Patterns of the named picture of the engine's image set: 1 for a picture
+// without a grid, 0 when there is no such picture.
+int PatternCountOf(const TSpriteEngine& engine, const std::string& name);
 
 // A random visible floor tile (kind 1) well inside the screen (60 < Y < 600,
 // 20 < X < 760) and farther than minDistance from avoid (the character's
