@@ -7,7 +7,6 @@
 #include "game/tube.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_system.h"
-#include "platform/render/image_set.h"
 #include "sprites/sprite_helpers.h"
 #include "sprites/tile.h"
 
