@@ -13,7 +13,9 @@
 
 namespace fs = std::filesystem;
 using testing_support::GameCopy;
+using testing_support::InOrder;
 using testing_support::RunGame;
+using testing_support::ScreenStates;
 
 namespace {
 
@@ -61,11 +63,7 @@ void RemoveMonsters(const fs::path& file) {
 // One profile, no story and no tips, so nothing stands between the menu and the level.
 void PrepareGame(const GameCopy& game) {
   RemoveMonsters(game.Dir() / "data" / "level1.map");
-  persist::SavedSettings s;
-  s.PlayerCount = 1;
-  s.Players = {{"Ann", 1, 0}};
-  s.ShowPrehistory = false;
-  s.ShowTips = false;
+  const persist::SavedSettings s = testing_support::QuickProfile();
   std::string error;
   ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error)) << error;
 }
@@ -77,23 +75,6 @@ Script StartLevelOne() {
       .At(kAfterLogo + 40, "clickon b_choosedif_easy")
       .At(kAfterLogo + 80, "key " + std::to_string(kEnter));
   return s;
-}
-
-std::vector<int> States(const std::string& output) {
-  std::vector<int> states;
-  std::istringstream in(output);
-  std::string word;
-  int n;
-  while (in >> word)
-    if (word == "state" && in >> n && (states.empty() || states.back() != n)) states.push_back(n);
-  return states;
-}
-
-bool Contains(const std::vector<int>& seq, const std::vector<int>& sub) {
-  std::size_t i = 0;
-  for (int s : seq)
-    if (i < sub.size() && s == sub[i]) ++i;
-  return i == sub.size();
 }
 
 bool Has(const std::vector<int>& seq, int state) { return std::find(seq.begin(), seq.end(), state) != seq.end(); }
@@ -124,8 +105,8 @@ TEST(LevelOne, EveryPipeRepairedCompletesTheStage) {
   s.Hold(kRepair, 1715, kRepairFrames);
   const auto run = Play(game, s, 2150);
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const auto states = States(run.output);
-  EXPECT_TRUE(Contains(states, {4, 13, 32, kPlaying, kStageComplete})) << run.output;
+  const auto states = ScreenStates(run.output);
+  EXPECT_TRUE(InOrder(states, {4, 13, 32, kPlaying, kStageComplete})) << run.output;
   EXPECT_FALSE(Has(states, kLostLife)) << run.output;
   EXPECT_FALSE(Has(states, kGameOver)) << run.output;
 }
@@ -139,8 +120,8 @@ TEST(LevelOne, PauseStopsAndResumesTheGame) {
       .At(kInLevel + 140, "key " + std::to_string(kPause));
   const auto run = Play(game, s, kInLevel + 180);
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const auto states = States(run.output);
-  EXPECT_TRUE(Contains(states, {kPlaying, kPaused, kPlaying})) << run.output;
+  const auto states = ScreenStates(run.output);
+  EXPECT_TRUE(InOrder(states, {kPlaying, kPaused, kPlaying})) << run.output;
   EXPECT_EQ(states.back(), kPlaying);
 }
 
@@ -154,7 +135,7 @@ TEST(LevelOne, FallingOutOfTheLevelCostsALife) {
   s.Hold(kRight, kInLevel, 160);
   const auto run = Play(game, s, kInLevel + 400);
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const auto states = States(run.output);
-  EXPECT_TRUE(Contains(states, {kPlaying, kLostLife, kPlaying})) << run.output;  // back in, one life less
+  const auto states = ScreenStates(run.output);
+  EXPECT_TRUE(InOrder(states, {kPlaying, kLostLife, kPlaying})) << run.output;  // back in, one life less
   EXPECT_FALSE(Has(states, 12)) << run.output;                                     // not game over with 10 lives
 }

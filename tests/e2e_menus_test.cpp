@@ -10,30 +10,15 @@
 
 namespace fs = std::filesystem;
 using testing_support::GameCopy;
+using testing_support::InOrder;
 using testing_support::RunGame;
+using testing_support::ScreenStates;
 
 namespace {
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // The states the run passed through, in order, without repeats.
-std::vector<int> States(const std::string& output) {
-  std::vector<int> states;
-  std::istringstream in(output);
-  std::string word;
-  int n;
-  while (in >> word)
-    if (word == "state" && in >> n) states.push_back(n);
-  return states;
-}
-
-bool Contains(const std::vector<int>& seq, const std::vector<int>& sub) {
-  // sub appears in seq in order (not necessarily adjacent)
-  std::size_t i = 0;
-  for (int s : seq)
-    if (i < sub.size() && s == sub[i]) ++i;
-  return i == sub.size();
-}
 
 testing_support::RunResult Play(const GameCopy& game, const std::string& script, int frames) {
   const fs::path file = game.Dir() / "script.txt";
@@ -64,8 +49,8 @@ TEST(Menus, FirstStartNameSettingsExitAndRestart) {
       std::to_string(kAfterLogo + 720) + " key 13\n";                // after it: the game closes
   const auto run = Play(game, script, kAfterLogo + 800);
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const auto states = States(run.output);
-  EXPECT_TRUE(Contains(states, {3, 1, 4, 6, 23, 6, 4, 9, 29})) << run.output;
+  const auto states = ScreenStates(run.output);
+  EXPECT_TRUE(InOrder(states, {3, 1, 4, 6, 23, 6, 4, 9, 29})) << run.output;
   EXPECT_EQ(states.back(), 29);
   EXPECT_NE(run.output.find("closed"), std::string::npos);
 
@@ -82,9 +67,9 @@ TEST(Menus, FirstStartNameSettingsExitAndRestart) {
   const fs::path shot = game.Dir() / "menu.png";
   const auto again = Play(game, std::to_string(kAfterLogo + 60) + " shot " + shot.string() + "\n", kAfterLogo + 61);
   ASSERT_EQ(again.exitCode, 0) << again.output;
-  const auto states2 = States(again.output);
-  EXPECT_TRUE(Contains(states2, {3, 4})) << again.output;
-  EXPECT_FALSE(Contains(states2, {1}));
+  const auto states2 = ScreenStates(again.output);
+  EXPECT_TRUE(InOrder(states2, {3, 4})) << again.output;
+  EXPECT_FALSE(InOrder(states2, {1}));
   EXPECT_TRUE(fs::exists(shot));
 }
 
@@ -117,8 +102,8 @@ TEST(Menus, MenuButtonsLeadWhereTheySay) {
   }
   const auto run = Play(game, script, frame + 10);
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  auto states = States(run.output);
-  EXPECT_TRUE(Contains(states, expected)) << run.output;
+  auto states = ScreenStates(run.output);
+  EXPECT_TRUE(InOrder(states, expected)) << run.output;
   EXPECT_EQ(states.back(), 4);
 }
 
@@ -137,8 +122,8 @@ TEST(Menus, EscapeActsOnReleaseAndWindowCloseAsksFirst) {
                              std::to_string(kAfterLogo + 200) + " key 27\n";   // no: main menu
   const auto run = Play(game, script, kAfterLogo + 240);
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const auto states = States(run.output);
-  EXPECT_TRUE(Contains(states, {4, 6, 4, 6, 9, 4})) << run.output;
+  const auto states = ScreenStates(run.output);
+  EXPECT_TRUE(InOrder(states, {4, 6, 4, 6, 9, 4})) << run.output;
 }
 
 TEST(Menus, WithoutAShareScreenTheGameClosesAtOnce) {
@@ -154,7 +139,7 @@ TEST(Menus, WithoutAShareScreenTheGameClosesAtOnce) {
   // Far more frames than needed: the run must end by itself.
   const auto run = Play(game, script, kAfterLogo + 2000);
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_TRUE(Contains(States(run.output), {4, 9})) << run.output;
+  EXPECT_TRUE(InOrder(ScreenStates(run.output), {4, 9})) << run.output;
   EXPECT_NE(run.output.find("closed"), std::string::npos);  // closed by itself, not by the frame count
 }
 

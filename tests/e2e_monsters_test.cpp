@@ -50,11 +50,7 @@ void WriteRoom(const GameCopy& game, int monsters) {
   map.Enemies.assign(enemies.rbegin(), enemies.rend());
   Save(game.Dir() / "data" / "level1.map", map);
 
-  persist::SavedSettings s;
-  s.PlayerCount = 1;
-  s.Players = {{"Ann", 1, 0}};
-  s.ShowPrehistory = false;
-  s.ShowTips = false;
+  const persist::SavedSettings s = testing_support::QuickProfile();
   std::string error;
   ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error)) << error;
 }

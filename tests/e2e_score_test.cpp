@@ -13,7 +13,9 @@
 
 namespace fs = std::filesystem;
 using testing_support::GameCopy;
+using testing_support::InOrder;
 using testing_support::RunGame;
+using testing_support::ScreenStates;
 
 namespace {
 
@@ -21,23 +23,6 @@ constexpr int kEnter = 13, kEscape = 27;
 // Screen states the run reports.
 constexpr int kExitToMenu = 0, kMainMenu = 4, kHighScores = 7, kPlaying = 11, kYourScore = 20, kSendScore = 21,
               kYourCountry = 28;
-
-std::vector<int> States(const std::string& output) {
-  std::vector<int> states;
-  std::istringstream in(output);
-  std::string word;
-  int n;
-  while (in >> word)
-    if (word == "state" && in >> n && (states.empty() || states.back() != n)) states.push_back(n);
-  return states;
-}
-
-bool Contains(const std::vector<int>& seq, const std::vector<int>& sub) {
-  std::size_t i = 0;
-  for (int s : seq)
-    if (i < sub.size() && s == sub[i]) ++i;
-  return i == sub.size();
-}
 
 class ScoreEndToEnd : public testing::Test {
  protected:
@@ -55,12 +40,8 @@ class ScoreEndToEnd : public testing::Test {
     std::ofstream(game_.Dir() / "score_server.ini") << "server=" << server_ << "\nkey=Z\n";
 
     // One profile, no story and no tips; an easy table any score enters.
-    persist::SavedSettings s;
-    s.PlayerCount = 1;
-    s.Players = {{"Ann", 1, 0}};
+    persist::SavedSettings s = testing_support::QuickProfile();
     s.PlayerName = "Ann";
-    s.ShowPrehistory = false;
-    s.ShowTips = false;
     for (auto& row : s.HighScores[0]) row.Score = "0";
     ASSERT_TRUE(persist::SaveConfig(game_.Dir() / "Config.cfg", s, &error)) << error;
   }
@@ -101,7 +82,7 @@ class ScoreEndToEnd : public testing::Test {
   // starts with Ann (returned: her score there).
   std::string CheckGameSide(const testing_support::RunResult& run) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(Contains(States(run.output),
+    EXPECT_TRUE(InOrder(ScreenStates(run.output),
                          {kPlaying, kExitToMenu, kYourScore, kYourCountry, kSendScore, kHighScores, kMainMenu}))
         << run.output;
     EXPECT_EQ(run.output.find("Can't connect"), std::string::npos) << run.output;

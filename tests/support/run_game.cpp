@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <random>
+#include <sstream>
 
 namespace testing_support {
 
@@ -62,6 +63,32 @@ TempDir::TempDir() : dir_(UniqueTemp("drainfall-test-")) {}
 TempDir::~TempDir() {
   std::error_code ec;
   fs::remove_all(dir_, ec);
+}
+
+std::vector<int> ScreenStates(const std::string& output) {
+  std::vector<int> states;
+  std::istringstream in(output);
+  std::string word;
+  int n;
+  while (in >> word)
+    if (word == "state" && in >> n && (states.empty() || states.back() != n)) states.push_back(n);
+  return states;
+}
+
+bool InOrder(const std::vector<int>& seq, const std::vector<int>& sub) {
+  std::size_t i = 0;
+  for (int s : seq)
+    if (i < sub.size() && s == sub[i]) ++i;
+  return i == sub.size();
+}
+
+persist::SavedSettings QuickProfile() {
+  persist::SavedSettings s;
+  s.PlayerCount = 1;
+  s.Players = {{"Ann", 1, 0}};
+  s.ShowPrehistory = false;
+  s.ShowTips = false;
+  return s;
 }
 
 }  // namespace testing_support

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "persist/config_file.h"
+
 namespace testing_support {
 
 struct RunResult {
@@ -41,5 +43,15 @@ class TempDir {
 };
 
 std::filesystem::path BuiltGameDir();
+
+// The screen states a --log-states run entered, in order; a state logged
+// again at once counts once.
+std::vector<int> ScreenStates(const std::string& output);
+// sub appears in seq in order, not necessarily next to each other.
+bool InOrder(const std::vector<int>& seq, const std::vector<int>& sub);
+
+// Saved settings with one player, "Ann", and neither story nor tips, so a new
+// game goes from the main menu straight to the level map.
+persist::SavedSettings QuickProfile();
 
 }  // namespace testing_support
