@@ -22,37 +22,17 @@
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
+#include "support/fake_level_host.h"
 
 namespace {
 
-class FakeHost : public TGameLevelHost, public TActorHost {
+// The window's effects are real here: the bonuses spawn and stop them.
+class FakeHost : public testing_support::FakeLevelHost {
  public:
-  int GetScore() const override { return score; }
-  int GetLives() const override { return lives; }
-  int LevelNumber() const override { return 1; }
-  void SetLevelNumber(int) override {}
-  int Difficulty() const override { return difficulty; }
-  bool ShowTips() const override { return false; }
-  void PlaySound(const std::string& name) override { sounds.push_back(name); }
-  bool BoardCleared() const override { return false; }
-  void SetLevelFinished() override {}
-  void ShowHowToPlay() override {}
-  std::span<int> BoundKeys() override { return keys; }
-  particles::TXParticleManager* GlobalParticles() override { return &manager; }
-  TActorHost& ActorHost() override { return *this; }
-  void SetLives(int value) override { lives = value; }
-
-  bool KeyHeld(TActorKey) const override { return false; }
-  bool InGame() const override { return true; }
-  particles::TXParticleManager* Particles() override { return &manager; }
-  void SetScore(int value) override { score = value; }
-  void LoseLife() override {}
-
-  bool Played(const std::string& name) const { return std::count(sounds.begin(), sounds.end(), name) > 0; }
-
-  int score = 0, lives = 3, difficulty = 1;
-  std::vector<int> keys{37, 39, 38, 32, 17};
-  std::vector<std::string> sounds;
+  FakeHost() {
+    difficulty = 1;
+    particles = &manager;
+  }
   particles::TXParticleManager manager;
 };
 

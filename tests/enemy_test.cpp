@@ -16,38 +16,11 @@
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
+#include "support/fake_level_host.h"
 
 namespace {
 
-class FakeHost : public TGameLevelHost, public TActorHost {
- public:
-  int GetScore() const override { return score; }
-  int GetLives() const override { return 3; }
-  int LevelNumber() const override { return 1; }
-  void SetLevelNumber(int) override {}
-  int Difficulty() const override { return difficulty; }
-  bool ShowTips() const override { return false; }
-  void PlaySound(const std::string& name) override { sounds.push_back(name); }
-  bool BoardCleared() const override { return false; }
-  void SetLevelFinished() override { finished = true; }
-  bool LevelFinished() const override { return finished; }
-  void ShowHowToPlay() override {}
-  std::span<int> BoundKeys() override { return keys; }
-  particles::TXParticleManager* GlobalParticles() override { return nullptr; }
-  TActorHost& ActorHost() override { return *this; }
-
-  bool KeyHeld(TActorKey) const override { return false; }
-  bool InGame() const override { return true; }
-  particles::TXParticleManager* Particles() override { return nullptr; }
-  void SetScore(int value) override { score = value; }
-  void LoseLife() override {}
-
-  int score = 0, difficulty = 0;
-  bool finished = false;
-  std::vector<int> keys{37, 39, 38, 32, 17};
-  std::vector<std::string> sounds;
-  int Claps() const { return int(std::count(sounds.begin(), sounds.end(), "clap")); }
-};
+using FakeHost = testing_support::FakeLevelHost;
 
 class TestLevel : public TGameLevel {
  public:
@@ -175,7 +148,7 @@ TEST_F(EnemyTest, BuildSetsKindValuesFlagsAndShotOrigin) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mapKind);
-    auto* m = dynamic_cast<TActionEnemy*>(level->CreateMonster({.X = 100, .Y = 100, .Z = 1, .Kind = c.mapKind, .Step = -1}));
+    auto* m = dynamic_cast<TActionEnemy*>(level->CreateMonster({.X = 100, .Y = 100, .Z = 1, .Kind = c.mapKind, .Step = -1, .Path = {}}));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->Kind, c.mapKind & 15);
     EXPECT_EQ(m->Name(), "e" + std::to_string(c.mapKind & 15));
@@ -189,7 +162,7 @@ TEST_F(EnemyTest, BuildSetsKindValuesFlagsAndShotOrigin) {
     EXPECT_EQ(m->BoxBottom, 54);
   }
   // Kinds without pictures or values are left out, not made invisible.
-  EXPECT_EQ(level->CreateMonster({.X = 100, .Y = 100, .Z = 1, .Kind = 9, .Step = 1}), nullptr);
+  EXPECT_EQ(level->CreateMonster({.X = 100, .Y = 100, .Z = 1, .Kind = 9, .Step = 1, .Path = {}}), nullptr);
 }
 
 TEST_F(EnemyTest, PathPointsAreVisitedInTurnAndWrapAround) {
@@ -247,7 +220,9 @@ TEST_F(EnemyTest, ShootersAimWithinTheirRange) {
     actor->CollideRect = {int(actorCentre) - half, 400, int(actorCentre) + half, 480};
     actor->SetY(m->Y() + float(m->BoxBottom) + c.dy - float(actor->BoxBottom));
     EXPECT_EQ(m->CanAttack(), c.attacks);
-    if (c.attacks) EXPECT_EQ(m->MirrorX, c.dx < 0);  // a turner turned round
+    if (c.attacks) {
+      EXPECT_EQ(m->MirrorX, c.dx < 0);  // a turner turned round
+    }
     m->Kill();
   }
 }
@@ -320,7 +295,7 @@ TEST_F(EnemyTest, WashOffEffectsOnlyForAMonsterAlreadySeen) {
     else
       m->WashOffFoe();
     EXPECT_EQ(m->State, msWashedOff);
-    EXPECT_EQ(host.Claps(), c.claps);
+    EXPECT_EQ(host.Played("clap"), c.claps);
   }
 }
 
@@ -334,7 +309,7 @@ TEST_F(EnemyTest, LeavingThroughTheBottomWashesOffSilentlyAndParks) {
   EXPECT_FALSE(m->Visible());
   EXPECT_FLOAT_EQ(m->X(), 100);
   EXPECT_FLOAT_EQ(m->Y(), 100);
-  EXPECT_EQ(host.Claps(), 0);
+  EXPECT_EQ(host.Played("clap"), 0);
 }
 
 TEST_F(EnemyTest, WashedOffMonstersComeBackOutOfAFreePipeUntilTheLevelIsWon) {
@@ -415,7 +390,7 @@ TEST_F(EnemyTest, TheShowerSpinsMonstersOffTheScreenForScore) {
   const int score = host.score;
   ASSERT_TRUE(RunUntil(3, [&] { return m->State == msWashedOff; }));  // fell off the bottom
   EXPECT_EQ(host.score, score);                                         // paid once
-  EXPECT_EQ(host.Claps(), 0);
+  EXPECT_EQ(host.Played("clap"), 0);
 }
 
 }  // namespace

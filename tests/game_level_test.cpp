@@ -17,37 +17,11 @@
 #include "platform/render/image_set.h"
 #include "sprites/sprite_helpers.h"
 #include "sprites/tile.h"
+#include "support/fake_level_host.h"
 
 namespace {
 
-class FakeHost : public TGameLevelHost, public TActorHost {
- public:
-  int GetScore() const override { return 0; }
-  int GetLives() const override { return 3; }
-  int LevelNumber() const override { return level; }
-  void SetLevelNumber(int n) override { level = n; }
-  int Difficulty() const override { return difficulty; }
-  bool ShowTips() const override { return false; }
-  void PlaySound(const std::string& name) override { sounds.push_back(name); }
-  bool BoardCleared() const override { return boardCleared; }
-  void SetLevelFinished() override { finished = true; }
-  void ShowHowToPlay() override {}
-  std::span<int> BoundKeys() override { return keys; }
-  particles::TXParticleManager* GlobalParticles() override { return nullptr; }
-  TActorHost& ActorHost() override { return *this; }
-
-  bool KeyHeld(TActorKey) const override { return false; }
-  bool InGame() const override { return true; }
-  particles::TXParticleManager* Particles() override { return nullptr; }
-  void SetScore(int) override {}
-  void LoseLife() override {}
-  float TubeProgress(const TTube& tube) const override { return tube.Progress; }
-
-  int level = 1, difficulty = 0;
-  bool boardCleared = false, finished = false;
-  std::vector<int> keys{37, 39, 38, 32, 17};
-  std::vector<std::string> sounds;
-};
+using FakeHost = testing_support::FakeLevelHost;
 
 // Monsters come from a hook; here each is a plain sprite named by its X.
 class LevelWithMonsters : public TGameLevel {

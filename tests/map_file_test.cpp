@@ -280,8 +280,9 @@ TEST(ShippedLevels, MonstersPatrolOneFloorAndStayOffSprings) {
       if (spring.Kind != 2) continue;
       for (const int x : {spring.X - 40, spring.X}) {
         const TBlockInfo* tile = tileAt(x, spring.Y + 40);
-        if (tile && x > 20 && x < 760)
+        if (tile && x > 20 && x < 760) {
           EXPECT_NE(tile->Kind, 1) << "plain floor at " << x << " by the spring at " << spring.X;
+        }
       }
     }
     for (const TEnemyInfo& e : m.Enemies) {

@@ -12,6 +12,7 @@
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
+#include "support/fake_level_host.h"
 #include "support/run_game.h"
 
 namespace fs = std::filesystem;
@@ -23,34 +24,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 
-class Host : public TGameLevelHost, public TActorHost {
- public:
-  int GetScore() const override { return score; }
-  int GetLives() const override { return 3; }
-  int LevelNumber() const override { return level; }
-  void SetLevelNumber(int n) override { level = n; }
-  int Difficulty() const override { return 0; }
-  bool ShowTips() const override { return false; }
-  void PlaySound(const std::string&) override {}
-  bool BoardCleared() const override { return false; }
-  void SetLevelFinished() override { finished = true; }
-  bool LevelFinished() const override { return finished; }
-  void ShowHowToPlay() override {}
-  std::span<int> BoundKeys() override { return keys; }
-  particles::TXParticleManager* GlobalParticles() override { return nullptr; }
-  TActorHost& ActorHost() override { return *this; }
-
-  bool KeyHeld(TActorKey action) const override { return (held >> action) & 1u; }
-  bool InGame() const override { return true; }
-  particles::TXParticleManager* Particles() override { return nullptr; }
-  void SetScore(int s) override { score = s; }
-  void LoseLife() override { ++livesLost; }
-
-  Keys held = kNone;
-  int level = 1, score = 0, livesLost = 0;
-  bool finished = false;
-  std::vector<int> keys{37, 39, 38, 32, 17};
-};
+using Host = FakeLevelHost;
 
 // The level with nothing that moves by chance: no monsters, no bonus bubbles.
 class QuietLevel : public TGameLevel {

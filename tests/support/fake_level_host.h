@@ -1,0 +1,51 @@
+#pragma once
+// What a running level asks of the main window, answered from plain fields
+// and recorded, so level objects can be tested without a window.
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/actor.h"
+#include "game/game_level.h"
+
+namespace testing_support {
+
+class FakeLevelHost : public TGameLevelHost, public TActorHost {
+ public:
+  // TGameLevelHost
+  int GetScore() const override { return score; }
+  int GetLives() const override { return lives; }
+  int LevelNumber() const override { return level; }
+  void SetLevelNumber(int n) override { level = n; }
+  int Difficulty() const override { return difficulty; }
+  bool ShowTips() const override { return false; }
+  void PlaySound(const std::string& name) override { sounds.push_back(name); }
+  bool BoardCleared() const override { return boardCleared; }
+  void SetLevelFinished() override { finished = true; }
+  bool LevelFinished() const override { return finished; }
+  void ShowHowToPlay() override {}
+  std::span<int> BoundKeys() override { return keys; }
+  particles::TXParticleManager* GlobalParticles() override { return particles; }
+  TActorHost& ActorHost() override { return *this; }
+  void SetLives(int n) override { lives = n; }
+
+  // TActorHost
+  bool KeyHeld(TActorKey action) const override { return (held >> action) & 1u; }
+  bool InGame() const override { return true; }
+  particles::TXParticleManager* Particles() override { return particles; }
+  void SetScore(int value) override { score = value; }
+  void LoseLife() override { ++livesLost; }
+
+  // How often a sound was played.
+  int Played(const std::string& name) const { return int(std::count(sounds.begin(), sounds.end(), name)); }
+
+  int score = 0, lives = 3, level = 1, difficulty = 0, livesLost = 0;
+  bool finished = false, boardCleared = false;
+  unsigned held = 0;  // keys held, one bit per TActorKey
+  std::vector<int> keys{37, 39, 38, 32, 17};
+  std::vector<std::string> sounds;
+  particles::TXParticleManager* particles = nullptr;  // the window's effects, if a test has them
+};
+
+}  // namespace testing_support
