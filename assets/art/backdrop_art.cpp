@@ -50,12 +50,8 @@ void DrawBricks(cairo_t* cr, int w, double top, double bottom, const BackdropOpt
       auto brick = [&](cairo_t* c) { RoundedRect(c, bx, by, bwid, bhei, 4); };
       ToonShape(cr, brick, face, shade, 3, 3.5, 0);
       // Wet top edge catching the light.
-      cairo_new_path(cr);
-      cairo_move_to(cr, bx + 4, by + 1.8);
-      cairo_line_to(cr, bx + bwid - 5, by + 1.8);
-      cairo_set_line_width(cr, 1.5);
-      cairo_set_source_rgba(cr, 0.55, 0.85, 1.0, 0.16 * calm);
-      cairo_stroke(cr);
+      StrokeLine(cr, bx + 4, by + 1.8, bx + bwid - 5, by + 1.8, 1.5,
+                 {0.55, 0.85, 1.0, 0.16 * calm});
       if (rng.Uniform() < 0.22) {
         const double gx = bx + rng.Range(6, bwid - 16);
         cairo_new_path(cr);
@@ -107,20 +103,7 @@ void DrawMoss(cairo_t* cr, int w, const BackdropOptions& o) {
     if (x > o.calmFromX && rng.Uniform() < 0.5) continue;
     const double rw = rng.Range(24, 60), rh = rng.Range(8, 22);
     const double y = o.waterY - rng.Range(0, 14);
-    auto blob = [&](cairo_t* c) { WobblyEllipsePath(c, x, y, rw, rh, 0.18, 5, rng.Range(0, 6)); };
-    ToonShape(cr, blob, Hex(0x245446), Hex(0x17362E), 0, -4, 0);
-    // A few strands hanging down the bricks above.
-    for (int k = 0; k < 2; ++k) {
-      const double sx = x + rng.Range(-rw * 0.6, rw * 0.6);
-      const double len = rng.Range(10, 34);
-      cairo_new_path(cr);
-      cairo_move_to(cr, sx, y - rh * 0.5);
-      cairo_line_to(cr, sx, y - rh * 0.5 - len);
-      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      cairo_set_line_width(cr, rng.Range(3, 6));
-      SetColor(cr, WithAlpha(Hex(0x1E4A3C), 0.8));
-      cairo_stroke(cr);
-    }
+    SlimeClump(cr, rng, x, y, rw, rh, 0.18, 10, 34, 6);
   }
 }
 
@@ -176,6 +159,57 @@ void DrawDarkPipes(cairo_t* cr, int w, const BackdropOptions& o) {
   }
 }
 
+}  // namespace
+
+void DrainHole(cairo_t* cr, double cx, double cy, double r, Color deep, Color edge,
+               const DrainGrate& grate) {
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy - r * 0.2, r * 0.1, cx, cy, r);
+  cairo_pattern_add_color_stop_rgb(p, 0, deep.r, deep.g, deep.b);
+  cairo_pattern_add_color_stop_rgb(p, 1, edge.r, edge.g, edge.b);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  Outline(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * kPi); }, 2.5);
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  cairo_clip(cr);
+  for (int i = -3; i <= 3; ++i) {
+    auto bar = [&](cairo_t* c) {
+      RoundedRect(c, cx + i * r * grate.pitch - grate.barWidth / 2, cy - r - 4, grate.barWidth,
+                  2 * r + 8, grate.barRadius);
+    };
+    ToonShape(cr, bar, grate.light, grate.dark, grate.shadeDx, 0, grate.outline);
+  }
+  cairo_restore(cr);
+}
+
+void SlimeClump(cairo_t* cr, Rng& rng, double x, double y, double rw, double rh, double wobble,
+                double strandMin, double strandMax, double strandWidthMax) {
+  auto blob = [&](cairo_t* c) { WobblyEllipsePath(c, x, y, rw, rh, wobble, 5, rng.Range(0, 6)); };
+  ToonShape(cr, blob, Hex(0x245446), Hex(0x17362E), 0, -4, 0);
+  for (int k = 0; k < 2; ++k) {
+    const double sx = x + rng.Range(-rw * 0.6, rw * 0.6), len = rng.Range(strandMin, strandMax);
+    const double width = rng.Range(3, strandWidthMax);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    StrokeLine(cr, sx, y - rh * 0.5, sx, y - rh * 0.5 - len, width, WithAlpha(Hex(0x1E4A3C), 0.8));
+  }
+}
+
+void FillFallingWater(cairo_t* cr, double x0, double x1) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
+  cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.5, 0.8, 0.85);
+  cairo_pattern_add_color_stop_rgba(p, 0.35, 0.55, 0.9, 1.0, 0.9);
+  cairo_pattern_add_color_stop_rgba(p, 1, 0.08, 0.42, 0.72, 0.85);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
+namespace {
+
 void DrawOutlet(cairo_t* cr, double cx, double cy, double r) {
   // A round drain mouth in the wall, dark inside, with a grate and a trickle of water.
   auto ring = [&](cairo_t* c) {
@@ -183,25 +217,8 @@ void DrawOutlet(cairo_t* cr, double cx, double cy, double r) {
     cairo_arc(c, cx, cy, r + 12, 0, 2 * kPi);
   };
   ToonShape(cr, ring, Hex(0x33505A), Hex(0x1E3139), 4, 5, 2.5);
-  cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy - r * 0.2, r * 0.1, cx, cy, r);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.01, 0.02, 0.03);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.05, 0.1, 0.14);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-  Outline(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * kPi); }, 2.5);
-  // Grate bars.
-  cairo_save(cr);
-  cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-  cairo_clip(cr);
-  for (int i = -3; i <= 3; ++i) {
-    auto bar = [&](cairo_t* c) { RoundedRect(c, cx + i * r * 0.28 - 3, cy - r - 4, 6, 2 * r + 8, 3); };
-    ToonShape(cr, bar, Hex(0x3C5560), Hex(0x22343C), 1.5, 0, 2);
-  }
-  cairo_restore(cr);
+  DrainHole(cr, cx, cy, r, {0.01, 0.02, 0.03, 1}, {0.05, 0.1, 0.14, 1},
+            {0.28, 6, 3, Hex(0x3C5560), Hex(0x22343C), 1.5, 2});
   // A thin fall of water from the lip of the mouth down into the pool below.
   const double lipY = cy + r * 0.75, fallBottom = 560;
   auto fall = [&](cairo_t* c) {
@@ -215,13 +232,7 @@ void DrawOutlet(cairo_t* cr, double cx, double cy, double r) {
   cairo_save(cr);
   cairo_new_path(cr);
   fall(cr);
-  cairo_pattern_t* fp = cairo_pattern_create_linear(cx - 10, 0, cx + 10, 0);
-  cairo_pattern_add_color_stop_rgba(fp, 0, 0.1, 0.5, 0.8, 0.85);
-  cairo_pattern_add_color_stop_rgba(fp, 0.35, 0.55, 0.9, 1.0, 0.9);
-  cairo_pattern_add_color_stop_rgba(fp, 1, 0.08, 0.42, 0.72, 0.85);
-  cairo_set_source(cr, fp);
-  cairo_fill(cr);
-  cairo_pattern_destroy(fp);
+  FillFallingWater(cr, cx - 10, cx + 10);
   Outline(cr, fall, 2);
   for (int i = 0; i < 3; ++i) {
     cairo_new_path(cr);
@@ -368,8 +379,7 @@ void DrawWaterStrip(cairo_t* cr, double x0, double x1, double surfaceY, double b
   // Foam: a white line on the crest broken into blobs.
   cairo_save(cr);
   for (double x = x0; x < x1; x += 3) {
-    const double a = 2 * kPi * x / 130 + 0.3;
-    const double y = surfaceY + 4 * (std::sin(a) + 0.35 * std::sin(2.3 * a + 1.1));
+    const double y = WaveY(x, surfaceY, 4, 130, 0.3);
     const double gapNoise = std::sin(x * 0.05 + 1.0) + std::sin(x * 0.013 + 2.0);
     if (gapNoise < -0.9) continue;
     cairo_new_path(cr);

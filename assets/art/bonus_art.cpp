@@ -46,14 +46,9 @@ void Fill(cairo_t* cr, Color c) {
   cairo_fill(cr);
 }
 
+// A glint that is not there at all while its size is about nothing.
 void Sparkle(cairo_t* cr, double x, double y, double r, double alpha = 1) {
-  if (r <= 0.05) return;
-  cairo_save(cr);
-  cairo_new_path(cr);
-  StarPath(cr, x, y, 4, r, r * 0.22, 0);
-  cairo_set_source_rgba(cr, 1, 1, 1, alpha);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  if (r > 0.05) Glint(cr, x, y, r, alpha);
 }
 
 // A bright band sweeping across a shape (clipped to it), `at` from -1 to 1.
@@ -498,12 +493,7 @@ void Shower(cairo_t* cr, int f) {
   for (int k = 0; k < 26; ++k) {
     const double x = streaks.Range(8, w - 8), len = streaks.Range(8, 16);
     const double y = 34 + std::fmod(streaks.Range(0, h) + f * 19, h - 50 - len);
-    cairo_new_path(cr);
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x - 1, y + len);
-    cairo_set_line_width(cr, 1.1);
-    cairo_set_source_rgba(cr, 0.9, 0.98, 1, 0.6);
-    cairo_stroke(cr);
+    StrokeLine(cr, x, y, x - 1, y + len, 1.1, {0.9, 0.98, 1, 0.6});
   }
   cairo_restore(cr);
   // Heavy columns pouring from the cloud; each pattern moves the ripples on.
@@ -537,18 +527,8 @@ void Shower(cairo_t* cr, int f) {
     // Bright ribbons running down the water.
     for (int s = 0; s < 4; ++s) {
       const double sy = top + std::fmod(s * 31 + f * 13 + k * 17, bottom - top - 10) - 6;
-      cairo_new_path(cr);
-      cairo_move_to(cr, cx - cw * 0.22, sy);
-      cairo_line_to(cr, cx - cw * 0.22, sy + 14);
-      cairo_set_line_width(cr, 2.2);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-      cairo_stroke(cr);
-      cairo_new_path(cr);
-      cairo_move_to(cr, cx + cw * 0.18, sy + 20);
-      cairo_line_to(cr, cx + cw * 0.18, sy + 27);
-      cairo_set_line_width(cr, 1.2);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
-      cairo_stroke(cr);
+      StrokeLine(cr, cx - cw * 0.22, sy, cx - cw * 0.22, sy + 14, 2.2, {1, 1, 1, 0.8});
+      StrokeLine(cr, cx + cw * 0.18, sy + 20, cx + cw * 0.18, sy + 27, 1.2, {1, 1, 1, 0.55});
     }
     cairo_restore(cr);
     // Foam where it crashes down.

@@ -263,6 +263,25 @@ void DripPath(cairo_t* cr, const Drip& d) {
   cairo_close_path(cr);
 }
 
+// The word pushed down by `drop` in dark ink for depth, then outlined in ink
+// `o` wide; its path stays set for the fill.
+void InkedLetters(cairo_t* cr, const PathFn& path, double o, double drop) {
+  cairo_save(cr);
+  cairo_translate(cr, 0, drop);
+  cairo_new_path(cr);
+  path(cr);
+  cairo_set_line_width(cr, o * 2);
+  SetColor(cr, Hex(0x050B14));
+  cairo_stroke_preserve(cr);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  path(cr);
+  cairo_set_line_width(cr, o * 2);
+  SetColor(cr, pal::kInk);
+  cairo_stroke_preserve(cr);
+}
+
 struct WordBox {
   double x0, x1, top, bottom;
 };
@@ -300,22 +319,8 @@ void DrawWaterWord(cairo_t* cr, const std::vector<Glyph>& word, const std::vecto
   // A cool glow lifts the word off a black screen.
   SoftShape(cr, all, WithAlpha(pal::kWaterLight, 0.45), static_cast<int>(o * 5), o * 2.2);
 
-  // Depth: the whole word pushed down in ink, then its outline bands.
-  cairo_save(cr);
-  cairo_translate(cr, 0, o * 0.9);
-  cairo_new_path(cr);
-  all(cr);
-  cairo_set_line_width(cr, o * 2);
-  SetColor(cr, Hex(0x050B14));
-  cairo_stroke_preserve(cr);
-  cairo_fill(cr);
-  cairo_restore(cr);
-
-  cairo_new_path(cr);
-  all(cr);
-  cairo_set_line_width(cr, o * 2);
-  SetColor(cr, pal::kInk);
-  cairo_stroke_preserve(cr);
+  // Depth and the ink outline, then a blue band inside it.
+  InkedLetters(cr, all, o, o * 0.9);
   cairo_set_line_width(cr, o * 0.9);
   SetColor(cr, Hex(0x0C4A86));
   cairo_stroke_preserve(cr);
@@ -345,21 +350,13 @@ void DrawWaterWord(cairo_t* cr, const std::vector<Glyph>& word, const std::vecto
   // Foam crest: a white band with round bumps riding the wave.
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_new_path(cr);
-  for (double x = box.x0 - 10; x <= box.x1 + 10; x += 2) {
-    const double a = 2 * kPi * x / wl + 0.8;
-    const double y = waveY + amp * (std::sin(a) + 0.35 * std::sin(2.3 * a + 1.1));
-    if (x == box.x0 - 10)
-      cairo_move_to(cr, x, y);
-    else
-      cairo_line_to(cr, x, y);
-  }
+  WaterCrestPath(cr, box.x0 - 10, box.x1 + 10, waveY, amp, wl, 0.8);
   cairo_set_line_width(cr, size * 0.045);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
   cairo_stroke(cr);
   Rng rng(seed);
   for (double x = box.x0; x <= box.x1; x += size * 0.07) {
-    const double a = 2 * kPi * x / wl + 0.8;
-    const double y = waveY + amp * (std::sin(a) + 0.35 * std::sin(2.3 * a + 1.1));
+    const double y = WaveY(x, waveY, amp, wl, 0.8);
     const double r = size * rng.Range(0.012, 0.03);
     cairo_new_path(cr);
     cairo_arc(cr, x + rng.Range(-3, 3), y - r * 0.4, r, 0, 2 * kPi);
@@ -383,31 +380,14 @@ void DrawWaterWord(cairo_t* cr, const std::vector<Glyph>& word, const std::vecto
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_clip(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  cairo_save(cr);
-  cairo_translate(cr, o * 0.5, o * 0.7);
-  cairo_new_path(cr);
-  letters(cr);
-  cairo_set_line_width(cr, o * 0.9);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
-  cairo_stroke(cr);
-  cairo_restore(cr);
-  cairo_save(cr);
-  cairo_translate(cr, -o * 0.4, -o * 0.6);
-  cairo_new_path(cr);
-  letters(cr);
-  cairo_set_line_width(cr, o * 0.8);
-  cairo_set_source_rgba(cr, 0.02, 0.2, 0.45, 0.4);
-  cairo_stroke(cr);
-  cairo_restore(cr);
+  ShiftedStroke(cr, letters, o * 0.5, o * 0.7, o * 0.9, {1, 1, 1, 0.5});
+  ShiftedStroke(cr, letters, -o * 0.4, -o * 0.6, o * 0.8, {0.02, 0.2, 0.45, 0.4});
   cairo_restore(cr);
   for (const auto& d : drips) {
     const double r = d.width / 2;
-    cairo_new_path(cr);
-    cairo_move_to(cr, d.x - r * 0.45, d.top + d.width);
-    cairo_line_to(cr, d.x - r * 0.4, d.top + d.length - r * 0.6);
-    cairo_set_line_width(cr, std::max(1.5, r * 0.35));
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
-    cairo_stroke(cr);
+    StrokeLine(cr, d.x - r * 0.45, d.top + d.width,
+               d.x - r * 0.4, d.top + d.length - r * 0.6, std::max(1.5, r * 0.35),
+               {1, 1, 1, 0.6});
   }
   // Gloss: a soft white cap on the upper part of every letter.
   cairo_new_path(cr);
@@ -442,52 +422,79 @@ void DrawFoamWord(cairo_t* cr, const std::vector<Glyph>& word, double outline) {
   cairo_save(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   auto all = [&](cairo_t* c) { WordPath(c, word); };
-  cairo_save(cr);
-  cairo_translate(cr, 0, o * 0.8);
-  cairo_new_path(cr);
-  all(cr);
-  cairo_set_line_width(cr, o * 2);
-  SetColor(cr, Hex(0x050B14));
-  cairo_stroke_preserve(cr);
-  cairo_fill(cr);
-  cairo_restore(cr);
-  cairo_new_path(cr);
-  all(cr);
-  cairo_set_line_width(cr, o * 2);
-  SetColor(cr, pal::kInk);
-  cairo_stroke_preserve(cr);
+  InkedLetters(cr, all, o, o * 0.8);
   FillVertical(cr, top, bottom, Hex(0xFFFFFF), Hex(0xBDEFFF));
   cairo_clip(cr);
-  cairo_translate(cr, -o * 0.35, -o * 0.5);
-  cairo_new_path(cr);
-  all(cr);
-  cairo_set_line_width(cr, o * 0.7);
-  cairo_set_source_rgba(cr, 0.2, 0.55, 0.8, 0.45);
-  cairo_stroke(cr);
+  ShiftedStroke(cr, all, -o * 0.35, -o * 0.5, o * 0.7, {0.2, 0.55, 0.8, 0.45});
   cairo_restore(cr);
 }
+
+namespace {
+// The game's name in its bouncy lettering, centred on centreX. A dotless i: the
+// drop falling from the pipe is its dot.
+std::vector<Glyph> GameName(cairo_t* cr, double size, double bounce, double firstScale,
+                            double baseline, double centreX) {
+  WordStyle style;
+  style.size = size;
+  style.bounce = bounce;
+  style.firstScale = firstScale;
+  style.tracking = 0.01;
+  style.seed = 7;
+  auto word = LayoutWord(cr, "Dra\xC4\xB1nfall", 0, baseline, style);
+  const double shift = centreX - WordWidth(word) / 2;
+  for (auto& g : word) g.x += shift;
+  return word;
+}
+
+// Where a letter's stem stands: `f` of the way across it.
+double StemX(cairo_t* cr, const Glyph& g, double f) {
+  return g.x + TextWidth(cr, g.text, g.size) * f;
+}
+
+// Foam beads along the far rim of a puddle and streaks of reflected light on it.
+struct PuddleFoam {
+  double cx, cy, rx, ry;  // the puddle's ellipse
+  double from, to, step, lift, beadMin, beadMax;
+  int streaks;
+  double streakX, streakGap, jitter, streakY, drop, lenMin, lenMax, width;
+};
+
+void DrawPuddleFoam(cairo_t* cr, const PathFn& pool, const PuddleFoam& p) {
+  cairo_save(cr);
+  cairo_new_path(cr);
+  pool(cr);
+  cairo_clip(cr);
+  Rng foam(23);
+  for (double fx = p.from; fx < p.to; fx += p.step) {
+    const double t = (fx - p.cx) / p.rx;
+    const double fy = p.cy - p.ry * std::sqrt(std::max(0.0, 1 - t * t)) + p.lift;
+    cairo_new_path(cr);
+    cairo_arc(cr, fx, fy, foam.Range(p.beadMin, p.beadMax), 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+    cairo_fill(cr);
+  }
+  for (int k = 0; k < p.streaks; ++k) {
+    const double sx = p.streakX + k * p.streakGap + foam.Range(-p.jitter, p.jitter);
+    const double sy = p.streakY + foam.Range(0, p.drop);
+    cairo_new_path(cr);
+    cairo_move_to(cr, sx, sy);
+    cairo_line_to(cr, sx + foam.Range(p.lenMin, p.lenMax), sy);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, p.width);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+}  // namespace
 
 void DrawLogo(cairo_t* cr, double x, double y, double scale) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, scale, scale);
 
-  WordStyle style;
-  style.size = 126;
-  style.bounce = 1.0;
-  style.firstScale = 1.14;
-  style.tracking = 0.01;
-  style.seed = 7;
-  // A dotless i: the falling drop from the pipe is its dot.
-  const std::string text = "Dra\xC4\xB1nfall";
-  auto word = LayoutWord(cr, text, 0, 198, style);
-  const double width = WordWidth(word);
-  const double shift = 260 - width / 2;
-  for (auto& g : word) g.x += shift;
-
-  auto stem = [&](size_t i, double f) {
-    return word[i].x + TextWidth(cr, word[i].text, word[i].size) * f;
-  };
+  const auto word = GameName(cr, 126, 1.0, 1.14, 198, 260);
+  auto stem = [&](size_t i, double f) { return StemX(cr, word[i], f); };
   const double iX = stem(3, 0.5);
   const Metal copper = CopperMetal();
 
@@ -498,32 +505,11 @@ void DrawLogo(cairo_t* cr, double x, double y, double scale) {
   SoftShape(cr, pool, WithAlpha(pal::kWaterLight, 0.4), 12, 5);
   ToonShapeGradient(cr, pool, poolY - 18, poolY + 26, Hex(0x8FE8FF), Hex(0x2AA6E6),
                     Hex(0x1478C8), 0, -9, 2.5);
-  cairo_save(cr);
-  cairo_new_path(cr);
-  pool(cr);
-  cairo_clip(cr);
-  // Foam along the far rim and streaks of reflected light.
-  Rng foam(23);
-  for (double fx = 40; fx < 490; fx += 7) {
-    const double t = (fx - 262) / 232;
-    const double fy = poolY + 4 - 21 * std::sqrt(std::max(0.0, 1 - t * t)) + 3;
-    cairo_new_path(cr);
-    cairo_arc(cr, fx, fy, foam.Range(3, 6), 0, 2 * kPi);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
-    cairo_fill(cr);
-  }
-  for (int k = 0; k < 6; ++k) {
-    const double sx = 80 + k * 70 + foam.Range(-10, 10);
-    const double sy = poolY + 2 + foam.Range(0, 12);
-    cairo_new_path(cr);
-    cairo_move_to(cr, sx, sy);
-    cairo_line_to(cr, sx + foam.Range(18, 36), sy);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 2.5);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
-    cairo_stroke(cr);
-  }
-  cairo_restore(cr);
+  DrawPuddleFoam(cr, pool, {.cx = 262, .cy = poolY + 4, .rx = 232, .ry = 21,
+                            .from = 40, .to = 490, .step = 7, .lift = 3, .beadMin = 3, .beadMax = 6,
+                            .streaks = 6, .streakX = 80, .streakGap = 70, .jitter = 10,
+                            .streakY = poolY + 2, .drop = 12, .lenMin = 18, .lenMax = 36,
+                            .width = 2.5});
   // Ripples where the drops land.
   cairo_new_path(cr);
   pool(cr);
@@ -579,20 +565,8 @@ void DrawLogoBanner(cairo_t* cr, double x, double y) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
 
-  WordStyle style;
-  style.size = 68;
-  style.bounce = 0.8;
-  style.firstScale = 1.12;
-  style.tracking = 0.01;
-  style.seed = 7;
-  const std::string text = "Dra\xC4\xB1nfall";
-  auto word = LayoutWord(cr, text, 0, 80, style);
-  const double width = WordWidth(word);
-  const double shift = 154 - width / 2;
-  for (auto& g : word) g.x += shift;
-  auto stem = [&](size_t i, double f) {
-    return word[i].x + TextWidth(cr, word[i].text, word[i].size) * f;
-  };
+  const auto word = GameName(cr, 68, 0.8, 1.12, 80, 154);
+  auto stem = [&](size_t i, double f) { return StemX(cr, word[i], f); };
   const double iX = stem(3, 0.5);
   const Metal copper = CopperMetal();
 
@@ -602,31 +576,11 @@ void DrawLogoBanner(cairo_t* cr, double x, double y) {
   SoftShape(cr, pool, WithAlpha(pal::kWaterLight, 0.45), 6, 3);
   ToonShapeGradient(cr, pool, poolY - 8, poolY + 9, Hex(0x8FE8FF), Hex(0x2AA6E6),
                     Hex(0x1478C8), 0, -4, 2.2);
-  cairo_save(cr);
-  cairo_new_path(cr);
-  pool(cr);
-  cairo_clip(cr);
-  Rng foam(23);
-  for (double fx = 14; fx < 290; fx += 5) {
-    const double t = (fx - 150) / 140;
-    const double fy = poolY - 8.5 * std::sqrt(std::max(0.0, 1 - t * t)) + 1.6;
-    cairo_new_path(cr);
-    cairo_arc(cr, fx, fy, foam.Range(1.6, 3.0), 0, 2 * kPi);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
-    cairo_fill(cr);
-  }
-  for (int k = 0; k < 5; ++k) {
-    const double sx = 50 + k * 48 + foam.Range(-6, 6);
-    const double sy = poolY + 2 + foam.Range(0, 3);
-    cairo_new_path(cr);
-    cairo_move_to(cr, sx, sy);
-    cairo_line_to(cr, sx + foam.Range(10, 18), sy);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 1.6);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
-    cairo_stroke(cr);
-  }
-  cairo_restore(cr);
+  DrawPuddleFoam(cr, pool, {.cx = 150, .cy = poolY, .rx = 140, .ry = 8.5,
+                            .from = 14, .to = 290, .step = 5, .lift = 1.6, .beadMin = 1.6,
+                            .beadMax = 3.0, .streaks = 5, .streakX = 50, .streakGap = 48,
+                            .jitter = 6, .streakY = poolY + 2, .drop = 3, .lenMin = 10,
+                            .lenMax = 18, .width = 1.6});
 
   // The pipe comes in from the left along the top and bends down over the i.
   const double py = 12, pr = 6.5, R = 11;
@@ -710,8 +664,7 @@ void DrawBadge(cairo_t* cr, double x, double y, bool glow) {
   cairo_pattern_destroy(water);
   cairo_new_path(cr);
   for (double xx = cx - r - 4; xx <= cx + r + 4; xx += 1.5) {
-    const double a = 2 * kPi * xx / 30 + 0.6;
-    const double yy = wy + 2.2 * (std::sin(a) + 0.35 * std::sin(2.3 * a + 1.1));
+    const double yy = WaveY(xx, wy, 2.2, 30, 0.6);
     if (xx == cx - r - 4)
       cairo_move_to(cr, xx, yy);
     else

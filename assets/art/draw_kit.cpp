@@ -93,6 +93,19 @@ void StarPath(cairo_t* cr, double cx, double cy, int points, double outer, doubl
   cairo_close_path(cr);
 }
 
+void HexPath(cairo_t* cr, double cx, double cy, double r, double turn) {
+  cairo_new_sub_path(cr);
+  for (int i = 0; i < 6; ++i) {
+    const double a = i * kPi / 3 + turn;
+    const double x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
+    if (i == 0)
+      cairo_move_to(cr, x, y);
+    else
+      cairo_line_to(cr, x, y);
+  }
+  cairo_close_path(cr);
+}
+
 void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double angle) {
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
@@ -133,6 +146,20 @@ void FillVertical(cairo_t* cr, double y0, double y1, Color top, Color bottom) {
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
+}
+
+void SoftBlob(cairo_t* cr, double x, double y, double rx, double ry, Color c) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, rx, ry);
+  cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, c.a);
+  cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+  cairo_set_source(cr, p);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_restore(cr);
 }
 
 void FillRadialGlow(cairo_t* cr, double cx, double cy, double r, Color inner, Color outer) {
@@ -205,6 +232,71 @@ void Highlight(cairo_t* cr, double cx, double cy, double rx, double ry, double a
   cairo_restore(cr);
 }
 
+void StrokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Color c) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_set_line_width(cr, width);
+  SetColor(cr, c);
+  cairo_stroke(cr);
+}
+
+void OutlinedStroke(cairo_t* cr, const PathFn& line, double width, Color c, double ow) {
+  cairo_save(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_new_path(cr);
+  line(cr);
+  cairo_set_line_width(cr, width + 2 * ow);
+  SetColor(cr, pal::kInk);
+  cairo_stroke(cr);
+  cairo_new_path(cr);
+  line(cr);
+  cairo_set_line_width(cr, width);
+  SetColor(cr, c);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void ShiftedStroke(cairo_t* cr, const PathFn& path, double dx, double dy, double width, Color c) {
+  cairo_save(cr);
+  cairo_translate(cr, dx, dy);
+  cairo_new_path(cr);
+  path(cr);
+  cairo_set_line_width(cr, width);
+  SetColor(cr, c);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void WetGlints(cairo_t* cr, Rng& rng, int count, double x0, double x1, double y,
+               double maxLength) {
+  for (int i = 0; i < count; ++i) {
+    const double gx = rng.Range(x0, x1), length = rng.Range(10, maxLength);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    StrokeLine(cr, gx, y, gx + length, y, 2, {1, 1, 1, 0.5});
+  }
+}
+
+void Glint(cairo_t* cr, double cx, double cy, double r, double alpha) {
+  cairo_save(cr);
+  cairo_new_path(cr);
+  StarPath(cr, cx, cy, 4, r, r * 0.22, 0);
+  cairo_set_source_rgba(cr, 1, 1, 1, alpha);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void DropShadow(cairo_t* cr, const PathFn& path, double dy, double alpha) {
+  cairo_save(cr);
+  cairo_translate(cr, 0, dy);
+  cairo_new_path(cr);
+  path(cr);
+  cairo_set_source_rgba(cr, 0, 0.02, 0.06, alpha);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
 void WaterDrop(cairo_t* cr, double cx, double cy, double r, double angle, double outline) {
   const double tip = 1.9;
   auto path = [&](cairo_t* c) { DropPath(c, cx, cy, r, angle, tip); };
@@ -235,16 +327,31 @@ void Bubble(cairo_t* cr, double cx, double cy, double r, double alpha) {
   cairo_restore(cr);
 }
 
+double WaveY(double x, double y, double amplitude, double wavelength, double phase) {
+  const double a = 2 * kPi * x / wavelength + phase;
+  return y + amplitude * (std::sin(a) + 0.35 * std::sin(2.3 * a + 1.1));
+}
+
 void WaterBodyPath(cairo_t* cr, double x0, double x1, double y, double yBottom, double amplitude,
                    double wavelength, double phase) {
   cairo_new_sub_path(cr);
   cairo_move_to(cr, x0, yBottom);
   for (double x = x0; x <= x1 + 0.01; x += 2) {
-    const double a = 2 * kPi * x / wavelength + phase;
-    cairo_line_to(cr, x, y + amplitude * (std::sin(a) + 0.35 * std::sin(2.3 * a + 1.1)));
+    cairo_line_to(cr, x, WaveY(x, y, amplitude, wavelength, phase));
   }
   cairo_line_to(cr, x1, yBottom);
   cairo_close_path(cr);
+}
+
+void WaterCrestPath(cairo_t* cr, double x0, double x1, double y, double amplitude,
+                    double wavelength, double phase) {
+  for (double x = x0; x <= x1; x += 2) {
+    const double yy = WaveY(x, y, amplitude, wavelength, phase);
+    if (x == x0)
+      cairo_move_to(cr, x, yy);
+    else
+      cairo_line_to(cr, x, yy);
+  }
 }
 
 void SelectDisplayFont(cairo_t* cr, double size) {

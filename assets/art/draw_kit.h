@@ -56,6 +56,8 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void DropPath(cairo_t* cr, double cx, double cy, double r, double angle = 0, double tip = 2.0);
 void StarPath(cairo_t* cr, double cx, double cy, int points, double outer, double inner,
               double rotation = 0);
+// A hexagon (a nut) of corner radius r, its first corner `turn` radians clockwise from +x.
+void HexPath(cairo_t* cr, double cx, double cy, double r, double turn = 0);
 void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0);
 // An ellipse whose edge wobbles by `wobble` (a fraction of the radius) in `lobes` bumps.
 void WobblyEllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double wobble,
@@ -64,6 +66,8 @@ void WobblyEllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, 
 // ---- fills
 cairo_pattern_t* VerticalGradient(double y0, double y1, Color top, Color bottom);
 void FillVertical(cairo_t* cr, double y0, double y1, Color top, Color bottom);  // keeps the path
+// A soft elliptical glow of `c`, fading out towards its rim.
+void SoftBlob(cairo_t* cr, double x, double y, double rx, double ry, Color c);
 void FillRadialGlow(cairo_t* cr, double cx, double cy, double r, Color inner, Color outer);
 
 // The cartoon look: flat colour, a darker tone where the light does not reach
@@ -77,16 +81,36 @@ void ToonShapeGradient(cairo_t* cr, const PathFn& path, double y0, double y1, Co
 void Outline(cairo_t* cr, const PathFn& path, double width = 2.5, Color ink = pal::kInk);
 void Highlight(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0,
                double alpha = 0.9);
+// A straight stroke from (x0, y0) to (x1, y1), with whatever line cap is set.
+void StrokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Color c);
+// A round-capped, round-joined stroke `width` wide along `line`, outlined `ow` in ink.
+void OutlinedStroke(cairo_t* cr, const PathFn& line, double width, Color c, double ow);
+// The path stroked a little off its place: rim lights, inner shadows.
+void ShiftedStroke(cairo_t* cr, const PathFn& path, double dx, double dy, double width, Color c);
+// A four-point white twinkle.
+void Glint(cairo_t* cr, double cx, double cy, double r, double alpha = 1.0);
+// The shape filled in the house shadow colour, shifted down by dy.
+void DropShadow(cairo_t* cr, const PathFn& path, double dy, double alpha);
 
 // ---- water things
 // A cartoon water drop: cyan to teal, outline, highlight.
 void WaterDrop(cairo_t* cr, double cx, double cy, double r, double angle = 0,
                double outline = 2.0);
+// `count` short white glints along a wet edge at y, each starting between x0 and x1
+// and 10 to maxLength long.
+void WetGlints(cairo_t* cr, Rng& rng, int count, double x0, double x1, double y,
+               double maxLength);
 // A see-through bubble with a bright rim and a glint.
 void Bubble(cairo_t* cr, double cx, double cy, double r, double alpha = 1.0);
+// The house wave: where a water surface resting at y stands at x, a swell with a
+// smaller ripple riding on it.
+double WaveY(double x, double y, double amplitude, double wavelength, double phase);
 // Wavy water surface from x0 to x1 around y: builds a closed path down to yBottom.
 void WaterBodyPath(cairo_t* cr, double x0, double x1, double y, double yBottom, double amplitude,
                    double wavelength, double phase);
+// Just the wavy line of that surface (an open path), for a foam crest.
+void WaterCrestPath(cairo_t* cr, double x0, double x1, double y, double amplitude,
+                    double wavelength, double phase);
 
 // ---- lettering (cairo toy text, family "Dosis", bold)
 void SelectDisplayFont(cairo_t* cr, double size);

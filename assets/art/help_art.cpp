@@ -247,13 +247,8 @@ void SpeedLines(cairo_t* cr, double x, double y, double length, int count, doubl
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int i = 0; i < count; ++i) {
-    cairo_new_path(cr);
     const double yy = y + i * 9, l = length * (1 - 0.25 * (i % 2));
-    cairo_move_to(cr, x, yy);
-    cairo_line_to(cr, x - dir * l, yy);
-    cairo_set_line_width(cr, 2.4);
-    cairo_set_source_rgba(cr, 0.8, 0.95, 1, 0.55);
-    cairo_stroke(cr);
+    StrokeLine(cr, x, yy, x - dir * l, yy, 2.4, {0.8, 0.95, 1, 0.55});
   }
   cairo_restore(cr);
 }
@@ -322,7 +317,7 @@ std::vector<Page> Pages() {
                      props::Spring(cr, 84, 186, 0.15, 1.6);
                      DashedArc(cr, 84, 158, 84, 30, 220, 0, 288, 70);
                      Hero(cr, 166, 112, 0.44, HeroPose::Waving, false, -0.1);
-                     for (int k = 0; k < 3; ++k) props::Glint(cr, 58 + k * 48, 130 - k * 34, 5, 0.8);
+                     for (int k = 0; k < 3; ++k) Glint(cr, 58 + k * 48, 130 - k * 34, 5, 0.8);
                    }});
 
   pages.push_back({"Spray water",
@@ -389,7 +384,7 @@ std::vector<Page> Pages() {
                        cairo_set_source_rgba(cr, 0, 0.02, 0.05, 0.45);
                        cairo_fill(cr);
                        props::DrawBonus(cr, tanks[k], cx, 112, 76);
-                       props::Glint(cr, cx + 26, 76, 7);
+                       Glint(cr, cx + 26, 76, 7);
                        props::Caption(cr, names[k], cx, 182, 12.5);
                      }
                    }});
@@ -402,8 +397,8 @@ std::vector<Page> Pages() {
                      props::Ledge(cr, -10, kSceneW + 10, 184);
                      Hero(cr, 150, 184, 0.6, HeroPose::Waving);
                      props::Wrench(cr, 204, 92, 46, 1.0);
-                     props::Glint(cr, 254, 84, 9);
-                     props::Glint(cr, 214, 130, 6, 0.8);
+                     Glint(cr, 254, 84, 9);
+                     Glint(cr, 214, 130, 6, 0.8);
                      props::Caption(cr, "Repair", 48, 30, 13);
                      props::TubeGauge(cr, 88, 20, 180, 20, 0.62, Hex(0xFFA436));
                    }});
@@ -508,7 +503,7 @@ std::vector<Page> Pages() {
                      for (int k = 0; k < 4; ++k) {
                        const double cx = 50 + k * 86;
                        props::DrawBonus(cr, kinds[k], cx, 68, 54);
-                       props::Glint(cr, cx + 20, 44, 5, 0.9);
+                       Glint(cr, cx + 20, 44, 5, 0.9);
                      }
                      props::BonusBubble(cr, Bonus::Gem, 110, 160, 30);
                      props::BonusBubble(cr, Bonus::Coin, 262, 172, 24);

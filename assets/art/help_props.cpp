@@ -47,12 +47,7 @@ void BrickWall(cairo_t* cr, double x, double y, double w, double h, std::uint64_
       cairo_set_source(cr, p);
       cairo_fill(cr);
       cairo_pattern_destroy(p);
-      cairo_new_path(cr);
-      cairo_move_to(cr, bx + 4, by + 3);
-      cairo_line_to(cr, bx + bw - 6, by + 3);
-      cairo_set_line_width(cr, 1);
-      cairo_set_source_rgba(cr, 0.6, 0.85, 1, 0.08);
-      cairo_stroke(cr);
+      StrokeLine(cr, bx + 4, by + 3, bx + bw - 6, by + 3, 1, {0.6, 0.85, 1, 0.08});
     }
   }
   // Light from above, darkness below.
@@ -72,12 +67,7 @@ void Ledge(cairo_t* cr, double x0, double x1, double top) {
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (double gx = x0 + 10; gx < x1 - 20; gx += 37) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, gx, top + 2.5);
-    cairo_line_to(cr, gx + 12, top + 2.5);
-    cairo_set_line_width(cr, 1.6);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
-    cairo_stroke(cr);
+    StrokeLine(cr, gx, top + 2.5, gx + 12, top + 2.5, 1.6, {1, 1, 1, 0.45});
   }
   cairo_restore(cr);
 }
@@ -243,13 +233,7 @@ void PipeRise(cairo_t* cr, double x, double y0, double y1, double r, double join
 void TubeGauge(cairo_t* cr, double x, double y, double w, double h, double fraction, Color fill) {
   auto track = [&](cairo_t* c) { RoundedRect(c, x, y, w, h, h / 2); };
   cairo_save(cr);
-  cairo_save(cr);
-  cairo_translate(cr, 0, 2.5);
-  cairo_new_path(cr);
-  track(cr);
-  cairo_set_source_rgba(cr, 0, 0.02, 0.06, 0.5);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  DropShadow(cr, track, 2.5, 0.5);
   cairo_new_path(cr);
   track(cr);
   FillVertical(cr, y, y + h, Hex(0x081521), Hex(0x17324A));
@@ -262,12 +246,7 @@ void TubeGauge(cairo_t* cr, double x, double y, double w, double h, double fract
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    cairo_new_path(cr);
-    cairo_move_to(cr, x + fw, y);
-    cairo_line_to(cr, x + fw, y + h);
-    cairo_set_line_width(cr, 1.6);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
-    cairo_stroke(cr);
+    StrokeLine(cr, x + fw, y, x + fw, y + h, 1.6, {1, 1, 1, 0.7});
   }
   cairo_new_path(cr);
   RoundedRect(cr, x + h * 0.4, y + 2, w - h * 0.8, h * 0.28, h * 0.14);
@@ -324,15 +303,6 @@ void SpitShot(cairo_t* cr, double cx, double cy, double r, bool flyingLeft) {
 }
 
 // ---- pick-ups
-
-void Glint(cairo_t* cr, double cx, double cy, double r, double alpha) {
-  cairo_save(cr);
-  cairo_new_path(cr);
-  StarPath(cr, cx, cy, 4, r, r * 0.22, 0);
-  cairo_set_source_rgba(cr, 1, 1, 1, alpha);
-  cairo_fill(cr);
-  cairo_restore(cr);
-}
 
 void Heart(cairo_t* cr, double cx, double cy, double size, bool empty) {
   const double s = size / 2;

@@ -63,8 +63,6 @@ void BonusBubble(cairo_t* cr, Bonus kind, double cx, double cy, double r);
 void Heart(cairo_t* cr, double cx, double cy, double size, bool empty = false);
 // A plumber's wrench, its head at (cx, cy), `size` long, turned by angle.
 void Wrench(cairo_t* cr, double cx, double cy, double size, double angle);
-// Little bright four-pointed glints.
-void Glint(cairo_t* cr, double cx, double cy, double r, double alpha = 1.0);
 
 // ---- keys
 // Width of a key cap holding `label` at the given text size.

@@ -24,19 +24,10 @@ void Toon(cairo_t* cr, const PathFn& path, const Tone& t, double sx, double sy, 
 // A thick bendy tube (hose, sleeve) along a centre line, outlined, shaded and shiny.
 void TubeAlong(cairo_t* cr, const PathFn& line, double width, const Tone& t, double ow,
                bool shine = true) {
+  OutlinedStroke(cr, line, width, t.dark, ow);
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_new_path(cr);
-  line(cr);
-  cairo_set_line_width(cr, width + 2 * ow);
-  SetColor(cr, pal::kInk);
-  cairo_stroke(cr);
-  cairo_new_path(cr);
-  line(cr);
-  cairo_set_line_width(cr, width);
-  SetColor(cr, t.dark);
-  cairo_stroke(cr);
   cairo_translate(cr, -width * 0.12, -width * 0.14);
   cairo_new_path(cr);
   line(cr);
@@ -95,12 +86,8 @@ void Glove(cairo_t* cr, double cx, double cy, double r, double angle, double ow)
   for (int i = -1; i <= 1; ++i) {
     const double a = angle + i * 0.45;
     const double px = cx + std::cos(a) * r * 0.55, py = cy + std::sin(a) * r * 0.55;
-    cairo_new_path(cr);
-    cairo_move_to(cr, px, py);
-    cairo_line_to(cr, cx + std::cos(a) * r * 0.95, cy + std::sin(a) * r * 0.95);
-    cairo_set_line_width(cr, ow * 0.7);
-    SetColor(cr, WithAlpha(Hex(0x7C8FA6), 0.9));
-    cairo_stroke(cr);
+    StrokeLine(cr, px, py, cx + std::cos(a) * r * 0.95, cy + std::sin(a) * r * 0.95, ow * 0.7,
+               WithAlpha(Hex(0x7C8FA6), 0.9));
   }
   cairo_restore(cr);
   Highlight(cr, cx - r * 0.35, cy - r * 0.35, r * 0.25, r * 0.15, -0.7, 0.9);
@@ -270,12 +257,7 @@ void DrawBody(cairo_t* cr, double ow) {
   cairo_save(cr);
   const double dash[] = {2.5, 2.5};
   cairo_set_dash(cr, dash, 2, 0);
-  cairo_new_path(cr);
-  cairo_move_to(cr, -11, -79);
-  cairo_line_to(cr, 7, -79);
-  cairo_set_line_width(cr, 1.1);
-  cairo_set_source_rgba(cr, 1, 0.9, 0.55, 0.9);
-  cairo_stroke(cr);
+  StrokeLine(cr, -11, -79, 7, -79, 1.1, {1, 0.9, 0.55, 0.9});
   cairo_restore(cr);
   // A belt line where bib and trousers meet the legs.
   Highlight(cr, -26, -62, 3, 8, 0, 0.25);
@@ -442,13 +424,8 @@ void DrawJet(cairo_t* cr, double x, double y, double angle, double ow) {
   };
   ToonShapeGradient(cr, stream, -7, 5, Lighter(pal::kWaterLight, 0.35), pal::kWaterLight,
                     pal::kWaterDeep, 0, 2, ow);
-  cairo_new_path(cr);
-  cairo_move_to(cr, 4, -1.5);
-  cairo_line_to(cr, 24, -2.5);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(cr, 1.6);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
-  cairo_stroke(cr);
+  StrokeLine(cr, 4, -1.5, 24, -2.5, 1.6, {1, 1, 1, 0.9});
   WaterDrop(cr, 38, -1, 3.8, kPi / 2 + 0.15, ow * 0.9);
   WaterDrop(cr, 46, -7.5, 2.8, kPi / 2 + 0.3, ow * 0.9);
   WaterDrop(cr, 44, 6.5, 2.4, kPi / 2, ow * 0.9);

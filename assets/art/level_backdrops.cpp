@@ -43,18 +43,17 @@ void Tint(cairo_t* cr, Color c, double alpha) {
   cairo_paint(cr);
 }
 
-void SoftBlob(cairo_t* cr, double x, double y, double rx, double ry, Color c) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, rx, ry);
-  cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, c.a);
-  cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-  cairo_set_source(cr, p);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-  cairo_restore(cr);
+// How most rooms end: a colour cast, a vignette, darkness hanging from the ceiling
+// down to `shadeTo`, and the water along the bottom.
+void FinishRoom(cairo_t* cr, Color tint, double tintAlpha, double vignette, double shadeTo,
+                Color shade, std::uint64_t waterSeed) {
+  Tint(cr, tint, tintAlpha);
+  Vignette(cr, vignette);
+  cairo_pattern_t* top = VerticalGradient(0, shadeTo, shade, {0, 0, 0, 0});
+  cairo_set_source(cr, top);
+  cairo_paint(cr);
+  cairo_pattern_destroy(top);
+  DrawWaterStrip(cr, -4, kW + 4, kWaterY, kH, waterSeed);
 }
 
 // Light falling through a grate or a window: a slanted, fading beam.
@@ -101,12 +100,7 @@ void BrickWall(cairo_t* cr, double x0, double y0, double x1, double y1, const Br
       auto brick = [&](cairo_t* c) { RoundedRect(c, bx, by, bw, bh, s.radius); };
       ToonShape(cr, brick, face, Darker(face, 0.32), 2.5, 3, 0);
       if (s.wetTop > 0) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, bx + 3, by + 1.6);
-        cairo_line_to(cr, bx + bw - 4, by + 1.6);
-        cairo_set_line_width(cr, 1.3);
-        cairo_set_source_rgba(cr, 0.6, 0.85, 1.0, s.wetTop);
-        cairo_stroke(cr);
+        StrokeLine(cr, bx + 3, by + 1.6, bx + bw - 4, by + 1.6, 1.3, {0.6, 0.85, 1.0, s.wetTop});
       }
       if (rng.Uniform() < 0.06) {
         // A crack.
@@ -159,24 +153,8 @@ void Rivet(cairo_t* cr, double x, double y, double r, Color c) {
 void Drain(cairo_t* cr, double cx, double cy, double r, Color ring) {
   auto rim = [&](cairo_t* c) { cairo_arc(c, cx, cy, r + 9, 0, 2 * kPi); };
   ToonShape(cr, rim, ring, Darker(ring, 0.4), 3, 4, 2.5);
-  cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy - r * 0.2, r * 0.1, cx, cy, r);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.0, 0.01, 0.02);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.04, 0.08, 0.11);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-  Outline(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * kPi); }, 2.5);
-  cairo_save(cr);
-  cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-  cairo_clip(cr);
-  for (int i = -3; i <= 3; ++i) {
-    auto bar = [&](cairo_t* c) { RoundedRect(c, cx + i * r * 0.3 - 2.5, cy - r - 4, 5, 2 * r + 8, 2.5); };
-    ToonShape(cr, bar, Darker(ring, 0.1), Darker(ring, 0.45), 1.2, 0, 1.8);
-  }
-  cairo_restore(cr);
+  DrainHole(cr, cx, cy, r, {0.0, 0.01, 0.02, 1}, {0.04, 0.08, 0.11, 1},
+            {0.3, 5, 2.5, Darker(ring, 0.1), Darker(ring, 0.45), 1.2, 1.8});
   for (int i = 0; i < 8; ++i) {
     const double a = i * 2 * kPi / 8 + 0.2;
     Rivet(cr, cx + std::cos(a) * (r + 4.5), cy + std::sin(a) * (r + 4.5), 1.8, Lighter(ring, 0.25));
@@ -194,13 +172,7 @@ void Trickle(cairo_t* cr, double x, double top, double bottom, double width) {
   };
   cairo_new_path(cr);
   fall(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(x - width, 0, x + width, 0);
-  cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.5, 0.8, 0.85);
-  cairo_pattern_add_color_stop_rgba(p, 0.35, 0.55, 0.9, 1.0, 0.9);
-  cairo_pattern_add_color_stop_rgba(p, 1, 0.08, 0.42, 0.72, 0.85);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  FillFallingWater(cr, x - width, x + width);
   Outline(cr, fall, 1.8);
   for (int i = 0; i < 3; ++i) {
     cairo_new_path(cr);
@@ -338,26 +310,9 @@ cairo_surface_t* SewerBackground() {
   Rng rng(77);
   for (double x = -20; x < kW + 20; x += rng.Range(26, 60)) {
     const double rw = rng.Range(22, 50), rh = rng.Range(7, 18), y = kWaterY - rng.Range(0, 10);
-    auto blob = [&](cairo_t* c) { WobblyEllipsePath(c, x, y, rw, rh, 0.2, 5, rng.Range(0, 6)); };
-    ToonShape(cr, blob, Hex(0x245446), Hex(0x17362E), 0, -4, 0);
-    for (int k = 0; k < 2; ++k) {
-      const double sx = x + rng.Range(-rw * 0.6, rw * 0.6), len = rng.Range(8, 30);
-      cairo_new_path(cr);
-      cairo_move_to(cr, sx, y - rh * 0.5);
-      cairo_line_to(cr, sx, y - rh * 0.5 - len);
-      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      cairo_set_line_width(cr, rng.Range(3, 5));
-      SetColor(cr, WithAlpha(Hex(0x1E4A3C), 0.8));
-      cairo_stroke(cr);
-    }
+    SlimeClump(cr, rng, x, y, rw, rh, 0.2, 8, 30, 5);
   }
-  Tint(cr, Hex(0x05101A), 0.28);
-  Vignette(cr, 0.72);
-  cairo_pattern_t* top = VerticalGradient(0, 200, {0.0, 0.02, 0.04, 0.5}, {0, 0, 0, 0});
-  cairo_set_source(cr, top);
-  cairo_paint(cr);
-  cairo_pattern_destroy(top);
-  DrawWaterStrip(cr, -4, kW + 4, kWaterY, kH, 23);
+  FinishRoom(cr, Hex(0x05101A), 0.28, 0.72, 200, {0.0, 0.02, 0.04, 0.5}, 23);
   FoamSplash(cr, 700, kWaterY, 14, 10, 3);
   FoamSplash(cr, 150, kWaterY, 10, 7, 4);
   FoamSplash(cr, 260, kWaterY, 10, 7, 5);
@@ -415,12 +370,9 @@ void Gauge(cairo_t* cr, double cx, double cy, double r, double needle) {
   ToonShape(cr, face, Hex(0xF4EEDC), Hex(0xCFC4A8), -r * 0.06, -r * 0.08, 1.6);
   for (int i = 0; i <= 8; ++i) {
     const double a = kPi * (0.75 + i * 0.1875);
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5);
-    cairo_line_to(cr, cx + std::cos(a) * r * 0.66, cy + std::sin(a) * r * 0.66);
-    cairo_set_line_width(cr, 1.4);
-    SetColor(cr, i >= 7 ? Hex(0xE23B3B) : pal::kInk);
-    cairo_stroke(cr);
+    StrokeLine(cr, cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5,
+               cx + std::cos(a) * r * 0.66, cy + std::sin(a) * r * 0.66, 1.4,
+               i >= 7 ? Hex(0xE23B3B) : pal::kInk);
   }
   const double na = kPi * (0.75 + needle * 1.5);
   cairo_new_path(cr);
@@ -503,12 +455,7 @@ void Boiler(cairo_t* cr, double x0, double x1, double top, double bottom) {
   cairo_pattern_destroy(fire);
   cairo_restore(cr);
   for (int i = -2; i <= 2; ++i) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, dx + i * 10, dy - 18);
-    cairo_line_to(cr, dx + i * 10, dy + 16);
-    cairo_set_line_width(cr, 3.5);
-    SetColor(cr, Hex(0x2A2220));
-    cairo_stroke(cr);
+    StrokeLine(cr, dx + i * 10, dy - 18, dx + i * 10, dy + 16, 3.5, Hex(0x2A2220));
   }
   Outline(cr, mouth, 2, Hex(0x140A04));
   Gauge(cr, dx, top + 40, 17, 0.82);
@@ -553,12 +500,8 @@ cairo_surface_t* BoilerBackground() {
   cairo_arc(cr, kFanX, kFanY, kFanR, 0, 2 * kPi);
   cairo_clip(cr);
   for (int i = -5; i <= 5; ++i) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, kFanX + i * 15, kFanY - kFanR);
-    cairo_line_to(cr, kFanX + i * 15, kFanY + kFanR);
-    cairo_set_line_width(cr, 2.5);
-    cairo_set_source_rgba(cr, 0.3, 0.34, 0.38, 0.5);
-    cairo_stroke(cr);
+    StrokeLine(cr, kFanX + i * 15, kFanY - kFanR, kFanX + i * 15, kFanY + kFanR, 2.5,
+               {0.3, 0.34, 0.38, 0.5});
   }
   cairo_restore(cr);
   Outline(cr, [&](cairo_t* c) { cairo_arc(c, kFanX, kFanY, kFanR + 2, 0, 2 * kPi); }, 2.5);
@@ -610,13 +553,7 @@ cairo_surface_t* BoilerBackground() {
   Steam(cr, 452, 380, 22, 0.35, 41);
   Steam(cr, 760, 290, 16, 0.3, 42);
   Steam(cr, 115, 110, 20, 0.28, 43);
-  Tint(cr, Hex(0x100806), 0.3);
-  Vignette(cr, 0.7);
-  cairo_pattern_t* top = VerticalGradient(0, 180, {0.02, 0.01, 0.0, 0.45}, {0, 0, 0, 0});
-  cairo_set_source(cr, top);
-  cairo_paint(cr);
-  cairo_pattern_destroy(top);
-  DrawWaterStrip(cr, -4, kW + 4, kWaterY, kH, 29);
+  FinishRoom(cr, Hex(0x100806), 0.3, 0.7, 180, {0.02, 0.01, 0.0, 0.45}, 29);
   cairo_destroy(cr);
   return s;
 }
@@ -735,12 +672,7 @@ void Barrel(cairo_t* cr, double cx, double bottom, double w, double h, double ti
   cairo_pattern_destroy(p);
   cairo_clip(cr);
   for (int i = -2; i <= 2; ++i) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, i * w * 0.18, 0);
-    cairo_line_to(cr, i * w * 0.18, -h);
-    cairo_set_line_width(cr, 1.2);
-    cairo_set_source_rgba(cr, 0.1, 0.05, 0.02, 0.6);
-    cairo_stroke(cr);
+    StrokeLine(cr, i * w * 0.18, 0, i * w * 0.18, -h, 1.2, {0.1, 0.05, 0.02, 0.6});
   }
   for (double hy : {0.18, 0.82}) {
     cairo_new_path(cr);
@@ -802,12 +734,7 @@ cairo_surface_t* CellarBackground() {
   for (double x : {150.0, 520.0}) {
     auto post = [&](cairo_t* c) { RoundedRect(c, x - 11, 60, 22, kWaterY - 40, 3); };
     ToonShapeGradient(cr, post, 0, 1, Hex(0x5E4028), Hex(0x4A3020), Hex(0x2E1C10), 3, 0, 2.2);
-    cairo_new_path(cr);
-    cairo_move_to(cr, x - 4, 70);
-    cairo_line_to(cr, x - 4, kWaterY - 10);
-    cairo_set_line_width(cr, 1.2);
-    cairo_set_source_rgba(cr, 0.9, 0.7, 0.45, 0.2);
-    cairo_stroke(cr);
+    StrokeLine(cr, x - 4, 70, x - 4, kWaterY - 10, 1.2, {0.9, 0.7, 0.45, 0.2});
   }
   auto beam = [&](cairo_t* c) { RoundedRect(c, -10, 50, kW + 20, 26, 4); };
   ToonShapeGradient(cr, beam, 50, 76, Hex(0x6A4A2E), Hex(0x4A3220), Hex(0x2E1C10), 0, 4, 2.5);
@@ -820,12 +747,7 @@ cairo_surface_t* CellarBackground() {
   FillVertical(cr, 108, 156, Hex(0x5A78A8), Hex(0x9AB8E0));
   SoftBlob(cr, 330, 120, 12, 12, {1, 1, 0.9, 0.9});
   for (double bx = 275; bx < 350; bx += 18) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, bx, 108);
-    cairo_line_to(cr, bx, 156);
-    cairo_set_line_width(cr, 4);
-    SetColor(cr, pal::kInk);
-    cairo_stroke(cr);
+    StrokeLine(cr, bx, 108, bx, 156, 4, pal::kInk);
   }
   cairo_new_path(cr);
   cairo_rectangle(cr, 260, 108, 90, 48);
@@ -865,13 +787,7 @@ cairo_surface_t* CellarBackground() {
   Cobweb(cr, 0, 76, 70, 1);
   Cobweb(cr, kW, 76, 60, -1);
   AddCaustics(s, 0, 0, kW, static_cast<int>(kWaterY) + 6, 40, 31, CausticsCellar);
-  Tint(cr, Hex(0x04100E), 0.25);
-  Vignette(cr, 0.75);
-  cairo_pattern_t* top = VerticalGradient(0, 200, {0.0, 0.02, 0.02, 0.5}, {0, 0, 0, 0});
-  cairo_set_source(cr, top);
-  cairo_paint(cr);
-  cairo_pattern_destroy(top);
-  DrawWaterStrip(cr, -4, kW + 4, kWaterY, kH, 37);
+  FinishRoom(cr, Hex(0x04100E), 0.25, 0.75, 200, {0.0, 0.02, 0.02, 0.5}, 37);
   cairo_destroy(cr);
   return s;
 }
@@ -931,18 +847,7 @@ cairo_surface_t* WheelPicture() {
   cairo_fill(cr);
   cairo_pattern_destroy(hp);
   Outline(cr, hub, 2.5);
-  auto nut = [&](cairo_t* k) {
-    cairo_new_sub_path(k);
-    for (int i = 0; i < 6; ++i) {
-      const double a = i * kPi / 3;
-      const double x = c + std::cos(a) * 7, y = c + std::sin(a) * 7;
-      if (i == 0)
-        cairo_move_to(k, x, y);
-      else
-        cairo_line_to(k, x, y);
-    }
-    cairo_close_path(k);
-  };
+  auto nut = [&](cairo_t* k) { HexPath(k, c, c, 7, 0); };
   ToonShape(cr, nut, Hex(0xC9D6DE), Hex(0x7D8F9C), 0, 0, 1.8);
   cairo_destroy(cr);
   return s;
@@ -1034,27 +939,12 @@ void WaterTower(cairo_t* cr, double cx, double top, double w, double h, double l
   cairo_pattern_destroy(p);
   cairo_clip(cr);
   for (double sx = x0 + 9; sx < x1; sx += 9) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, sx, top);
-    cairo_line_to(cr, sx, bottom);
-    cairo_set_line_width(cr, 1.1);
-    cairo_set_source_rgba(cr, 0.08, 0.05, 0.08, 0.55);
-    cairo_stroke(cr);
+    StrokeLine(cr, sx, top, sx, bottom, 1.1, {0.08, 0.05, 0.08, 0.55});
   }
   for (int i = 1; i <= 4; ++i) {
     const double hy = top + h * i / 5.0;
-    cairo_new_path(cr);
-    cairo_move_to(cr, x0, hy);
-    cairo_line_to(cr, x1, hy);
-    cairo_set_line_width(cr, 3.5);
-    SetColor(cr, Hex(0x2A2E3E));
-    cairo_stroke(cr);
-    cairo_new_path(cr);
-    cairo_move_to(cr, x0, hy - 1);
-    cairo_line_to(cr, x1, hy - 1);
-    cairo_set_line_width(cr, 1);
-    cairo_set_source_rgba(cr, 0.7, 0.8, 1, 0.35);
-    cairo_stroke(cr);
+    StrokeLine(cr, x0, hy, x1, hy, 3.5, Hex(0x2A2E3E));
+    StrokeLine(cr, x0, hy - 1, x1, hy - 1, 1, {0.7, 0.8, 1, 0.35});
   }
   // Moonlight on the left flank.
   cairo_new_path(cr);

@@ -467,19 +467,10 @@ void BigWrench(cairo_t* cr, Pt pivot, double angle, double ow, const Paint& pain
 
 void LimbAlong(cairo_t* cr, const PathFn& line, double width, Color light, Color dark,
                double outline, bool shine) {
+  OutlinedStroke(cr, line, width, dark, outline);
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_new_path(cr);
-  line(cr);
-  cairo_set_line_width(cr, width + 2 * outline);
-  SetColor(cr, pal::kInk);
-  cairo_stroke(cr);
-  cairo_new_path(cr);
-  line(cr);
-  cairo_set_line_width(cr, width);
-  SetColor(cr, dark);
-  cairo_stroke(cr);
   cairo_translate(cr, -width * 0.12, -width * 0.14);
   cairo_new_path(cr);
   line(cr);
@@ -1025,13 +1016,9 @@ void DrawLevelHeroArt(ArtBook& book) {
     cairo_surface_t* s = NewSurface(32, 24);
     cairo_t* cr = cairo_create(s);
     for (int i = 0; i < 3; ++i) {
-      cairo_new_path(cr);
-      cairo_move_to(cr, 3 + i * 2, 8 + i * 4);
-      cairo_line_to(cr, 14, 8 + i * 4);
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      cairo_set_line_width(cr, i == 1 ? 2.6 : 1.8);
-      cairo_set_source_rgba(cr, 0.6, 0.92, 1, i == 1 ? 0.8 : 0.55);
-      cairo_stroke(cr);
+      StrokeLine(cr, 3 + i * 2, 8 + i * 4,
+                 14, 8 + i * 4, i == 1 ? 2.6 : 1.8, {0.6, 0.92, 1, i == 1 ? 0.8 : 0.55});
     }
     auto ball = [](cairo_t* c) { WobblyEllipsePath(c, 20, 12, 8.6, 7.8, 0.05, 3, 0.6); };
     ToonShapeGradient(cr, ball, 4, 20, Lighter(pal::kWaterLight, 0.35), pal::kWaterLight,

@@ -63,12 +63,7 @@ void Plate(cairo_t* cr, const PathFn& path, double y0, double y1) {
 void Bolt(cairo_t* cr, double x, double y) {
   auto head = [&](cairo_t* c) { cairo_arc(c, x, y, 2.4, 0, 2 * kPi); };
   ToonShape(cr, head, Hex(0xA9BCCB), Hex(0x5A6E80), 0.6, 0.6, 1.2);
-  cairo_new_path(cr);
-  cairo_move_to(cr, x - 1.4, y - 1.4);
-  cairo_line_to(cr, x + 1.4, y + 1.4);
-  cairo_set_line_width(cr, 0.8);
-  SetColor(cr, Hex(0x3A4A5A));
-  cairo_stroke(cr);
+  StrokeLine(cr, x - 1.4, y - 1.4, x + 1.4, y + 1.4, 0.8, Hex(0x3A4A5A));
 }
 
 void HeartPath(cairo_t* cr, double cx, double top, double w, double h) {
@@ -218,12 +213,9 @@ void PanelPicture(cairo_t* cr) {
     ToonShape(cr, face, Hex(0xEAF2F8), Hex(0xB8C8D6), -0.8, -1, 1.4);
     for (int i = 0; i <= 6; ++i) {
       const double a = kPi * (0.75 + i * 0.25);
-      cairo_new_path(cr);
-      cairo_move_to(cr, cx + std::cos(a) * r * 0.45, cy + std::sin(a) * r * 0.45);
-      cairo_line_to(cr, cx + std::cos(a) * r * 0.62, cy + std::sin(a) * r * 0.62);
-      cairo_set_line_width(cr, 1.2);
-      SetColor(cr, i >= 5 ? Hex(0xE23B3B) : pal::kInk);
-      cairo_stroke(cr);
+      StrokeLine(cr, cx + std::cos(a) * r * 0.45, cy + std::sin(a) * r * 0.45,
+                 cx + std::cos(a) * r * 0.62, cy + std::sin(a) * r * 0.62, 1.2,
+                 i >= 5 ? Hex(0xE23B3B) : pal::kInk);
     }
     cairo_new_path(cr);
     cairo_move_to(cr, cx, cy);
@@ -251,12 +243,7 @@ void PanelPicture(cairo_t* cr) {
   // Scale marks on the window frame.
   for (int i = 1; i < 4; ++i) {
     const double y = 3 + kRepairH * i / 4.0;
-    cairo_new_path(cr);
-    cairo_move_to(cr, 681, y);
-    cairo_line_to(cr, 684, y);
-    cairo_set_line_width(cr, 1.4);
-    SetColor(cr, WithAlpha(kRim, 0.9));
-    cairo_stroke(cr);
+    StrokeLine(cr, 681, y, 684, y, 1.4, WithAlpha(kRim, 0.9));
   }
   Bolt(cr, 681, 74);
   Bolt(cr, 797, 74);
@@ -317,12 +304,7 @@ void RepairBar(cairo_t* cr) {
   }
   // Level lines every quarter.
   for (int i = 1; i < 4; ++i) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, h * i / 4.0);
-    cairo_line_to(cr, w, h * i / 4.0);
-    cairo_set_line_width(cr, 1.2);
-    cairo_set_source_rgba(cr, 0.05, 0.35, 0.15, 0.5);
-    cairo_stroke(cr);
+    StrokeLine(cr, 0, h * i / 4.0, w, h * i / 4.0, 1.2, {0.05, 0.35, 0.15, 0.5});
   }
   Rng rng(62);
   for (int i = 0; i < 9; ++i) {

@@ -17,20 +17,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kW = 800, kH = 600;
 
-void Blob(cairo_t* cr, double x, double y, double rx, double ry, Color c) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, rx, ry);
-  cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, c.a);
-  cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-  cairo_set_source(cr, p);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-  cairo_restore(cr);
-}
-
 // A puffy cloud: a flat-bottomed base with round puffs of different sizes on top.
 void CloudPath(cairo_t* cr, double x, double y, double w, double h, std::uint64_t seed) {
   Rng rng(seed);
@@ -151,7 +137,7 @@ void Town(cairo_t* cr, double ground, bool night, std::uint64_t seed) {
       for (double wx = hs.x + 12; wx + 16 < hs.x + hs.w - 6; wx += 26) {
         auto win = [&](cairo_t* c) { RoundedRect(c, wx, wy, 16, 20, 3); };
         const bool lit = night && rng.Uniform() < 0.7;
-        if (lit) Blob(cr, wx + 8, wy + 10, 22, 22, {1, 0.8, 0.4, 0.25});
+        if (lit) SoftBlob(cr, wx + 8, wy + 10, 22, 22, {1, 0.8, 0.4, 0.25});
         ToonShape(cr, win, lit ? Hex(0xFFE08A) : (night ? Hex(0x1A2240) : Hex(0x9AD8F8)),
                   lit ? Hex(0xE8A850) : (night ? Hex(0x101830) : Hex(0x5AA8D8)), -2, -2, 1.8);
         cairo_new_path(cr);
@@ -228,17 +214,11 @@ void Flood(cairo_t* cr, double surface, double bottom) {
   Rng rng(8);
   for (int i = 0; i < 40; ++i) {
     const double x = rng.Range(0, kW), y = rng.Range(surface + 6, surface + 70), len = rng.Range(12, 44);
-    cairo_new_path(cr);
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x + len, y);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 1.4);
-    cairo_set_source_rgba(cr, 0.75, 0.92, 1, 0.35 * (1 - (y - surface) / 80));
-    cairo_stroke(cr);
+    StrokeLine(cr, x, y, x + len, y, 1.4, {0.75, 0.92, 1, 0.35 * (1 - (y - surface) / 80)});
   }
   for (double x = 0; x < kW; x += 4) {
-    const double a = 2 * kPi * x / 110 + 0.4;
-    const double y = surface + 3 * (std::sin(a) + 0.35 * std::sin(2.3 * a + 1.1));
+    const double y = WaveY(x, surface, 3, 110, 0.4);
     if (std::sin(x * 0.07) + std::sin(x * 0.021 + 1) < -0.6) continue;
     cairo_new_path(cr);
     cairo_arc(cr, x, y + 1, rng.Range(1.5, 3.2), 0, 2 * kPi);
@@ -278,7 +258,7 @@ cairo_surface_t* StoryPicture() {
   cairo_set_source(cr, beam);
   cairo_fill(cr);
   cairo_pattern_destroy(beam);
-  Blob(cr, signX, signY, 80, 60, {1, 0.95, 0.7, 0.5});
+  SoftBlob(cr, signX, signY, 80, 60, {1, 0.95, 0.7, 0.5});
   cairo_new_path(cr);
   EllipsePath(cr, signX, signY, 56, 42, -0.15);
   cairo_set_source_rgba(cr, 1, 0.97, 0.78, 0.85);
@@ -310,7 +290,7 @@ cairo_surface_t* StoryPicture() {
   // Searchlight on the town hall roof.
   auto lamp = [&](cairo_t* c) { RoundedRect(c, 424, 216, 20, 14, 3); };
   ToonShape(cr, lamp, Hex(0x8A98B8), Hex(0x4A5468), 2, 0, 1.8);
-  Blob(cr, 436, 222, 16, 12, {1, 0.97, 0.8, 0.9});
+  SoftBlob(cr, 436, 222, 16, 12, {1, 0.97, 0.8, 0.9});
   // The flood and what bursts out of it.
   Flood(cr, 392, kH);
   Geyser(cr, 600, 396, 92, 9);
@@ -396,7 +376,7 @@ void Confetti(cairo_t* cr, int count, std::uint64_t seed) {
 
 // A firework made of water: a ring of drops round a bright burst.
 void WaterBurst(cairo_t* cr, double x, double y, double r, int drops) {
-  Blob(cr, x, y, r * 1.2, r * 1.2, {0.6, 0.95, 1, 0.35});
+  SoftBlob(cr, x, y, r * 1.2, r * 1.2, {0.6, 0.95, 1, 0.35});
   for (int i = 0; i < drops; ++i) {
     const double a = i * 2 * kPi / drops;
     cairo_new_path(cr);
@@ -424,7 +404,7 @@ cairo_surface_t* EndPicture() {
   cairo_set_source(cr, sky);
   cairo_paint(cr);
   cairo_pattern_destroy(sky);
-  Blob(cr, 680, 110, 160, 160, {1, 0.95, 0.6, 0.6});
+  SoftBlob(cr, 680, 110, 160, 160, {1, 0.95, 0.6, 0.6});
   auto sun = [&](cairo_t* c) { cairo_arc(c, 680, 110, 44, 0, 2 * kPi); };
   ToonShape(cr, sun, Hex(0xFFE870), Hex(0xFFC040), 5, 5, 0);
   // A rainbow over the town.
@@ -454,12 +434,7 @@ cairo_surface_t* EndPicture() {
   cairo_new_path(cr);
   cairo_rectangle(cr, 0, 418, kW, kH - 418);
   FillVertical(cr, 418, kH, Hex(0x8A9AAA), Hex(0x5A6878));
-  cairo_new_path(cr);
-  cairo_move_to(cr, 0, 420);
-  cairo_line_to(cr, kW, 420);
-  cairo_set_line_width(cr, 2.5);
-  SetColor(cr, pal::kInk);
-  cairo_stroke(cr);
+  StrokeLine(cr, 0, 420, kW, 420, 2.5, pal::kInk);
   Rng stones(21);
   for (double y = 424, row = 0; y < kH; y += 30, ++row) {
     for (double x = -stones.Range(0, 40); x < kW; ) {

@@ -126,6 +126,38 @@ void CapBandPath(cairo_t* cr, int kind, double w, double h, double d) {
   }
 }
 
+// A round-capped streak of moss, rust or algae.
+void Streak(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Color c) {
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  StrokeLine(cr, x0, y0, x1, y1, width, c);
+}
+
+struct Span {
+  double lo, hi;
+};
+
+// `count` streaks of moss or rust along the bottom edge y, at random places in `at`,
+// reaching up by a random length.
+void EdgeStreaks(cairo_t* cr, Rng& rng, int count, Span at, double y, Span length, Span width,
+                 Color c) {
+  for (int i = 0; i < count; ++i) {
+    const double x = rng.Range(at.lo, at.hi), len = rng.Range(length.lo, length.hi);
+    Streak(cr, x, y, x, y - len, rng.Range(width.lo, width.hi), c);
+  }
+}
+
+// A straight bar: a wide dark stroke with a narrower one down its middle.
+void EdgedLine(cairo_t* cr, double x0, double y0, double x1, double y1, double outerWidth,
+               Color outer, double innerWidth, Color inner) {
+  StrokeLine(cr, x0, y0, x1, y1, outerWidth, outer);
+  StrokeLine(cr, x0, y0, x1, y1, innerWidth, inner);
+}
+
+// The joint down the left edge of a face tile, so a row of them reads as blocks.
+void TileSeam(cairo_t* cr, const TileStyle& s, double h) {
+  StrokeLine(cr, 0.6, 0, 0.6, h, 1.2, WithAlpha(s.detail, 0.9));
+}
+
 void StoneFace(cairo_t* cr, const TileStyle& s, double w, double h, Rng& rng) {
   // Two stones per slab with a mortar joint, a few pits, moss hanging from the bottom.
   cairo_set_line_width(cr, 1.2);
@@ -143,26 +175,12 @@ void StoneFace(cairo_t* cr, const TileStyle& s, double w, double h, Rng& rng) {
     SetColor(cr, WithAlpha(s.detail, 0.7));
     cairo_fill(cr);
   }
-  for (int i = 0; i < 3; ++i) {
-    const double mx = rng.Range(2, w - 2), len = rng.Range(2, 6);
-    cairo_new_path(cr);
-    cairo_move_to(cr, mx, h - 1);
-    cairo_line_to(cr, mx, h - 1 - len);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, rng.Range(1.8, 3.0));
-    SetColor(cr, WithAlpha(s.accent, 0.85));
-    cairo_stroke(cr);
-  }
+  EdgeStreaks(cr, rng, 3, {2, w - 2}, h - 1, {2, 6}, {1.8, 3.0}, WithAlpha(s.accent, 0.85));
 }
 
 void SteelFace(cairo_t* cr, const TileStyle& s, double w, double h) {
   // A girder web: a recessed panel with rivets at its corners.
-  cairo_new_path(cr);
-  cairo_move_to(cr, 0.6, 0);
-  cairo_line_to(cr, 0.6, h);
-  cairo_set_line_width(cr, 1.2);
-  SetColor(cr, WithAlpha(s.detail, 0.9));
-  cairo_stroke(cr);
+  TileSeam(cr, s, h);
   for (double rx : {w * 0.25, w * 0.75}) {
     const double ry = h * 0.62;
     cairo_new_path(cr);
@@ -176,13 +194,7 @@ void SteelFace(cairo_t* cr, const TileStyle& s, double w, double h) {
     Highlight(cr, rx - 0.5, ry - 0.6, 0.6, 0.5, 0, 0.9);
   }
   // A streak of rust under one rivet.
-  cairo_new_path(cr);
-  cairo_move_to(cr, w * 0.75, h * 0.7);
-  cairo_line_to(cr, w * 0.75 + 0.5, h - 1);
-  cairo_set_line_width(cr, 1.6);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  SetColor(cr, WithAlpha(s.accent, 0.6));
-  cairo_stroke(cr);
+  Streak(cr, w * 0.75, h * 0.7, w * 0.75 + 0.5, h - 1, 1.6, WithAlpha(s.accent, 0.6));
 }
 
 void WoodFace(cairo_t* cr, const TileStyle& s, double w, double h, Rng& rng) {
@@ -200,12 +212,7 @@ void WoodFace(cairo_t* cr, const TileStyle& s, double w, double h, Rng& rng) {
   EllipsePath(cr, rng.Range(10, w - 10), h * 0.62, 2.6, 1.3);
   SetColor(cr, WithAlpha(s.detail, 0.6));
   cairo_fill(cr);
-  cairo_new_path(cr);
-  cairo_move_to(cr, 0.6, 0);
-  cairo_line_to(cr, 0.6, h);
-  cairo_set_line_width(cr, 1.2);
-  SetColor(cr, WithAlpha(s.detail, 0.9));
-  cairo_stroke(cr);
+  TileSeam(cr, s, h);
   for (double nx : {3.5, w - 3.5}) {
     cairo_new_path(cr);
     cairo_arc(cr, nx, h * 0.45, 1.1, 0, 2 * kPi);
@@ -227,24 +234,14 @@ void WoodFace(cairo_t* cr, const TileStyle& s, double w, double h, Rng& rng) {
 
 void RoofFace(cairo_t* cr, const TileStyle& s, double w, double h, Rng& rng) {
   // Concrete with a seam, speckles and a cool rim of moonlight along the bottom.
-  cairo_new_path(cr);
-  cairo_move_to(cr, 0.6, 0);
-  cairo_line_to(cr, 0.6, h);
-  cairo_set_line_width(cr, 1.2);
-  SetColor(cr, WithAlpha(s.detail, 0.9));
-  cairo_stroke(cr);
+  TileSeam(cr, s, h);
   for (int i = 0; i < 9; ++i) {
     cairo_new_path(cr);
     cairo_arc(cr, rng.Range(2, w - 2), rng.Range(h * 0.4, h - 2), rng.Range(0.4, 0.9), 0, 2 * kPi);
     SetColor(cr, i % 3 ? WithAlpha(s.detail, 0.6) : WithAlpha(Lighter(s.face, 0.3), 0.6));
     cairo_fill(cr);
   }
-  cairo_new_path(cr);
-  cairo_move_to(cr, -1, h - 2.2);
-  cairo_line_to(cr, w + 1, h - 2.2);
-  cairo_set_line_width(cr, 1.2);
-  SetColor(cr, WithAlpha(s.accent, 0.35));
-  cairo_stroke(cr);
+  StrokeLine(cr, -1, h - 2.2, w + 1, h - 2.2, 1.2, WithAlpha(s.accent, 0.35));
 }
 
 // One slab tile (floor, half slope, slope or turn marker) of w x h.
@@ -315,22 +312,13 @@ void DrawSlab(cairo_t* cr, int kind, const TileStyle& s, double w, double h, int
     const double gx = rng.Range(5, w - 14), gl = rng.Range(4, 9);
     const double gy = SurfaceAt(kind, gx, w, h) + 3.2;
     const double gy2 = SurfaceAt(kind, gx + gl, w, h) + 3.2;
-    cairo_new_path(cr);
-    cairo_move_to(cr, gx, gy);
-    cairo_line_to(cr, gx + gl, gy2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 1.3);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
-    cairo_stroke(cr);
+    StrokeLine(cr, gx, gy, gx + gl, gy2, 1.3, {1, 1, 1, 0.75});
   }
   if (s.material == Material::Steel) {
     // The rail's joint and a hazard notch at the seam.
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0.6, SurfaceAt(kind, 0, w, h));
-    cairo_line_to(cr, 0.6, SurfaceAt(kind, 0, w, h) + 5.5);
-    cairo_set_line_width(cr, 1.0);
-    SetColor(cr, WithAlpha(s.capDark, 0.9));
-    cairo_stroke(cr);
+    StrokeLine(cr, 0.6, SurfaceAt(kind, 0, w, h), 0.6, SurfaceAt(kind, 0, w, h) + 5.5, 1.0,
+               WithAlpha(s.capDark, 0.9));
   }
   cairo_restore(cr);
   // Ink: the walking line and the bottom. The sides stay open so slabs join.
@@ -346,12 +334,7 @@ void DrawSlab(cairo_t* cr, int kind, const TileStyle& s, double w, double h, int
   SetColor(cr, pal::kInk);
   cairo_stroke(cr);
   cairo_restore(cr);
-  cairo_new_path(cr);
-  cairo_move_to(cr, -1, h - 1);
-  cairo_line_to(cr, w + 1, h - 1);
-  cairo_set_line_width(cr, 2.0);
-  SetColor(cr, pal::kInk);
-  cairo_stroke(cr);
+  StrokeLine(cr, -1, h - 1, w + 1, h - 1, 2.0, pal::kInk);
 }
 
 void DrawBlock(cairo_t* cr, const TileStyle& s, double size) {
@@ -377,16 +360,8 @@ void DrawBlock(cairo_t* cr, const TileStyle& s, double size) {
           ToonShape(cr, brick, f, Darker(f, 0.28), 1.5, 2, 0);
         }
       }
-      for (int i = 0; i < 3; ++i) {
-        const double mx = rng.Range(4, size - 4);
-        cairo_new_path(cr);
-        cairo_move_to(cr, mx, size - 2);
-        cairo_line_to(cr, mx, size - 2 - rng.Range(3, 8));
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_width(cr, rng.Range(2, 3.5));
-        SetColor(cr, WithAlpha(s.accent, 0.85));
-        cairo_stroke(cr);
-      }
+      EdgeStreaks(cr, rng, 3, {4, size - 4}, size - 2, {3, 8}, {2, 3.5},
+                  WithAlpha(s.accent, 0.85));
       break;
     }
     case Material::Steel: {
@@ -394,18 +369,7 @@ void DrawBlock(cairo_t* cr, const TileStyle& s, double size) {
       auto inner = [&](cairo_t* c) { RoundedRect(c, 6, 6, size - 12, size - 12, 2); };
       ToonShape(cr, inner, Darker(s.face, 0.12), Darker(s.faceDark, 0.2), -1.5, -1.5, 1.2,
                 s.detail);
-      cairo_new_path(cr);
-      cairo_move_to(cr, 7, size - 7);
-      cairo_line_to(cr, size - 7, 7);
-      cairo_set_line_width(cr, 4.5);
-      SetColor(cr, s.detail);
-      cairo_stroke(cr);
-      cairo_new_path(cr);
-      cairo_move_to(cr, 7, size - 7);
-      cairo_line_to(cr, size - 7, 7);
-      cairo_set_line_width(cr, 2.5);
-      SetColor(cr, Lighter(s.face, 0.1));
-      cairo_stroke(cr);
+      EdgedLine(cr, 7, size - 7, size - 7, 7, 4.5, s.detail, 2.5, Lighter(s.face, 0.1));
       for (double rx : {3.8, size - 3.8})
         for (double ry : {3.8, size - 3.8}) {
           cairo_new_path(cr);
@@ -422,25 +386,10 @@ void DrawBlock(cairo_t* cr, const TileStyle& s, double size) {
     case Material::Wood: {
       // A crate: frame, boards and a cross brace.
       for (int i = 0; i < 4; ++i) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, 1, 1 + i * size / 4);
-        cairo_line_to(cr, size - 1, 1 + i * size / 4);
-        cairo_set_line_width(cr, 1);
-        SetColor(cr, WithAlpha(s.detail, 0.6));
-        cairo_stroke(cr);
+        StrokeLine(cr, 1, 1 + i * size / 4, size - 1, 1 + i * size / 4, 1,
+                   WithAlpha(s.detail, 0.6));
       }
-      cairo_new_path(cr);
-      cairo_move_to(cr, 6, 6);
-      cairo_line_to(cr, size - 6, size - 6);
-      cairo_set_line_width(cr, 5);
-      SetColor(cr, s.detail);
-      cairo_stroke(cr);
-      cairo_new_path(cr);
-      cairo_move_to(cr, 6, 6);
-      cairo_line_to(cr, size - 6, size - 6);
-      cairo_set_line_width(cr, 3);
-      SetColor(cr, s.cap);
-      cairo_stroke(cr);
+      EdgedLine(cr, 6, 6, size - 6, size - 6, 5, s.detail, 3, s.cap);
       cairo_new_path(cr);
       cairo_rectangle(cr, 3.5, 3.5, size - 7, size - 7);
       cairo_set_line_width(cr, 4);
@@ -453,16 +402,8 @@ void DrawBlock(cairo_t* cr, const TileStyle& s, double size) {
           SetColor(cr, Hex(0x3A3A40));
           cairo_fill(cr);
         }
-      for (int i = 0; i < 4; ++i) {
-        const double mx = rng.Range(3, size - 3);
-        cairo_new_path(cr);
-        cairo_move_to(cr, mx, size - 1.5);
-        cairo_line_to(cr, mx, size - 1.5 - rng.Range(2, 6));
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_width(cr, rng.Range(1.6, 2.8));
-        SetColor(cr, WithAlpha(s.accent, 0.8));
-        cairo_stroke(cr);
-      }
+      EdgeStreaks(cr, rng, 4, {3, size - 3}, size - 1.5, {2, 6}, {1.6, 2.8},
+                  WithAlpha(s.accent, 0.8));
       break;
     }
     case Material::Roof: {
@@ -481,22 +422,12 @@ void DrawBlock(cairo_t* cr, const TileStyle& s, double size) {
       }
       auto tin = [&](cairo_t* c) { RoundedRect(c, 0, 0, size, 6, 1.5); };
       ToonShape(cr, tin, s.cap, s.capDark, 0, 2, 0);
-      cairo_new_path(cr);
-      cairo_move_to(cr, 3, 1.8);
-      cairo_line_to(cr, size - 8, 1.8);
-      cairo_set_line_width(cr, 1);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-      cairo_stroke(cr);
+      StrokeLine(cr, 3, 1.8, size - 8, 1.8, 1, {1, 1, 1, 0.8});
       break;
     }
   }
   // Lit top edge.
-  cairo_new_path(cr);
-  cairo_move_to(cr, 3, 2.6);
-  cairo_line_to(cr, size - 3, 2.6);
-  cairo_set_line_width(cr, 1.2);
-  SetColor(cr, WithAlpha(Lighter(s.cap, 0.5), 0.8));
-  cairo_stroke(cr);
+  StrokeLine(cr, 3, 2.6, size - 3, 2.6, 1.2, WithAlpha(Lighter(s.cap, 0.5), 0.8));
   cairo_restore(cr);
   Outline(cr, box, 2.0);
 }
@@ -553,12 +484,8 @@ void DrawSpring(cairo_t* cr, double padTop, double wobble) {
   const double pw = w - 6 + squash * 4, ph = 7 - squash * 1.5;
   auto pad = [&](cairo_t* c) { RoundedRect(c, (w - pw) / 2, padTop, pw, ph, 3); };
   ToonShape(cr, pad, Hex(0xF04A3E), Hex(0xB42A30), 0, 2, 2);
-  cairo_new_path(cr);
-  cairo_move_to(cr, (w - pw) / 2 + 4, padTop + 2.2);
-  cairo_line_to(cr, (w + pw) / 2 - 4, padTop + 2.2);
-  cairo_set_line_width(cr, 1.3);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
-  cairo_stroke(cr);
+  StrokeLine(cr, (w - pw) / 2 + 4, padTop + 2.2, (w + pw) / 2 - 4, padTop + 2.2, 1.3,
+             {1, 1, 1, 0.85});
   // Arrows on the pad say "bounce".
   cairo_new_path(cr);
   StarPath(cr, w / 2, padTop + 4.4, 3, 2.2, 1.0, 0);
@@ -600,6 +527,49 @@ void PipeDial(cairo_t* cr, double cx, double cy, double r, bool ok) {
   Highlight(cr, cx - r * 0.3, cy - r * 0.35, r * 0.2, r * 0.08, -0.7, 0.8);
 }
 
+// A brass hex nut with a dark hole, turned by `turn`.
+void BrassNut(cairo_t* cr, double x, double y, double turn) {
+  auto nut = [&](cairo_t* c) { HexPath(c, x, y, 3.4, turn); };
+  ToonShape(cr, nut, Hex(0xFFD36A), Hex(0xC98B28), 0.6, 0.8, 1.5);
+  cairo_new_path(cr);
+  cairo_arc(cr, x, y, 1.3, 0, 2 * kPi);
+  SetColor(cr, Hex(0x8A5A1A));
+  cairo_fill(cr);
+  Highlight(cr, x - 1.1, y - 1.2, 0.9, 0.6, -0.6, 0.9);
+}
+
+// A strip of blue tape wound over a mend.
+void Tape(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  EdgedLine(cr, x0, y0, x1, y1, 4.5, pal::kInk, 2.6, Hex(0x4A8FE8));
+}
+
+// An outlined clamp band, shaded round across from (ax, ay) to (bx, by): brightest at `shineAt`.
+void SteelBand(cairo_t* cr, const PathFn& band, double ax, double ay, double bx, double by,
+               double shineAt, double fadeAt) {
+  cairo_save(cr);
+  cairo_new_path(cr);
+  band(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(ax, ay, bx, by);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.38, 0.45, 0.5);
+  cairo_pattern_add_color_stop_rgb(p, 0.25, 0.82, 0.88, 0.92);
+  cairo_pattern_add_color_stop_rgb(p, shineAt, 0.95, 0.98, 1.0);
+  cairo_pattern_add_color_stop_rgb(p, fadeAt, 0.7, 0.77, 0.83);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.36, 0.42, 0.48);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_restore(cr);
+  Outline(cr, band, 2);
+}
+
+// The light bolt head on a steel bracket.
+void BoltHead(cairo_t* cr, double x, double y, double r) {
+  cairo_new_path(cr);
+  cairo_arc(cr, x, y, r, 0, 2 * kPi);
+  SetColor(cr, Hex(0xC8D4DC));
+  cairo_fill(cr);
+}
+
 // The leaking vertical pipe, 56 x 100: from a wall bracket down into a floor
 // flange; it has cracked near its foot, where the leak effect sprays.
 void DrawTubeV(cairo_t* cr) {
@@ -610,10 +580,7 @@ void DrawTubeV(cairo_t* cr) {
   auto plate = [&](cairo_t* c) { RoundedRect(c, 7, 0.5, 42, 10, 3); };
   ToonShape(cr, plate, Hex(0x6E7E88), Hex(0x44525C), 0, 2, 2);
   for (double bx : {12.0, 44.0}) {
-    cairo_new_path(cr);
-    cairo_arc(cr, bx, 5.5, 1.8, 0, 2 * kPi);
-    SetColor(cr, Hex(0xC8D4DC));
-    cairo_fill(cr);
+    BoltHead(cr, bx, 5.5, 1.8);
   }
   PipeFlange(cr, cx, 16, r, true, copper);
   PipeDial(cr, cx, 38, 9.5, false);
@@ -621,10 +588,7 @@ void DrawTubeV(cairo_t* cr) {
   auto foot = [&](cairo_t* c) { RoundedRect(c, 6, 90, 44, 9.5, 3); };
   ToonShape(cr, foot, Hex(0x6E7E88), Hex(0x44525C), 0, 2.5, 2);
   for (double bx : {11.0, 45.0}) {
-    cairo_new_path(cr);
-    cairo_arc(cr, bx, 94.5, 1.8, 0, 2 * kPi);
-    SetColor(cr, Hex(0xC8D4DC));
-    cairo_fill(cr);
+    BoltHead(cr, bx, 94.5, 1.8);
   }
   // Dark wet stain round the crack.
   cairo_save(cr);
@@ -674,28 +638,10 @@ void DrawTubeV(cairo_t* cr) {
 void DrawTubeVClamp(cairo_t* cr) {
   const double cx = 28, top = 72, h = 18;
   auto band = [&](cairo_t* c) { RoundedRect(c, cx - 15, top, 30, h, 3); };
-  cairo_save(cr);
-  cairo_new_path(cr);
-  band(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(cx - 15, 0, cx + 15, 0);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.38, 0.45, 0.5);
-  cairo_pattern_add_color_stop_rgb(p, 0.25, 0.82, 0.88, 0.92);
-  cairo_pattern_add_color_stop_rgb(p, 0.45, 0.95, 0.98, 1.0);
-  cairo_pattern_add_color_stop_rgb(p, 0.62, 0.7, 0.77, 0.83);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.36, 0.42, 0.48);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-  cairo_restore(cr);
-  Outline(cr, band, 2);
+  SteelBand(cr, band, cx - 15, 0, cx + 15, 0, 0.45, 0.62);
   // Rubber seal lips above and below.
   for (double y : {top + 1.5, top + h - 1.5}) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx - 13, y);
-    cairo_line_to(cr, cx + 13, y);
-    cairo_set_line_width(cr, 1.6);
-    SetColor(cr, Hex(0x2A3036));
-    cairo_stroke(cr);
+    StrokeLine(cr, cx - 13, y, cx + 13, y, 1.6, Hex(0x2A3036));
   }
   // Ears for the bolts.
   for (int side = -1; side <= 1; side += 2) {
@@ -711,48 +657,17 @@ void DrawTubeVBolts(cairo_t* cr) {
   for (int side = -1; side <= 1; side += 2) {
     const double ex = side < 0 ? cx - 18 : cx + 18;
     for (double by : {top + 6.5, top + h - 6.5}) {
-      auto nut = [&](cairo_t* c) {
-        cairo_new_sub_path(c);
-        for (int i = 0; i < 6; ++i) {
-          const double a = i * kPi / 3 + kPi / 6;
-          const double x = ex + std::cos(a) * 3.4, y = by + std::sin(a) * 3.4;
-          if (i == 0)
-            cairo_move_to(c, x, y);
-          else
-            cairo_line_to(c, x, y);
-        }
-        cairo_close_path(c);
-      };
-      ToonShape(cr, nut, Hex(0xFFD36A), Hex(0xC98B28), 0.6, 0.8, 1.5);
-      cairo_new_path(cr);
-      cairo_arc(cr, ex, by, 1.3, 0, 2 * kPi);
-      SetColor(cr, Hex(0x8A5A1A));
-      cairo_fill(cr);
-      Highlight(cr, ex - 1.1, by - 1.2, 0.9, 0.6, -0.6, 0.9);
+      BrassNut(cr, ex, by, kPi / 6);
     }
   }
   // A strip of tape wound over the band for good measure.
-  cairo_new_path(cr);
-  cairo_move_to(cr, cx - 12, top + h / 2 - 2);
-  cairo_line_to(cr, cx + 12, top + h / 2 + 1);
-  cairo_set_line_width(cr, 4.5);
-  SetColor(cr, pal::kInk);
-  cairo_stroke(cr);
-  cairo_new_path(cr);
-  cairo_move_to(cr, cx - 12, top + h / 2 - 2);
-  cairo_line_to(cr, cx + 12, top + h / 2 + 1);
-  cairo_set_line_width(cr, 2.6);
-  SetColor(cr, Hex(0x4A8FE8));
-  cairo_stroke(cr);
+  Tape(cr, cx - 12, top + h / 2 - 2, cx + 12, top + h / 2 + 1);
 }
 
 void Twinkle(cairo_t* cr, double x, double y, double r) {
   cairo_new_path(cr);
   FillRadialGlow(cr, x, y, r * 1.6, {1, 1, 0.9, 0.6}, {1, 1, 0.8, 0});
-  cairo_new_path(cr);
-  StarPath(cr, x, y, 4, r, r * 0.22, 0);
-  cairo_set_source_rgba(cr, 1, 1, 1, 1);
-  cairo_fill(cr);
+  Glint(cr, x, y, r);
 }
 
 // Shine: a clean gloss down the mended pipe and a few twinkles.
@@ -760,18 +675,8 @@ void DrawTubeShine(cairo_t* cr, double x0, double y0, double x1, double y1,
                    const std::vector<Pt>& stars) {
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_new_path(cr);
-  cairo_move_to(cr, x0, y0);
-  cairo_line_to(cr, x1, y1);
-  cairo_set_line_width(cr, 4.5);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-  cairo_stroke(cr);
-  cairo_new_path(cr);
-  cairo_move_to(cr, x0, y0);
-  cairo_line_to(cr, x1, y1);
-  cairo_set_line_width(cr, 1.6);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
-  cairo_stroke(cr);
+  StrokeLine(cr, x0, y0, x1, y1, 4.5, {1, 1, 1, 0.35});
+  StrokeLine(cr, x0, y0, x1, y1, 1.6, {1, 1, 1, 0.9});
   cairo_restore(cr);
   for (size_t i = 0; i < stars.size(); ++i) Twinkle(cr, stars[i].x, stars[i].y, i == 0 ? 6 : 4);
 }
@@ -793,10 +698,7 @@ void DrawTubeH(cairo_t* cr) {
     auto flange = [&](cairo_t* c) { RoundedRect(c, fx - 4.5, cy - r - 5, 9, 2 * r + 10, 3); };
     ToonShape(cr, flange, Hex(0x6E7E88), Hex(0x44525C), 1.5, 1.5, 2);
     for (double by : {cy - r - 1, cy + r + 1}) {
-      cairo_new_path(cr);
-      cairo_arc(cr, fx, by, 1.6, 0, 2 * kPi);
-      SetColor(cr, Hex(0xC8D4DC));
-      cairo_fill(cr);
+      BoltHead(cr, fx, by, 1.6);
     }
   }
   PipeFlange(cr, 28, cy, r, false, copper);
@@ -837,27 +739,9 @@ void DrawTubeH(cairo_t* cr) {
 void DrawTubeHClamp(cairo_t* cr) {
   const double cy = 30, left = 37, w = 22;
   auto band = [&](cairo_t* c) { RoundedRect(c, left, cy - 15, w, 30, 3); };
-  cairo_save(cr);
-  cairo_new_path(cr);
-  band(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - 15, 0, cy + 15);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.38, 0.45, 0.5);
-  cairo_pattern_add_color_stop_rgb(p, 0.25, 0.82, 0.88, 0.92);
-  cairo_pattern_add_color_stop_rgb(p, 0.42, 0.95, 0.98, 1.0);
-  cairo_pattern_add_color_stop_rgb(p, 0.6, 0.7, 0.77, 0.83);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.36, 0.42, 0.48);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-  cairo_restore(cr);
-  Outline(cr, band, 2);
+  SteelBand(cr, band, 0, cy - 15, 0, cy + 15, 0.42, 0.6);
   for (double x : {left + 1.5, left + w - 1.5}) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, x, cy - 13);
-    cairo_line_to(cr, x, cy + 13);
-    cairo_set_line_width(cr, 1.6);
-    SetColor(cr, Hex(0x2A3036));
-    cairo_stroke(cr);
+    StrokeLine(cr, x, cy - 13, x, cy + 13, 1.6, Hex(0x2A3036));
   }
   for (int side = -1; side <= 1; side += 2) {
     auto ear = [&](cairo_t* c) { RoundedRect(c, left + 3, side < 0 ? cy - 22 : cy + 14, w - 6, 8, 2); };
@@ -870,38 +754,10 @@ void DrawTubeHBolts(cairo_t* cr) {
   for (int side = -1; side <= 1; side += 2) {
     const double by = side < 0 ? cy - 18 : cy + 18;
     for (double bx : {left + 6.5, left + w - 6.5}) {
-      auto nut = [&](cairo_t* c) {
-        cairo_new_sub_path(c);
-        for (int i = 0; i < 6; ++i) {
-          const double a = i * kPi / 3;
-          const double x = bx + std::cos(a) * 3.4, y = by + std::sin(a) * 3.4;
-          if (i == 0)
-            cairo_move_to(c, x, y);
-          else
-            cairo_line_to(c, x, y);
-        }
-        cairo_close_path(c);
-      };
-      ToonShape(cr, nut, Hex(0xFFD36A), Hex(0xC98B28), 0.6, 0.8, 1.5);
-      cairo_new_path(cr);
-      cairo_arc(cr, bx, by, 1.3, 0, 2 * kPi);
-      SetColor(cr, Hex(0x8A5A1A));
-      cairo_fill(cr);
-      Highlight(cr, bx - 1.1, by - 1.2, 0.9, 0.6, -0.6, 0.9);
+      BrassNut(cr, bx, by, 0);
     }
   }
-  cairo_new_path(cr);
-  cairo_move_to(cr, left + 3, cy - 9);
-  cairo_line_to(cr, left + w - 3, cy + 9);
-  cairo_set_line_width(cr, 4.5);
-  SetColor(cr, pal::kInk);
-  cairo_stroke(cr);
-  cairo_new_path(cr);
-  cairo_move_to(cr, left + 3, cy - 9);
-  cairo_line_to(cr, left + w - 3, cy + 9);
-  cairo_set_line_width(cr, 2.6);
-  SetColor(cr, Hex(0x4A8FE8));
-  cairo_stroke(cr);
+  Tape(cr, left + 3, cy - 9, left + w - 3, cy + 9);
 }
 
 // ---- the tip arrow: a fat glossy arrow pointing down at what to do next.

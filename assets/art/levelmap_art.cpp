@@ -73,12 +73,8 @@ void Sewer(cairo_t* cr, const Zone& z) {
   // Arch stones.
   for (int i = 0; i <= 8; ++i) {
     const double a = kPi + i * kPi / 8;
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx + std::cos(a) * 57.5, base - 70 + std::sin(a) * 57.5);
-    cairo_line_to(cr, cx + std::cos(a) * 66.5, base - 70 + std::sin(a) * 66.5);
-    cairo_set_line_width(cr, 1.6);
-    SetColor(cr, pal::kInk);
-    cairo_stroke(cr);
+    StrokeLine(cr, cx + std::cos(a) * 57.5, base - 70 + std::sin(a) * 57.5,
+               cx + std::cos(a) * 66.5, base - 70 + std::sin(a) * 66.5, 1.6, pal::kInk);
   }
   // Old pipes along the wall, dripping.
   const Metal m = SewerMetal();
@@ -268,8 +264,8 @@ void Rooftops(cairo_t* cr, const Zone& z) {
     cairo_set_source_rgba(cr, 1, 1, 0.9, rng.Range(0.4, 0.95));
     cairo_fill(cr);
   }
-  props::Glint(cr, z.x + 40, z.y + 70, 6, 0.9);
-  props::Glint(cr, z.x + 150, z.y + 190, 5, 0.8);
+  Glint(cr, z.x + 40, z.y + 70, 6, 0.9);
+  Glint(cr, z.x + 150, z.y + 190, 5, 0.8);
   // The moon.
   const double mx = z.x + z.w - 46, my = z.y + 64;
   FillRadialGlow(cr, mx, my, 60, {1, 0.95, 0.7, 0.25}, {1, 0.95, 0.7, 0});
@@ -316,12 +312,7 @@ void Rooftops(cairo_t* cr, const Zone& z) {
     auto barrel = [&](cairo_t* c) { RoundedRect(c, tx - tw / 2, top, tw, th, 6); };
     ToonShape(cr, barrel, Hex(0xB07A48), Hex(0x7A4E2C), 5, 0, 2.4);
     for (double band : {top + th * 0.25, top + th * 0.72}) {
-      cairo_new_path(cr);
-      cairo_move_to(cr, tx - tw / 2, band);
-      cairo_line_to(cr, tx + tw / 2, band);
-      cairo_set_line_width(cr, 3);
-      SetColor(cr, Hex(0x3C4A56));
-      cairo_stroke(cr);
+      StrokeLine(cr, tx - tw / 2, band, tx + tw / 2, band, 3, Hex(0x3C4A56));
     }
     auto cone = [&](cairo_t* c) {
       cairo_new_sub_path(c);
@@ -337,12 +328,7 @@ void Rooftops(cairo_t* cr, const Zone& z) {
   auto roof = [&](cairo_t* c) { cairo_rectangle(c, z.x - 4, ry, z.w + 8, 80); };
   ToonShape(cr, roof, Hex(0x3A3F66), Hex(0x262A4A), 0, -6, 2.4);
   for (double x = z.x; x < z.x + z.w; x += 22) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, x, ry + 2);
-    cairo_line_to(cr, x, ry + 60);
-    cairo_set_line_width(cr, 1.2);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
-    cairo_stroke(cr);
+    StrokeLine(cr, x, ry + 2, x, ry + 60, 1.2, {0, 0, 0, 0.3});
   }
   DrawWaterStrip(cr, z.x - 4, z.x + z.w + 4, z.y + z.h - 24, z.y + z.h + 6, 49);
 }

@@ -87,12 +87,9 @@ void PressureDial(cairo_t* cr, double cx, double cy, double r) {
   // Scale marks, the last ones in red.
   for (int i = 0; i <= 8; ++i) {
     const double a = 3.14159265 * (0.75 + i * 0.1875);
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5);
-    cairo_line_to(cr, cx + std::cos(a) * r * 0.66, cy + std::sin(a) * r * 0.66);
-    cairo_set_line_width(cr, 2);
-    SetColor(cr, i >= 7 ? Hex(0xE23B3B) : pal::kInk);
-    cairo_stroke(cr);
+    StrokeLine(cr, cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5,
+               cx + std::cos(a) * r * 0.66, cy + std::sin(a) * r * 0.66, 2,
+               i >= 7 ? Hex(0xE23B3B) : pal::kInk);
   }
   // Needle well into the green.
   const double na = 3.14159265 * 1.62;
@@ -167,16 +164,7 @@ void Ledge(cairo_t* cr, double x0, double x1, double top) {
   auto cap = [&](cairo_t* c) { RoundedRect(c, x0 - 6, top, x1 - x0 + 12, 16, 6); };
   ToonShapeGradient(cr, cap, top, top + 16, Hex(0x7C9EAA), Hex(0x56777F), Hex(0x3C5862), 0, 4,
                     2.5);
-  for (int i = 0; i < 7; ++i) {
-    const double gx = rng.Range(x0 + 10, x1 - 40);
-    cairo_new_path(cr);
-    cairo_move_to(cr, gx, top + 4);
-    cairo_line_to(cr, gx + rng.Range(10, 30), top + 4);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 2);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
-    cairo_stroke(cr);
-  }
+  WetGlints(cr, rng, 7, x0 + 10, x1 - 40, top + 4, 30);
   // Water slapping against its end.
   for (int i = 0; i < 5; ++i)
     WaterDrop(cr, x1 + 6 + i * 7, 552 - (i % 2) * 9 - i * 2, 3 + (i % 3), 0.5 + i * 0.2, 2);

@@ -63,32 +63,24 @@ void Fill(cairo_t* cr, Color c) {
   cairo_fill(cr);
 }
 
-// An outlined round-capped stroke along the current path builder: legs, tails, stalks.
-void Tube(cairo_t* cr, const PathFn& line, double width, Color c, double ow) {
-  cairo_save(cr);
+// Strokes the current path as a round-capped ink line: mouths, brows, shut eyes.
+void InkStroke(cairo_t* cr, double width) {
+  cairo_set_line_width(cr, width);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_new_path(cr);
-  line(cr);
-  cairo_set_line_width(cr, width + 2 * ow);
   SetColor(cr, pal::kInk);
   cairo_stroke(cr);
-  cairo_new_path(cr);
-  line(cr);
-  cairo_set_line_width(cr, width);
-  SetColor(cr, c);
-  cairo_stroke(cr);
-  cairo_restore(cr);
 }
 
 void Stick(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Color c, double ow) {
-  Tube(cr, [&](cairo_t* k) { cairo_move_to(k, x0, y0); cairo_line_to(k, x1, y1); }, width, c, ow);
+  OutlinedStroke(
+      cr, [&](cairo_t* k) { cairo_move_to(k, x0, y0); cairo_line_to(k, x1, y1); }, width, c, ow);
 }
 
 void Bent(cairo_t* cr, double x0, double y0, double xm, double ym, double x1, double y1, double width, Color c,
           double ow) {
-  Tube(cr, [&](cairo_t* k) { cairo_move_to(k, x0, y0); cairo_line_to(k, xm, ym); cairo_line_to(k, x1, y1); },
-       width, c, ow);
+  OutlinedStroke(
+      cr, [&](cairo_t* k) { cairo_move_to(k, x0, y0); cairo_line_to(k, xm, ym); cairo_line_to(k, x1, y1); },
+      width, c, ow);
 }
 
 // A cartoon eye looking ahead; frightened eyes grow and their pupils shrink.
@@ -97,10 +89,7 @@ void Eye(cairo_t* cr, double x, double y, double r, const Pose& p, double ow, do
   if (p.blink && f < 0.1) {
     cairo_new_path(cr);
     cairo_arc(cr, x, y - r * 0.2, r * 0.8, 0.3, kPi - 0.3);
-    cairo_set_line_width(cr, ow * 0.9);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    SetColor(cr, pal::kInk);
-    cairo_stroke(cr);
+    InkStroke(cr, ow * 0.9);
     return;
   }
   const double rx = r * (1 + 0.25 * f), ry = r * (1.1 + 0.35 * f);
@@ -117,10 +106,7 @@ void Eye(cairo_t* cr, double x, double y, double r, const Pose& p, double ow, do
     cairo_new_path(cr);
     cairo_move_to(cr, x - rx * 1.0, y - ry * 1.15);
     cairo_line_to(cr, x + rx * 1.1, y - ry * 0.55);
-    cairo_set_line_width(cr, ow * 1.1);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    SetColor(cr, pal::kInk);
-    cairo_stroke(cr);
+    InkStroke(cr, ow * 1.1);
   }
 }
 
@@ -158,7 +144,7 @@ void Rat(cairo_t* cr, const Pose& p, double ow) {
   const Color fur = Hex(0x9E8E86), furDark = Hex(0x645552), pink = Hex(0xF5A3B5), belly = Hex(0xD8CCC4);
   // Tail first, behind everything, whipping with the walk.
   const double wag = std::sin(2 * kPi * p.t) * 4 * p.stride + p.fright * 6;
-  Tube(cr, [&](cairo_t* c) {
+  OutlinedStroke(cr, [&](cairo_t* c) {
     cairo_move_to(c, -12, -10 - p.bob);
     cairo_curve_to(c, -20, -8 - p.bob, -23, -18 + wag, -21, -28 + wag);
   }, 2.6, pink, ow);
@@ -274,10 +260,7 @@ void Slime(cairo_t* cr, const Pose& p, double ow) {
     }
   } else {
     cairo_arc(cr, 9, -12, 4, 0.35, kPi - 0.35);
-    cairo_set_line_width(cr, ow * 0.8);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    SetColor(cr, pal::kInk);
-    cairo_stroke(cr);
+    InkStroke(cr, ow * 0.8);
   }
   cairo_restore(cr);
 }
@@ -328,10 +311,7 @@ void Toad(cairo_t* cr, const Pose& p, double ow) {
     cairo_new_path(cr);
     cairo_move_to(cr, 2, -14);
     cairo_curve_to(cr, 8, -11, 14, -12, 18.5, -15);
-    cairo_set_line_width(cr, ow * 0.8);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    SetColor(cr, pal::kInk);
-    cairo_stroke(cr);
+    InkStroke(cr, ow * 0.8);
   }
   Highlight(cr, -8, -21, 4, 2, -0.3, 0.7);
   cairo_restore(cr);
@@ -394,10 +374,7 @@ void Crab(cairo_t* cr, const Pose& p, double ow) {
   } else {
     cairo_move_to(cr, 7, -11);
     cairo_curve_to(cr, 9, -9, 11, -9, 13, -11);
-    cairo_set_line_width(cr, ow * 0.7);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    SetColor(cr, pal::kInk);
-    cairo_stroke(cr);
+    InkStroke(cr, ow * 0.7);
   }
   // The big claw: resting in front, or raised like a nozzle to spit.
   const double cl = p.claw;
@@ -538,12 +515,7 @@ void Snail(cairo_t* cr, const Pose& p, double ow) {
   Stick(cr, front - 1, -22, front + 2 + p.lean * 4, ey + 2, 1.8, skin, ow * 0.8);
   Eye(cr, front - 5 + p.lean * 4, ey, 2.6, p, ow * 0.7);
   Eye(cr, front + 2 + p.lean * 4, ey - 1, 2.6, p, ow * 0.7);
-  cairo_new_path(cr);
-  cairo_move_to(cr, front - 9, ey + 1);
-  cairo_line_to(cr, front + 6, ey - 1);
-  cairo_set_line_width(cr, 1.3);
-  SetColor(cr, Hex(0xE8322E));
-  cairo_stroke(cr);
+  StrokeLine(cr, front - 9, ey + 1, front + 6, ey - 1, 1.3, Hex(0xE8322E));
   // Mouth: a grin, or a gasp.
   cairo_new_path(cr);
   if (p.mouth > 0.2 || p.fright > 0.5) {
@@ -608,7 +580,7 @@ void Squid(cairo_t* cr, const Pose& p, double ow) {
     const double tip = root + (k - 1.5) * 3 + Swing(p, ph) * 3;
     const double up = Lift(p, ph) * 3 + std::max(0.0, p.tuck) * 2;
     const Color c = (k % 2) ? Darker(light, 0.12) : light;
-    Tube(cr, [&](cairo_t* q) {
+    OutlinedStroke(cr, [&](cairo_t* q) {
       cairo_move_to(q, root, -14 - p.bob);
       cairo_curve_to(q, root + 1, -8 - p.bob, tip - 3, -3 - up, tip + 2, -1.5 - up + std::max(0.0, p.tuck) * 2);
     }, 3.2, c, ow * 0.85);
@@ -686,8 +658,8 @@ void Critter(cairo_t* cr, const Pose& p, double ow) {
   const double sw = -p.bob * 0.25 + p.fright * 2;
   for (int k = 0; k < 2; ++k) {
     const double bx = 2 + k * 5, tx = -2 + k * 6 + sw, ty = -36 - k * 1 + p.bob * 0.3 - p.fright * 1.5;
-    Tube(cr, [&](cairo_t* c) { cairo_move_to(c, bx, -28); cairo_curve_to(c, bx, -34, tx + 1, -36, tx, ty); }, 1.4,
-         furDark, ow * 0.7);
+    auto antenna = [&](cairo_t* c) { cairo_move_to(c, bx, -28); cairo_curve_to(c, bx, -34, tx + 1, -36, tx, ty); };
+    OutlinedStroke(cr, antenna, 1.4, furDark, ow * 0.7);
     ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, tx, ty, 2.6, 2.6); }, Hex(0xFF6A8A), Hex(0xC23A5A), 0.3, 0.5,
               ow * 0.7);
   }
@@ -706,10 +678,7 @@ void Critter(cairo_t* cr, const Pose& p, double ow) {
   } else {
     cairo_move_to(cr, 6, -13);
     cairo_curve_to(cr, 8, -11, 11, -11, 13, -13.5);
-    cairo_set_line_width(cr, ow * 0.7);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    SetColor(cr, pal::kInk);
-    cairo_stroke(cr);
+    InkStroke(cr, ow * 0.7);
   }
   ToonShape(cr, [&](cairo_t* c) { RoundedRect(c, 8.6, -12.8 + p.mouth, 2.6, 3, 0.6); }, Hex(0xFFFFFF), Hex(0xE0E0E0), 0,
             0, 0.8);
@@ -876,12 +845,8 @@ void Shot(cairo_t* cr, int kind, double ow) {
   }
   // Streaks behind, then the blob.
   for (int i = 0; i < 3; ++i) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, 2 + i * 2, 4 + i * 4);
-    cairo_line_to(cr, 9 + i, 4 + i * 4);
-    cairo_set_line_width(cr, 1.5);
-    SetColor(cr, WithAlpha(Lighter(light, 0.3), 0.65));
-    cairo_stroke(cr);
+    StrokeLine(cr, 2 + i * 2, 4 + i * 4, 9 + i, 4 + i * 4, 1.5,
+               WithAlpha(Lighter(light, 0.3), 0.65));
   }
   if (kind == 4) {
     Rng rng(44);

@@ -42,16 +42,7 @@ void StoneShelf(cairo_t* cr, double x0, double x1, double top, double bottom) {
   auto cap = [&](cairo_t* c) { RoundedRect(c, x0 - 6, top, x1 - x0 + 12, 18, 7); };
   ToonShapeGradient(cr, cap, top, top + 18, Hex(0x86A8B4), Hex(0x5C7E88), Hex(0x3D5964), 0, 4,
                     2.5);
-  for (int i = 0; i < 10; ++i) {
-    const double gx = rng.Range(x0 + 10, x1 - 40);
-    cairo_new_path(cr);
-    cairo_move_to(cr, gx, top + 4.5);
-    cairo_line_to(cr, gx + rng.Range(10, 36), top + 4.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 2);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
-    cairo_stroke(cr);
-  }
+  WetGlints(cr, rng, 10, x0 + 10, x1 - 40, top + 4.5, 36);
 }
 
 void CountdownBubble(cairo_t* cr, double cx, double cy, double r) {
@@ -75,13 +66,6 @@ void CountdownBubble(cairo_t* cr, double cx, double cy, double r) {
   cairo_stroke(cr);
   Highlight(cr, cx - r * 0.45, cy - r * 0.5, r * 0.22, r * 0.11, -0.75, 0.9);
   Highlight(cr, cx + r * 0.55, cy + r * 0.45, r * 0.07, r * 0.07, 0, 0.7);
-}
-
-void Sparkle(cairo_t* cr, double x, double y, double r, double alpha) {
-  cairo_new_path(cr);
-  StarPath(cr, x, y, 4, r, r * 0.22, 0);
-  cairo_set_source_rgba(cr, 1, 1, 1, alpha);
-  cairo_fill(cr);
 }
 
 cairo_surface_t* ShareBack() {
@@ -135,7 +119,7 @@ cairo_surface_t* ShareBack() {
   // Sparkles round the name.
   const double sp[][3] = {{150, 140, 12}, {668, 128, 14}, {118, 60, 8},  {700, 52, 9},
                           {250, 262, 7},  {560, 258, 9},  {440, 40, 7}, {330, 30, 6}};
-  for (const auto& p : sp) Sparkle(cr, p[0], p[1], p[2], 0.9);
+  for (const auto& p : sp) Glint(cr, p[0], p[1], p[2], 0.9);
 
   // Floating bubbles across the middle.
   Rng rng(77);
@@ -160,9 +144,9 @@ cairo_surface_t* ShareBack() {
     ToonShape(cr, bolt2, Hex(0xFFD36A), Hex(0xC98B28), 1, 1, 1.5);
   }
   Highlight(cr, 126, 339, 8, 1.6, 0, 0.8);
-  Sparkle(cr, 160, 330, 11, 0.95);
-  Sparkle(cr, 112, 372, 7, 0.9);
-  Sparkle(cr, 176, 350, 5, 0.8);
+  Glint(cr, 160, 330, 11, 0.95);
+  Glint(cr, 112, 372, 7, 0.9);
+  Glint(cr, 176, 350, 5, 0.8);
 
   StoneShelf(cr, 18, 560, 480, 600);
   CountdownBubble(cr, kCountX, kCountY, 40);

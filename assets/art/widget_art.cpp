@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "art/art.h"
 #include "art/brand_art.h"
@@ -49,20 +50,55 @@ Face FaceFor(ButtonState state) {
   return f;
 }
 
+// Draws each of `count` cells of a pattern sheet, clipped to its box at (ox, oy).
+using CellFn = std::function<void(cairo_t*, int i, double ox, double oy)>;
+cairo_surface_t* CellSheet(int w, int h, int count, const CellFn& cell) {
+  int columns = 1;
+  cairo_surface_t* s = NewSheet(w, h, count, &columns);
+  cairo_t* cr = cairo_create(s);
+  for (int i = 0; i < count; ++i) {
+    const double ox = (i % columns) * w, oy = (i / columns) * h;
+    cairo_save(cr);
+    cairo_rectangle(cr, ox, oy, w, h);
+    cairo_clip(cr);
+    cell(cr, i, ox, oy);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  return s;
+}
+
+constexpr ButtonState kStates[] = {ButtonState::Idle, ButtonState::Hover, ButtonState::Down,
+                                   ButtonState::Disabled};
+
+// Tube water for gauges and switches: pale at the top, light by `lightAt`, deep at the bottom.
+void SetTubeWater(cairo_t* cr, double top, double bottom, double lightAt) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, bottom);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.62, 0.92, 1.0);
+  cairo_pattern_add_color_stop_rgb(p, lightAt, pal::kWaterLight.r, pal::kWaterLight.g,
+                                   pal::kWaterLight.b);
+  cairo_pattern_add_color_stop_rgb(p, 1, pal::kWaterDeep.r, pal::kWaterDeep.g, pal::kWaterDeep.b);
+  cairo_set_source(cr, p);
+  cairo_pattern_destroy(p);
+}
+
+// Inside a tube's clip: a sunk-in shadow along its top and a strip of glass shine,
+// `inset` and `height` in tube heights.
+void TubeGlass(cairo_t* cr, const PathFn& track, double tx, double ty, double tw, double th,
+               double shadow, double inset, double height, double shine) {
+  ShiftedStroke(cr, track, 0, 2.5, 4, {0, 0.03, 0.08, shadow});
+  cairo_new_path(cr);
+  RoundedRect(cr, tx + th * inset, ty + 2.5, tw - th * (2 * inset), th * height, th * (height / 2));
+  cairo_set_source_rgba(cr, 1, 1, 1, shine);
+  cairo_fill(cr);
+}
+
 // The glossy water body shared by all button shapes; `shape` builds its path.
 void WaterFace(cairo_t* cr, const PathFn& shape, double x0, double y0, double x1, double y1,
                ButtonState state, bool bubbles) {
   const Face f = FaceFor(state);
   const double h = y1 - y0, w = x1 - x0;
-  if (f.shadow > 0) {
-    cairo_save(cr);
-    cairo_translate(cr, 0, 3.5);
-    cairo_new_path(cr);
-    shape(cr);
-    cairo_set_source_rgba(cr, 0.0, 0.02, 0.06, f.shadow);
-    cairo_fill(cr);
-    cairo_restore(cr);
-  }
+  if (f.shadow > 0) DropShadow(cr, shape, 3.5, f.shadow);
   if (state == ButtonState::Hover)
     SoftShape(cr, shape, {0.45, 0.9, 1.0, 0.95}, 7, 1.5);
 
@@ -86,14 +122,7 @@ void WaterFace(cairo_t* cr, const PathFn& shape, double x0, double y0, double x1
   SetColor(cr, WithAlpha(f.deep, 0.55));
   cairo_fill(cr);
   cairo_new_path(cr);
-  for (double x = x0 - 4; x <= x1 + 4; x += 2) {
-    const double a = 2 * kPi * x / std::max(40.0, w * 0.3) + 1.2;
-    const double yy = waveY + std::max(1.0, h * 0.035) * (std::sin(a) + 0.35 * std::sin(2.3 * a + 1.1));
-    if (x == x0 - 4)
-      cairo_move_to(cr, x, yy);
-    else
-      cairo_line_to(cr, x, yy);
-  }
+  WaterCrestPath(cr, x0 - 4, x1 + 4, waveY, std::max(1.0, h * 0.035), std::max(40.0, w * 0.3), 1.2);
   cairo_set_line_width(cr, 1.4);
   cairo_set_source_rgba(cr, 1, 1, 1, state == ButtonState::Disabled ? 0.2 : 0.45);
   cairo_stroke(cr);
@@ -113,12 +142,7 @@ void WaterFace(cairo_t* cr, const PathFn& shape, double x0, double y0, double x1
   cairo_pattern_destroy(g);
   if (state == ButtonState::Down) {
     // Pressed in: the top edge falls into shadow.
-    cairo_translate(cr, 0, 3);
-    cairo_new_path(cr);
-    shape(cr);
-    cairo_set_line_width(cr, 5);
-    cairo_set_source_rgba(cr, 0, 0.05, 0.15, 0.35);
-    cairo_stroke(cr);
+    ShiftedStroke(cr, shape, 0, 3, 5, {0, 0.05, 0.15, 0.35});
   }
   cairo_restore(cr);
 
@@ -146,90 +170,20 @@ void DrawLetteredButton(cairo_t* cr, double x, double y, double w, double h, But
 }
 
 cairo_surface_t* ButtonSheet(int w, int h) {
-  int columns = 1;
-  cairo_surface_t* s = NewSheet(w, h, 4, &columns);
-  cairo_t* cr = cairo_create(s);
-  const ButtonState states[] = {ButtonState::Idle, ButtonState::Hover, ButtonState::Down,
-                                ButtonState::Disabled};
-  for (int i = 0; i < 4; ++i) {
-    cairo_save(cr);
-    const double cx = (i % columns) * w, cy = (i / columns) * h;
-    cairo_rectangle(cr, cx, cy, w, h);
-    cairo_clip(cr);
-    DrawButtonFace(cr, cx, cy, w, h, states[i]);
-    cairo_restore(cr);
-  }
-  cairo_destroy(cr);
-  return s;
-}
-
-cairo_surface_t* ArrowButtonSheet(int size) {
-  int columns = 1;
-  cairo_surface_t* s = NewSheet(size, size, 8, &columns);
-  cairo_t* cr = cairo_create(s);
-  const ButtonState states[] = {ButtonState::Idle, ButtonState::Hover, ButtonState::Down,
-                                ButtonState::Disabled};
-  for (int i = 0; i < 8; ++i) {
-    const ButtonState st = states[i % 4];
-    const bool right = i >= 4;
-    const double ox = (i % columns) * size, oy = (i / columns) * size;
-    cairo_save(cr);
-    cairo_rectangle(cr, ox, oy, size, size);
-    cairo_clip(cr);
-    const double down = st == ButtonState::Down ? 2 : 0;
-    const double r = size * 0.4;
-    const double cx = ox + size / 2.0, cy = oy + size / 2.0 - 2 + down;
-    auto shape = [&](cairo_t* c) {
-      cairo_new_sub_path(c);
-      cairo_arc(c, cx, cy, r, 0, 2 * kPi);
-    };
-    WaterFace(cr, shape, cx - r, cy - r, cx + r, cy + r, st, false);
-    // A chunky arrow.
-    const double d = right ? 1 : -1;
-    auto arrow = [&](cairo_t* c) {
-      cairo_new_sub_path(c);
-      cairo_move_to(c, cx + d * r * 0.62, cy);
-      cairo_line_to(c, cx + d * r * 0.02, cy - r * 0.55);
-      cairo_line_to(c, cx + d * r * 0.02, cy - r * 0.24);
-      cairo_line_to(c, cx - d * r * 0.55, cy - r * 0.24);
-      cairo_line_to(c, cx - d * r * 0.55, cy + r * 0.24);
-      cairo_line_to(c, cx + d * r * 0.02, cy + r * 0.24);
-      cairo_line_to(c, cx + d * r * 0.02, cy + r * 0.55);
-      cairo_close_path(c);
-    };
-    const bool off = st == ButtonState::Disabled;
-    Outline(cr, arrow, 5, off ? Hex(0x1A2330) : Hex(0x06284D));
-    ToonShape(cr, arrow, off ? Hex(0xA9B4BF) : pal::kWhite, off ? Hex(0x7C8792) : Hex(0xBFE9FA),
-              0, -2, 0);
-    cairo_restore(cr);
-  }
-  cairo_destroy(cr);
-  return s;
+  return CellSheet(w, h, 4, [&](cairo_t* cr, int i, double ox, double oy) {
+    DrawButtonFace(cr, ox, oy, w, h, kStates[i]);
+  });
 }
 
 cairo_surface_t* CheckBoxSheet(int size, bool hover) {
-  int columns = 1;
-  const int count = hover ? 4 : 2;
-  cairo_surface_t* s = NewSheet(size, size, count, &columns);
-  cairo_t* cr = cairo_create(s);
-  for (int i = 0; i < count; ++i) {
-    const double ox = (i % columns) * size, oy = (i / columns) * size;
+  return CellSheet(size, size, hover ? 4 : 2, [&](cairo_t* cr, int i, double ox, double oy) {
     const double k = size / 32.0;
     const bool checked = i % 2 == 1, lit = i >= 2;
-    cairo_save(cr);
-    cairo_rectangle(cr, ox, oy, size, size);
-    cairo_clip(cr);
     auto box = [&](cairo_t* c) { RoundedRect(c, ox + 3 * k, oy + 4 * k, 25 * k, 25 * k, 7 * k); };
     // Under the mouse the box glows like a hovered button.
     if (lit) SoftShape(cr, box, {0.45, 0.9, 1.0, 0.9}, 4, 1.5 * k);
     // A sunken well: dark inside, lit along its lower edge.
-    cairo_save(cr);
-    cairo_translate(cr, 0, 2);
-    cairo_new_path(cr);
-    box(cr);
-    cairo_set_source_rgba(cr, 0, 0.02, 0.06, 0.5);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    DropShadow(cr, box, 2, 0.5);
     cairo_new_path(cr);
     box(cr);
     FillVertical(cr, oy + 4 * k, oy + 29 * k, lit ? Hex(0x12304A) : Hex(0x0A1828),
@@ -238,18 +192,8 @@ cairo_surface_t* CheckBoxSheet(int size, bool hover) {
     cairo_save(cr);
     box(cr);
     cairo_clip(cr);
-    cairo_translate(cr, 0, 3 * k);
-    cairo_new_path(cr);
-    box(cr);
-    cairo_set_line_width(cr, 4 * k);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
-    cairo_stroke(cr);
-    cairo_translate(cr, 0, -5 * k);
-    cairo_new_path(cr);
-    box(cr);
-    cairo_set_line_width(cr, 2.5 * k);
-    cairo_set_source_rgba(cr, 0.45, 0.85, 1.0, 0.6);
-    cairo_stroke(cr);
+    ShiftedStroke(cr, box, 0, 3 * k, 4 * k, {0, 0, 0, 0.45});
+    ShiftedStroke(cr, box, 0, -2 * k, 2.5 * k, {0.45, 0.85, 1.0, 0.6});
     cairo_restore(cr);
     Outline(cr, box, 2.5);
     if (checked) {
@@ -274,29 +218,15 @@ cairo_surface_t* CheckBoxSheet(int size, bool hover) {
       cairo_set_source(cr, p);
       cairo_stroke(cr);
       cairo_pattern_destroy(p);
-      cairo_new_path(cr);
-      cairo_move_to(cr, ox + 17 * k, oy + 16.5 * k);
-      cairo_line_to(cr, ox + 25 * k, oy + 6 * k);
-      cairo_set_line_width(cr, 1.6 * k);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
-      cairo_stroke(cr);
+      StrokeLine(cr, ox + 17 * k, oy + 16.5 * k, ox + 25 * k, oy + 6 * k, 1.6 * k,
+                 {1, 1, 1, 0.95});
       cairo_restore(cr);
     }
-    cairo_restore(cr);
-  }
-  cairo_destroy(cr);
-  return s;
+  });
 }
 
 cairo_surface_t* GaugeSheet(int w, int h) {
-  int columns = 1;
-  cairo_surface_t* s = NewSheet(w, h, 2, &columns);
-  cairo_t* cr = cairo_create(s);
-  for (int i = 0; i < 2; ++i) {
-    const double ox = (i % columns) * w, oy = (i / columns) * h;
-    cairo_save(cr);
-    cairo_rectangle(cr, ox, oy, w, h);
-    cairo_clip(cr);
+  return CellSheet(w, h, 2, [&](cairo_t* cr, int i, double ox, double oy) {
     const double tx = ox + 2, ty = oy + 3, tw = w - 4, th = h - 6;
     auto track = [&](cairo_t* c) { RoundedRect(c, tx, ty, tw, th, th / 2); };
     cairo_new_path(cr);
@@ -308,15 +238,8 @@ cairo_surface_t* GaugeSheet(int w, int h) {
       // Water fills the tube: lighter on top, a foam edge, bubbles drifting.
       cairo_new_path(cr);
       cairo_rectangle(cr, tx, ty, tw, th);
-      cairo_pattern_t* p = cairo_pattern_create_linear(0, ty, 0, ty + th);
-      cairo_pattern_add_color_stop_rgb(p, 0, 0.62, 0.92, 1.0);
-      cairo_pattern_add_color_stop_rgb(p, 0.35, pal::kWaterLight.r, pal::kWaterLight.g,
-                                       pal::kWaterLight.b);
-      cairo_pattern_add_color_stop_rgb(p, 1, pal::kWaterDeep.r, pal::kWaterDeep.g,
-                                       pal::kWaterDeep.b);
-      cairo_set_source(cr, p);
+      SetTubeWater(cr, ty, ty + th, 0.35);
       cairo_fill(cr);
-      cairo_pattern_destroy(p);
       cairo_new_path(cr);
       WaterBodyPath(cr, tx, tx + tw, ty + th * 0.55, ty + th + 2, 1.3, 34, 0.4);
       cairo_set_source_rgba(cr, 0.04, 0.36, 0.7, 0.45);
@@ -329,32 +252,14 @@ cairo_surface_t* GaugeSheet(int w, int h) {
       // Faint marks every tenth.
       for (int m = 1; m < 10; ++m) {
         const double mx = tx + tw * m / 10.0;
-        cairo_new_path(cr);
-        cairo_move_to(cr, mx, ty + th * 0.62);
-        cairo_line_to(cr, mx, ty + th - 2);
-        cairo_set_line_width(cr, 1.5);
-        cairo_set_source_rgba(cr, 0.45, 0.75, 0.9, 0.3);
-        cairo_stroke(cr);
+        StrokeLine(cr, mx, ty + th * 0.62, mx, ty + th - 2, 1.5, {0.45, 0.75, 0.9, 0.3});
       }
     }
     // Inner shadow along the top, glass shine over everything.
-    cairo_translate(cr, 0, 2.5);
-    cairo_new_path(cr);
-    track(cr);
-    cairo_set_line_width(cr, 4);
-    cairo_set_source_rgba(cr, 0, 0.03, 0.08, 0.5);
-    cairo_stroke(cr);
-    cairo_translate(cr, 0, -2.5);
-    cairo_new_path(cr);
-    RoundedRect(cr, tx + th * 0.4, ty + 2.5, tw - th * 0.8, th * 0.3, th * 0.15);
-    cairo_set_source_rgba(cr, 1, 1, 1, i == 1 ? 0.6 : 0.16);
-    cairo_fill(cr);
+    TubeGlass(cr, track, tx, ty, tw, th, 0.5, 0.4, 0.3, i == 1 ? 0.6 : 0.16);
     cairo_restore(cr);
     Outline(cr, track, 2.5);
-    cairo_restore(cr);
-  }
-  cairo_destroy(cr);
-  return s;
+  });
 }
 
 namespace {
@@ -378,14 +283,7 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, double
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     cairo_new_path(cr);
-    for (double xx = x; xx <= x + w; xx += 2) {
-      const double a = 2 * kPi * xx / 90 + 0.7;
-      const double yy = wy + 2.5 * (std::sin(a) + 0.35 * std::sin(2.3 * a + 1.1));
-      if (xx == x)
-        cairo_move_to(cr, xx, yy);
-      else
-        cairo_line_to(cr, xx, yy);
-    }
+    WaterCrestPath(cr, x, x + w, wy, 2.5, 90, 0.7);
     cairo_set_line_width(cr, 1.5);
     cairo_set_source_rgba(cr, 0.8, 0.97, 1, 0.45);
     cairo_stroke(cr);
@@ -403,12 +301,7 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, double
   cairo_fill(cr);
   cairo_pattern_destroy(gloss);
   // Shadow just inside the top edge makes the field look sunk in.
-  cairo_translate(cr, 0, 3);
-  cairo_new_path(cr);
-  shape(cr);
-  cairo_set_line_width(cr, 5);
-  cairo_set_source_rgba(cr, 0, 0.02, 0.05, 0.35);
-  cairo_stroke(cr);
+  ShiftedStroke(cr, shape, 0, 3, 5, {0, 0.02, 0.05, 0.35});
   cairo_restore(cr);
   // Ink outline, then a thin light edge just inside it.
   Outline(cr, shape, 3);
@@ -486,17 +379,8 @@ namespace {
 using SignFn = void (*)(cairo_t*, int i, double cx, double cy, double r);
 
 cairo_surface_t* RoundSignSheet(int size, int count, SignFn sign) {
-  int columns = 1;
-  cairo_surface_t* s = NewSheet(size, size, count, &columns);
-  cairo_t* cr = cairo_create(s);
-  const ButtonState states[] = {ButtonState::Idle, ButtonState::Hover, ButtonState::Down,
-                                ButtonState::Disabled};
-  for (int i = 0; i < count; ++i) {
-    const ButtonState st = states[i % 4];
-    const double ox = (i % columns) * size, oy = (i / columns) * size;
-    cairo_save(cr);
-    cairo_rectangle(cr, ox, oy, size, size);
-    cairo_clip(cr);
+  return CellSheet(size, size, count, [&](cairo_t* cr, int i, double ox, double oy) {
+    const ButtonState st = kStates[i % 4];
     const double down = st == ButtonState::Down ? 2 : 0;
     const double r = size * 0.4;
     const double cx = ox + size / 2.0, cy = oy + size / 2.0 - 2 + down;
@@ -510,10 +394,7 @@ cairo_surface_t* RoundSignSheet(int size, int count, SignFn sign) {
     Outline(cr, glyph, 5, off ? Hex(0x1A2330) : Hex(0x06284D));
     ToonShape(cr, glyph, off ? Hex(0xA9B4BF) : pal::kWhite, off ? Hex(0x7C8792) : Hex(0xBFE9FA),
               0, -2, 0);
-    cairo_restore(cr);
-  }
-  cairo_destroy(cr);
-  return s;
+  });
 }
 
 void PlusMinusSign(cairo_t* c, int i, double cx, double cy, double r) {
@@ -522,45 +403,40 @@ void PlusMinusSign(cairo_t* c, int i, double cx, double cy, double r) {
   if (i >= 4) RoundedRect(c, cx - t, cy - a, 2 * t, 2 * a, t * 0.5);
 }
 
+// A chunky arrow, pointing right for the second four patterns.
+void ArrowSign(cairo_t* c, int i, double cx, double cy, double r) {
+  const double d = i >= 4 ? 1 : -1;
+  cairo_new_sub_path(c);
+  cairo_move_to(c, cx + d * r * 0.62, cy);
+  cairo_line_to(c, cx + d * r * 0.02, cy - r * 0.55);
+  cairo_line_to(c, cx + d * r * 0.02, cy - r * 0.24);
+  cairo_line_to(c, cx - d * r * 0.55, cy - r * 0.24);
+  cairo_line_to(c, cx - d * r * 0.55, cy + r * 0.24);
+  cairo_line_to(c, cx + d * r * 0.02, cy + r * 0.24);
+  cairo_line_to(c, cx + d * r * 0.02, cy + r * 0.55);
+  cairo_close_path(c);
+}
+
 // The pill of a switch, (x, y, w, h).
 void PillPath(cairo_t* c, double x, double y, double w, double h) { RoundedRect(c, x, y, w, h, h / 2); }
 }  // namespace
 
 cairo_surface_t* PlusMinusSheet(int size) { return RoundSignSheet(size, 8, PlusMinusSign); }
+cairo_surface_t* ArrowButtonSheet(int size) { return RoundSignSheet(size, 8, ArrowSign); }
 
 cairo_surface_t* OnOffSheet(int w, int h) {
-  int columns = 1;
-  cairo_surface_t* s = NewSheet(w, h, 2, &columns);
-  cairo_t* cr = cairo_create(s);
-  for (int i = 0; i < 2; ++i) {
+  return CellSheet(w, h, 2, [&](cairo_t* cr, int i, double ox, double oy) {
     const bool on = i == 0;
-    const double ox = (i % columns) * w, oy = (i / columns) * h;
-    cairo_save(cr);
-    cairo_rectangle(cr, ox, oy, w, h);
-    cairo_clip(cr);
     const double tx = ox + 4, ty = oy + 4, tw = w - 8, th = h - 11;
     auto track = [&](cairo_t* c) { PillPath(c, tx, ty, tw, th); };
     // Drop shadow, and a cyan glow when the switch is on.
-    cairo_save(cr);
-    cairo_translate(cr, 0, 3);
-    cairo_new_path(cr);
-    track(cr);
-    cairo_set_source_rgba(cr, 0, 0.02, 0.06, 0.55);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    DropShadow(cr, track, 3, 0.55);
     if (on) SoftShape(cr, track, {0.35, 0.85, 1.0, 0.75}, 5, 1);
     cairo_new_path(cr);
     track(cr);
     if (on) {
-      cairo_pattern_t* p = cairo_pattern_create_linear(0, ty, 0, ty + th);
-      cairo_pattern_add_color_stop_rgb(p, 0, 0.62, 0.92, 1.0);
-      cairo_pattern_add_color_stop_rgb(p, 0.4, pal::kWaterLight.r, pal::kWaterLight.g,
-                                       pal::kWaterLight.b);
-      cairo_pattern_add_color_stop_rgb(p, 1, pal::kWaterDeep.r, pal::kWaterDeep.g,
-                                       pal::kWaterDeep.b);
-      cairo_set_source(cr, p);
+      SetTubeWater(cr, ty, ty + th, 0.4);
       cairo_fill_preserve(cr);
-      cairo_pattern_destroy(p);
     } else {
       FillVertical(cr, ty, ty + th, Hex(0x081521), Hex(0x17324A));
     }
@@ -575,17 +451,7 @@ cairo_surface_t* OnOffSheet(int w, int h) {
       Bubble(cr, tx + tw - th * 1.4, ty + th * 0.84, 1.3, 0.9);
     }
     // Sunk-in shadow along the top, glass shine above.
-    cairo_translate(cr, 0, 2.5);
-    cairo_new_path(cr);
-    track(cr);
-    cairo_set_line_width(cr, 4);
-    cairo_set_source_rgba(cr, 0, 0.03, 0.08, on ? 0.35 : 0.55);
-    cairo_stroke(cr);
-    cairo_translate(cr, 0, -2.5);
-    cairo_new_path(cr);
-    RoundedRect(cr, tx + th * 0.45, ty + 2.5, tw - th * 0.9, th * 0.26, th * 0.13);
-    cairo_set_source_rgba(cr, 1, 1, 1, on ? 0.5 : 0.12);
-    cairo_fill(cr);
+    TubeGlass(cr, track, tx, ty, tw, th, on ? 0.35 : 0.55, 0.45, 0.26, on ? 0.5 : 0.12);
     cairo_restore(cr);
     Outline(cr, track, 2.5);
 
@@ -604,13 +470,7 @@ cairo_surface_t* OnOffSheet(int w, int h) {
       cairo_new_sub_path(c);
       cairo_arc(c, kx, ky, kr, 0, 2 * kPi);
     };
-    cairo_save(cr);
-    cairo_translate(cr, 0, 2);
-    cairo_new_path(cr);
-    knob(cr);
-    cairo_set_source_rgba(cr, 0, 0.02, 0.06, 0.45);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    DropShadow(cr, knob, 2, 0.45);
     if (on)
       ToonShapeGradient(cr, knob, ky - kr, ky + kr, Hex(0xFFFFFF), Hex(0xD8F5FF), Hex(0x9CCFE6),
                         kr * 0.2, kr * 0.25, 2.5);
@@ -618,22 +478,12 @@ cairo_surface_t* OnOffSheet(int w, int h) {
       ToonShapeGradient(cr, knob, ky - kr, ky + kr, Hex(0xB9C5CE), Hex(0x8996A2), Hex(0x5E6B78),
                         kr * 0.2, kr * 0.25, 2.5);
     Highlight(cr, kx - kr * 0.35, ky - kr * 0.4, kr * 0.3, kr * 0.16, -0.6, on ? 0.95 : 0.6);
-    cairo_restore(cr);
-  }
-  cairo_destroy(cr);
-  return s;
+  });
 }
 
 cairo_surface_t* TabSheet(int w, int h) {
-  int columns = 1;
-  cairo_surface_t* s = NewSheet(w, h, 2, &columns);
-  cairo_t* cr = cairo_create(s);
-  for (int i = 0; i < 2; ++i) {
+  return CellSheet(w, h, 2, [&](cairo_t* cr, int i, double ox, double oy) {
     const bool chosen = i == 1;
-    const double ox = (i % columns) * w, oy = (i / columns) * h;
-    cairo_save(cr);
-    cairo_rectangle(cr, ox, oy, w, h);
-    cairo_clip(cr);
     // The chosen tab stands taller; both run down into the table's edge.
     const double x0 = ox + 3, x1 = ox + w - 3, top = oy + (chosen ? 2 : 8), bottom = oy + h + 4;
     const double r = std::min(14.0, (h - 8) * 0.45);
@@ -668,22 +518,12 @@ cairo_surface_t* TabSheet(int w, int h) {
       cairo_stroke(cr);
       cairo_restore(cr);
     }
-    cairo_restore(cr);
-  }
-  cairo_destroy(cr);
-  return s;
+  });
 }
 
 cairo_surface_t* MapButtonSheet(int size) {
-  int columns = 1;
-  cairo_surface_t* s = NewSheet(size, size, 3, &columns);
-  cairo_t* cr = cairo_create(s);
   const Metal steel = {Hex(0xC9D6DE), Hex(0x6F8290), Hex(0xFFFFFF)};
-  for (int i = 0; i < 3; ++i) {
-    const double ox = (i % columns) * size, oy = (i / columns) * size;
-    cairo_save(cr);
-    cairo_rectangle(cr, ox, oy, size, size);
-    cairo_clip(cr);
+  return CellSheet(size, size, 3, [&](cairo_t* cr, int i, double ox, double oy) {
     const double cx = ox + size / 2.0, cy = oy + size / 2.0 - 1;
     const double rr = size * 0.45, r = size * 0.33;
     // A steel collar round a hatch of water; the current (or locked) one is sunk in.
@@ -691,13 +531,7 @@ cairo_surface_t* MapButtonSheet(int size) {
       cairo_new_sub_path(c);
       cairo_arc(c, cx, cy, rr, 0, 2 * kPi);
     };
-    cairo_save(cr);
-    cairo_translate(cr, 0, 2);
-    cairo_new_path(cr);
-    ring(cr);
-    cairo_set_source_rgba(cr, 0, 0.02, 0.06, 0.5);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    DropShadow(cr, ring, 2, 0.5);
     if (i == 1) SoftShape(cr, ring, {0.45, 0.9, 1.0, 0.95}, 4, 1);
     ToonShapeGradient(cr, ring, cy - rr, cy + rr, Lighter(steel.light, 0.2), steel.light,
                       steel.dark, 0, rr * 0.12, 2.2);
@@ -722,21 +556,13 @@ cairo_surface_t* MapButtonSheet(int size) {
       FillVertical(cr, cy - r, cy + r, Hex(0x0A2A48), Hex(0x155A8E));
       cairo_save(cr);
       cairo_clip(cr);
-      cairo_translate(cr, 0, 2.5);
-      cairo_new_path(cr);
-      face(cr);
-      cairo_set_line_width(cr, 4);
-      cairo_set_source_rgba(cr, 0, 0.02, 0.08, 0.6);
-      cairo_stroke(cr);
+      ShiftedStroke(cr, face, 0, 2.5, 4, {0, 0.02, 0.08, 0.6});
       cairo_restore(cr);
       Outline(cr, face, 2.2);
     } else {
       WaterFace(cr, face, cx - r, cy - r, cx + r, cy + r, st, false);
     }
-    cairo_restore(cr);
-  }
-  cairo_destroy(cr);
-  return s;
+  });
 }
 
 cairo_surface_t* KeyCapPicture(int w, int h) {
@@ -745,13 +571,7 @@ cairo_surface_t* KeyCapPicture(int w, int h) {
   const double x = 3, y = 3, bw = w - 6, bh = h - 7;
   auto base = [&](cairo_t* c) { RoundedRect(c, x, y, bw, bh, 9); };
   auto top = [&](cairo_t* c) { RoundedRect(c, x + 5, y + 2.5, bw - 10, bh - 10, 7); };
-  cairo_save(cr);
-  cairo_translate(cr, 0, 3);
-  cairo_new_path(cr);
-  base(cr);
-  cairo_set_source_rgba(cr, 0, 0.02, 0.06, 0.5);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  DropShadow(cr, base, 3, 0.5);
   // The sides of the key, darker towards the bottom.
   cairo_new_path(cr);
   base(cr);
