@@ -20,6 +20,7 @@
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
+#include "support/sprite_kit.h"
 
 namespace {
 
@@ -109,22 +110,11 @@ class ActorTest : public ::testing::Test {
   }
 
   void Picture(const std::string& name, int w, int h, int count) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w * count, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    std::string error;
-    EXPECT_TRUE(images->AddSurface(name, s, w, h, count, &error)) << error;
-    SDL_FreeSurface(s);
+    testing_support::AddBlankPicture(*images, name, w, h, count);
   }
 
   TTile* Tile(int kind, float x, float y, int w, int h) {
-    auto* tile = engine->Create<TTile>();
-    tile->Kind = kind;
-    tile->SetX(x);
-    tile->SetY(y);
-    tile->SetTileWidth(w);
-    tile->SetTileHeight(h);
-    tile->CanCollide = true;
-    tile->CollideMode = cmRect;
-    return tile;
+    return testing_support::MakeTile(*engine, kind, x, y, w, h);
   }
 
   // The character standing on a long floor, facing right, armed.

@@ -23,6 +23,7 @@
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
 #include "support/fake_level_host.h"
+#include "support/sprite_kit.h"
 
 namespace {
 
@@ -102,21 +103,10 @@ class BonusTest : public ::testing::Test {
   }
 
   void Picture(const std::string& name, int w, int h, int count) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w * count, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    std::string error;
-    EXPECT_TRUE(images->AddSurface(name, s, w, h, count, &error)) << error;
-    SDL_FreeSurface(s);
+    testing_support::AddBlankPicture(*images, name, w, h, count);
   }
   TTile* Tile(int kind, float x, float y, int w, int h) {
-    auto* tile = engine->Create<TTile>();
-    tile->Kind = kind;
-    tile->SetX(x);
-    tile->SetY(y);
-    tile->SetTileWidth(w);
-    tile->SetTileHeight(h);
-    tile->CanCollide = true;
-    tile->CollideMode = cmRect;
-    return tile;
+    return testing_support::MakeTile(*engine, kind, x, y, w, h);
   }
   TBonus* Bonus(int kind, float x, float y) {
     auto* bonus = engine->Create<TBonus>(*level);

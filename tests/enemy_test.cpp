@@ -17,6 +17,7 @@
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
 #include "support/fake_level_host.h"
+#include "support/sprite_kit.h"
 
 namespace {
 
@@ -64,10 +65,7 @@ class EnemyTest : public ::testing::Test {
     MonsterSpeedFactor = 1;
   }
   void AddPicture(const std::string& name, int w, int h, int count) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w * count, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    std::string error;
-    EXPECT_TRUE(images->AddSurface(name, s, w, h, count, &error)) << error;
-    SDL_FreeSurface(s);
+    testing_support::AddBlankPicture(*images, name, w, h, count);
   }
   // A floor across the screen (plus extra blocks), the character far right,
   // and the monsters given, in file order.
@@ -148,7 +146,8 @@ TEST_F(EnemyTest, BuildSetsKindValuesFlagsAndShotOrigin) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mapKind);
-    auto* m = dynamic_cast<TActionEnemy*>(level->CreateMonster({.X = 100, .Y = 100, .Z = 1, .Kind = c.mapKind, .Step = -1, .Path = {}}));
+    auto* m = dynamic_cast<TActionEnemy*>(
+        level->CreateMonster({.X = 100, .Y = 100, .Z = 1, .Kind = c.mapKind, .Step = -1, .Path = {}}));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->Kind, c.mapKind & 15);
     EXPECT_EQ(m->Name(), "e" + std::to_string(c.mapKind & 15));

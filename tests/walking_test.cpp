@@ -11,6 +11,7 @@
 #include "sprites/sprite_helpers.h"
 #include "sprites/tile.h"
 #include "sprites/walking.h"
+#include "support/sprite_kit.h"
 
 namespace {
 
@@ -40,16 +41,7 @@ class Walker : public TWalking {
 class WalkingTest : public ::testing::Test {
  protected:
   TTile* Tile(int kind, float x, float y, int w, int h, int z = 0) {
-    auto* tile = engine.Create<TTile>();
-    tile->Kind = kind;
-    tile->SetZ(z);
-    tile->SetX(x);
-    tile->SetY(y);
-    tile->SetTileWidth(w);
-    tile->SetTileHeight(h);
-    tile->CanCollide = true;
-    tile->CollideMode = cmRect;
-    return tile;
+    return testing_support::MakeTile(engine, kind, x, y, w, h, z);
   }
   // A walker standing on the tile with its left edge at x.
   Walker* StandOn(TTile* tile, float x) {
