@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     rawMs = MsPerFrame(device, frames, [&] {
       for (const auto& q : quads) {
-        const SDL_Rect src = image->PatternRect(q.pattern);
+        const plat::Rect cell = image->PatternRect(q.pattern);
+        const SDL_Rect src{cell.x, cell.y, cell.w, cell.h};
         const float w = float(src.w) * q.scale, h = float(src.h) * q.scale;
         const SDL_FRect dest{q.cx - w / 2, q.cy - h / 2, w, h};
         SDL_SetTextureColorMod(texture, RedOf(q.color), GreenOf(q.color), BlueOf(q.color));

@@ -48,7 +48,7 @@ class EnemyTest : public ::testing::Test {
     for (int kind = 1; kind <= 8; ++kind) {
       const std::string name = "e" + std::to_string(kind);
       AddPicture(name + "_go", 56, 56, 8);
-      AddPicture(name + "_jump", 56, 56, MonsterKinds[std::size_t(kind)].lastFall + 1);
+      AddPicture(name + "_jump", 56, 56, kinds::kMonsterJumps[std::size_t(kind)].lastFall + 1);
       AddPicture(name + "_alarm", 56, 56, 4);
       AddPicture(name + "_fire", 56, 56, 8);
       AddPicture(name + "_shot", 24, 16, 1);
@@ -218,9 +218,13 @@ TEST_F(EnemyTest, ShootersAimWithinTheirRange) {
     actor->SetX(actorCentre - float(actor->BoxLeft + half));
     actor->CollideRect = {int(actorCentre) - half, 400, int(actorCentre) + half, 480};
     actor->SetY(m->Y() + float(m->BoxBottom) + c.dy - float(actor->BoxBottom));
+    const bool facing = m->MirrorX;
     EXPECT_EQ(m->CanAttack(), c.attacks);
+    EXPECT_EQ(m->MirrorX, facing);  // asking turns nobody round
     if (c.attacks) {
+      m->Attack();
       EXPECT_EQ(m->MirrorX, c.dx < 0);  // a turner turned round
+      EXPECT_EQ(m->State, msAttack);
     }
     m->Kill();
   }

@@ -199,6 +199,22 @@ TEST_F(GameLevelTest, TimersRestoreTheirDefaultsWhenTheyRunOut) {
   EXPECT_EQ(level->Actor->Weapon, wpFlow);
 }
 
+TEST_F(GameLevelTest, NewGameEndsEveryBonusAndStartsAtLevelOne) {
+  level->FreezeTime = level->RushTime = level->WeaponTime = level->ConfuseTime = 3;
+  MonsterSpeedFactor = 1.9f;
+  BallLife = kWeaponBallLife;
+  host.level = 7;
+  level->NewGame();
+  EXPECT_EQ(level->FreezeTime, 0);
+  EXPECT_EQ(level->RushTime, 0);
+  EXPECT_EQ(level->WeaponTime, 0);
+  EXPECT_EQ(level->ConfuseTime, 0);
+  EXPECT_FLOAT_EQ(MonsterSpeedFactor, 1);
+  EXPECT_FLOAT_EQ(BallLife, kBallLife);
+  EXPECT_EQ(host.level, 1);
+  EXPECT_EQ(host.newGames, 1);  // the host's score and round start over too
+}
+
 TEST_F(GameLevelTest, ClearLevelRestoresKeysAndKeepsOnlyTheCursor) {
   WriteMap(1, "2_bg", "1", {{.X = 400, .Y = 220, .Z = 6, .Kind = 5, .ImageName = "pipe"}}, {kStart});
   level->Build(1);

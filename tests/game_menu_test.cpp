@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,18 +15,68 @@ namespace {
 
 constexpr TScreenState A = gsMainMenu, B = gsOptions, C = gsHelp;
 
+// The controller never calls the host: screens that only log need none.
+struct NoHost : screens::TScreenHost {
+  plat::gui::GuiRoot& Gui() override { std::abort(); }
+  plat::Canvas& Canvas() override { std::abort(); }
+  plat::ImageSet& Images() override { std::abort(); }
+  plat::FontSet& Fonts() override { std::abort(); }
+  plat::Device& Device() override { std::abort(); }
+  TSpriteEngine& Sprites() override { std::abort(); }
+  TGameLevel& Level() override { std::abort(); }
+  TGameMenu& Menu() override { std::abort(); }
+  TSoundBank& Bank() override { std::abort(); }
+  screens::KeyTables& Keys() override { std::abort(); }
+  screens::TRoundState& Round() override { std::abort(); }
+  particles::TXParticleManager* Particles() override { return nullptr; }
+  TShareScreen* Share() override { return nullptr; }
+  TCursor* Cursor() override { return nullptr; }
+  int GetScore() const override { return 0; }
+  void SetScore(int) override {}
+  int GetLives() const override { return 0; }
+  void SetLives(int) override {}
+  void PlaySound(const std::string&) override {}
+  void SaveConfig() override {}
+  void Close() override {}
+  float MouseX() const override { return 0; }
+  float MouseY() const override { return 0; }
+};
+
+// A screen that writes its enter and leave into a log; an extra action may run on enter.
+class LogScreen : public screens::TScreen {
+ public:
+  LogScreen(screens::TScreenHost& host, std::vector<std::string>& log, int state, float duration)
+      : TScreen(host), log_(log), name_(std::to_string(state)), duration_(duration) {}
+  float Duration() const override { return duration_; }
+  void Enter() override {
+    log_.push_back("enter " + name_);
+    if (OnEnter) OnEnter();
+  }
+  void Leave() override { log_.push_back("leave " + name_); }
+  void Draw() override {}
+  std::function<void()> OnEnter;
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+  float duration_;
+};
+
 struct MenuFixture : ::testing::Test {
+  NoHost host;
   TGameMenu menu;
   std::vector<std::string> log;
 
   void SetUp() override {
     CurrentState = gsNone;
+    // The form screens of the test take the 0.35 s slide; the game's own states are instant.
     for (int s = 0; s < kStateCount; ++s) {
-      const std::string n = std::to_string(s);
-      menu.Handlers[s] = {[this, n] { log.push_back("enter " + n); }, nullptr,
-                          [this, n] { log.push_back("leave " + n); }};
+      const bool form = s == A || s == B || s == C;
+      menu.Register(TScreenState(s),
+                    std::make_unique<LogScreen>(host, log, s, form ? screens::kFormFade : screens::kInstant));
     }
   }
+  LogScreen& Screen(TScreenState s) { return static_cast<LogScreen&>(*menu.Screen(s)); }
   // One frame as the main window runs it.
   void Frame(float dt) {
     menu.FadePos += menu.FadeDir * dt;
@@ -41,7 +94,7 @@ struct MenuFixture : ::testing::Test {
 
 TEST_F(MenuFixture, EnterRunsTheHandlerBeforeTheStateChanges) {
   TScreenState seen = 99;
-  menu.Handlers[A].Enter = [&] { seen = CurrentState; };
+  Screen(A).OnEnter = [&] { seen = CurrentState; };
   menu.EnterState(A);
   EXPECT_EQ(seen, gsNone);
   EXPECT_EQ(CurrentState, A);
@@ -97,10 +150,7 @@ TEST_F(MenuFixture, SecondClickQueuesBehindTheFirst) {
 
 TEST_F(MenuFixture, EnteringFromAnEnterHandlerLeavesThePreviousScreenAgain) {
   // The game state enters the level start from its own enter handler.
-  menu.Handlers[gsPlaying].Enter = [this] {
-    log.push_back("enter 11");
-    menu.EnterState(gsStartLevel);
-  };
+  Screen(gsPlaying).OnEnter = [this] { menu.EnterState(gsStartLevel); };
   menu.EnterState(gsLevelMap);
   Frames(2);
   log.clear();
@@ -143,10 +193,13 @@ TEST(ScreenItems, SlideGrowAndWobble) {
   grow.Top = 200;
   grow.Width = 200;
   grow.Height = 101;
+  NoHost host;
+  std::vector<std::string> log;
   TGameMenu menu;
+  menu.Register(gsGameOver, std::make_unique<LogScreen>(host, log, gsGameOver, screens::kFormFade));
   CurrentState = gsGameOver;
-  menu.ScreenItems[gsGameOver] = {TGameMenu::SlideFromRight(&slide), TGameMenu::Grow(&grow)};
-  const float d = menu.Durations[gsGameOver];
+  menu.Screen(gsGameOver)->Items = {TScreenItem::SlidingFromRight(&slide), TScreenItem::Growing(&grow)};
+  const float d = menu.Duration(gsGameOver);
   ASSERT_FLOAT_EQ(d, 0.35f);
 
   struct Case { float t; int slideLeft; int growLeft, growWidth, growHeight; bool childrenHidden; };

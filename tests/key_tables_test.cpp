@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/key_tables.h"
+#include "screens/key_tables.h"
 
-using app::KeyTables;
+using screens::KeyTables;
 
 TEST(KeyTables, ReleasedKeysLastOneFrame) {
   KeyTables k;
@@ -38,7 +38,7 @@ TEST(KeyTables, FreeSetsTakeAndReturnKeys) {
   EXPECT_FALSE(k.FreeSpecialKeys.test(19));
 
   k.TakeKey(200);  // not a bindable key: nothing changes
-  EXPECT_EQ(k.FreeCharKeys, app::CompleteCharKeys() & k.FreeCharKeys);
+  EXPECT_EQ(k.FreeCharKeys, screens::CompleteCharKeys() & k.FreeCharKeys);
 }
 
 TEST(KeyTables, Names) {
@@ -47,7 +47,7 @@ TEST(KeyTables, Names) {
                                                {37, "Left"},   {38, "Up"},    {39, "Right"}, {40, "Down"},
                                                {45, "Insert"}, {46, "Delete"}, {65, "A"},   {'q', ""},
                                                {'0', "0"},     {'[', "["},    {19, ""},     {112, ""}};
-  for (auto [code, name] : names) EXPECT_EQ(app::KeyName(code), name) << code;
+  for (auto [code, name] : names) EXPECT_EQ(screens::KeyName(code), name) << code;
 }
 
 TEST(KeyTables, PunctuationKeysShowUnderTheirCharacter) {
@@ -58,10 +58,10 @@ TEST(KeyTables, PunctuationKeysShowUnderTheirCharacter) {
   EXPECT_FALSE(k.Held(','));
   EXPECT_TRUE(k.Released(','));
   // Characters whose number is another key's cannot become bindings.
-  EXPECT_FALSE(app::CapturableCharacter('\''));
-  EXPECT_FALSE(app::CapturableCharacter('-'));
-  EXPECT_FALSE(app::CapturableCharacter('.'));
-  EXPECT_TRUE(app::CapturableCharacter(','));
-  EXPECT_TRUE(app::CapturableCharacter('A'));
-  EXPECT_FALSE(app::CapturableCharacter('a'));  // bindings hold upper case
+  EXPECT_FALSE(screens::CapturableCharacter('\''));
+  EXPECT_FALSE(screens::CapturableCharacter('-'));
+  EXPECT_FALSE(screens::CapturableCharacter('.'));
+  EXPECT_TRUE(screens::CapturableCharacter(','));
+  EXPECT_TRUE(screens::CapturableCharacter('A'));
+  EXPECT_FALSE(screens::CapturableCharacter('a'));  // bindings hold upper case
 }

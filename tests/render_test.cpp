@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/core/archive.h"
-#include "platform/render/blend.h"
+#include "platform/render/sdl_blend.h"
 #include "platform/render/canvas.h"
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
@@ -192,7 +192,7 @@ TEST_F(RenderTest, PatternGridAndIndexWrap) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.image->name + " pattern " + std::to_string(c.pattern));
-    const SDL_Rect r = c.image->PatternRect(c.pattern);
+    const Rect r = c.image->PatternRect(c.pattern);
     EXPECT_EQ(r.x, c.rect.x);
     EXPECT_EQ(r.y, c.rect.y);
     EXPECT_EQ(r.w, c.rect.w);
@@ -332,9 +332,9 @@ TEST_F(RenderTest, PatternsPartsAndStretch) {
   device.Clear(kBlack);
   canvas->Draw(image, 1, 20, 20, kBlendOpaque);
   canvas->Draw(image, 2, 40, 20, kBlendOpaque);  // wraps to the red one
-  canvas->DrawPart(image, 1, SDL_Rect{2, 0, 2, 2}, 60, 20, kWhite, kBlendOpaque);
-  canvas->DrawPart(image, 1, SDL_Rect{2, 0, 9, 9}, 80, 20, kWhite, kBlendOpaque);  // cut to the pattern
-  canvas->DrawStretch(image, 0, SDL_FRect{100, 20, 16, 8}, kWhite, kBlendOpaque);
+  canvas->DrawPart(image, 1, Rect{2, 0, 2, 2}, 60, 20, kWhite, kBlendOpaque);
+  canvas->DrawPart(image, 1, Rect{2, 0, 9, 9}, 80, 20, kWhite, kBlendOpaque);  // cut to the pattern
+  canvas->DrawStretch(image, 0, FRect{100, 20, 16, 8}, kWhite, kBlendOpaque);
 
   EXPECT_TRUE(RgbNear(Pixel(21, 23), 0x00FF00));
   EXPECT_TRUE(RgbNear(Pixel(23, 20), 0x0000FF));
@@ -419,18 +419,18 @@ TEST_F(RenderTest, NullPicturesDrawNothingAndClipHolds) {
   const Canvas::Quad quad{10, 10, 0, 1, 0, kWhite};
   canvas->Draw(nullptr, 0, 0, 0, kBlendOpaque);
   canvas->DrawColor(nullptr, 0, 0, 0, kWhite, kBlendAlpha);
-  canvas->DrawPart(nullptr, 0, SDL_Rect{0, 0, 5, 5}, 0, 0, kWhite, kBlendAlpha);
-  canvas->DrawStretch(nullptr, 0, SDL_FRect{0, 0, 50, 50}, kWhite, kBlendAlpha);
+  canvas->DrawPart(nullptr, 0, Rect{0, 0, 5, 5}, 0, 0, kWhite, kBlendAlpha);
+  canvas->DrawStretch(nullptr, 0, FRect{0, 0, 50, 50}, kWhite, kBlendAlpha);
   canvas->DrawRotate(nullptr, 0, 10, 10, 1, 1, kWhite, kBlendAlpha);
   canvas->DrawQuads(nullptr, std::span(&quad, 1), kBlendAlpha);
   Image empty;  // a picture whose texture never loaded
   canvas->Draw(&empty, 0, 0, 0, kBlendOpaque);
   EXPECT_TRUE(RgbNear(Pixel(10, 10), 0x102030, 0));
 
-  canvas->SetClip(SDL_Rect{100, 100, 10, 10});
-  canvas->FillRect(SDL_FRect{90, 90, 30, 30}, 0xFFFFFFFF, kBlendOpaque);
+  canvas->SetClip(Rect{100, 100, 10, 10});
+  canvas->FillRect(FRect{90, 90, 30, 30}, 0xFFFFFFFF, kBlendOpaque);
   canvas->ResetClip();
-  canvas->FrameRect(SDL_FRect{200, 200, 10, 10}, 0xFF00FF00);
+  canvas->FrameRect(FRect{200, 200, 10, 10}, 0xFF00FF00);
   canvas->Line(300, 300, 310, 300, 0xFFFF0000);
   EXPECT_TRUE(RgbNear(Pixel(105, 105), 0xFFFFFF));
   EXPECT_TRUE(RgbNear(Pixel(95, 105), 0x102030));
@@ -452,11 +452,11 @@ TEST_P(ScreenshotTest, WritesTheLastPresentedPicture) {
   ASSERT_TRUE(device.Initialize(DeviceOptions{.headless = GetParam()}, &error)) << error;
   Canvas canvas(device.Renderer());
   device.Clear(0xFF204060);
-  canvas.FillRect(SDL_FRect{10, 20, 5, 5}, 0xFFFF8000, kBlendOpaque);
+  canvas.FillRect(FRect{10, 20, 5, 5}, 0xFFFF8000, kBlendOpaque);
   device.Present();
   // Drawing of the next frame has begun: the shot still shows the presented one.
   device.Clear(0xFFFFFFFF);
-  canvas.SetClip(SDL_Rect{0, 0, 400, 300});
+  canvas.SetClip(Rect{0, 0, 400, 300});
 
   const fs::path file = TempFolder() / "shot.png";
   ASSERT_TRUE(device.SaveScreenshot(file.string(), &error)) << error;
@@ -471,7 +471,7 @@ TEST_P(ScreenshotTest, WritesTheLastPresentedPicture) {
   EXPECT_TRUE(RgbNear(at(799, 599), 0x204060, 0));
 
   // The frame being drawn keeps its clip across the read-back.
-  canvas.FillRect(SDL_FRect{0, 0, 800, 600}, 0xFF000000, kBlendOpaque);
+  canvas.FillRect(FRect{0, 0, 800, 600}, 0xFF000000, kBlendOpaque);
   device.Present();
   SurfacePtr second(device.CapturePresented(&error));
   ASSERT_NE(second, nullptr) << error;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "art/brand_art.h"
@@ -10,7 +11,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 double Smooth(double e0, double e1, double x) {
   const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
@@ -143,7 +143,7 @@ void DrawDarkPipes(cairo_t* cr, int w, const BackdropOptions& o) {
   // One long run high on the wall with a branch down into the water.
   const double y = 150, r = 16;
   PipeHorizontal(cr, -2, 448 - 30, y, r, m);
-  PipeElbow(cr, 448 - 30, y + 30, 30, r, -kPi / 2, 0, m);
+  PipeElbow(cr, 448 - 30, y + 30, 30, r, -std::numbers::pi / 2, 0, m);
   PipeVertical(cr, 448, y + 30, o.waterY + 10, r, m);
   PipeFlange(cr, 448, 330, r, false, m);
   PipeFlange(cr, 120, y, r, true, m);
@@ -164,17 +164,17 @@ void DrawDarkPipes(cairo_t* cr, int w, const BackdropOptions& o) {
 void DrainHole(cairo_t* cr, double cx, double cy, double r, Color deep, Color edge,
                const DrainGrate& grate) {
   cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
   cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy - r * 0.2, r * 0.1, cx, cy, r);
   cairo_pattern_add_color_stop_rgb(p, 0, deep.r, deep.g, deep.b);
   cairo_pattern_add_color_stop_rgb(p, 1, edge.r, edge.g, edge.b);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  Outline(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * kPi); }, 2.5);
+  Outline(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * std::numbers::pi); }, 2.5);
   cairo_save(cr);
   cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
   cairo_clip(cr);
   for (int i = -3; i <= 3; ++i) {
     auto bar = [&](cairo_t* c) {
@@ -214,7 +214,7 @@ void DrawOutlet(cairo_t* cr, double cx, double cy, double r) {
   // A round drain mouth in the wall, dark inside, with a grate and a trickle of water.
   auto ring = [&](cairo_t* c) {
     cairo_new_sub_path(c);
-    cairo_arc(c, cx, cy, r + 12, 0, 2 * kPi);
+    cairo_arc(c, cx, cy, r + 12, 0, 2 * std::numbers::pi);
   };
   ToonShape(cr, ring, Hex(0x33505A), Hex(0x1E3139), 4, 5, 2.5);
   DrainHole(cr, cx, cy, r, {0.01, 0.02, 0.03, 1}, {0.05, 0.1, 0.14, 1},
@@ -247,9 +247,9 @@ void DrawOutlet(cairo_t* cr, double cx, double cy, double r) {
   cairo_restore(cr);
   // Rivets on the ring.
   for (int i = 0; i < 10; ++i) {
-    const double a = i * 2 * kPi / 10;
+    const double a = i * 2 * std::numbers::pi / 10;
     const double bx = cx + std::cos(a) * (r + 6), by = cy + std::sin(a) * (r + 6);
-    auto rivet = [&](cairo_t* c) { cairo_arc(c, bx, by, 2.2, 0, 2 * kPi); };
+    auto rivet = [&](cairo_t* c) { cairo_arc(c, bx, by, 2.2, 0, 2 * std::numbers::pi); };
     ToonShape(cr, rivet, Hex(0x56757E), Hex(0x2A3D44), 0.6, 0.6, 1.2);
   }
 }
@@ -383,7 +383,7 @@ void DrawWaterStrip(cairo_t* cr, double x0, double x1, double surfaceY, double b
     const double gapNoise = std::sin(x * 0.05 + 1.0) + std::sin(x * 0.013 + 2.0);
     if (gapNoise < -0.9) continue;
     cairo_new_path(cr);
-    cairo_arc(cr, x, y + 1, rng.Range(1.8, 3.6), 0, 2 * kPi);
+    cairo_arc(cr, x, y + 1, rng.Range(1.8, 3.6), 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
     cairo_fill(cr);
   }
@@ -426,7 +426,7 @@ void DrawSewerBackdrop(cairo_t* cr, int w, int h, const BackdropOptions& o) {
   for (int i = 0; i < (o.outlet ? 14 : 0); ++i) {
     cairo_new_path(cr);
     cairo_arc(cr, 378 + foam.Range(-18, 18), o.waterY + foam.Range(-3, 5), foam.Range(2.5, 5.5), 0,
-              2 * kPi);
+              2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
     cairo_fill(cr);
   }

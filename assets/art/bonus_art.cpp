@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "art/art.h"
@@ -37,7 +38,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kBonus = 32, kIcon = 36;
 constexpr int kShowerW = 120, kShowerH = 160;
 
@@ -74,7 +74,7 @@ void SweepShine(cairo_t* cr, const PathFn& shape, double at, double halfSize) {
 void Coin(cairo_t* cr, double t, double o, bool gold) {
   const Color hi = gold ? Hex(0xFFF1A0) : Hex(0xFFFFFF), mid = gold ? Hex(0xFFC93C) : Hex(0xC8D4E0),
               lo = gold ? Hex(0xC07A14) : Hex(0x7A8C9E);
-  const double turn = std::cos(2 * kPi * t);
+  const double turn = std::cos(2 * std::numbers::pi * t);
   const double sx = std::max(0.14, std::abs(turn));
   const double r = 12;
   // The rim shows on the side that turns away.
@@ -94,18 +94,18 @@ void Coin(cairo_t* cr, double t, double o, bool gold) {
     };
     ToonShape(cr, stamp, Lighter(mid, 0.3), lo, -0.8, -0.8, 1.1, Darker(lo, 0.2));
     cairo_new_path(cr);
-    cairo_arc(cr, 0, 0, r - 2.6, 0, 2 * kPi);
+    cairo_arc(cr, 0, 0, r - 2.6, 0, 2 * std::numbers::pi);
     cairo_set_line_width(cr, 0.9);
     SetColor(cr, WithAlpha(lo, 0.8));
     cairo_stroke(cr);
   }
   cairo_restore(cr);
   Highlight(cr, -r * 0.45 * sx, -r * 0.5, 2.4 * sx, 1.3, -0.8, 0.9);
-  Sparkle(cr, 7, -8, std::max(0.0, std::cos(2 * kPi * t)) * 4.5);
+  Sparkle(cr, 7, -8, std::max(0.0, std::cos(2 * std::numbers::pi * t)) * 4.5);
 }
 
 void Ruby(cairo_t* cr, double t, double o) {
-  const double bob = std::sin(2 * kPi * t) * 1.2;
+  const double bob = std::sin(2 * std::numbers::pi * t) * 1.2;
   cairo_save(cr);
   cairo_translate(cr, 0, bob);
   auto gem = [&](cairo_t* c) {
@@ -144,7 +144,7 @@ void Ruby(cairo_t* cr, double t, double o) {
 }
 
 void Emerald(cairo_t* cr, double t, double o) {
-  const double bob = std::sin(2 * kPi * t + 1) * 1.2;
+  const double bob = std::sin(2 * std::numbers::pi * t + 1) * 1.2;
   cairo_save(cr);
   cairo_translate(cr, 0, bob);
   // A step-cut stone standing on end: an octagon with a table inside.
@@ -195,7 +195,7 @@ void HeartPath(cairo_t* c, double s) {
 void Heart(cairo_t* cr, double t, double o, bool winged) {
   if (winged) {
     // Wings flap behind a smaller heart, which rises as they beat down.
-    const double flap = std::sin(2 * kPi * t);
+    const double flap = std::sin(2 * std::numbers::pi * t);
     const double y = -flap * 1.2;
     for (int side = -1; side <= 1; side += 2) {
       cairo_save(cr);
@@ -235,8 +235,8 @@ void Heart(cairo_t* cr, double t, double o, bool winged) {
 }
 
 void OneUp(cairo_t* cr, double t, double o) {
-  const double tilt = std::sin(2 * kPi * t) * 0.12;
-  const double bob = std::sin(2 * kPi * t + 0.8) * 1.0;
+  const double tilt = std::sin(2 * std::numbers::pi * t) * 0.12;
+  const double bob = std::sin(2 * std::numbers::pi * t + 0.8) * 1.0;
   cairo_save(cr);
   cairo_translate(cr, 0, -3 + bob);
   cairo_rotate(cr, tilt);
@@ -277,7 +277,7 @@ void Tank(cairo_t* cr, double t, double o, BonusPic kind) {
     case BonusPic::Balls:
       // Three balls hopping in turn.
       for (int b = 0; b < 3; ++b) {
-        const double hop = std::max(0.0, std::sin(2 * kPi * (t - b / 3.0))) * 2.2;
+        const double hop = std::max(0.0, std::sin(2 * std::numbers::pi * (t - b / 3.0))) * 2.2;
         const double x = -4.6 + b * 4.6, y = 2.8 - hop;
         ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, x, y, 2.2, 2.2); }, Hex(0xA8F0FF), pal::kWaterDeep, 0.4, 0.4,
                   0.9);
@@ -285,7 +285,7 @@ void Tank(cairo_t* cr, double t, double o, BonusPic kind) {
       }
       break;
     case BonusPic::BigStream: {
-      const double k = 1 + 0.12 * std::sin(2 * kPi * t);
+      const double k = 1 + 0.12 * std::sin(2 * std::numbers::pi * t);
       WaterDrop(cr, 0, 2.4, 3.4 * k, 0, 1.0);
       break;
     }
@@ -322,7 +322,7 @@ void Tank(cairo_t* cr, double t, double o, BonusPic kind) {
 // ---- special bonuses
 
 void Bomb(cairo_t* cr, double t, double o) {
-  const double wob = std::sin(2 * kPi * t) * 0.06;
+  const double wob = std::sin(2 * std::numbers::pi * t) * 0.06;
   cairo_save(cr);
   cairo_translate(cr, 0, 2);
   cairo_rotate(cr, wob);
@@ -354,24 +354,24 @@ void Bomb(cairo_t* cr, double t, double o) {
 
 void Jester(cairo_t* cr, double t, double o) {
   const Color colors[] = {Hex(0xB26CF0), Hex(0x3FD07A), Hex(0xFFC93C)};
-  const double swing = std::sin(2 * kPi * t);
+  const double swing = std::sin(2 * std::numbers::pi * t);
   double tips[3][2] = {{-11.5, -4}, {11.5, -4}, {0, -12}};
   for (int k = 0; k < 3; ++k) {
     tips[k][0] += swing * (k == 2 ? 2 : 1.2);
-    tips[k][1] += std::cos(2 * kPi * t + k) * 1.2;
+    tips[k][1] += std::cos(2 * std::numbers::pi * t + k) * 1.2;
   }
   // A grinning face under the hat.
   ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, 0, 9, 7, 6.5); }, hero::kSkin.light, hero::kSkin.dark, 1, 1, o);
   for (int side = -1; side <= 1; side += 2) {
     cairo_new_path(cr);
-    cairo_arc(cr, side * 2.6, 9, 1.1, 0, 2 * kPi);
+    cairo_arc(cr, side * 2.6, 9, 1.1, 0, 2 * std::numbers::pi);
     Fill(cr, pal::kInk);
     cairo_new_path(cr);
-    cairo_arc(cr, side * 4.4, 11.6, 1.3, 0, 2 * kPi);
+    cairo_arc(cr, side * 4.4, 11.6, 1.3, 0, 2 * std::numbers::pi);
     Fill(cr, WithAlpha(Hex(0xFF7A8A), 0.7));
   }
   cairo_new_path(cr);
-  cairo_arc(cr, 0, 10.5, 3, 0.25, kPi - 0.25);
+  cairo_arc(cr, 0, 10.5, 3, 0.25, std::numbers::pi - 0.25);
   cairo_set_line_width(cr, 1.1);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   SetColor(cr, pal::kInk);
@@ -423,15 +423,15 @@ void Rush(cairo_t* cr, double t, double o) {
 }
 
 void Snowflake(cairo_t* cr, double t, double o) {
-  const double turn = t * kPi / 3;  // a sixth of a turn per loop: seamless
-  const double pulse = 1 + 0.05 * std::sin(2 * kPi * t);
+  const double turn = t * std::numbers::pi / 3;  // a sixth of a turn per loop: seamless
+  const double pulse = 1 + 0.05 * std::sin(2 * std::numbers::pi * t);
   cairo_save(cr);
   cairo_scale(cr, pulse, pulse);
   cairo_rotate(cr, turn);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int pass = 0; pass < 2; ++pass)
     for (int k = 0; k < 6; ++k) {
-      const double a = k * kPi / 3 - kPi / 2;
+      const double a = k * std::numbers::pi / 3 - std::numbers::pi / 2;
       cairo_new_path(cr);
       cairo_move_to(cr, 0, 0);
       cairo_line_to(cr, std::cos(a) * 11.5, std::sin(a) * 11.5);
@@ -452,9 +452,9 @@ void Snowflake(cairo_t* cr, double t, double o) {
 
 void CloudShape(cairo_t* c, double cx, double cy, double s) {
   cairo_new_sub_path(c);
-  cairo_arc(c, cx - 0.24 * s, cy + 0.04 * s, 0.2 * s, kPi * 0.5, kPi * 1.5);
-  cairo_arc(c, cx - 0.02 * s, cy - 0.1 * s, 0.25 * s, kPi * 1.05, kPi * 1.95);
-  cairo_arc(c, cx + 0.25 * s, cy + 0.02 * s, 0.2 * s, kPi * 1.3, kPi * 0.5);
+  cairo_arc(c, cx - 0.24 * s, cy + 0.04 * s, 0.2 * s, std::numbers::pi * 0.5, std::numbers::pi * 1.5);
+  cairo_arc(c, cx - 0.02 * s, cy - 0.1 * s, 0.25 * s, std::numbers::pi * 1.05, std::numbers::pi * 1.95);
+  cairo_arc(c, cx + 0.25 * s, cy + 0.02 * s, 0.2 * s, std::numbers::pi * 1.3, std::numbers::pi * 0.5);
   cairo_close_path(c);
 }
 
@@ -467,7 +467,7 @@ void RainCloud(cairo_t* cr, double t, double o) {
     WaterDrop(cr, x, y, 1.9, 0, 0.9);
     cairo_restore(cr);
   }
-  const double puff = 1 + 0.03 * std::sin(2 * kPi * t);
+  const double puff = 1 + 0.03 * std::sin(2 * std::numbers::pi * t);
   cairo_save(cr);
   cairo_scale(cr, puff, 1 / puff);
   auto cloud = [&](cairo_t* c) { CloudShape(c, 0, -3, 30); };
@@ -550,7 +550,7 @@ void Shower(cairo_t* cr, int f) {
     const double rs[] = {14, 17, 19, 17, 14, 12, 13, 13, 12};
     for (int i = 0; i < 9; ++i) {
       cairo_new_sub_path(c);
-      cairo_arc(c, xs[i], ys[i] - ((i + f) % 3) * 0.8, rs[i] + ((i * 3 + f) % 4) * 0.5, 0, 2 * kPi);
+      cairo_arc(c, xs[i], ys[i] - ((i + f) % 3) * 0.8, rs[i] + ((i * 3 + f) % 4) * 0.5, 0, 2 * std::numbers::pi);
     }
   };
   cairo_save(cr);
@@ -625,7 +625,7 @@ void DrawBonusArt(ArtBook& book) {
   for (const Entry& e : icons) {
     cairo_surface_t* s = PaintSheet(kIcon, kIcon, kIconFrames, [&](cairo_t* cr, int f) {
       const double c = kIcon / 2.0;
-      const double glow = 0.22 + 0.1 * std::sin(2 * kPi * f / kIconFrames);
+      const double glow = 0.22 + 0.1 * std::sin(2 * std::numbers::pi * f / kIconFrames);
       FillRadialGlow(cr, c, c, 17, {0.45, 0.85, 1, glow}, {0.45, 0.85, 1, 0});
       DrawBonusPicture(cr, e.pic, f / double(kIconFrames), c, c + 0.5, 34, 2.6);
     });

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 // Splits UTF-8 text into characters so each letter can hop on its own.
 std::vector<std::string> Characters(const std::string& text) {
@@ -121,7 +121,7 @@ void PipeFlange(cairo_t* cr, double cx, double cy, double r, bool vertical, cons
     const double br = std::max(1.6, r * 0.17);
     auto bolt = [&](cairo_t* c) {
       cairo_new_sub_path(c);
-      cairo_arc(c, bx, by, br, 0, 2 * kPi);
+      cairo_arc(c, bx, by, br, 0, 2 * std::numbers::pi);
     };
     ToonShape(cr, bolt, Lighter(m.light, 0.2), m.dark, br * 0.3, br * 0.3, 1.5);
   }
@@ -160,20 +160,20 @@ void ValveWheel(cairo_t* cr, double cx, double cy, double r, double stemBottom) 
   // Rim, spokes and hub, shaded as one piece.
   auto wheel = [&](cairo_t* c) {
     cairo_new_sub_path(c);
-    cairo_arc(c, cx, cy, r, 0, 2 * kPi);
+    cairo_arc(c, cx, cy, r, 0, 2 * std::numbers::pi);
     cairo_new_sub_path(c);
-    cairo_arc_negative(c, cx, cy, r * 0.68, 2 * kPi, 0);
+    cairo_arc_negative(c, cx, cy, r * 0.68, 2 * std::numbers::pi, 0);
   };
   auto spokes = [&](cairo_t* c) {
     for (int i = 0; i < 3; ++i) {
       cairo_save(c);
       cairo_translate(c, cx, cy);
-      cairo_rotate(c, 0.35 + i * kPi / 3);
+      cairo_rotate(c, 0.35 + i * std::numbers::pi / 3);
       RoundedRect(c, -r * 0.8, -r * 0.12, r * 1.6, r * 0.24, r * 0.1);
       cairo_restore(c);
     }
     cairo_new_sub_path(c);
-    cairo_arc(c, cx, cy, r * 0.28, 0, 2 * kPi);
+    cairo_arc(c, cx, cy, r * 0.28, 0, 2 * std::numbers::pi);
   };
   Outline(cr, spokes, 4.5);
   ToonShape(cr, spokes, red, redDark, r * 0.08, r * 0.1, 0);
@@ -359,7 +359,7 @@ void DrawWaterWord(cairo_t* cr, const std::vector<Glyph>& word, const std::vecto
     const double y = WaveY(x, waveY, amp, wl, 0.8);
     const double r = size * rng.Range(0.012, 0.03);
     cairo_new_path(cr);
-    cairo_arc(cr, x + rng.Range(-3, 3), y - r * 0.4, r, 0, 2 * kPi);
+    cairo_arc(cr, x + rng.Range(-3, 3), y - r * 0.4, r, 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
     cairo_fill(cr);
   }
@@ -469,7 +469,7 @@ void DrawPuddleFoam(cairo_t* cr, const PathFn& pool, const PuddleFoam& p) {
     const double t = (fx - p.cx) / p.rx;
     const double fy = p.cy - p.ry * std::sqrt(std::max(0.0, 1 - t * t)) + p.lift;
     cairo_new_path(cr);
-    cairo_arc(cr, fx, fy, foam.Range(p.beadMin, p.beadMax), 0, 2 * kPi);
+    cairo_arc(cr, fx, fy, foam.Range(p.beadMin, p.beadMax), 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
     cairo_fill(cr);
   }
@@ -530,7 +530,7 @@ void DrawLogo(cairo_t* cr, double x, double y, double scale) {
   PipeHorizontal(cr, 40, iX - R, py, pr, copper);
   PipeCapLeft(cr, 40, py, pr, copper);
   ValveWheel(cr, 74, py - 30, 17, py - pr + 2);
-  PipeElbow(cr, iX - R, py + R, R, pr, -kPi / 2, 0, copper);
+  PipeElbow(cr, iX - R, py + R, R, pr, -std::numbers::pi / 2, 0, copper);
   PipeVertical(cr, iX, py + R, 86, pr, copper);
   PipeFlange(cr, 120, py, pr, true, copper);
   PipeMouthDown(cr, iX, 92, pr, copper);
@@ -587,7 +587,7 @@ void DrawLogoBanner(cairo_t* cr, double x, double y) {
   PipeHorizontal(cr, 10, iX - R, py, pr, copper);
   PipeCapLeft(cr, 10, py, pr, copper);
   PipeFlange(cr, 40, py, pr, true, copper);
-  PipeElbow(cr, iX - R, py + R, R, pr, -kPi / 2, 0, copper);
+  PipeElbow(cr, iX - R, py + R, R, pr, -std::numbers::pi / 2, 0, copper);
   PipeVertical(cr, iX, py + R, 26, pr, copper);
   PipeMouthDown(cr, iX, 29, pr, copper);
 
@@ -612,7 +612,7 @@ void DrawBadge(cairo_t* cr, double x, double y, bool glow) {
   const Metal copper = CopperMetal();
   auto disc = [&](cairo_t* c) {
     cairo_new_sub_path(c);
-    cairo_arc(c, cx, cy, R, 0, 2 * kPi);
+    cairo_arc(c, cx, cy, R, 0, 2 * std::numbers::pi);
   };
   // Shadow under the badge so it sits on whatever is behind it.
   cairo_save(cr);
@@ -648,7 +648,7 @@ void DrawBadge(cairo_t* cr, double x, double y, bool glow) {
   // The window: night water behind glass.
   auto window = [&](cairo_t* c) {
     cairo_new_sub_path(c);
-    cairo_arc(c, cx, cy, r, 0, 2 * kPi);
+    cairo_arc(c, cx, cy, r, 0, 2 * std::numbers::pi);
   };
   cairo_new_path(cr);
   window(cr);
@@ -708,11 +708,11 @@ void DrawBadge(cairo_t* cr, double x, double y, bool glow) {
   Outline(cr, window, 2.4);
   // Four bolts on the ring.
   for (int b = 0; b < 4; ++b) {
-    const double a = kPi / 4 + b * kPi / 2;
+    const double a = std::numbers::pi / 4 + b * std::numbers::pi / 2;
     const double bx = cx + std::cos(a) * (R - 5.5), by = cy + std::sin(a) * (R - 5.5);
     auto bolt = [&](cairo_t* c) {
       cairo_new_sub_path(c);
-      cairo_arc(c, bx, by, 3.2, 0, 2 * kPi);
+      cairo_arc(c, bx, by, 3.2, 0, 2 * std::numbers::pi);
     };
     ToonShape(cr, bolt, Hex(0xE6EEF3), Hex(0x8A9AA6), 0.8, 0.8, 1.5);
   }

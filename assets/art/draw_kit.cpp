@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace art {
-
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}
 
 Color Hex(std::uint32_t rgb, double alpha) {
   return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha};
@@ -56,10 +53,10 @@ cairo_surface_t* NewSurface(int width, int height) {
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});
   cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+  cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
+  cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
   cairo_close_path(cr);
 }
 
@@ -71,7 +68,7 @@ void DropPath(cairo_t* cr, double cx, double cy, double r, double angle, double 
   cairo_new_sub_path(cr);
   cairo_move_to(cr, 0, -t);
   cairo_curve_to(cr, 0.18 * r, -t + 0.45 * r, r, -0.6 * r, r, 0);
-  cairo_arc(cr, 0, 0, r, 0, kPi);
+  cairo_arc(cr, 0, 0, r, 0, std::numbers::pi);
   cairo_curve_to(cr, -r, -0.6 * r, -0.18 * r, -t + 0.45 * r, 0, -t);
   cairo_close_path(cr);
   cairo_restore(cr);
@@ -81,7 +78,7 @@ void StarPath(cairo_t* cr, double cx, double cy, int points, double outer, doubl
               double rotation) {
   cairo_new_sub_path(cr);
   for (int i = 0; i < points * 2; ++i) {
-    const double a = rotation - kPi / 2 + i * kPi / points;
+    const double a = rotation - std::numbers::pi / 2 + i * std::numbers::pi / points;
     const double r = (i % 2 == 0) ? outer : inner;
     const double x = cx + std::cos(a) * r;
     const double y = cy + std::sin(a) * r;
@@ -96,7 +93,7 @@ void StarPath(cairo_t* cr, double cx, double cy, int points, double outer, doubl
 void HexPath(cairo_t* cr, double cx, double cy, double r, double turn) {
   cairo_new_sub_path(cr);
   for (int i = 0; i < 6; ++i) {
-    const double a = i * kPi / 3 + turn;
+    const double a = i * std::numbers::pi / 3 + turn;
     const double x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
     if (i == 0)
       cairo_move_to(cr, x, y);
@@ -112,7 +109,7 @@ void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double
   cairo_rotate(cr, angle);
   cairo_scale(cr, rx, ry);
   cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
   cairo_close_path(cr);
   cairo_restore(cr);
 }
@@ -122,7 +119,7 @@ void WobblyEllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, 
   cairo_new_sub_path(cr);
   const int steps = 120;
   for (int i = 0; i <= steps; ++i) {
-    const double a = 2 * kPi * i / steps;
+    const double a = 2 * std::numbers::pi * i / steps;
     const double k = 1 + wobble * (std::sin(a * lobes + phase) * 0.7 +
                                    std::sin(a * (lobes * 2 + 1) + phase * 1.7) * 0.3);
     const double x = cx + std::cos(a) * rx * k, y = cy + std::sin(a) * ry * k;
@@ -156,7 +153,7 @@ void SoftBlob(cairo_t* cr, double x, double y, double rx, double ry, Color c) {
   cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, c.a);
   cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
   cairo_set_source(cr, p);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
   cairo_restore(cr);
@@ -168,7 +165,7 @@ void FillRadialGlow(cairo_t* cr, double cx, double cy, double r, Color inner, Co
   cairo_pattern_add_color_stop_rgba(p, 1, outer.r, outer.g, outer.b, outer.a);
   cairo_set_source(cr, p);
   cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
 }
@@ -315,7 +312,7 @@ void Bubble(cairo_t* cr, double cx, double cy, double r, double alpha) {
   cairo_pattern_add_color_stop_rgba(p, 0.75, 0.45, 0.85, 1, 0.22 * alpha);
   cairo_pattern_add_color_stop_rgba(p, 1, 0.75, 0.95, 1, 0.55 * alpha);
   cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
@@ -328,7 +325,7 @@ void Bubble(cairo_t* cr, double cx, double cy, double r, double alpha) {
 }
 
 double WaveY(double x, double y, double amplitude, double wavelength, double phase) {
-  const double a = 2 * kPi * x / wavelength + phase;
+  const double a = 2 * std::numbers::pi * x / wavelength + phase;
   return y + amplitude * (std::sin(a) + 0.35 * std::sin(2.3 * a + 1.1));
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <tuple>
 
 #include "art/art.h"
@@ -18,7 +19,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kCell = 32;
 
 using CellPainter = std::function<void(cairo_t*)>;
@@ -68,14 +68,14 @@ void GlowDisc(cairo_t* cr, double r, double core, double coreAlpha) {
   cairo_pattern_add_color_stop_rgba(p, core, 1, 1, 1, coreAlpha);
   cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
   cairo_set_source(cr, p);
-  cairo_arc(cr, 16, 16, r, 0, 2 * kPi);
+  cairo_arc(cr, 16, 16, r, 0, 2 * std::numbers::pi);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
 }
 
 void Rays(cairo_t* cr, int count, double length, double width, double rotation, double alpha) {
   for (int i = 0; i < count; ++i) {
-    const double a = rotation + i * 2 * kPi / count;
+    const double a = rotation + i * 2 * std::numbers::pi / count;
     cairo_save(cr);
     cairo_translate(cr, 16, 16);
     cairo_rotate(cr, a);
@@ -104,7 +104,7 @@ void FoamBalls(cairo_t* cr, const double (*balls)[3], int count) {
     cairo_pattern_add_color_stop_rgba(p, 0.7, 0.93, 0.93, 0.93, 0.97);
     cairo_pattern_add_color_stop_rgba(p, 1, 0.75, 0.75, 0.75, 0.9);
     cairo_new_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
@@ -124,7 +124,7 @@ void DrawEffectArt(ArtBook& book) {
     cairo_new_path(cr);
     cairo_move_to(cr, 16, 1.5);
     cairo_curve_to(cr, 17.5, 10, 21, 17, 21, 23);
-    cairo_arc(cr, 16, 23, 5, 0, kPi);
+    cairo_arc(cr, 16, 23, 5, 0, std::numbers::pi);
     cairo_curve_to(cr, 11, 17, 14.5, 10, 16, 1.5);
     cairo_close_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 1, 0, 28);
@@ -159,7 +159,7 @@ void DrawEffectArt(ArtBook& book) {
     for (auto [x, y, r] : {std::tuple{10.0, 7.0, 1.8}, {16.0, 3.5, 2.0}, {22.0, 7.0, 1.8},
                            {4.5, 15.0, 1.5}, {27.5, 15.0, 1.5}}) {
       cairo_new_path(cr);
-      cairo_arc(cr, x, y, r, 0, 2 * kPi);
+      cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
       Grey(cr, 1, 1);
       cairo_fill(cr);
     }
@@ -170,23 +170,23 @@ void DrawEffectArt(ArtBook& book) {
   PaintCell(sheet, 5, columns, 0, [](cairo_t* cr) {
     GlowDisc(cr, 15.5, 0.18, 0.55);
     cairo_new_path(cr);
-    cairo_arc(cr, 16, 16, 3.2, 0, 2 * kPi);
+    cairo_arc(cr, 16, 16, 3.2, 0, 2 * std::numbers::pi);
     Grey(cr, 1, 1);
     cairo_fill(cr);
   });
   PaintCell(sheet, 6, columns, 0, [](cairo_t* cr) {
     GlowDisc(cr, 9, 0.2, 0.35);
     Rays(cr, 4, 15, 2.2, 0, 1);
-    Rays(cr, 4, 8, 1.4, kPi / 4, 0.8);
+    Rays(cr, 4, 8, 1.4, std::numbers::pi / 4, 0.8);
   });
   PaintCell(sheet, 7, columns, 1, [](cairo_t* cr) {
     cairo_new_path(cr);
-    cairo_arc(cr, 16, 16, 11.5, 0, 2 * kPi);
+    cairo_arc(cr, 16, 16, 11.5, 0, 2 * std::numbers::pi);
     cairo_set_line_width(cr, 3.2);
     Grey(cr, 1, 0.95);
     cairo_stroke(cr);
     cairo_new_path(cr);
-    cairo_arc(cr, 16, 16, 11.5, 0, 2 * kPi);
+    cairo_arc(cr, 16, 16, 11.5, 0, 2 * std::numbers::pi);
     cairo_set_line_width(cr, 7);
     Grey(cr, 1, 0.25);
     cairo_stroke(cr);
@@ -249,7 +249,7 @@ void DrawEffectArt(ArtBook& book) {
   PaintCell(sheet, 14, columns, 0, [](cairo_t* cr) {
     GlowDisc(cr, 7, 0.2, 0.5);
     Rays(cr, 4, 15, 1.7, 0, 1);
-    Rays(cr, 4, 9, 1.2, kPi / 4, 0.85);
+    Rays(cr, 4, 9, 1.2, std::numbers::pi / 4, 0.85);
   });
   PaintCell(sheet, 15, columns, 3, [](cairo_t* cr) {
     cairo_new_path(cr);

@@ -6,6 +6,7 @@
 // sprites replace them.
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kPageW = 380, kPageH = 420;
 // The scene box on the page and the water line inside it.
 constexpr double kSceneX = 12, kSceneY = 50, kSceneW = 356, kSceneH = 226;
@@ -285,7 +285,7 @@ std::vector<Page> Pages() {
                      // A cracked main: a spray straight down and drips from a second joint.
                      PipeHorizontal(cr, -10, kSceneW + 10, 34, 13, SewerMetal());
                      PipeFlange(cr, 226, 34, 13, true, SewerMetal());
-                     props::WaterJet(cr, 229, 46, kPi / 2 - 0.1, 118, 10, 0);
+                     props::WaterJet(cr, 229, 46, std::numbers::pi / 2 - 0.1, 118, 10, 0);
                      props::Splash(cr, 243, 176, 20, 3);
                      PipeFlange(cr, 132, 34, 13, true, SewerMetal());
                      WaterDrop(cr, 134, 58, 4, 0, 1.6);
@@ -469,7 +469,7 @@ std::vector<Page> Pages() {
                      Backdrop(cr, 21);
                      const Metal m = SewerMetal();
                      PipeHorizontal(cr, 150, kSceneW + 10, 34, 12, m);
-                     PipeElbow(cr, 150, 56, 22, 12, kPi, 1.5 * kPi, m);
+                     PipeElbow(cr, 150, 56, 22, 12, std::numbers::pi, 1.5 * std::numbers::pi, m);
                      PipeVertical(cr, 128, 56, 66, 12, m);
                      PipeMouthDown(cr, 128, 72, 12, m);
                      props::DrawMonster(cr, Monster::Slime, 128, 132, 1.2, false);

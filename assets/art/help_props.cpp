@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "art/bonus_art.h"
@@ -9,10 +10,6 @@
 #include "art/monster_art.h"
 
 namespace art::props {
-
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}  // namespace
 
 void SelectBodyFont(cairo_t* cr, double size, bool bold) {
   cairo_select_font_face(cr, bold ? "Open Sans" : "Open Sans Semibold", CAIRO_FONT_SLANT_NORMAL,
@@ -147,20 +144,20 @@ void WaterJet(cairo_t* cr, double x0, double y0, double angle, double length, do
   cairo_restore(cr);
   const double ea = std::atan2(y3 - y2, x3 - x2);
   WaterDrop(cr, x3 + std::cos(ea) * width * 1.1, y3 + std::sin(ea) * width * 1.1, width * 0.45,
-            ea + kPi / 2, 1.6);
+            ea + std::numbers::pi / 2, 1.6);
   WaterDrop(cr, x3 + std::cos(ea - 0.5) * width * 2, y3 + std::sin(ea - 0.5) * width * 2,
-            width * 0.3, ea + kPi / 2, 1.4);
+            width * 0.3, ea + std::numbers::pi / 2, 1.4);
   WaterDrop(cr, x3 + std::cos(ea + 0.6) * width * 1.8, y3 + std::sin(ea + 0.6) * width * 1.8,
-            width * 0.28, ea + kPi / 2, 1.4);
+            width * 0.28, ea + std::numbers::pi / 2, 1.4);
 }
 
 void Splash(cairo_t* cr, double cx, double cy, double size, std::uint64_t seed) {
   Rng rng(seed);
   for (int i = 0; i < 7; ++i) {
-    const double a = -kPi / 2 + (i - 3) * 0.42 + rng.Range(-0.1, 0.1);
+    const double a = -std::numbers::pi / 2 + (i - 3) * 0.42 + rng.Range(-0.1, 0.1);
     const double d = size * rng.Range(0.5, 1.0);
     WaterDrop(cr, cx + std::cos(a) * d, cy + std::sin(a) * d * 0.8, size * rng.Range(0.12, 0.2),
-              a + kPi / 2, 1.4);
+              a + std::numbers::pi / 2, 1.4);
   }
 }
 
@@ -210,7 +207,7 @@ void PipeRun(cairo_t* cr, double x0, double x1, double y, double r, double joint
   PipeHorizontal(cr, x0, x1, y, r, m);
   JointState(cr, jointX, y, r, false, state);
   if (state == PipeState::Leaking) {
-    WaterJet(cr, jointX + 2, y + r * 0.6, kPi / 2 - 0.25, r * 3.2, r * 0.7, 0);
+    WaterJet(cr, jointX + 2, y + r * 0.6, std::numbers::pi / 2 - 0.25, r * 3.2, r * 0.7, 0);
     WaterDrop(cr, jointX - r * 0.9, y + r * 1.6, r * 0.22, 0.4, 1.4);
   } else if (state == PipeState::Clamped) {
     WaterDrop(cr, jointX, y + r * 1.7, r * 0.26, 0, 1.5);
@@ -347,7 +344,7 @@ void DrawBonus(cairo_t* cr, Bonus kind, double cx, double cy, double size) {
 void BonusBubble(cairo_t* cr, Bonus kind, double cx, double cy, double r) {
   cairo_save(cr);
   cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
   cairo_set_source_rgba(cr, 0.2, 0.6, 0.9, 0.18);
   cairo_fill(cr);
   cairo_restore(cr);

@@ -1,6 +1,7 @@
 #include "art/hero_art.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "art/draw_kit.h"
 #include "art/hero_palette.h"
@@ -8,7 +9,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 using namespace hero;
 
@@ -298,7 +298,7 @@ void DrawHead(cairo_t* cr, double ow, bool bigSmile) {
   // Freckles.
   for (auto [fx, fy] : {std::pair{0.0, 12.0}, {5.0, 14.0}, {2.0, 17.5}}) {
     cairo_new_path(cr);
-    cairo_arc(cr, hx + fx, hy + fy, 1.1, 0, 2 * kPi);
+    cairo_arc(cr, hx + fx, hy + fy, 1.1, 0, 2 * std::numbers::pi);
     SetColor(cr, WithAlpha(Hex(0xB0603A), 0.7));
     cairo_fill(cr);
   }
@@ -426,9 +426,9 @@ void DrawJet(cairo_t* cr, double x, double y, double angle, double ow) {
                     pal::kWaterDeep, 0, 2, ow);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   StrokeLine(cr, 4, -1.5, 24, -2.5, 1.6, {1, 1, 1, 0.9});
-  WaterDrop(cr, 38, -1, 3.8, kPi / 2 + 0.15, ow * 0.9);
-  WaterDrop(cr, 46, -7.5, 2.8, kPi / 2 + 0.3, ow * 0.9);
-  WaterDrop(cr, 44, 6.5, 2.4, kPi / 2, ow * 0.9);
+  WaterDrop(cr, 38, -1, 3.8, std::numbers::pi / 2 + 0.15, ow * 0.9);
+  WaterDrop(cr, 46, -7.5, 2.8, std::numbers::pi / 2 + 0.3, ow * 0.9);
+  WaterDrop(cr, 44, 6.5, 2.4, std::numbers::pi / 2, ow * 0.9);
   cairo_restore(cr);
 }
 

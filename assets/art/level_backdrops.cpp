@@ -4,6 +4,7 @@
 // the hero, monsters and tiles read on top of them.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,7 +16,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kW = 800, kH = 600;
 constexpr double kWaterY = 550;  // the water surface; ambient bubbles rise from 550 to 605
 
@@ -139,11 +139,11 @@ void Streaks(cairo_t* cr, double x0, double x1, double y0, double y1, int count,
 
 void Rivet(cairo_t* cr, double x, double y, double r, Color c) {
   cairo_new_path(cr);
-  cairo_arc(cr, x + r * 0.35, y + r * 0.4, r, 0, 2 * kPi);
+  cairo_arc(cr, x + r * 0.35, y + r * 0.4, r, 0, 2 * std::numbers::pi);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
   cairo_fill(cr);
   cairo_new_path(cr);
-  cairo_arc(cr, x, y, r, 0, 2 * kPi);
+  cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
   SetColor(cr, c);
   cairo_fill(cr);
   Highlight(cr, x - r * 0.3, y - r * 0.35, r * 0.4, r * 0.3, -0.6, 0.55);
@@ -151,12 +151,12 @@ void Rivet(cairo_t* cr, double x, double y, double r, Color c) {
 
 // A round drain mouth in the wall with a grate and a trickle falling into the water.
 void Drain(cairo_t* cr, double cx, double cy, double r, Color ring) {
-  auto rim = [&](cairo_t* c) { cairo_arc(c, cx, cy, r + 9, 0, 2 * kPi); };
+  auto rim = [&](cairo_t* c) { cairo_arc(c, cx, cy, r + 9, 0, 2 * std::numbers::pi); };
   ToonShape(cr, rim, ring, Darker(ring, 0.4), 3, 4, 2.5);
   DrainHole(cr, cx, cy, r, {0.0, 0.01, 0.02, 1}, {0.04, 0.08, 0.11, 1},
             {0.3, 5, 2.5, Darker(ring, 0.1), Darker(ring, 0.45), 1.2, 1.8});
   for (int i = 0; i < 8; ++i) {
-    const double a = i * 2 * kPi / 8 + 0.2;
+    const double a = i * 2 * std::numbers::pi / 8 + 0.2;
     Rivet(cr, cx + std::cos(a) * (r + 4.5), cy + std::sin(a) * (r + 4.5), 1.8, Lighter(ring, 0.25));
   }
 }
@@ -190,7 +190,7 @@ void FoamSplash(cairo_t* cr, double x, double y, double spread, int count, std::
   Rng rng(seed);
   for (int i = 0; i < count; ++i) {
     cairo_new_path(cr);
-    cairo_arc(cr, x + rng.Range(-spread, spread), y + rng.Range(-3, 4), rng.Range(2, 5), 0, 2 * kPi);
+    cairo_arc(cr, x + rng.Range(-spread, spread), y + rng.Range(-3, 4), rng.Range(2, 5), 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
     cairo_fill(cr);
   }
@@ -206,7 +206,7 @@ void SewerArch(cairo_t* cr, double cx, double top, double halfW, double bottom) 
     cairo_new_sub_path(c);
     cairo_move_to(c, cx - halfW, bottom);
     cairo_line_to(c, cx - halfW, top + halfW);
-    cairo_arc(c, cx, top + halfW, halfW, kPi, 2 * kPi);
+    cairo_arc(c, cx, top + halfW, halfW, std::numbers::pi, 2 * std::numbers::pi);
     cairo_line_to(c, cx + halfW, bottom);
     cairo_close_path(c);
   };
@@ -227,7 +227,7 @@ void SewerArch(cairo_t* cr, double cx, double top, double halfW, double bottom) 
     cairo_new_path(cr);
     cairo_move_to(cr, cx - hw, bottom);
     cairo_line_to(cr, cx - hw, t + hw);
-    cairo_arc(cr, cx, t + hw, hw, kPi, 2 * kPi);
+    cairo_arc(cr, cx, t + hw, hw, std::numbers::pi, 2 * std::numbers::pi);
     cairo_line_to(cr, cx + hw, bottom);
     cairo_set_line_width(cr, 3);
     cairo_set_source_rgba(cr, 0.3, 0.55, 0.65, 0.16 - i * 0.035);
@@ -239,7 +239,7 @@ void SewerArch(cairo_t* cr, double cx, double top, double halfW, double bottom) 
   // Stone ring (voussoirs).
   const int stones = 15;
   for (int i = 0; i < stones; ++i) {
-    const double a0 = kPi + i * kPi / stones + 0.01, a1 = kPi + (i + 1) * kPi / stones - 0.01;
+    const double a0 = std::numbers::pi + i * std::numbers::pi / stones + 0.01, a1 = std::numbers::pi + (i + 1) * std::numbers::pi / stones - 0.01;
     auto stone = [&](cairo_t* c) {
       cairo_new_sub_path(c);
       cairo_arc(c, cx, top + halfW, halfW + 22, a0, a1);
@@ -288,7 +288,7 @@ cairo_surface_t* SewerBackground() {
   // Old pipes on the wall: a long run high up and one down the left side.
   const Metal m = SewerMetal();
   PipeHorizontal(cr, -2, 230, 118, 14, m);
-  PipeElbow(cr, 230, 148, 30, 14, -kPi / 2, 0, m);
+  PipeElbow(cr, 230, 148, 30, 14, -std::numbers::pi / 2, 0, m);
   PipeVertical(cr, 260, 148, 230, 14, m);
   PipeMouthDown(cr, 260, 240, 14, m);
   PipeFlange(cr, 90, 118, 14, true, m);
@@ -296,7 +296,7 @@ cairo_surface_t* SewerBackground() {
   PipeFlange(cr, 690, 150, 11, true, m);
   PipeVertical(cr, 60, 160, kWaterY + 10, 10, m);
   PipeFlange(cr, 60, 300, 10, false, m);
-  PipeElbow(cr, 90, 160, 30, 10, kPi, 3 * kPi / 2, m);
+  PipeElbow(cr, 90, 160, 30, 10, std::numbers::pi, 3 * std::numbers::pi / 2, m);
   Trickle(cr, 260, 242, kWaterY + 2, 5);
   // Two drains with trickles.
   Drain(cr, 700, 330, 24, Hex(0x34505A));
@@ -369,12 +369,12 @@ void Gauge(cairo_t* cr, double cx, double cy, double r, double needle) {
   auto face = [&](cairo_t* c) { EllipsePath(c, cx, cy, r * 0.76, r * 0.76); };
   ToonShape(cr, face, Hex(0xF4EEDC), Hex(0xCFC4A8), -r * 0.06, -r * 0.08, 1.6);
   for (int i = 0; i <= 8; ++i) {
-    const double a = kPi * (0.75 + i * 0.1875);
+    const double a = std::numbers::pi * (0.75 + i * 0.1875);
     StrokeLine(cr, cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5,
                cx + std::cos(a) * r * 0.66, cy + std::sin(a) * r * 0.66, 1.4,
                i >= 7 ? Hex(0xE23B3B) : pal::kInk);
   }
-  const double na = kPi * (0.75 + needle * 1.5);
+  const double na = std::numbers::pi * (0.75 + needle * 1.5);
   cairo_new_path(cr);
   cairo_move_to(cr, cx, cy);
   cairo_line_to(cr, cx + std::cos(na) * r * 0.6, cy + std::sin(na) * r * 0.6);
@@ -393,7 +393,7 @@ void Steam(cairo_t* cr, double x, double y, double size, double alpha, std::uint
   for (int i = 0; i < 7; ++i) {
     const double t = i / 6.0;
     cairo_new_path(c);
-    cairo_arc(c, x + rng.Range(-6, 6) * (1 + t * 3), y - t * size * 2.2, size * (0.35 + t * 0.6), 0, 2 * kPi);
+    cairo_arc(c, x + rng.Range(-6, 6) * (1 + t * 3), y - t * size * 2.2, size * (0.35 + t * 0.6), 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(c, 0.95, 0.97, 1, alpha * (1 - t * 0.75));
     cairo_fill(c);
   }
@@ -462,7 +462,7 @@ void Boiler(cairo_t* cr, double x0, double x1, double top, double bottom) {
   // Its flue rises and bends into the main along the wall.
   const Metal dull = {Hex(0x8A6A50), Hex(0x4E3A2A), Hex(0xC8A888)};
   PipeVertical(cr, dx, top - 21, top + 2, 12, dull);
-  PipeElbow(cr, dx + 30, top - 20, 30, 12, kPi, 3 * kPi / 2, dull);
+  PipeElbow(cr, dx + 30, top - 20, 30, 12, std::numbers::pi, 3 * std::numbers::pi / 2, dull);
   PipeFlange(cr, dx, top - 8, 12, true, dull);
 }
 
@@ -480,13 +480,13 @@ cairo_surface_t* BoilerBackground() {
   SoftBlob(cr, kFanX, kFanY, kFanR + 40, kFanR + 40, {0, 0, 0, 0.5});
   auto ring = [&](cairo_t* c) {
     cairo_new_sub_path(c);
-    cairo_arc(c, kFanX, kFanY, kFanR + 16, 0, 2 * kPi);
+    cairo_arc(c, kFanX, kFanY, kFanR + 16, 0, 2 * std::numbers::pi);
     cairo_new_sub_path(c);
-    cairo_arc_negative(c, kFanX, kFanY, kFanR + 2, 2 * kPi, 0);
+    cairo_arc_negative(c, kFanX, kFanY, kFanR + 2, 2 * std::numbers::pi, 0);
   };
   ToonShape(cr, ring, Hex(0x7A8690), Hex(0x46505A), 3, 4, 2.5);
   cairo_new_path(cr);
-  cairo_arc(cr, kFanX, kFanY, kFanR + 2, 0, 2 * kPi);
+  cairo_arc(cr, kFanX, kFanY, kFanR + 2, 0, 2 * std::numbers::pi);
   cairo_pattern_t* duct = cairo_pattern_create_radial(kFanX, kFanY, 4, kFanX, kFanY, kFanR);
   cairo_pattern_add_color_stop_rgb(duct, 0, 0.16, 0.2, 0.22);
   cairo_pattern_add_color_stop_rgb(duct, 0.6, 0.05, 0.06, 0.07);
@@ -497,16 +497,16 @@ cairo_surface_t* BoilerBackground() {
   // Grille bars deep in the duct.
   cairo_save(cr);
   cairo_new_path(cr);
-  cairo_arc(cr, kFanX, kFanY, kFanR, 0, 2 * kPi);
+  cairo_arc(cr, kFanX, kFanY, kFanR, 0, 2 * std::numbers::pi);
   cairo_clip(cr);
   for (int i = -5; i <= 5; ++i) {
     StrokeLine(cr, kFanX + i * 15, kFanY - kFanR, kFanX + i * 15, kFanY + kFanR, 2.5,
                {0.3, 0.34, 0.38, 0.5});
   }
   cairo_restore(cr);
-  Outline(cr, [&](cairo_t* c) { cairo_arc(c, kFanX, kFanY, kFanR + 2, 0, 2 * kPi); }, 2.5);
+  Outline(cr, [&](cairo_t* c) { cairo_arc(c, kFanX, kFanY, kFanR + 2, 0, 2 * std::numbers::pi); }, 2.5);
   for (int i = 0; i < 12; ++i) {
-    const double a = i * 2 * kPi / 12;
+    const double a = i * 2 * std::numbers::pi / 12;
     Rivet(cr, kFanX + std::cos(a) * (kFanR + 9), kFanY + std::sin(a) * (kFanR + 9), 2.2, Hex(0xB8C4CC));
   }
   // Hazard stripes on a beam under the duct.
@@ -534,7 +534,7 @@ cairo_surface_t* BoilerBackground() {
   // The boiler on the left, pipes running off it across the wall.
   const Metal dull = {Hex(0x8A6A50), Hex(0x4E3A2A), Hex(0xC8A888)};
   PipeHorizontal(cr, 144, 420, 120, 12, dull);
-  PipeElbow(cr, 420, 150, 30, 12, -kPi / 2, 0, dull);
+  PipeElbow(cr, 420, 150, 30, 12, -std::numbers::pi / 2, 0, dull);
   PipeVertical(cr, 450, 150, 392, 12, dull);
   PipeFlange(cr, 450, 300, 12, false, dull);
   PipeFlange(cr, 300, 120, 12, true, dull);
@@ -569,7 +569,7 @@ cairo_surface_t* FanPicture() {
   for (int i = 0; i < 5; ++i) {
     cairo_save(cr);
     cairo_translate(cr, c, c);
-    cairo_rotate(cr, i * 2 * kPi / 5);
+    cairo_rotate(cr, i * 2 * std::numbers::pi / 5);
     auto blade = [&](cairo_t* k) {
       cairo_new_sub_path(k);
       cairo_move_to(k, -8, -12);
@@ -597,7 +597,7 @@ cairo_surface_t* FanPicture() {
     Outline(cr, blade, 2.5);
     cairo_restore(cr);
   }
-  auto hub = [&](cairo_t* k) { cairo_arc(k, c, c, 20, 0, 2 * kPi); };
+  auto hub = [&](cairo_t* k) { cairo_arc(k, c, c, 20, 0, 2 * std::numbers::pi); };
   cairo_new_path(cr);
   hub(cr);
   cairo_pattern_t* hp = cairo_pattern_create_radial(c, c, 2, c, c, 20);
@@ -609,10 +609,10 @@ cairo_surface_t* FanPicture() {
   cairo_pattern_destroy(hp);
   Outline(cr, hub, 2.5);
   for (int i = 0; i < 5; ++i) {
-    const double a = i * 2 * kPi / 5 + kPi / 5;
+    const double a = i * 2 * std::numbers::pi / 5 + std::numbers::pi / 5;
     Rivet(cr, c + std::cos(a) * 13, c + std::sin(a) * 13, 2.0, Hex(0xE0C090));
   }
-  auto cap = [&](cairo_t* k) { cairo_arc(k, c, c, 6, 0, 2 * kPi); };
+  auto cap = [&](cairo_t* k) { cairo_arc(k, c, c, 6, 0, 2 * std::numbers::pi); };
   ToonShape(cr, cap, Hex(0xC9D6DE), Hex(0x7D8F9C), 0, 0, 2);
   cairo_destroy(cr);
   return s;
@@ -689,7 +689,7 @@ void Cobweb(cairo_t* cr, double x, double y, double r, double dir) {
   cairo_set_line_width(cr, 1);
   cairo_set_source_rgba(cr, 0.85, 0.9, 0.95, 0.22);
   for (int i = 0; i <= 4; ++i) {
-    const double a = (dir > 0 ? 0 : kPi / 2) + i * (kPi / 2) / 4;
+    const double a = (dir > 0 ? 0 : std::numbers::pi / 2) + i * (std::numbers::pi / 2) / 4;
     cairo_new_path(cr);
     cairo_move_to(cr, x, y);
     cairo_line_to(cr, x + std::cos(a) * r * dir * (dir > 0 ? 1 : -1), y + std::sin(a) * r);
@@ -699,7 +699,7 @@ void Cobweb(cairo_t* cr, double x, double y, double r, double dir) {
     const double rr = r * k / 4.5;
     cairo_new_path(cr);
     for (int i = 0; i <= 4; ++i) {
-      const double a = (dir > 0 ? 0 : kPi / 2) + i * (kPi / 2) / 4;
+      const double a = (dir > 0 ? 0 : std::numbers::pi / 2) + i * (std::numbers::pi / 2) / 4;
       const double px = x + std::cos(a) * rr * dir * (dir > 0 ? 1 : -1), py = y + std::sin(a) * rr;
       if (i == 0)
         cairo_move_to(cr, px, py);
@@ -777,7 +777,7 @@ cairo_surface_t* CellarBackground() {
   PipeVertical(cr, kWheelX + 70, -2, kWaterY + 10, 16, iron);
   PipeFlange(cr, kWheelX + 70, 220, 16, false, iron);
   PipeHorizontal(cr, kWheelX - 6, kWheelX + 60, kWheelY + 46, 13, iron);
-  PipeElbow(cr, kWheelX - 6, kWheelY + 76, 30, 13, kPi, 3 * kPi / 2, iron);
+  PipeElbow(cr, kWheelX - 6, kWheelY + 76, 30, 13, std::numbers::pi, 3 * std::numbers::pi / 2, iron);
   PipeVertical(cr, kWheelX - 36, kWheelY + 76, kWaterY + 10, 13, iron);
   auto bonnet = [&](cairo_t* c) { RoundedRect(c, kWheelX - 18, kWheelY + 10, 36, 50, 8); };
   ToonShape(cr, bonnet, Hex(0x6A7E88), Hex(0x3A4A52), 3, 3, 2.5);
@@ -804,7 +804,7 @@ cairo_surface_t* WheelPicture() {
     for (int i = 0; i < 3; ++i) {
       cairo_save(k);
       cairo_translate(k, c, c);
-      cairo_rotate(k, i * kPi / 3);
+      cairo_rotate(k, i * std::numbers::pi / 3);
       RoundedRect(k, -r * 0.82, -r * 0.09, r * 1.64, r * 0.18, r * 0.08);
       cairo_restore(k);
     }
@@ -813,9 +813,9 @@ cairo_surface_t* WheelPicture() {
   ToonShape(cr, spokes, red, redDark, 0, r * 0.06, 0);
   auto rim = [&](cairo_t* k) {
     cairo_new_sub_path(k);
-    cairo_arc(k, c, c, r, 0, 2 * kPi);
+    cairo_arc(k, c, c, r, 0, 2 * std::numbers::pi);
     cairo_new_sub_path(k);
-    cairo_arc_negative(k, c, c, r * 0.76, 2 * kPi, 0);
+    cairo_arc_negative(k, c, c, r * 0.76, 2 * std::numbers::pi, 0);
   };
   // Radial shading so the light does not turn with the wheel.
   cairo_save(cr);
@@ -833,11 +833,11 @@ cairo_surface_t* WheelPicture() {
   cairo_restore(cr);
   Outline(cr, rim, 2.5);
   for (int i = 0; i < 12; ++i) {
-    const double a = i * 2 * kPi / 12 + kPi / 12;
-    auto knob = [&](cairo_t* k) { cairo_arc(k, c + std::cos(a) * r, c + std::sin(a) * r, 4.2, 0, 2 * kPi); };
+    const double a = i * 2 * std::numbers::pi / 12 + std::numbers::pi / 12;
+    auto knob = [&](cairo_t* k) { cairo_arc(k, c + std::cos(a) * r, c + std::sin(a) * r, 4.2, 0, 2 * std::numbers::pi); };
     ToonShape(cr, knob, red, redDark, 0, 0, 2);
   }
-  auto hub = [&](cairo_t* k) { cairo_arc(k, c, c, r * 0.26, 0, 2 * kPi); };
+  auto hub = [&](cairo_t* k) { cairo_arc(k, c, c, r * 0.26, 0, 2 * std::numbers::pi); };
   cairo_new_path(cr);
   hub(cr);
   cairo_pattern_t* hp = cairo_pattern_create_radial(c, c, 1, c, c, r * 0.26);
@@ -859,7 +859,7 @@ void Stars(cairo_t* cr, double y1, int count, std::uint64_t seed) {
   for (int i = 0; i < count; ++i) {
     const double x = rng.Range(0, kW), y = rng.Range(0, y1), r = rng.Range(0.4, 1.3);
     cairo_new_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 0.9, 0.95, 1, rng.Range(0.3, 0.9));
     cairo_fill(cr);
     if (r > 1.15) {
@@ -962,7 +962,7 @@ void WaterTower(cairo_t* cr, double cx, double top, double w, double h, double l
   };
   ToonShapeGradient(cr, roof, top - w * 0.38, top + 4, Hex(0x5A6078), Hex(0x3A4058), Hex(0x22263A),
                     w * 0.1, 0, 2.5);
-  auto finial = [&](cairo_t* c) { cairo_arc(c, cx, top - w * 0.38, 4, 0, 2 * kPi); };
+  auto finial = [&](cairo_t* c) { cairo_arc(c, cx, top - w * 0.38, 4, 0, 2 * std::numbers::pi); };
   ToonShape(cr, finial, Hex(0x8A98B8), Hex(0x4A5468), 0, 0, 1.8);
   // A little drip from the outlet pipe.
   PipeVertical(cr, cx + w * 0.25, bottom, bottom + 26, 5, steel);
@@ -983,18 +983,18 @@ cairo_surface_t* RooftopBackground() {
   Stars(cr, 380, 160, 404);
   // The moon with its glow and a wisp of cloud.
   SoftBlob(cr, 150, 140, 150, 150, {0.55, 0.65, 1.0, 0.22});
-  auto moon = [&](cairo_t* c) { cairo_arc(c, 150, 140, 42, 0, 2 * kPi); };
+  auto moon = [&](cairo_t* c) { cairo_arc(c, 150, 140, 42, 0, 2 * std::numbers::pi); };
   ToonShape(cr, moon, Hex(0xFFF6D8), Hex(0xE6D8B0), -6, -5, 0);
   for (auto [mx, my, mr] : {std::tuple{138.0, 128.0, 8.0}, {164.0, 152.0, 6.0}, {160.0, 122.0, 4.0}}) {
     cairo_new_path(cr);
-    cairo_arc(cr, mx, my, mr, 0, 2 * kPi);
+    cairo_arc(cr, mx, my, mr, 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 0.8, 0.72, 0.55, 0.35);
     cairo_fill(cr);
   }
   for (int i = 0; i < 2; ++i) {
     const double cy = 176 + i * 90, cx = 260 + i * 330;
     cairo_new_path(cr);
-    for (int k = 0; k < 5; ++k) cairo_arc(cr, cx + k * 22 - 44, cy - (k % 2) * 8, 16 + (k % 3) * 4, 0, 2 * kPi);
+    for (int k = 0; k < 5; ++k) cairo_arc(cr, cx + k * 22 - 44, cy - (k % 2) * 8, 16 + (k % 3) * 4, 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 0.25, 0.28, 0.5, 0.35);
     cairo_fill(cr);
   }
@@ -1034,7 +1034,7 @@ cairo_surface_t* RooftopBackground() {
     SetColor(cr, Hex(0x3A4058));
     cairo_stroke(cr);
     cairo_new_path(cr);
-    cairo_arc(cr, ax, ay - 2, 2.5, 0, 2 * kPi);
+    cairo_arc(cr, ax, ay - 2, 2.5, 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 1, 0.3, 0.3, 0.9);
     cairo_fill(cr);
     SoftBlob(cr, ax, ay - 2, 10, 10, {1, 0.3, 0.3, 0.4});
@@ -1055,7 +1055,7 @@ cairo_surface_t* RooftopBackground() {
     const Color bulb = i % 3 == 0 ? Hex(0xFF7A8A) : (i % 3 == 1 ? Hex(0xFFE07A) : Hex(0x7AE0FF));
     SoftBlob(cr, bx, by + 3, 7, 7, WithAlpha(bulb, 0.5));
     cairo_new_path(cr);
-    cairo_arc(cr, bx, by + 3, 2.2, 0, 2 * kPi);
+    cairo_arc(cr, bx, by + 3, 2.2, 0, 2 * std::numbers::pi);
     SetColor(cr, bulb);
     cairo_fill(cr);
   }

@@ -3,6 +3,7 @@
 // The theme tints the rim: clean cyan in the sewer, warm steam in the boiler
 // room, murky green in the cellar, moonlit lilac on the roof.
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "art/level_art.h"
@@ -10,7 +11,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 struct BubbleTint {
   Color rim, body, glow;
@@ -41,7 +41,7 @@ void FilmBubble(cairo_t* cr, double cx, double cy, double r, double sx, double s
   cairo_pattern_add_color_stop_rgba(p, 0.93, t.glow.r, t.glow.g, t.glow.b, 0.5 * alpha);
   cairo_pattern_add_color_stop_rgba(p, 1, t.rim.r, t.rim.g, t.rim.b, 0.75 * alpha);
   cairo_new_path(cr);
-  cairo_arc(cr, 0, 0, r, 0, 2 * kPi);
+  cairo_arc(cr, 0, 0, r, 0, 2 * std::numbers::pi);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
@@ -56,7 +56,7 @@ void FilmBubble(cairo_t* cr, double cx, double cy, double r, double sx, double s
   cairo_set_source_rgba(cr, 1, 0.85, 0.95, 0.35 * alpha);
   cairo_stroke(cr);
   cairo_new_path(cr);
-  cairo_arc(cr, 0, 0, r * 0.72, kPi * 1.08, kPi * 1.42);
+  cairo_arc(cr, 0, 0, r * 0.72, std::numbers::pi * 1.08, std::numbers::pi * 1.42);
   cairo_set_line_width(cr, r * 0.16);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.85 * alpha);
   cairo_stroke(cr);
@@ -90,7 +90,7 @@ void AmbientBubble(cairo_t* cr, int f, const BubbleTint& t) {
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int i = 0; i < 6; ++i) {
-    const double a = i * kPi / 3 + 0.3;
+    const double a = i * std::numbers::pi / 3 + 0.3;
     cairo_new_path(cr);
     cairo_arc(cr, c, c, 8 + k * 1.5, a, a + 0.55);
     cairo_set_line_width(cr, 1.6 - k * 0.4);
@@ -98,7 +98,7 @@ void AmbientBubble(cairo_t* cr, int f, const BubbleTint& t) {
     cairo_stroke(cr);
     const double sr = 9 + k * 2.4;
     cairo_new_path(cr);
-    cairo_arc(cr, c + std::cos(a + 0.8) * sr, c + std::sin(a + 0.8) * sr, 1.1, 0, 2 * kPi);
+    cairo_arc(cr, c + std::cos(a + 0.8) * sr, c + std::sin(a + 0.8) * sr, 1.1, 0, 2 * std::numbers::pi);
     SetColor(cr, WithAlpha(pal::kWhite, 0.9 - k * 0.35));
     cairo_fill(cr);
   }
@@ -108,7 +108,7 @@ void AmbientBubble(cairo_t* cr, int f, const BubbleTint& t) {
 // The bonus bubble, 4 patterns of 64 x 64 played ping-pong: a big clear
 // bubble that wobbles; the bonus shows through its middle.
 void BonusBubble(cairo_t* cr, int f, const BubbleTint& t) {
-  const double ph = f * kPi / 3;  // 0 .. pi
+  const double ph = f * std::numbers::pi / 3;  // 0 .. pi
   const double sx = 1 + 0.045 * std::cos(ph), sy = 1 - 0.045 * std::cos(ph);
   // A soft outer glow so it reads over dark walls.
   cairo_save(cr);
@@ -118,7 +118,7 @@ void BonusBubble(cairo_t* cr, int f, const BubbleTint& t) {
   cairo_pattern_add_color_stop_rgba(g, 0, t.glow.r, t.glow.g, t.glow.b, 0.35);
   cairo_pattern_add_color_stop_rgba(g, 1, t.glow.r, t.glow.g, t.glow.b, 0);
   cairo_new_path(cr);
-  cairo_arc(cr, 0, 0, 31, 0, 2 * kPi);
+  cairo_arc(cr, 0, 0, 31, 0, 2 * std::numbers::pi);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
@@ -129,7 +129,7 @@ void BonusBubble(cairo_t* cr, int f, const BubbleTint& t) {
   cairo_translate(cr, 32, 32);
   cairo_scale(cr, sx, sy);
   cairo_new_path(cr);
-  cairo_arc(cr, 0, 0, 27.4, 0, 2 * kPi);
+  cairo_arc(cr, 0, 0, 27.4, 0, 2 * std::numbers::pi);
   cairo_restore(cr);
   cairo_set_line_width(cr, 1.2);
   SetColor(cr, WithAlpha(pal::kInk, 0.55));

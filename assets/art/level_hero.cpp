@@ -3,6 +3,7 @@
 // the big hero of the title, with fewer details so it reads at 66 px tall.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "art/hero_palette.h"
 #include "art/level_art.h"
@@ -10,7 +11,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 using namespace hero;
 
@@ -557,7 +557,7 @@ void DrawSideHero(cairo_t* cr, double x, double y, double scale, const SideHeroP
     const double ca = std::atan2(ankle.y - knee.y, ankle.x - knee.x);
     cairo_save(cr);
     cairo_translate(cr, ankle.x - 0.4 - std::cos(ca) * 1.8, ankle.y - 1.2 - std::sin(ca) * 1.8);
-    cairo_rotate(cr, ca - kPi / 2);
+    cairo_rotate(cr, ca - std::numbers::pi / 2);
     auto cuff = [&](cairo_t* c) { RoundedRect(c, -4.2, -1.4, 8.4, 2.8, 1.2); };
     Toon(cr, cuff, paint({Lighter(kBlue.light, 0.18), kBlue.light}), 0.4, 0.4, ow * 0.7);
     cairo_restore(cr);
@@ -688,7 +688,7 @@ void DrawFrontHero(cairo_t* cr, double x, double y, double scale, const FrontHer
   auto handAt = [&](int side, double up) {
     // From resting on the hip (up 0) over waving out (0.5) to straight up (1).
     const double a = (1 - up) * 1.25 + up * -0.12;  // angle from straight up, outwards
-    const double reach = 15.2 - std::sin(up * kPi) * 1.5;
+    const double reach = 15.2 - std::sin(up * std::numbers::pi) * 1.5;
     return Pt{side * (9.5 * sx + std::sin(a + 0.35) * reach),
               shY - std::cos(a + 0.35) * reach + (1 - up) * 2};
   };
@@ -757,7 +757,7 @@ void DrawFrontHero(cairo_t* cr, double x, double y, double scale, const FrontHer
     Limb3(cr, sh, elbow, hand, 5.0, kRed, ow);
     if (side > 0) {
       // The nozzle in this hand points up and a little out.
-      const double a = -kPi / 2 + 0.3 - (1 - up) * 0.3;
+      const double a = -std::numbers::pi / 2 + 0.3 - (1 - up) * 0.3;
       Nozzle(cr, {hand.x - 1, hand.y + 1}, a, ow, paint);
       if (p.spray > 0) {
         const Pt tip = Add({hand.x - 1, hand.y + 1}, Rot({21, -1}, a));
@@ -790,7 +790,7 @@ void DrawHeroGhost(cairo_t* cr, double cx, double cy, double scale, double alpha
   for (int side = -1; side <= 1; side += 2) {
     cairo_save(cr);
     cairo_translate(cr, side * 9, -1);
-    cairo_rotate(cr, side * (0.35 + 0.35 * std::sin(flap * 2 * kPi)));
+    cairo_rotate(cr, side * (0.35 + 0.35 * std::sin(flap * 2 * std::numbers::pi)));
     auto wing = [&](cairo_t* c) {
       cairo_new_sub_path(c);
       cairo_move_to(c, 0, 0);
@@ -803,10 +803,10 @@ void DrawHeroGhost(cairo_t* cr, double cx, double cy, double scale, double alpha
     cairo_restore(cr);
   }
   // Body: a round head running into a wavy tail.
-  const double wave = std::sin(flap * 2 * kPi);
+  const double wave = std::sin(flap * 2 * std::numbers::pi);
   auto ghost = [&](cairo_t* c) {
     cairo_new_sub_path(c);
-    cairo_arc(c, 0, -2, 10.5, kPi, 2 * kPi);
+    cairo_arc(c, 0, -2, 10.5, std::numbers::pi, 2 * std::numbers::pi);
     cairo_curve_to(c, 10.5, 6, 9 + wave, 10, 7 + wave * 2, 14);
     cairo_curve_to(c, 5, 12, 3, 15, 1 - wave, 17);
     cairo_curve_to(c, -1, 14, -4, 15, -6 - wave, 16.5);

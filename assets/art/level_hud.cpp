@@ -7,6 +7,7 @@
 //   repair gauge from (687, 3) and the key prompt at (690, 6).
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "art/brand_art.h"
 #include "art/level_art.h"
@@ -14,7 +15,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 // Gauge and slot sizes; the panel is drawn around them.
 constexpr int kFlowW = 54, kFlowH = 20;     // water gauge at (2, 49)
@@ -61,7 +61,7 @@ void Plate(cairo_t* cr, const PathFn& path, double y0, double y1) {
 }
 
 void Bolt(cairo_t* cr, double x, double y) {
-  auto head = [&](cairo_t* c) { cairo_arc(c, x, y, 2.4, 0, 2 * kPi); };
+  auto head = [&](cairo_t* c) { cairo_arc(c, x, y, 2.4, 0, 2 * std::numbers::pi); };
   ToonShape(cr, head, Hex(0xA9BCCB), Hex(0x5A6E80), 0.6, 0.6, 1.2);
   StrokeLine(cr, x - 1.4, y - 1.4, x + 1.4, y + 1.4, 0.8, Hex(0x3A4A5A));
 }
@@ -114,17 +114,17 @@ void PanelPicture(cairo_t* cr) {
   };
   Plate(cr, left, 0, 82);
   const double pcx = kIconX + kIconSize / 2, pcy = kIconY + kIconSize / 2;
-  auto ring = [&](cairo_t* c) { cairo_arc(c, pcx, pcy, kIconSize / 2 + 7, 0, 2 * kPi); };
+  auto ring = [&](cairo_t* c) { cairo_arc(c, pcx, pcy, kIconSize / 2 + 7, 0, 2 * std::numbers::pi); };
   ToonShape(cr, ring, Hex(0xE8B060), Hex(0xA86A2A), 1.5, 2, 2);
-  auto port = [&](cairo_t* c) { cairo_arc(c, pcx, pcy, kIconSize / 2 + 2, 0, 2 * kPi); };
+  auto port = [&](cairo_t* c) { cairo_arc(c, pcx, pcy, kIconSize / 2 + 2, 0, 2 * std::numbers::pi); };
   Slot(cr, port);
   for (int i = 0; i < 6; ++i) {
-    const double a = i * kPi / 3 + kPi / 6;
+    const double a = i * std::numbers::pi / 3 + std::numbers::pi / 6;
     Bolt(cr, pcx + std::cos(a) * (kIconSize / 2 + 4.5), pcy + std::sin(a) * (kIconSize / 2 + 4.5));
   }
   // Faint glass glint in the empty porthole.
   cairo_new_path(cr);
-  cairo_arc(cr, pcx, pcy, kIconSize / 2 - 4, kPi * 1.1, kPi * 1.45);
+  cairo_arc(cr, pcx, pcy, kIconSize / 2 - 4, std::numbers::pi * 1.1, std::numbers::pi * 1.45);
   cairo_set_line_width(cr, 2);
   cairo_set_source_rgba(cr, 0.7, 0.9, 1, 0.25);
   cairo_stroke(cr);
@@ -212,14 +212,14 @@ void PanelPicture(cairo_t* cr) {
     auto face = [&](cairo_t* c) { EllipsePath(c, cx, cy, r * 0.74, r * 0.74); };
     ToonShape(cr, face, Hex(0xEAF2F8), Hex(0xB8C8D6), -0.8, -1, 1.4);
     for (int i = 0; i <= 6; ++i) {
-      const double a = kPi * (0.75 + i * 0.25);
+      const double a = std::numbers::pi * (0.75 + i * 0.25);
       StrokeLine(cr, cx + std::cos(a) * r * 0.45, cy + std::sin(a) * r * 0.45,
                  cx + std::cos(a) * r * 0.62, cy + std::sin(a) * r * 0.62, 1.2,
                  i >= 5 ? Hex(0xE23B3B) : pal::kInk);
     }
     cairo_new_path(cr);
     cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, cx + std::cos(kPi * 1.6) * r * 0.58, cy + std::sin(kPi * 1.6) * r * 0.58);
+    cairo_line_to(cr, cx + std::cos(std::numbers::pi * 1.6) * r * 0.58, cy + std::sin(std::numbers::pi * 1.6) * r * 0.58);
     cairo_set_line_width(cr, 1.8);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     SetColor(cr, Hex(0xE23B3B));
@@ -255,7 +255,7 @@ void FlowBar(cairo_t* cr) {
   const double w = kFlowW, h = kFlowH;
   auto tube = [&](cairo_t* c) {
     cairo_new_sub_path(c);
-    cairo_arc(c, h / 2, h / 2, h / 2 - 0.5, kPi / 2, 3 * kPi / 2);
+    cairo_arc(c, h / 2, h / 2, h / 2 - 0.5, std::numbers::pi / 2, 3 * std::numbers::pi / 2);
     cairo_line_to(c, w, 0.5);
     cairo_line_to(c, w, h - 0.5);
     cairo_close_path(c);
@@ -310,7 +310,7 @@ void RepairBar(cairo_t* cr) {
   for (int i = 0; i < 9; ++i) {
     cairo_new_path(cr);
     const double bx = rng.Range(6, w - 6), by = rng.Range(6, h - 6), br = rng.Range(1.2, 2.8);
-    cairo_arc(cr, bx, by, br, 0, 2 * kPi);
+    cairo_arc(cr, bx, by, br, 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 0.9, 1, 0.85, 0.55);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
@@ -351,9 +351,9 @@ void KeyPrompt(cairo_t* cr, int frame, int frames) {
   auto wrench = [&](cairo_t* c) {
     RoundedRect(c, -2.0, -8, 4.0, 16, 1.6);
     cairo_new_sub_path(c);
-    cairo_arc(c, 0, -9.5, 4.6, 0, 2 * kPi);
+    cairo_arc(c, 0, -9.5, 4.6, 0, 2 * std::numbers::pi);
     cairo_new_sub_path(c);
-    cairo_arc(c, 0, 9.5, 4.0, 0, 2 * kPi);
+    cairo_arc(c, 0, 9.5, 4.0, 0, 2 * std::numbers::pi);
   };
   ToonShape(cr, wrench, Hex(0x3F6EE0), Hex(0x2A48A8), 0.5, 0.5, 1.4);
   cairo_new_path(cr);

@@ -3,6 +3,7 @@
 // celebration after the last level (the same town dry and sunny).
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <tuple>
 #include <vector>
 
@@ -14,7 +15,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kW = 800, kH = 600;
 
 // A puffy cloud: a flat-bottomed base with round puffs of different sizes on top.
@@ -26,11 +26,11 @@ void CloudPath(cairo_t* cr, double x, double y, double w, double h, std::uint64_
   const int puffs = 4 + static_cast<int>(w / 90);
   for (int i = 0; i < puffs; ++i) {
     const double t = (i + 0.5) / puffs;
-    const double bulge = std::sin(t * kPi);
+    const double bulge = std::sin(t * std::numbers::pi);
     const double r = h * (0.28 + 0.42 * bulge) * rng.Range(0.8, 1.15);
     const double cx = x + w * t + rng.Range(-w * 0.04, w * 0.04);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, base - h * 0.3 - r * 0.55, r, 0, 2 * kPi);
+    cairo_arc(cr, cx, base - h * 0.3 - r * 0.55, r, 0, 2 * std::numbers::pi);
   }
 }
 
@@ -114,12 +114,12 @@ void Town(cairo_t* cr, double ground, bool night, std::uint64_t seed) {
       ToonShape(cr, lamp, Darker(wall, 0.1), Darker(wall, 0.35), 6, 0, 2.2);
       auto dome = [&](cairo_t* c) {
         cairo_new_sub_path(c);
-        cairo_arc(c, cx, top - 34, 26, kPi, 2 * kPi);
+        cairo_arc(c, cx, top - 34, 26, std::numbers::pi, 2 * std::numbers::pi);
         cairo_close_path(c);
       };
       ToonShape(cr, dome, night ? Hex(0x3A6070) : Hex(0x5AB0A0), night ? Hex(0x20384A) : Hex(0x3A7A70),
                 6, 0, 2.2);
-      auto clock = [&](cairo_t* c) { cairo_arc(c, cx, top + 34, 20, 0, 2 * kPi); };
+      auto clock = [&](cairo_t* c) { cairo_arc(c, cx, top + 34, 20, 0, 2 * std::numbers::pi); };
       ToonShape(cr, clock, night ? Hex(0xF0E0A0) : Hex(0xFFFBEA), night ? Hex(0xC8B070) : Hex(0xD8D0B8),
                 -2, -2, 2.2);
       cairo_new_path(cr);
@@ -187,14 +187,14 @@ void Geyser(cairo_t* cr, double x, double y, double height, double width) {
   cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
   cairo_stroke(cr);
   for (int i = 0; i < 7; ++i) {
-    const double a = -kPi / 2 + (i - 3) * 0.42;
+    const double a = -std::numbers::pi / 2 + (i - 3) * 0.42;
     const double d = width * 1.6 + (i % 3) * 6;
     WaterDrop(cr, x + std::cos(a) * d * 1.4, y - height - 4 + std::sin(a) * d * 0.5 + std::fabs(i - 3) * 9,
-              3 + (i % 2) * 1.5, (i - 3) * 0.5 + kPi, 1.6);
+              3 + (i % 2) * 1.5, (i - 3) * 0.5 + std::numbers::pi, 1.6);
   }
   for (int i = 0; i < 10; ++i) {
     cairo_new_path(cr);
-    cairo_arc(cr, x + (i - 4.5) * width * 0.4, y - 2 + (i % 2) * 3, 3 + (i % 3), 0, 2 * kPi);
+    cairo_arc(cr, x + (i - 4.5) * width * 0.4, y - 2 + (i % 2) * 3, 3 + (i % 3), 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
     cairo_fill(cr);
   }
@@ -221,7 +221,7 @@ void Flood(cairo_t* cr, double surface, double bottom) {
     const double y = WaveY(x, surface, 3, 110, 0.4);
     if (std::sin(x * 0.07) + std::sin(x * 0.021 + 1) < -0.6) continue;
     cairo_new_path(cr);
-    cairo_arc(cr, x, y + 1, rng.Range(1.5, 3.2), 0, 2 * kPi);
+    cairo_arc(cr, x, y + 1, rng.Range(1.5, 3.2), 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
     cairo_fill(cr);
   }
@@ -304,7 +304,7 @@ cairo_surface_t* StoryPicture() {
   {
     const double wx = 706, wy = 300;
     cairo_new_path(cr);
-    cairo_arc(cr, wx, wy - 14, 6, 0, 2 * kPi);
+    cairo_arc(cr, wx, wy - 14, 6, 0, 2 * std::numbers::pi);
     SetColor(cr, Hex(0x2A2440));
     cairo_fill(cr);
     cairo_new_path(cr);
@@ -366,7 +366,7 @@ void Confetti(cairo_t* cr, int count, std::uint64_t seed) {
     const double x = rng.Range(0, kW), y = rng.Range(0, 520);
     cairo_save(cr);
     cairo_translate(cr, x, y);
-    cairo_rotate(cr, rng.Range(0, kPi));
+    cairo_rotate(cr, rng.Range(0, std::numbers::pi));
     const Color c = colors[rng.Int(0, 5)];
     auto piece = [&](cairo_t* k) { RoundedRect(k, -4, -2, 8, 4, 1); };
     ToonShape(cr, piece, c, Darker(c, 0.3), 0, 1, 1.2);
@@ -378,7 +378,7 @@ void Confetti(cairo_t* cr, int count, std::uint64_t seed) {
 void WaterBurst(cairo_t* cr, double x, double y, double r, int drops) {
   SoftBlob(cr, x, y, r * 1.2, r * 1.2, {0.6, 0.95, 1, 0.35});
   for (int i = 0; i < drops; ++i) {
-    const double a = i * 2 * kPi / drops;
+    const double a = i * 2 * std::numbers::pi / drops;
     cairo_new_path(cr);
     cairo_move_to(cr, x + std::cos(a) * r * 0.3, y + std::sin(a) * r * 0.3);
     cairo_line_to(cr, x + std::cos(a) * r * 0.8, y + std::sin(a) * r * 0.8);
@@ -386,7 +386,7 @@ void WaterBurst(cairo_t* cr, double x, double y, double r, int drops) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_source_rgba(cr, 0.8, 0.97, 1, 0.8);
     cairo_stroke(cr);
-    WaterDrop(cr, x + std::cos(a) * r, y + std::sin(a) * r, 3.6, a + kPi / 2 + kPi, 1.5);
+    WaterDrop(cr, x + std::cos(a) * r, y + std::sin(a) * r, 3.6, a + std::numbers::pi / 2 + std::numbers::pi, 1.5);
   }
   cairo_new_path(cr);
   StarPath(cr, x, y, 4, r * 0.35, r * 0.08, 0.3);
@@ -405,14 +405,14 @@ cairo_surface_t* EndPicture() {
   cairo_paint(cr);
   cairo_pattern_destroy(sky);
   SoftBlob(cr, 680, 110, 160, 160, {1, 0.95, 0.6, 0.6});
-  auto sun = [&](cairo_t* c) { cairo_arc(c, 680, 110, 44, 0, 2 * kPi); };
+  auto sun = [&](cairo_t* c) { cairo_arc(c, 680, 110, 44, 0, 2 * std::numbers::pi); };
   ToonShape(cr, sun, Hex(0xFFE870), Hex(0xFFC040), 5, 5, 0);
   // A rainbow over the town.
   const Color bands[] = {Hex(0xF04A3E), Hex(0xFF9A3A), Hex(0xFFE060), Hex(0x7AD860), Hex(0x45B8F0),
                          Hex(0x7A6AE0)};
   for (int i = 0; i < 6; ++i) {
     cairo_new_path(cr);
-    cairo_arc(cr, 400, 470, 330 - i * 12, kPi, 2 * kPi);
+    cairo_arc(cr, 400, 470, 330 - i * 12, std::numbers::pi, 2 * std::numbers::pi);
     cairo_set_line_width(cr, 12);
     SetColor(cr, WithAlpha(bands[i], 0.55));
     cairo_stroke(cr);

@@ -3,6 +3,7 @@
 // bobbing tip arrow.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "art/brand_art.h"
@@ -11,7 +12,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kGrid = 40;   // tile width; blocks are kGrid x kGrid
 constexpr int kSlab = 20;   // floor and slope height
 
@@ -171,7 +171,7 @@ void StoneFace(cairo_t* cr, const TileStyle& s, double w, double h, Rng& rng) {
   cairo_stroke(cr);
   for (int i = 0; i < 4; ++i) {
     cairo_new_path(cr);
-    cairo_arc(cr, rng.Range(3, w - 3), rng.Range(h * 0.45, h - 3), rng.Range(0.6, 1.3), 0, 2 * kPi);
+    cairo_arc(cr, rng.Range(3, w - 3), rng.Range(h * 0.45, h - 3), rng.Range(0.6, 1.3), 0, 2 * std::numbers::pi);
     SetColor(cr, WithAlpha(s.detail, 0.7));
     cairo_fill(cr);
   }
@@ -184,11 +184,11 @@ void SteelFace(cairo_t* cr, const TileStyle& s, double w, double h) {
   for (double rx : {w * 0.25, w * 0.75}) {
     const double ry = h * 0.62;
     cairo_new_path(cr);
-    cairo_arc(cr, rx + 0.5, ry + 0.6, 1.9, 0, 2 * kPi);
+    cairo_arc(cr, rx + 0.5, ry + 0.6, 1.9, 0, 2 * std::numbers::pi);
     SetColor(cr, WithAlpha(s.detail, 0.9));
     cairo_fill(cr);
     cairo_new_path(cr);
-    cairo_arc(cr, rx, ry, 1.7, 0, 2 * kPi);
+    cairo_arc(cr, rx, ry, 1.7, 0, 2 * std::numbers::pi);
     SetColor(cr, Lighter(s.face, 0.35));
     cairo_fill(cr);
     Highlight(cr, rx - 0.5, ry - 0.6, 0.6, 0.5, 0, 0.9);
@@ -215,7 +215,7 @@ void WoodFace(cairo_t* cr, const TileStyle& s, double w, double h, Rng& rng) {
   TileSeam(cr, s, h);
   for (double nx : {3.5, w - 3.5}) {
     cairo_new_path(cr);
-    cairo_arc(cr, nx, h * 0.45, 1.1, 0, 2 * kPi);
+    cairo_arc(cr, nx, h * 0.45, 1.1, 0, 2 * std::numbers::pi);
     SetColor(cr, Hex(0x3A3A40));
     cairo_fill(cr);
     Highlight(cr, nx - 0.3, h * 0.45 - 0.3, 0.4, 0.4, 0, 0.8);
@@ -237,7 +237,7 @@ void RoofFace(cairo_t* cr, const TileStyle& s, double w, double h, Rng& rng) {
   TileSeam(cr, s, h);
   for (int i = 0; i < 9; ++i) {
     cairo_new_path(cr);
-    cairo_arc(cr, rng.Range(2, w - 2), rng.Range(h * 0.4, h - 2), rng.Range(0.4, 0.9), 0, 2 * kPi);
+    cairo_arc(cr, rng.Range(2, w - 2), rng.Range(h * 0.4, h - 2), rng.Range(0.4, 0.9), 0, 2 * std::numbers::pi);
     SetColor(cr, i % 3 ? WithAlpha(s.detail, 0.6) : WithAlpha(Lighter(s.face, 0.3), 0.6));
     cairo_fill(cr);
   }
@@ -373,7 +373,7 @@ void DrawBlock(cairo_t* cr, const TileStyle& s, double size) {
       for (double rx : {3.8, size - 3.8})
         for (double ry : {3.8, size - 3.8}) {
           cairo_new_path(cr);
-          cairo_arc(cr, rx, ry, 1.7, 0, 2 * kPi);
+          cairo_arc(cr, rx, ry, 1.7, 0, 2 * std::numbers::pi);
           SetColor(cr, Lighter(s.face, 0.4));
           cairo_fill(cr);
           Highlight(cr, rx - 0.5, ry - 0.5, 0.6, 0.5, 0, 0.9);
@@ -398,7 +398,7 @@ void DrawBlock(cairo_t* cr, const TileStyle& s, double size) {
       for (double rx : {3.5, size - 3.5})
         for (double ry : {3.5, size - 3.5}) {
           cairo_new_path(cr);
-          cairo_arc(cr, rx, ry, 1.1, 0, 2 * kPi);
+          cairo_arc(cr, rx, ry, 1.1, 0, 2 * std::numbers::pi);
           SetColor(cr, Hex(0x3A3A40));
           cairo_fill(cr);
         }
@@ -475,7 +475,7 @@ void DrawSpring(cairo_t* cr, double padTop, double wobble) {
   ToonShape(cr, base, Hex(0x5A6670), Hex(0x36404A), 0, 2, 2);
   for (double bx : {7.0, w - 7}) {
     cairo_new_path(cr);
-    cairo_arc(cr, bx, baseTop + 3.2, 1.6, 0, 2 * kPi);
+    cairo_arc(cr, bx, baseTop + 3.2, 1.6, 0, 2 * std::numbers::pi);
     SetColor(cr, Hex(0xA9B8C2));
     cairo_fill(cr);
   }
@@ -505,14 +505,14 @@ void PipeDial(cairo_t* cr, double cx, double cy, double r, bool ok) {
   // Green arc on the left of the scale, red on the right.
   cairo_set_line_width(cr, r * 0.2);
   cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r * 0.5, kPi * 0.8, kPi * 1.45);
+  cairo_arc(cr, cx, cy, r * 0.5, std::numbers::pi * 0.8, std::numbers::pi * 1.45);
   SetColor(cr, Hex(0x3CC060));
   cairo_stroke(cr);
   cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r * 0.5, kPi * 1.75, kPi * 2.2);
+  cairo_arc(cr, cx, cy, r * 0.5, std::numbers::pi * 1.75, std::numbers::pi * 2.2);
   SetColor(cr, Hex(0xE23B3B));
   cairo_stroke(cr);
-  const double na = ok ? kPi * 1.15 : kPi * 2.05;
+  const double na = ok ? std::numbers::pi * 1.15 : std::numbers::pi * 2.05;
   cairo_new_path(cr);
   cairo_move_to(cr, cx, cy);
   cairo_line_to(cr, cx + std::cos(na) * r * 0.62, cy + std::sin(na) * r * 0.62);
@@ -521,7 +521,7 @@ void PipeDial(cairo_t* cr, double cx, double cy, double r, bool ok) {
   SetColor(cr, pal::kInk);
   cairo_stroke(cr);
   cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r * 0.14, 0, 2 * kPi);
+  cairo_arc(cr, cx, cy, r * 0.14, 0, 2 * std::numbers::pi);
   SetColor(cr, pal::kInk);
   cairo_fill(cr);
   Highlight(cr, cx - r * 0.3, cy - r * 0.35, r * 0.2, r * 0.08, -0.7, 0.8);
@@ -532,7 +532,7 @@ void BrassNut(cairo_t* cr, double x, double y, double turn) {
   auto nut = [&](cairo_t* c) { HexPath(c, x, y, 3.4, turn); };
   ToonShape(cr, nut, Hex(0xFFD36A), Hex(0xC98B28), 0.6, 0.8, 1.5);
   cairo_new_path(cr);
-  cairo_arc(cr, x, y, 1.3, 0, 2 * kPi);
+  cairo_arc(cr, x, y, 1.3, 0, 2 * std::numbers::pi);
   SetColor(cr, Hex(0x8A5A1A));
   cairo_fill(cr);
   Highlight(cr, x - 1.1, y - 1.2, 0.9, 0.6, -0.6, 0.9);
@@ -565,7 +565,7 @@ void SteelBand(cairo_t* cr, const PathFn& band, double ax, double ay, double bx,
 // The light bolt head on a steel bracket.
 void BoltHead(cairo_t* cr, double x, double y, double r) {
   cairo_new_path(cr);
-  cairo_arc(cr, x, y, r, 0, 2 * kPi);
+  cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
   SetColor(cr, Hex(0xC8D4DC));
   cairo_fill(cr);
 }
@@ -657,7 +657,7 @@ void DrawTubeVBolts(cairo_t* cr) {
   for (int side = -1; side <= 1; side += 2) {
     const double ex = side < 0 ? cx - 18 : cx + 18;
     for (double by : {top + 6.5, top + h - 6.5}) {
-      BrassNut(cr, ex, by, kPi / 6);
+      BrassNut(cr, ex, by, std::numbers::pi / 6);
     }
   }
   // A strip of tape wound over the band for good measure.
@@ -763,7 +763,7 @@ void DrawTubeHBolts(cairo_t* cr) {
 // ---- the tip arrow: a fat glossy arrow pointing down at what to do next.
 void DrawTipArrow(cairo_t* cr, int frame, int frames) {
   const double t = static_cast<double>(frame) / frames;
-  const double cx = 20, pulse = 0.5 + 0.5 * std::cos(t * 2 * kPi);
+  const double cx = 20, pulse = 0.5 + 0.5 * std::cos(t * 2 * std::numbers::pi);
   cairo_save(cr);
   // Breathing glow behind it.
   cairo_new_path(cr);

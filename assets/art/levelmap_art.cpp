@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -26,7 +27,6 @@ const std::array<MapStation, 16>& LevelMapStations() {
 }
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 struct Zone {
   double x, y, w, h;
@@ -55,7 +55,7 @@ void Sewer(cairo_t* cr, const Zone& z) {
   cairo_new_path(cr);
   cairo_move_to(cr, cx - 62, base);
   cairo_line_to(cr, cx - 62, base - 70);
-  cairo_arc(cr, cx, base - 70, 62, kPi, 2 * kPi);
+  cairo_arc(cr, cx, base - 70, 62, std::numbers::pi, 2 * std::numbers::pi);
   cairo_line_to(cr, cx + 62, base);
   cairo_close_path(cr);
   cairo_pattern_t* dark = cairo_pattern_create_radial(cx, base - 40, 10, cx, base - 60, 110);
@@ -72,7 +72,7 @@ void Sewer(cairo_t* cr, const Zone& z) {
   cairo_stroke(cr);
   // Arch stones.
   for (int i = 0; i <= 8; ++i) {
-    const double a = kPi + i * kPi / 8;
+    const double a = std::numbers::pi + i * std::numbers::pi / 8;
     StrokeLine(cr, cx + std::cos(a) * 57.5, base - 70 + std::sin(a) * 57.5,
                cx + std::cos(a) * 66.5, base - 70 + std::sin(a) * 66.5, 1.6, pal::kInk);
   }
@@ -110,7 +110,7 @@ void Boiler(cairo_t* cr, const Zone& z) {
       cairo_stroke(cr);
       for (auto [rx, ry] : {std::pair{px + 8, py + 8}, {px + 52, py + 8}, {px + 8, py + 56}, {px + 52, py + 56}}) {
         cairo_new_path(cr);
-        cairo_arc(cr, rx, ry, 2, 0, 2 * kPi);
+        cairo_arc(cr, rx, ry, 2, 0, 2 * std::numbers::pi);
         cairo_set_source_rgba(cr, 0.85, 0.65, 0.5, 0.35);
         cairo_fill(cr);
       }
@@ -119,7 +119,7 @@ void Boiler(cairo_t* cr, const Zone& z) {
   const double fx = z.x + z.w / 2, fy = z.y + 118, fr = 56;
   auto ring = [&](cairo_t* c) {
     cairo_new_sub_path(c);
-    cairo_arc(c, fx, fy, fr, 0, 2 * kPi);
+    cairo_arc(c, fx, fy, fr, 0, 2 * std::numbers::pi);
   };
   cairo_new_path(cr);
   ring(cr);
@@ -127,7 +127,7 @@ void Boiler(cairo_t* cr, const Zone& z) {
   cairo_save(cr);
   cairo_clip(cr);
   for (int b = 0; b < 5; ++b) {
-    const double a = b * 2 * kPi / 5 + 0.3;
+    const double a = b * 2 * std::numbers::pi / 5 + 0.3;
     auto blade = [&](cairo_t* c) {
       cairo_save(c);
       cairo_translate(c, fx, fy);
@@ -154,8 +154,8 @@ void Boiler(cairo_t* cr, const Zone& z) {
   cairo_set_line_width(cr, 9);
   SetColor(cr, Hex(0x7D8F9C));
   cairo_stroke(cr);
-  Outline(cr, [&](cairo_t* c) { cairo_arc(c, fx, fy, fr + 4.5, 0, 2 * kPi); }, 2.4);
-  Outline(cr, [&](cairo_t* c) { cairo_arc(c, fx, fy, fr - 4.5, 0, 2 * kPi); }, 2);
+  Outline(cr, [&](cairo_t* c) { cairo_arc(c, fx, fy, fr + 4.5, 0, 2 * std::numbers::pi); }, 2.4);
+  Outline(cr, [&](cairo_t* c) { cairo_arc(c, fx, fy, fr - 4.5, 0, 2 * std::numbers::pi); }, 2);
   auto hub = [&](cairo_t* c) { EllipsePath(c, fx, fy, 11, 11); };
   ToonShape(cr, hub, Hex(0xF0A04B), Hex(0xB5612A), 2, 2, 2.2);
   // The boiler: a fat copper tank with a fire window and a pressure dial.
@@ -191,7 +191,7 @@ void Boiler(cairo_t* cr, const Zone& z) {
   ValveWheel(cr, bx + bw - 30, by - 28, 10, by - 18);
   for (int k = 0; k < 4; ++k) {
     cairo_new_path(cr);
-    cairo_arc(cr, bx + bw - 46 - k * 14, by - 40 - k * 12, 7 + k * 3, 0, 2 * kPi);
+    cairo_arc(cr, bx + bw - 46 - k * 14, by - 40 - k * 12, 7 + k * 3, 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.25 - k * 0.04);
     cairo_fill(cr);
   }
@@ -260,7 +260,7 @@ void Rooftops(cairo_t* cr, const Zone& z) {
   Rng rng(61);
   for (int i = 0; i < 46; ++i) {
     cairo_new_path(cr);
-    cairo_arc(cr, z.x + rng.Range(0, z.w), z.y + rng.Range(0, z.h * 0.6), rng.Range(0.6, 1.6), 0, 2 * kPi);
+    cairo_arc(cr, z.x + rng.Range(0, z.w), z.y + rng.Range(0, z.h * 0.6), rng.Range(0.6, 1.6), 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 1, 1, 0.9, rng.Range(0.4, 0.95));
     cairo_fill(cr);
   }
@@ -273,7 +273,7 @@ void Rooftops(cairo_t* cr, const Zone& z) {
   ToonShape(cr, moon, Hex(0xFFF6CC), Hex(0xE8D9A0), -4, -4, 2.2);
   for (auto [cx, cy, r] : {std::tuple{mx - 6, my - 4, 4.0}, {mx + 8, my + 6, 3.0}, {mx - 2, my + 11, 2.2}}) {
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 0.8, 0.7, 0.45, 0.5);
     cairo_fill(cr);
   }

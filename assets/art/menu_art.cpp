@@ -1,5 +1,6 @@
 // Menu pictures: logo, backdrop, title, cursor and the GUI looks.
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,14 +193,13 @@ cairo_surface_t* Title() {
 // The pointer is a water drop whose tip is the hot spot (5, 7). Over its eight
 // frames a glint runs round the drop and the water inside sloshes.
 cairo_surface_t* Cursor() {
-  constexpr double kPi = 3.14159265358979323846;
   int columns = 1;
   cairo_surface_t* s = NewSheet(32, 32, 8, &columns);
   cairo_t* cr = cairo_create(s);
   const double r = 8.2, tip = 2.0, lean = -0.5;
   for (int f = 0; f < 8; ++f) {
     const double ox = (f % columns) * 32, oy = (f / columns) * 32;
-    const double phase = 2 * kPi * f / 8;
+    const double phase = 2 * std::numbers::pi * f / 8;
     cairo_save(cr);
     cairo_rectangle(cr, ox, oy, 32, 32);
     cairo_clip(cr);
@@ -243,7 +243,7 @@ cairo_surface_t* Cursor() {
     Outline(cr, drop, 2.0);
     Highlight(cr, -r * 0.42, cy - r * 0.3, r * 0.18, r * 0.34, 0.45, 0.95);
     // The travelling glint.
-    const double a = phase - kPi / 2;
+    const double a = phase - std::numbers::pi / 2;
     const double gx = std::cos(a) * r * 0.78, gy = cy + std::sin(a) * r * 0.78;
     cairo_new_path(cr);
     StarPath(cr, gx, gy, 4, 3.6, 0.9, phase * 0.5);

@@ -25,16 +25,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "art/art.h"
 #include "art/draw_kit.h"
 #include "art/level_art.h"
+#include "common/kinds.h"
 
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kCell = 56;
 constexpr int kShotW = 24, kShotH = 16;
 
@@ -88,7 +89,7 @@ void Eye(cairo_t* cr, double x, double y, double r, const Pose& p, double ow, do
   const double f = p.fright;
   if (p.blink && f < 0.1) {
     cairo_new_path(cr);
-    cairo_arc(cr, x, y - r * 0.2, r * 0.8, 0.3, kPi - 0.3);
+    cairo_arc(cr, x, y - r * 0.2, r * 0.8, 0.3, std::numbers::pi - 0.3);
     InkStroke(cr, ow * 0.9);
     return;
   }
@@ -98,7 +99,7 @@ void Eye(cairo_t* cr, double x, double y, double r, const Pose& p, double ow, do
   const double pr = r * (0.55 - 0.25 * f);
   const double px = x + look * r * 0.35 * (1 - f), py = y + r * 0.1 * (1 - f);
   cairo_new_path(cr);
-  cairo_arc(cr, px, py, pr, 0, 2 * kPi);
+  cairo_arc(cr, px, py, pr, 0, 2 * std::numbers::pi);
   Fill(cr, pal::kInk);
   Highlight(cr, px - pr * 0.35, py - pr * 0.4, pr * 0.34, pr * 0.34, 0, 0.95);
   if (p.angry) {
@@ -116,10 +117,10 @@ void FrightDrops(cairo_t* cr, int which, double cx, double top) {
   Rng rng(900 + which);
   const double spread = 6 + which * 4;
   for (int k = 0; k < 4; ++k) {
-    const double a = -kPi / 2 + (k - 1.5) * 0.75 + rng.Range(-0.15, 0.15);
+    const double a = -std::numbers::pi / 2 + (k - 1.5) * 0.75 + rng.Range(-0.15, 0.15);
     const double d = spread + rng.Range(0, 4);
     WaterDrop(cr, cx + std::cos(a) * d * 0.95, top + 2 + std::sin(a) * d * 0.6, 1.6 + rng.Range(0, 0.8),
-              a + kPi / 2, 1.1);
+              a + std::numbers::pi / 2, 1.1);
   }
   WaterDrop(cr, cx - 11, top + 8 + which, 2.2, -0.4, 1.2);
 }
@@ -133,9 +134,9 @@ void BodyFrame(cairo_t* cr, const Pose& p, double pivotY) {
   cairo_translate(cr, 0, -pivotY);
 }
 
-double Swing(const Pose& p, double offset) { return std::sin(2 * kPi * (p.t + offset)) * p.stride; }
+double Swing(const Pose& p, double offset) { return std::sin(2 * std::numbers::pi * (p.t + offset)) * p.stride; }
 double Lift(const Pose& p, double offset) {
-  return std::max(0.0, std::sin(2 * kPi * (p.t + offset))) * p.stride;
+  return std::max(0.0, std::sin(2 * std::numbers::pi * (p.t + offset))) * p.stride;
 }
 
 // ---------------------------------------------------------------- kind 1: sewer rat
@@ -143,7 +144,7 @@ double Lift(const Pose& p, double offset) {
 void Rat(cairo_t* cr, const Pose& p, double ow) {
   const Color fur = Hex(0x9E8E86), furDark = Hex(0x645552), pink = Hex(0xF5A3B5), belly = Hex(0xD8CCC4);
   // Tail first, behind everything, whipping with the walk.
-  const double wag = std::sin(2 * kPi * p.t) * 4 * p.stride + p.fright * 6;
+  const double wag = std::sin(2 * std::numbers::pi * p.t) * 4 * p.stride + p.fright * 6;
   OutlinedStroke(cr, [&](cairo_t* c) {
     cairo_move_to(c, -12, -10 - p.bob);
     cairo_curve_to(c, -20, -8 - p.bob, -23, -18 + wag, -21, -28 + wag);
@@ -184,7 +185,7 @@ void Rat(cairo_t* cr, const Pose& p, double ow) {
   ToonShape(cr, [&](cairo_t* c) { RoundedRect(c, 16.5, -12.5 + p.mouth * 0.5, 2.6, 3.6, 0.8); }, Hex(0xFFFFFF),
             Hex(0xE0E0E0), 0, 0, 0.9);
   cairo_new_path(cr);
-  cairo_arc(cr, 22, -16, 2.2, 0, 2 * kPi);
+  cairo_arc(cr, 22, -16, 2.2, 0, 2 * std::numbers::pi);
   Fill(cr, pink);
   cairo_save(cr);
   cairo_set_line_width(cr, 0.8);
@@ -208,7 +209,7 @@ void Slime(cairo_t* cr, const Pose& p, double ow) {
   // Below the floor line the blob oozes over the edge: a glossy film and drips.
   if (p.lift < 1) {
     cairo_save(cr);
-    const double wob = std::sin(2 * kPi * p.t);
+    const double wob = std::sin(2 * std::numbers::pi * p.t);
     auto ooze = [&](cairo_t* c) {
       cairo_new_sub_path(c);
       cairo_move_to(c, -19, -1);
@@ -221,16 +222,16 @@ void Slime(cairo_t* cr, const Pose& p, double ow) {
       cairo_close_path(c);
     };
     ToonShape(cr, ooze, WithAlpha(goo, 0.92), WithAlpha(dark, 0.92), 0, 1.5, ow * 0.8);
-    WaterDrop(cr, 8.5, 12 + wob * 1.5, 1.7, kPi, 0.9);  // a slime bead about to fall
+    WaterDrop(cr, 8.5, 12 + wob * 1.5, 1.7, std::numbers::pi, 0.9);  // a slime bead about to fall
     cairo_new_path(cr);
-    DropPath(cr, 8.5, 12 + wob * 1.5, 1.7, kPi, 1.9);
+    DropPath(cr, 8.5, 12 + wob * 1.5, 1.7, std::numbers::pi, 1.9);
     Fill(cr, WithAlpha(goo, 0.9));
     cairo_restore(cr);
   }
   cairo_save(cr);
   cairo_translate(cr, 0, -p.lift);
   BodyFrame(cr, p, -8);
-  const double w = std::sin(2 * kPi * p.t) * p.stride;
+  const double w = std::sin(2 * std::numbers::pi * p.t) * p.stride;
   auto body = [&](cairo_t* c) {
     cairo_new_sub_path(c);
     cairo_move_to(c, -18, 0);
@@ -259,7 +260,7 @@ void Slime(cairo_t* cr, const Pose& p, double ow) {
       Fill(cr, Hex(0xF07A8A));
     }
   } else {
-    cairo_arc(cr, 9, -12, 4, 0.35, kPi - 0.35);
+    cairo_arc(cr, 9, -12, 4, 0.35, std::numbers::pi - 0.35);
     InkStroke(cr, ow * 0.8);
   }
   cairo_restore(cr);
@@ -293,7 +294,7 @@ void Toad(cairo_t* cr, const Pose& p, double ow) {
             Darker(cream, 0.08), 0, 1, p.puff > 0.3 ? ow * 0.7 : 0);
   for (auto s : {std::pair{-9.0, -17.0}, std::pair{-3.0, -21.0}, std::pair{-13.0, -10.0}}) {
     cairo_new_path(cr);
-    cairo_arc(cr, s.first, s.second, 2.2, 0, 2 * kPi);
+    cairo_arc(cr, s.first, s.second, 2.2, 0, 2 * std::numbers::pi);
     Fill(cr, Darker(light, 0.2));
   }
   // Eye bumps on top.
@@ -350,7 +351,7 @@ void Crab(cairo_t* cr, const Pose& p, double ow) {
   // The shell with spikes along the top.
   auto spikes = [&](cairo_t* c) {
     for (int i = -2; i <= 2; ++i) {
-      const double a = -kPi / 2 + i * 0.5;
+      const double a = -std::numbers::pi / 2 + i * 0.5;
       const double bx = std::cos(a) * 13, by = -13 + std::sin(a) * 9;
       const double nx = -std::sin(a), ny = std::cos(a);
       cairo_new_sub_path(c);
@@ -454,7 +455,7 @@ void Beetle(cairo_t* cr, const Pose& p, double ow) {
   cairo_stroke(cr);
   for (auto s : {std::pair{-9.0, -15.0}, std::pair{-3.0, -20.0}, std::pair{5.0, -16.0}, std::pair{-10.0, -8.5}}) {
     cairo_new_path(cr);
-    cairo_arc(cr, s.first, s.second, 1.8, 0, 2 * kPi);
+    cairo_arc(cr, s.first, s.second, 1.8, 0, 2 * std::numbers::pi);
     Fill(cr, Hex(0xFFD65A));
   }
   // A bright sheen across the shell.
@@ -493,7 +494,7 @@ void Snail(cairo_t* cr, const Pose& p, double ow) {
   cairo_save(cr);
   cairo_translate(cr, 0, -p.lift);
   // The foot stretches forward and gathers up: a snail's stride.
-  const double st = std::sin(2 * kPi * p.t) * p.stride;
+  const double st = std::sin(2 * std::numbers::pi * p.t) * p.stride;
   const double front = 14 + st * 2, back = -17 + std::max(0.0, -st) * 2;
   cairo_save(cr);
   BodyFrame(cr, p, -8);
@@ -522,7 +523,7 @@ void Snail(cairo_t* cr, const Pose& p, double ow) {
     EllipsePath(cr, front + 0.5, -14, 1.6, 1.5 + std::max(p.mouth, p.fright * 0.6) * 1.5);
     Fill(cr, Hex(0x4A2010));
   } else {
-    cairo_arc(cr, front, -16, 2.4, 0.3, kPi * 0.8);
+    cairo_arc(cr, front, -16, 2.4, 0.3, std::numbers::pi * 0.8);
     cairo_set_line_width(cr, ow * 0.6);
     SetColor(cr, pal::kInk);
     cairo_stroke(cr);
@@ -560,7 +561,7 @@ void Snail(cairo_t* cr, const Pose& p, double ow) {
     for (int k = 0; k < 2; ++k) {
       const double a = std::fmod(p.t + k * 0.5, 1.0);
       cairo_new_path(cr);
-      cairo_arc(cr, -17 - a * 5, -5 - k * 4, 1.5 + a * 1.5, 0, 2 * kPi);
+      cairo_arc(cr, -17 - a * 5, -5 - k * 4, 1.5 + a * 1.5, 0, 2 * std::numbers::pi);
       cairo_set_source_rgba(cr, 1, 1, 1, 0.5 * (1 - a));
       cairo_fill(cr);
     }
@@ -585,7 +586,7 @@ void Squid(cairo_t* cr, const Pose& p, double ow) {
       cairo_curve_to(q, root + 1, -8 - p.bob, tip - 3, -3 - up, tip + 2, -1.5 - up + std::max(0.0, p.tuck) * 2);
     }, 3.2, c, ow * 0.85);
     cairo_new_path(cr);
-    cairo_arc(cr, root + (tip - root) * 0.5, -6 - up * 0.5 - p.bob * 0.5, 0.8, 0, 2 * kPi);
+    cairo_arc(cr, root + (tip - root) * 0.5, -6 - up * 0.5 - p.bob * 0.5, 0.8, 0, 2 * std::numbers::pi);
     Fill(cr, sucker);
   }
   cairo_save(cr);
@@ -629,7 +630,7 @@ void Squid(cairo_t* cr, const Pose& p, double ow) {
   ToonShape(cr, fin, light, dark, 0.5, 0.5, ow * 0.8);
   for (auto s : {std::pair{-6.0, -33.0}, std::pair{0.0, -37.0}, std::pair{-2.0, -29.0}}) {
     cairo_new_path(cr);
-    cairo_arc(cr, s.first, s.second, 1.6, 0, 2 * kPi);
+    cairo_arc(cr, s.first, s.second, 1.6, 0, 2 * std::numbers::pi);
     Fill(cr, WithAlpha(sucker, 0.7));
   }
   Eye(cr, 2, -21, 4.6, p, ow * 0.8);
@@ -692,10 +693,11 @@ void Critter(cairo_t* cr, const Pose& p, double ow) {
 
 // ---------------------------------------------------------------- poses
 
-// Split and last fall pattern of a kind's jump.
+// Split and last fall pattern of a kind's jump, as the game animates them.
 void JumpSplit(int kind, int* split, int* last) {
-  *split = kind == 8 ? 3 : 2;
-  *last = (kind == 3 || kind == 6) ? 5 : (kind == 8 ? 4 : 3);
+  const kinds::TMonsterJump& jump = kinds::kMonsterJumps[std::size_t(std::clamp(kind, 1, kinds::kMonsterKindCount))];
+  *split = jump.split;
+  *last = jump.lastFall;
 }
 
 Pose MakePose(int kind, MonsterAnim anim, int f) {
@@ -703,9 +705,9 @@ Pose MakePose(int kind, MonsterAnim anim, int f) {
   switch (anim) {
     case MonsterAnim::Go: {
       p.t = f / 8.0;
-      const double s = std::sin(2 * kPi * p.t), s2 = std::abs(s);
+      const double s = std::sin(2 * std::numbers::pi * p.t), s2 = std::abs(s);
       p.bob = 1.0 * s2;
-      p.sx = 1 + 0.025 * std::cos(4 * kPi * p.t);
+      p.sx = 1 + 0.025 * std::cos(4 * std::numbers::pi * p.t);
       p.sy = 1 / p.sx;
       p.blink = (f == 5);
       if (kind == 2) {  // the slime heaves itself along
@@ -872,7 +874,7 @@ void Shot(cairo_t* cr, int kind, double ow) {
     if (kind == 7) {  // ink spatters
       for (auto d : {std::pair{5.0, 3.0}, std::pair{4.0, 12.5}}) {
         cairo_new_path(cr);
-        cairo_arc(cr, d.first, d.second, 1.3, 0, 2 * kPi);
+        cairo_arc(cr, d.first, d.second, 1.3, 0, 2 * std::numbers::pi);
         Fill(cr, dark);
       }
     }

@@ -2,6 +2,7 @@
 // buttons. They are loose files in wdata/, named by wdata/config.ini.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <tuple>
 #include <vector>
 
@@ -16,7 +17,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 // Where the game puts things on this picture (wdata/config.ini says the same).
 constexpr double kExitX = share::kExitX, kExitY = share::kExitY, kExitW = share::kExitW, kExitH = share::kExitH;
@@ -47,10 +47,10 @@ void StoneShelf(cairo_t* cr, double x0, double x1, double top, double bottom) {
 
 void CountdownBubble(cairo_t* cr, double cx, double cy, double r) {
   // The count-down number floats inside a big bubble.
-  SoftShape(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * kPi); },
+  SoftShape(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * std::numbers::pi); },
             {0.2, 0.75, 1.0, 0.45}, 10, 2);
   cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
   cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r);
   cairo_pattern_add_color_stop_rgba(p, 0, 0.35, 0.8, 1.0, 0.35);
   cairo_pattern_add_color_stop_rgba(p, 0.8, 0.05, 0.3, 0.6, 0.55);
@@ -58,9 +58,9 @@ void CountdownBubble(cairo_t* cr, double cx, double cy, double r) {
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  Outline(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * kPi); }, 2.5);
+  Outline(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * std::numbers::pi); }, 2.5);
   cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r - 3, 0, 2 * kPi);
+  cairo_arc(cr, cx, cy, r - 3, 0, 2 * std::numbers::pi);
   cairo_set_line_width(cr, 2);
   cairo_set_source_rgba(cr, 0.8, 0.97, 1, 0.7);
   cairo_stroke(cr);
@@ -132,15 +132,15 @@ cairo_surface_t* ShareBack() {
   // Every pipe is mended now: a clamp shines on the copper line.
   const Metal copper = CopperMetal();
   PipeHorizontal(cr, -2, 226, 352, 12, copper);
-  PipeElbow(cr, 226, 382, 30, 12, -kPi / 2, 0, copper);
+  PipeElbow(cr, 226, 382, 30, 12, -std::numbers::pi / 2, 0, copper);
   PipeVertical(cr, 256, 382, 486, 12, copper);
   PipeFlange(cr, 40, 352, 12, true, copper);
   auto clamp = [&](cairo_t* c) { RoundedRect(c, 118, 336, 34, 32, 6); };
   ToonShape(cr, clamp, Hex(0xC9D6DE), Hex(0x7D8F9C), 3, 3, 2.5);
   for (double bx : {126.0, 144.0}) {
-    auto bolt = [&](cairo_t* c) { cairo_arc(c, bx, 344, 3.2, 0, 2 * kPi); };
+    auto bolt = [&](cairo_t* c) { cairo_arc(c, bx, 344, 3.2, 0, 2 * std::numbers::pi); };
     ToonShape(cr, bolt, Hex(0xFFD36A), Hex(0xC98B28), 1, 1, 1.5);
-    auto bolt2 = [&](cairo_t* c) { cairo_arc(c, bx, 360, 3.2, 0, 2 * kPi); };
+    auto bolt2 = [&](cairo_t* c) { cairo_arc(c, bx, 360, 3.2, 0, 2 * std::numbers::pi); };
     ToonShape(cr, bolt2, Hex(0xFFD36A), Hex(0xC98B28), 1, 1, 1.5);
   }
   Highlight(cr, 126, 339, 8, 1.6, 0, 0.8);
@@ -162,10 +162,10 @@ cairo_surface_t* ShareBack() {
   // He is wading: a ring of foam round the boots and a few drops kicked up.
   Rng foam(8);
   for (int i = 0; i < 26; ++i) {
-    const double a = foam.Range(0, 2 * kPi);
+    const double a = foam.Range(0, 2 * std::numbers::pi);
     const double fx = 638 + std::cos(a) * foam.Range(52, 72), fy = 580 + std::sin(a) * 7;
     cairo_new_path(cr);
-    cairo_arc(cr, fx, fy, foam.Range(3, 6.5), 0, 2 * kPi);
+    cairo_arc(cr, fx, fy, foam.Range(3, 6.5), 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
     cairo_fill(cr);
   }

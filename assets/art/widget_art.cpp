@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "art/art.h"
 #include "art/brand_art.h"
@@ -11,7 +12,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 struct Face {
   Color top, mid, bottom, deep;
@@ -318,7 +318,7 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, double
     const double in = r * 0.62;
     for (auto [px, py] : {std::pair{x + in, y + in}, {x + w - in, y + in}, {x + in, y + h - in},
                           {x + w - in, y + h - in}}) {
-      auto rivet = [&](cairo_t* c) { cairo_arc(c, px, py, 3.6, 0, 2 * kPi); };
+      auto rivet = [&](cairo_t* c) { cairo_arc(c, px, py, 3.6, 0, 2 * std::numbers::pi); };
       ToonShape(cr, rivet, Hex(0x9FB4C2), Hex(0x56697A), 1, 1, 1.6);
       Highlight(cr, px - 1.1, py - 1.2, 1.1, 0.8, 0, 0.9);
     }
@@ -386,7 +386,7 @@ cairo_surface_t* RoundSignSheet(int size, int count, SignFn sign) {
     const double cx = ox + size / 2.0, cy = oy + size / 2.0 - 2 + down;
     auto shape = [&](cairo_t* c) {
       cairo_new_sub_path(c);
-      cairo_arc(c, cx, cy, r, 0, 2 * kPi);
+      cairo_arc(c, cx, cy, r, 0, 2 * std::numbers::pi);
     };
     WaterFace(cr, shape, cx - r, cy - r, cx + r, cy + r, st, false);
     auto glyph = [&](cairo_t* c) { sign(c, i, cx, cy, r); };
@@ -468,7 +468,7 @@ cairo_surface_t* OnOffSheet(int w, int h) {
     // The knob: a glossy ball, lit when on.
     auto knob = [&](cairo_t* c) {
       cairo_new_sub_path(c);
-      cairo_arc(c, kx, ky, kr, 0, 2 * kPi);
+      cairo_arc(c, kx, ky, kr, 0, 2 * std::numbers::pi);
     };
     DropShadow(cr, knob, 2, 0.45);
     if (on)
@@ -490,8 +490,8 @@ cairo_surface_t* TabSheet(int w, int h) {
     auto shape = [&](cairo_t* c) {
       cairo_new_sub_path(c);
       cairo_move_to(c, x0, bottom);
-      cairo_arc(c, x0 + r, top + r, r, kPi, 1.5 * kPi);
-      cairo_arc(c, x1 - r, top + r, r, 1.5 * kPi, 2 * kPi);
+      cairo_arc(c, x0 + r, top + r, r, std::numbers::pi, 1.5 * std::numbers::pi);
+      cairo_arc(c, x1 - r, top + r, r, 1.5 * std::numbers::pi, 2 * std::numbers::pi);
       cairo_line_to(c, x1, bottom);
       cairo_close_path(c);
     };
@@ -510,8 +510,8 @@ cairo_surface_t* TabSheet(int w, int h) {
       cairo_save(cr);
       cairo_new_path(cr);
       cairo_move_to(cr, x0 + 2, bottom);
-      cairo_arc(cr, x0 + r, top + r, r - 2, kPi, 1.5 * kPi);
-      cairo_arc(cr, x1 - r, top + r, r - 2, 1.5 * kPi, 2 * kPi);
+      cairo_arc(cr, x0 + r, top + r, r - 2, std::numbers::pi, 1.5 * std::numbers::pi);
+      cairo_arc(cr, x1 - r, top + r, r - 2, 1.5 * std::numbers::pi, 2 * std::numbers::pi);
       cairo_line_to(cr, x1 - 2, bottom);
       cairo_set_line_width(cr, 1.4);
       cairo_set_source_rgba(cr, 0.55, 0.85, 1, 0.45);
@@ -529,17 +529,17 @@ cairo_surface_t* MapButtonSheet(int size) {
     // A steel collar round a hatch of water; the current (or locked) one is sunk in.
     auto ring = [&](cairo_t* c) {
       cairo_new_sub_path(c);
-      cairo_arc(c, cx, cy, rr, 0, 2 * kPi);
+      cairo_arc(c, cx, cy, rr, 0, 2 * std::numbers::pi);
     };
     DropShadow(cr, ring, 2, 0.5);
     if (i == 1) SoftShape(cr, ring, {0.45, 0.9, 1.0, 0.95}, 4, 1);
     ToonShapeGradient(cr, ring, cy - rr, cy + rr, Lighter(steel.light, 0.2), steel.light,
                       steel.dark, 0, rr * 0.12, 2.2);
     for (int b = 0; b < 4; ++b) {
-      const double a = kPi / 4 + b * kPi / 2;
+      const double a = std::numbers::pi / 4 + b * std::numbers::pi / 2;
       const double bx = cx + std::cos(a) * (rr + r) / 2, by = cy + std::sin(a) * (rr + r) / 2;
       cairo_new_path(cr);
-      cairo_arc(cr, bx, by, 1.3, 0, 2 * kPi);
+      cairo_arc(cr, bx, by, 1.3, 0, 2 * std::numbers::pi);
       SetColor(cr, Hex(0x3C4C58));
       cairo_fill(cr);
     }
@@ -547,7 +547,7 @@ cairo_surface_t* MapButtonSheet(int size) {
     const double sunk = i == 2 ? 1.2 : 0;
     auto face = [&](cairo_t* c) {
       cairo_new_sub_path(c);
-      cairo_arc(c, cx, cy + sunk, r, 0, 2 * kPi);
+      cairo_arc(c, cx, cy + sunk, r, 0, 2 * std::numbers::pi);
     };
     if (i == 2) {
       // Dark water deep in the hatch.

@@ -1,19 +1,14 @@
 #pragma once
 // The main window: owns the device and everything drawn with it, runs the
-// start-up sequence, one frame per timer tick, and the closing sequence.
-#include <cstdio>
+// start-up sequence, one frame per timer tick, and the closing sequence. The
+// screens reach it through TScreenHost; the level through TLevelHost.
 #include <memory>
 #include <string>
 
-#include "app/globals.h"
-#include "app/key_tables.h"
 #include "app/level_host.h"
-#include "game/game_level.h"
 #include "app/protected_value.h"
-#include "app/sound_bank.h"
+#include "game/game_level.h"
 #include "particles/particle_manager.h"
-#include "screens/menu_sprites.h"
-#include "sprites/sprite.h"
 #include "platform/core/archive.h"
 #include "platform/core/events.h"
 #include "platform/gui/gui.h"
@@ -23,7 +18,13 @@
 #include "platform/render/image_set.h"
 #include "platform/sound/sound_system.h"
 #include "screens/game_menu.h"
+#include "screens/globals.h"
+#include "screens/key_tables.h"
+#include "screens/menu_sprites.h"
+#include "screens/screen_host.h"
+#include "screens/sound_bank.h"
 #include "share/share_screen.h"
+#include "sprites/sprite.h"
 
 struct StartOptions {
   bool headless = false;
@@ -31,10 +32,10 @@ struct StartOptions {
   long long seed = -1;  // the random generator's seed; -1 seeds from the clock
 };
 
-class TForm1 {
+class TForm1 : public screens::TScreenHost {
  public:
-  TForm1();
-  ~TForm1();
+  TForm1() = default;
+  ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
@@ -43,104 +44,77 @@ class TForm1 {
   bool FormCreate(const StartOptions& options);
   // One frame: measures FrameTime, runs the current screen and draws it.
   void TimerTimer();
-  void DeviceRender();
-  // Every 100 ms: the share screen's count-down.
+  // Every 100 ms: the screen's slow timer (the share screen's count-down).
   void Timer1Timer();
 
   // Window and input events, in the order the system delivers them.
   void HandleEvent(const plat::InputEvent& event);
   // A close request (close box, the share screen's exit); closes when allowed.
-  void Close();
+  void Close() override;
   bool FormCloseQuery();
   void FormClose();
 
   bool Terminated() const { return terminated_; }
   bool TimerEnabled() const { return timerEnabled_; }
 
-  int GetScore() const { return int(score_.Get()); }
-  void SetScore(int v) { score_.Set(v); }
-  int GetLives() const { return int(lives_.Get()); }
-  void SetLives(int v) { lives_.Set(v); }
-  void AdvanceStateTimer() { StateTimer += FrameTime; }
-
-  void PlaySound(const std::string& name) {
-    if (LogSounds) std::printf("sound %s\n", name.c_str());
-    Bank.PlaySound(name, Settings.EffectsVolume);
-  }
+  // TScreenHost
+  plat::gui::GuiRoot& Gui() override { return gui_; }
+  plat::Canvas& Canvas() override { return *canvas_; }
+  plat::ImageSet& Images() override { return *images_; }
+  plat::FontSet& Fonts() override { return *fonts_; }
+  plat::Device& Device() override { return device_; }
+  TSpriteEngine& Sprites() override { return *sprites_; }
+  TGameLevel& Level() override { return *level_; }
+  TGameMenu& Menu() override { return menu_; }
+  TSoundBank& Bank() override { return bank_; }
+  screens::KeyTables& Keys() override { return keys_; }
+  screens::TRoundState& Round() override { return round_; }
+  particles::TXParticleManager* Particles() override { return effects_.get(); }
+  TShareScreen* Share() override { return share_.get(); }
+  TCursor* Cursor() override { return cursor_; }
+  int GetScore() const override { return int(score_.Get()); }
+  void SetScore(int v) override { score_.Set(v); }
+  int GetLives() const override { return int(lives_.Get()); }
+  void SetLives(int v) override { lives_.Set(v); }
+  void PlaySound(const std::string& name) override;
   // Writes "Config.cfg" from the live settings; a failure is reported once.
-  void SaveConfig();
+  void SaveConfig() override;
+  float MouseX() const override { return mouseX_; }
+  float MouseY() const override { return mouseY_; }
+
   void LoadConfig();
+  // The level controller, or null before start-up has made it.
+  TGameLevel* LevelOrNull() { return level_.get(); }
 
-  // A control of the screen layouts by name. When the layouts lack it, a
-  // detached stand-in answers, so a missing control never stops the game.
-  plat::gui::Control& C(const std::string& name) {
-    if (auto* c = GuiBase.Find(name)) return *c;
-    static plat::gui::Panel standIn{"(missing)"};
-    return standIn;
-  }
-  template <class T>
-  T& Ctl(const std::string& name) {
-    if (auto* c = dynamic_cast<T*>(GuiBase.Find(name))) return *c;
-    static T standIn{"(missing)"};
-    return standIn;
-  }
-  void ShowForm(const std::string& name);
-  void HideForm(const std::string& name);
-
-  // The cursor is drawn by the game; screens show and hide it.
-  void SetCursorVisible(bool on) {
-    if (Cursor) Cursor->SetVisible(on);
-  }
-  bool CursorVisible() const { return Cursor && Cursor->Visible(); }
-  float MouseX() const { return mouseX_; }
-  float MouseY() const { return mouseY_; }
-
-  // Components.
-  plat::Device Device;
-  std::unique_ptr<plat::Canvas> MyCanvas;
-  std::unique_ptr<plat::ImageSet> Images;
-  std::unique_ptr<plat::FontSet> Fonts;
-  plat::Archive Archive, Archive2, Archive3;
-  plat::gui::GuiRoot GuiBase;
-  plat::SoundSystem Sound;
-  TSoundBank Bank{Sound};
-
-  app::KeyTables Keys;
-  std::unique_ptr<particles::TXParticleManager> ParticleManager;
-  std::unique_ptr<TSpriteEngine> SpriteEngine;
-  TCursor* Cursor = nullptr;           // belongs to the sprite engine
-  TSpriteRef<TMenuSprite> LogoSprite;  // while the logo shows
-  TLevelHost LevelHost{*this};
-  std::unique_ptr<TGameLevel> GameLevel;
-  TSpriteRef<TPrompt> LevelMapPrompt;  // the arrow over the chosen level
-  TGameMenu Menu;
-  std::unique_ptr<plat::ImageSet> SharePictures;
-  std::unique_ptr<TShareScreen> ShareScreen;
-
-  int HelpPage = 0;
-  float StateTimer = 0;
-  float CountUpTime = 0;
-  bool LevelFinished = false, LifeLost = false, BoardCleared = false, ShareMouseDown = false;
   bool LogStates = false;  // headless runs: print each state as it is entered
   bool LogSounds = false;  // and each sound effect as it is played
 
-  // Shell and message services the game uses (headless runs swap them).
-  bool Headless() const { return headless_; }
-
  private:
+  plat::Device device_;
+  std::unique_ptr<plat::Canvas> canvas_;
+  std::unique_ptr<plat::ImageSet> images_;
+  std::unique_ptr<plat::FontSet> fonts_;
+  plat::Archive archive_, archive2_, archive3_;
+  plat::gui::GuiRoot gui_;
+  plat::SoundSystem sound_;
+  TSoundBank bank_{sound_};
+  screens::KeyTables keys_;
+  std::unique_ptr<particles::TXParticleManager> effects_;
+  std::unique_ptr<TSpriteEngine> sprites_;
+  TCursor* cursor_ = nullptr;  // belongs to the sprite engine
+  TLevelHost levelHost_{*this};
+  std::unique_ptr<TGameLevel> level_;
+  TGameMenu menu_;
+  screens::TRoundState round_;
+  std::unique_ptr<plat::ImageSet> sharePictures_;
+  std::unique_ptr<TShareScreen> share_;
+
   bool DeviceInitialize(std::string* error);
-  void DrawEffects(int dx, int dy);
-  void DrawMenuScreen(bool help);
-  void MenuEnding(int dx, int dy);
-  void DrawCursor();
-  void MoveSprites();
-  void DrawScene(bool frozen);
   void FailFrame(const std::string& what);
 
   TProtectedValue score_, lives_;
   bool terminated_ = false;
   bool timerEnabled_ = false;
-  bool headless_ = false;
   bool saveFailureShown_ = false;
   float mouseX_ = -100, mouseY_ = -100;  // off screen until the mouse moves
   int loggedState_ = -1;

@@ -1,13 +1,12 @@
 #include "app/host.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
 #include "app/form1.h"
 #include "platform/core/events.h"
+#include "platform/core/log.h"
 #include "platform/core/system.h"
 
 namespace app {
@@ -20,18 +19,13 @@ constexpr std::uint32_t kMinFrameMs = 5;  // at most 200 frames a second
 bool EnterGameDir(const Options& options, const char* argv0) {
   std::filesystem::path dir = options.gameDir;
   if (dir.empty()) {
-    if (char* base = SDL_GetBasePath()) {
-      dir = base;
-      SDL_free(base);
-    } else if (argv0) {
-      dir = std::filesystem::absolute(argv0).parent_path();
-    }
+    dir = plat::ProgramFolder();
+    if (dir.empty() && argv0) dir = std::filesystem::absolute(argv0).parent_path();
   }
   std::error_code ec;
   if (!dir.empty()) std::filesystem::current_path(dir, ec);
   if (ec) {
-    std::fprintf(stderr, "drainfall: cannot use the game folder %s: %s\n", dir.string().c_str(),
-                 ec.message().c_str());
+    plat::Log(plat::LogLevel::Error, "cannot use the game folder " + dir.string() + ": " + ec.message());
     return false;
   }
   return true;
@@ -39,12 +33,12 @@ bool EnterGameDir(const Options& options, const char* argv0) {
 
 // A scripted click on a control, wherever the layouts put it.
 void ClickControl(TForm1& form, const std::string& name) {
-  plat::gui::Control* c = form.GuiBase.Find(name);
+  plat::gui::Control* c = form.Gui().Find(name);
   if (!c) {
-    std::fprintf(stderr, "drainfall: script: no control called %s\n", name.c_str());
+    plat::Log(plat::LogLevel::Warning, "script: no control called " + name);
     return;
   }
-  const SDL_Rect r = c->ScreenRect();
+  const plat::Rect r = c->ScreenRect();
   plat::InputEvent e;
   e.x = r.x + r.w / 2;
   e.y = r.y + r.h / 2;
@@ -61,14 +55,13 @@ void ClickControl(TForm1& form, const std::string& name) {
 int RunGame(const Options& options, const char* argv0) {
   if (options.headless) {
     // No window and no sound device; a fixed clock makes runs repeatable.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    plat::UseDummyDrivers();
     plat::UseFixedClock();
     plat::SetMessageHandler([](const std::string& title, const std::string& text, plat::MessageKind) {
-      std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+      plat::Log(plat::LogLevel::Error, title + ": " + text);
     });
     plat::SetShellOpenHandler([](const std::string& target) {
-      std::fprintf(stderr, "drainfall: would open %s\n", target.c_str());
+      plat::Log(plat::LogLevel::Info, "would open " + target);
       return true;
     });
   }
@@ -77,7 +70,7 @@ int RunGame(const Options& options, const char* argv0) {
   if (!options.script.empty()) {
     std::string error;
     if (!script.LoadFile(options.script, &error)) {
-      std::fprintf(stderr, "drainfall: %s\n", error.c_str());
+      plat::Log(plat::LogLevel::Error, error);
       return 2;
     }
   }
@@ -86,13 +79,14 @@ int RunGame(const Options& options, const char* argv0) {
   if (!screenshot.empty()) screenshot = std::filesystem::absolute(screenshot).string();
   const std::filesystem::path startDir = std::filesystem::current_path();
 
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+  std::string startError;
+  if (!plat::StartSystem(&startError)) {
     plat::ShowMessage("Drainfall", "Failed to initialize device!", plat::MessageKind::Error);
-    std::fprintf(stderr, "drainfall: %s\n", SDL_GetError());
+    plat::Log(plat::LogLevel::Error, startError);
     return 1;
   }
   if (!EnterGameDir(options, argv0)) {
-    SDL_Quit();
+    plat::StopSystem();
     return 1;
   }
 
@@ -108,9 +102,9 @@ int RunGame(const Options& options, const char* argv0) {
     if (!form.FormCreate(start)) {
       exitCode = 1;
     } else {
-      SDL_StartTextInput();
+      plat::StartTextInput();
       std::vector<plat::InputEvent> events;
-      std::uint32_t lastPass = SDL_GetTicks();
+      std::uint32_t lastPass = plat::TickCount();
       std::uint32_t lastTimer1 = plat::TickCount();  // the 100 ms window timer
       for (int frame = 0; !form.Terminated(); ++frame) {
         events.clear();
@@ -128,13 +122,13 @@ int RunGame(const Options& options, const char* argv0) {
         } else {
           // Pace the frames: sleep while disabled, keep at least 5 ms between frames.
           if (!form.TimerEnabled()) {
-            SDL_Delay(5);
+            plat::Delay(5);
             --frame;
             continue;
           }
-          const std::uint32_t now = SDL_GetTicks();
-          if (now - lastPass < kMinFrameMs) SDL_Delay(kMinFrameMs - (now - lastPass));
-          lastPass = SDL_GetTicks();
+          const std::uint32_t now = plat::TickCount();
+          if (now - lastPass < kMinFrameMs) plat::Delay(kMinFrameMs - (now - lastPass));
+          lastPass = plat::TickCount();
         }
         // The window timer ticks on its own clock, between frames.
         while (plat::TickCount() - lastTimer1 >= 100) {
@@ -146,21 +140,21 @@ int RunGame(const Options& options, const char* argv0) {
         for (const auto& shot : script.ShotsForFrame(frame)) {
           const auto path = std::filesystem::absolute(startDir / shot).string();
           std::string error;
-          if (!form.Device.SaveScreenshot(path, &error))
-            std::fprintf(stderr, "drainfall: screenshot %s: %s\n", path.c_str(), error.c_str());
+          if (!form.Device().SaveScreenshot(path, &error))
+            plat::Log(plat::LogLevel::Error, "screenshot " + path + ": " + error);
         }
         if (options.frames > 0 && frame + 1 >= options.frames) break;
       }
       if (!screenshot.empty()) {
         std::string error;
-        if (!form.Device.SaveScreenshot(screenshot, &error)) {
-          std::fprintf(stderr, "drainfall: screenshot %s: %s\n", screenshot.c_str(), error.c_str());
+        if (!form.Device().SaveScreenshot(screenshot, &error)) {
+          plat::Log(plat::LogLevel::Error, "screenshot " + screenshot + ": " + error);
           exitCode = 1;
         }
       }
     }
   }
-  SDL_Quit();
+  plat::StopSystem();
   return exitCode;
 }
 

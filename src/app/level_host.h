@@ -25,6 +25,7 @@ class TLevelHost : public TGameLevelHost, public TActorHost {
   TActorHost& ActorHost() override { return *this; }
   void SetLives(int lives) override;
   bool LevelFinished() const override;
+  void StartNewGame() override;
 
   // TActorHost
   bool KeyHeld(TActorKey action) const override;

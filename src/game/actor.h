@@ -25,6 +25,11 @@ class TActor;
 // Actions in the order of the key bindings (BoundKeys[0..4]).
 enum TActorKey : int { akLeft = 0, akRight = 1, akJump = 2, akFire = 3, akRepair = 4 };
 
+// Lifetime of a new water ball; a weapon bonus shortens it a little, which
+// changes how the ball's life runs out against its per-frame decay.
+inline constexpr float kBallLife = 100.2f;
+inline constexpr float kWeaponBallLife = 100.0f;
+
 // What the character needs from the game around it.
 class TActorHost {
  public:
@@ -41,8 +46,8 @@ class TActorHost {
   virtual void SetScore(int score) = 0;
   // The character fell out of the level: the screen flow takes over.
   virtual void LoseLife() = 0;
-  // Lifetime of a new water ball (100.2, or 100 while a weapon bonus runs).
-  virtual float BallLife() const { return 100.2f; }
+  // Lifetime of a new water ball (kBallLife, or kWeaponBallLife while a weapon bonus runs).
+  virtual float BallLife() const { return kBallLife; }
   // Drops a bonus where a washed-off monster was (the 0.2 chance is already drawn).
   virtual void DropBonus(TSprite& monster) {}
   // Repair progress of a pipe, 1 or more when repaired (its Progress).

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/kinds.h"
 #include "common/rounding.h"
 #include "game/game_level.h"
 #include "particles/particle_manager.h"
@@ -16,6 +17,8 @@
 #include "sprites/tile.h"
 
 using common::RoundInt;
+
+using namespace kinds;
 
 namespace {
 
@@ -61,7 +64,7 @@ void SwapStream(TActor& actor, particles::TXParticleManager* manager, TWeapon we
 // A heart is offered only to a hurt character; an unhurt one gets points.
 std::int32_t OfferedKind(const TGameLevel& level, std::int32_t kind) {
   const TActor* actor = level.Actor;
-  return kind == 2 && actor && actor->Health > 1 ? 1 : kind;
+  return kind == bkHeart && actor && actor->Health > 1 ? bkScore : kind;
 }
 
 // A w x h rectangle at the sprite's rounded position.
@@ -97,9 +100,9 @@ particles::TXParticleSystem* TBonus::LiveStandEffect() {
 void TBonus::SetKind(std::int32_t kind) {
   Kind = kind;
   std::string image;
-  if (kind == 1)
+  if (kind == bkScore)
     image = "bonus1." + std::to_string(Random(4) + 1);
-  else if (kind == 2)
+  else if (kind == bkHeart)
     image = "bonus2." + std::to_string(Random(2) + 1);
   else
     image = "bonus" + std::to_string(kind);
@@ -263,10 +266,10 @@ void TBonus::CollectBy(TActor& actor) {
     ShowTime = kFlyTime;
   };
   switch (Kind) {
-    case 1:
+    case bkScore:
       flyTo(hud::kScorePoint);
       break;
-    case 2:
+    case bkHeart:
       if (actor.Health > 0) {
         actor.SetHealth(actor.Health + TActor::FullHealth + 0.00001f);
         if (actor.Health > TActor::FullHealth) actor.SetHealth(TActor::FullHealth);
@@ -274,18 +277,18 @@ void TBonus::CollectBy(TActor& actor) {
       level_.HeartsShown = false;  // the hearts come back when the heart arrives
       flyTo({hud::kHeartsPoint.X + 16, hud::kHeartsPoint.Y + 16});
       break;
-    case 3:
+    case bkLife:
       flyTo(hud::kLivesPoint);
       break;
-    case 4:
-    case 5:
-    case 6:
-    case 10:
-    case 12:
+    case bkBalls:
+    case bkBigFlow:
+    case bkLongFlow:
+    case bkRush:
+    case bkFreeze:
       CancelTimedEffects(level_);
       flyTo(hud::kBonusPoint);
       break;
-    case 7: {
+    case bkWashAll: {
       // Every monster in play is washed off at once; no score for these.
       const std::vector<TSprite*> sprites = Engine().Sprites();  // washing off may add effects
       for (TSprite* sprite : sprites) {
@@ -295,7 +298,7 @@ void TBonus::CollectBy(TActor& actor) {
       ShowTime = 0;
       break;
     }
-    default:  // 9, 15: applied where the bonus lies, on its next move
+    default:  // bkShuffleKeys, bkShower: applied where the bonus lies, on its next move
       ShowTime = 0;
       break;
   }
@@ -315,21 +318,21 @@ void TBonus::ApplyEffect() {
   TGameLevelHost& host = level_.Host();
   const int difficulty = ClampedDifficulty(level_);
   switch (Kind) {
-    case 1: {
+    case bkScore: {
       TActorHost& scores = host.ActorHost();
       scores.SetScore(scores.GetScore() + 1000 + Random(4) * 1000);
       break;
     }
-    case 2:
+    case bkHeart:
       level_.HeartsShown = true;
       break;
-    case 3:
+    case bkLife:
       host.SetLives(host.GetLives() + 1);
       break;
-    case 4:
-    case 5:
-    case 6: {
-      const TWeapon weapon = Kind == 4 ? wpBalls : Kind == 5 ? wpBigFlow : wpLongFlow;
+    case bkBalls:
+    case bkBigFlow:
+    case bkLongFlow: {
+      const TWeapon weapon = Kind == bkBalls ? wpBalls : Kind == bkBigFlow ? wpBigFlow : wpLongFlow;
       if (!actor || actor->Weapon != weapon) level_.WeaponTime = 0;
       level_.WeaponTime += WeaponBonusTime(difficulty);
       if (actor) {
@@ -338,7 +341,7 @@ void TBonus::ApplyEffect() {
       }
       break;
     }
-    case 9: {
+    case bkShuffleKeys: {
       // Not once the level is gone: its clearing has already put the keys back.
       if (!level_.Loaded) break;
       level_.ConfuseTime += kConfuseBonusTime;
@@ -350,13 +353,13 @@ void TBonus::ApplyEffect() {
       }
       break;
     }
-    case 10:
+    case bkRush:
       level_.RushTime += SpeedBonusTime(difficulty);
       break;
-    case 12:
+    case bkFreeze:
       level_.FreezeTime += SpeedBonusTime(difficulty);
       break;
-    case 15:
+    case bkShower:
       // A shower made while the level is being cleared would outlive it.
       if (level_.Loaded) Engine().Create<TWashOff>();
       break;

@@ -54,8 +54,12 @@ TEnemy::TEnemy(TSpriteEngine& engine, TGameLevel& level) : TWalking(engine), lev
   PulsePhase = 0;
 }
 
-const TMonsterKind& TEnemy::KindInfo() const {
-  return MonsterKinds[std::size_t(Kind >= 1 && Kind <= 8 ? Kind : 1)];
+const TMonsterKind& TEnemy::KindInfo() const { return MonsterKinds[KindIndex()]; }
+
+const kinds::TMonsterJump& TEnemy::JumpInfo() const { return kinds::kMonsterJumps[KindIndex()]; }
+
+std::size_t TEnemy::KindIndex() const {
+  return std::size_t(Kind >= 1 && Kind <= kinds::kMonsterKindCount ? Kind : 1);
 }
 
 void TEnemy::Kill() {
@@ -84,6 +88,7 @@ void TEnemy::SetState(TMonsterState state) {
   const float oldFootLeft = FootLeft;
   State = state;
   const TMonsterKind& kind = KindInfo();
+  const kinds::TMonsterJump& jump = JumpInfo();
   const std::string& name = Name();
   // At least one pattern, so an attack ends even without its picture.
   const auto frames = [this](const std::string& image) { return std::max(1, PatternCountOf(Engine(), image)); };
@@ -91,11 +96,11 @@ void TEnemy::SetState(TMonsterState state) {
   if (state == msWalkLeft || state == msWalkRight) {
     const bool left = state == msWalkLeft;
     if (DoJump || JumpState == jsJumping) {
-      const int count = kind.jumpSplit + 1;
+      const int count = jump.split + 1;
       SetAnim(name + "_jump", 0, count, 18.0f / float(count), false, left, true, pmForward);
     } else if (JumpState == jsFalling) {
-      const int count = kind.lastFall - kind.jumpSplit + 1;
-      SetAnim(name + "_jump", kind.jumpSplit, count, 16.0f / float(count), false, left, true, pmForward);
+      const int count = jump.lastFall - jump.split + 1;
+      SetAnim(name + "_jump", jump.split, count, 16.0f / float(count), false, left, true, pmForward);
     } else if (IsFrozen()) {
       const std::string image = name + "_alarm";
       SetAnim(image, 0, frames(image), 8, false, MirrorX, true, pmForward);
@@ -217,13 +222,13 @@ void TEnemy::Respawn(bool place) {
   SavePrevBox();
 }
 
-bool TEnemy::CanAttack() {
+bool TEnemy::CanAttack() const {
   return level_.Host().ActorHost().InGame() && !IsFrozen() && EntryTime <= 0 &&
          (State == msWalkLeft || State == msWalkRight) && JumpState == jsNone && AttackKind != 0 && ReloadTime <= 0;
 }
 
 void TEnemy::Shoot() {
-  if (Shot || ReloadTime > 0 || AttackKind != 5) return;
+  if (Shot || ReloadTime > 0 || AttackKind != kAttackShoots) return;
   auto* shot = Engine().Create<TCartridge>(&level_.Host().ActorHost());
   shot->SetX(X() + float(ShotX));
   shot->SetY(Y() + float(ShotY));
@@ -304,7 +309,7 @@ void TEnemy::DoMove(float dt) {
     if (AnimPos > float(AnimCount / 2) && ReloadTime <= 0) Shoot();
     if (AnimPos == float(AnimCount - 1)) SetState(MirrorX ? msWalkLeft : msWalkRight);
   } else if (CanAttack()) {
-    SetState(msAttack);
+    Attack();
   }
 
   const int n = int(Path.size());
@@ -340,7 +345,7 @@ void TEnemy::DoMove(float dt) {
 
   // The monster crouches through the first patterns of "_jump" before it
   // leaves the ground.
-  const bool holdJump = DoJump && AnimPos < float(KindInfo().jumpSplit);
+  const bool holdJump = DoJump && AnimPos < float(JumpInfo().split);
   if (holdJump) DoJump = false;
   TWalking::DoMove(dt);
   if (holdJump) DoJump = true;
@@ -379,8 +384,8 @@ void TEnemy::DoCollision(TSprite& other) {
 
 // ---- TActionEnemy
 
-bool TActionEnemy::CanAttack() {
-  if (!TEnemy::CanAttack()) return false;
+std::optional<bool> TActionEnemy::AttackFacing() const {
+  if (!TEnemy::CanAttack()) return std::nullopt;
   const TActor* actor = Level().Actor;
   if ((Flags & efAimed) && FrightTime <= 0 && actor) {
     const float feet = Y() + float(BoxBottom), actorFeet = actor->Y() + float(actor->BoxBottom);
@@ -392,13 +397,16 @@ bool TActionEnemy::CanAttack() {
     }
     if (inRange) {
       const bool toTheLeft = X() >= actor->X();
-      if (MirrorX == toTheLeft || (Flags & efTurner)) {
-        MirrorX = toTheLeft;
-        return true;
-      }
+      if (MirrorX == toTheLeft || (Flags & efTurner)) return toTheLeft;
     }
   }
-  return (Flags & efEager) && FrightTime <= 0;
+  if ((Flags & efEager) && FrightTime <= 0) return MirrorX;
+  return std::nullopt;
+}
+
+void TActionEnemy::Attack() {
+  if (const std::optional<bool> facing = AttackFacing()) MirrorX = *facing;
+  TEnemy::Attack();
 }
 
 void TActionEnemy::DoMove(float dt) {

@@ -5,9 +5,11 @@
 // Waiting list and comes back later out of a free pipe or onto a floor tile,
 // so only repairing the pipes ends a level.
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
+#include "common/kinds.h"
 #include "game/actor.h"
 #include "sprites/walking.h"
 
@@ -27,28 +29,29 @@ enum : std::int32_t {
   efHunter = 64,   // turns toward the character on the same floor
 };
 
+// The one attack a monster kind has: it shoots (TMonsterKind::attack, AttackKind).
+inline constexpr std::int32_t kAttackShoots = 5;
+
 struct TMonsterKind {
   float walkSpeed;
   std::int32_t attack;  // 0 none, 5 shoots
   float range;          // horizontal aiming range, centre to centre
   float walkFps;
-  int jumpSplit;        // last take-off pattern of "_jump", first falling one
-  int lastFall;         // last falling pattern of "_jump"
   float frightFactor;   // speed while frightened by water
   int boxBottomInset;   // BoxBottom = Height - inset
 };
 
-// Kinds 1 to 8 (index 0 unused).
+// Kinds 1 to 8 (index 0 unused); their jump patterns are in common/kinds.h.
 inline constexpr std::array<TMonsterKind, 9> MonsterKinds{{
-    {0, 0, 0, 1, 0, 0, 0, 2},
-    {70, 0, 10000, 10, 2, 3, 0, 2},
-    {50, 0, 10000, 9, 2, 3, 0.5f, 16},
-    {90, 5, 300, 8, 2, 5, 1.0f, 2},
-    {90, 5, 10000, 9, 2, 3, 0, 2},
-    {90, 0, 10000, 6, 2, 3, 0.3f, 2},
-    {100, 0, 10000, 9, 2, 5, 0.1f, 5},
-    {64, 5, 500, 10, 2, 3, 0.01f, 2},
-    {70, 0, 10000, 14, 3, 4, 0.7f, 2},
+    {0, 0, 0, 1, 0, 2},
+    {70, 0, 10000, 10, 0, 2},
+    {50, 0, 10000, 9, 0.5f, 16},
+    {90, 5, 300, 8, 1.0f, 2},
+    {90, 5, 10000, 9, 0, 2},
+    {90, 0, 10000, 6, 0.3f, 2},
+    {100, 0, 10000, 9, 0.1f, 5},
+    {64, 5, 500, 10, 0.01f, 2},
+    {70, 0, 10000, 14, 0.7f, 2},
 }};
 
 struct TPathPoint {
@@ -72,7 +75,10 @@ class TEnemy : public TWalking, public TActorFoe {
   // Enters a state, or refreshes the current one: picks the animation for
   // walking, jumping, falling or fright and recomputes the body box.
   virtual void SetState(TMonsterState state);
-  virtual bool CanAttack();
+  // Whether the monster would attack now; asks only, changes nothing.
+  virtual bool CanAttack() const;
+  // Starts the attack (an aimed monster first faces the character).
+  virtual void Attack() { SetState(msAttack); }
 
   // Below 0 the monster is washed off.
   void SetHealth(float value);
@@ -85,6 +91,7 @@ class TEnemy : public TWalking, public TActorFoe {
   void Respawn(bool place);
 
   const TMonsterKind& KindInfo() const;
+  const kinds::TMonsterJump& JumpInfo() const;
 
   // TActorFoe: how water and the character see a monster.
   bool FoeEntering() const override { return EntryTime > 0; }
@@ -119,6 +126,8 @@ class TEnemy : public TWalking, public TActorFoe {
   void ReactivateOne();
 
  private:
+  std::size_t KindIndex() const;  // Kind, or 1 for a kind out of range
+
   TGameLevel& level_;
 };
 
@@ -129,9 +138,15 @@ class TActionEnemy : public TEnemy {
   void DoCollision(TSprite& other) override;
   void DoMove(float dt) override;
   void SetState(TMonsterState state) override { TEnemy::SetState(state); }
-  bool CanAttack() override;
+  bool CanAttack() const override { return AttackFacing().has_value(); }
+  void Attack() override;
 
   bool WasClimbing = false;
   bool WasHunting = false;
   std::int32_t Flags = 0;
+
+ private:
+  // The facing (MirrorX) an attack now would take, or nothing when the
+  // monster would not attack.
+  std::optional<bool> AttackFacing() const;
 };

@@ -1,18 +1,18 @@
 #include "game/game_level.h"
 
-#include <SDL_log.h>
 
 #include <algorithm>
 #include <charconv>
 
 #include "game/booble.h"
+#include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/render/image_set.h"
 #include "sprites/sprite_helpers.h"
 #include "sprites/tile.h"
 
 float MonsterSpeedFactor = 1.0f;
-float BallLife = 100.2f;
+float BallLife = kBallLife;
 std::vector<int> SavedKeys;
 
 namespace {
@@ -68,6 +68,14 @@ void TGameLevel::SetCharacterTube(TTube* pipe) {
   if (TActor* actor = Actor) actor->SetTube(pipe);
 }
 
+void TGameLevel::NewGame() {
+  FreezeTime = RushTime = WeaponTime = ConfuseTime = 0;
+  MonsterSpeedFactor = 1.0f;
+  BallLife = kBallLife;
+  host_.SetLevelNumber(1);
+  host_.StartNewGame();
+}
+
 void TGameLevel::Build(int level) {
   ClearLevel();
   const std::span<int> keys = host_.BoundKeys();
@@ -88,8 +96,8 @@ void TGameLevel::Build(int level) {
   }
   if (!error.empty()) {
     lastError_ = error;
-    SDL_Log("%s", error.c_str());
-    host_.SetLevelNumber(16);
+    plat::Log(plat::LogLevel::Warning, error);
+    host_.SetLevelNumber(kLastLevel);
     host_.SetLevelFinished();
     return;
   }
@@ -173,7 +181,7 @@ void TGameLevel::BuildBlock(const game::TBlockInfo& block) {
   plat::ImageSet* images = engine_.Images();
   const plat::Image* image = images ? images->Find(block.ImageName) : nullptr;
 
-  if (block.Kind == 0) {
+  if (block.Kind == kinds::kDecorationBlock) {
     auto* decoration = engine_.Create<TAnimatedSprite>();
     decoration->SetImageName(block.ImageName);
     decoration->DoAnimate = false;
@@ -188,7 +196,7 @@ void TGameLevel::BuildBlock(const game::TBlockInfo& block) {
     return;
   }
 
-  if (block.Kind == 5) {
+  if (block.Kind == kinds::kPipeBlock) {
     auto* pipe = engine_.Create<TTube>(*this);
     AddPipe(pipe);
     pipe->SetImageName(block.ImageName);
@@ -295,10 +303,10 @@ void TGameLevel::EndTimers(float dt) {
   if (WeaponTime > 0) {
     WeaponTime -= dt;
     if (WeaponTime > 0) {
-      BallLife = 100;
+      BallLife = kWeaponBallLife;
     } else {
       WeaponTime = 0;
-      BallLife = 100.2f;
+      BallLife = kBallLife;
       if (TActor* actor = Actor) {
         actor->Weapon = wpFlow;
         if (actor->Stream) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/kinds.h"
 #include "game/actor.h"
 #include "game/level_context.h"
 #include "game/map_file.h"
@@ -27,15 +28,21 @@ class FontSet;
 
 // Shared values the level sets while bonuses run and other objects read.
 extern float MonsterSpeedFactor;       // 0.001 frozen, 1.9 rushing, else 1
-extern float BallLife;                 // 100 while a weapon bonus runs, else 100.2
+extern float BallLife;                 // kWeaponBallLife while a weapon bonus runs, else kBallLife
 extern std::vector<int> SavedKeys;     // key bindings as they were at the build
 
 // Bonus kinds a bubble or a washed-off monster may carry, per difficulty.
 inline constexpr std::array<std::array<int, 11>, 3> BonusKinds{{
-    {1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 15},
-    {1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 15},
-    {1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 15},
+    {kinds::bkScore, kinds::bkHeart, kinds::bkLife, kinds::bkBalls, kinds::bkBigFlow, kinds::bkLongFlow,
+     kinds::bkWashAll, kinds::bkShuffleKeys, kinds::bkRush, kinds::bkFreeze, kinds::bkShower},
+    {kinds::bkScore, kinds::bkHeart, kinds::bkLife, kinds::bkBalls, kinds::bkBigFlow, kinds::bkLongFlow,
+     kinds::bkWashAll, kinds::bkShuffleKeys, kinds::bkRush, kinds::bkFreeze, kinds::bkShower},
+    {kinds::bkScore, kinds::bkHeart, kinds::bkLife, kinds::bkBalls, kinds::bkBigFlow, kinds::bkLongFlow,
+     kinds::bkWashAll, kinds::bkShuffleKeys, kinds::bkRush, kinds::bkFreeze, kinds::bkShower},
 }};
+
+// The last level; finishing it ends the game.
+inline constexpr int kLastLevel = 16;
 
 // Seconds range of the bonus-bubble clock by difficulty (easy, medium, hard).
 inline constexpr std::array<int, 3> kBubbleIntervalRanges{15, 20, 40};
@@ -65,6 +72,8 @@ class TGameLevelHost {
   virtual void SetLives(int lives) {}
   // The last pipe of the level was repaired: monsters stop re-entering.
   virtual bool LevelFinished() const { return false; }
+  // A new game starts: the score and the round's flags start over.
+  virtual void StartNewGame() {}
 };
 
 // HUD anchor points, shared with the pick-ups that fly to them.
@@ -123,6 +132,8 @@ class TGameLevel : public TLevelContext {
   // Loads the effect scripts of an archive into the level's own manager.
   void LoadParticleScripts(const plat::Archive& archive);
 
+  // A new game: no bonus runs any more, and play starts at level 1.
+  void NewGame();
   void Build(int level);
   void ClearLevel();
   void UpdateLevel(float dt);

@@ -100,13 +100,13 @@ void TGameLevel::DrawLevel() {
     const hud::GaugePart part = hud::RepairGauge(bar->patternWidth, bar->patternHeight,
                                                  tube ? std::optional<float>(tube->Progress) : std::nullopt);
     if (part.h > 0)
-      canvas->DrawPart(bar, 0, SDL_Rect{part.x, part.y, part.w, part.h}, part.destX, part.destY, 0xFFFFFFFF,
+      canvas->DrawPart(bar, 0, plat::Rect{part.x, part.y, part.w, part.h}, part.destX, part.destY, 0xFFFFFFFF,
                        plat::kBlendAlpha);
   }
   if (const plat::Image* bar = find("flow_bar")) {
     const hud::GaugePart part = hud::WaterGauge(bar->patternWidth, bar->patternHeight, actor ? actor->FireLoad : 0);
     if (part.w > 0)
-      canvas->DrawPart(bar, 0, SDL_Rect{part.x, part.y, part.w, part.h}, part.destX, part.destY, 0xFFFFFFFF,
+      canvas->DrawPart(bar, 0, plat::Rect{part.x, part.y, part.w, part.h}, part.destX, part.destY, 0xFFFFFFFF,
                        plat::kBlendAlpha);
   }
 

@@ -15,6 +15,7 @@
 #endif
 
 #include "persist/encoded_text.h"
+#include "platform/core/text.h"
 
 namespace persist {
 
@@ -94,15 +95,7 @@ namespace {
 class LineReader {
  public:
   explicit LineReader(const std::string& text) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      std::string line = text.substr(start, end - start);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines_.push_back(DecodeLine(line));
-      start = end + 1;
-    }
+    for (const std::string& line : plat::SplitLines(text)) lines_.push_back(DecodeLine(line));
   }
   bool Next(std::string& out) {
     if (pos_ >= lines_.size()) return false;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/keys.h"
+
 namespace persist {
 
 struct HighScoreRow {
@@ -26,6 +28,16 @@ struct TGamePlayer {
 
 constexpr int kMaxBoundKeys = 21;
 
+// The bindings of a new player: walk left, walk right, jump, fire, repair.
+inline constexpr std::array<int, 5> kDefaultKeys{plat::vk::Left, plat::vk::Right, plat::vk::Up, plat::vk::Space,
+                                                 plat::vk::Control};
+// The whole binding table as a new player has it (the rest unbound).
+constexpr std::array<int, kMaxBoundKeys> DefaultBindings() {
+  std::array<int, kMaxBoundKeys> keys{};
+  for (std::size_t i = 0; i < kDefaultKeys.size(); ++i) keys[i] = kDefaultKeys[i];
+  return keys;
+}
+
 struct SavedSettings {
   bool FullScreen = false;
   bool Antialias = true;
@@ -40,8 +52,8 @@ struct SavedSettings {
   int PlayerCount = 0;
   int CurrentPlayer = 0;
   std::vector<TGamePlayer> Players{TGamePlayer{}};  // never empty
-  int BoundKeyCount = 5;
-  std::array<int, kMaxBoundKeys> BoundKeys{37, 39, 38, 32, 17};
+  int BoundKeyCount = int(kDefaultKeys.size());
+  std::array<int, kMaxBoundKeys> BoundKeys = DefaultBindings();
 
   SavedSettings();
 };

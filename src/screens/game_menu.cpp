@@ -9,12 +9,25 @@ TScreenState CurrentState = gsLogo;
 
 bool IsInGame() { return CurrentState == gsPlaying || CurrentState == gsStartLevel; }
 
-TGameMenu::TGameMenu() { SetStandardDurations(); }
+void TGameMenu::Register(TScreenState state, std::unique_ptr<screens::TScreen> screen) {
+  if (state < kStateCount) screens_[state] = std::move(screen);
+}
 
-void TGameMenu::SetStandardDurations() {
-  Durations.fill(0.00001f);
-  for (int s : {0, 1, 4, 5, 6, 7, 8, 9, 12, 13, 14, 17, 18, 19, 20, 21, 23, 24, 25, 28, 30, 31}) Durations[s] = 0.35f;
-  Durations[gsLogo] = 2.0f;
+screens::TScreen* TGameMenu::Screen(TScreenState state) const {
+  return state < kStateCount ? screens_[state].get() : nullptr;
+}
+
+void TGameMenu::WireScreens() {
+  for (auto& screen : screens_) {
+    if (!screen) continue;
+    screen->Items.clear();
+    screen->Wire();
+  }
+}
+
+float TGameMenu::Duration(TScreenState state) const {
+  const screens::TScreen* screen = Screen(state);
+  return screen ? screen->Duration() : screens::kInstant;
 }
 
 void TGameMenu::SetFading(bool on) {
@@ -38,7 +51,7 @@ void TGameMenu::EnterState(TScreenState s) {
   FadeDir = 1;
   FadePos = 0;
   if (Quiet) Quiet = false;
-  else Run(Handlers[s].Enter);
+  else if (screens::TScreen* screen = Screen(s)) screen->Enter();
   CurrentState = s;
 }
 
@@ -55,7 +68,7 @@ void TGameMenu::EnterStateQuiet(TScreenState s) {
 void TGameMenu::LeaveState(TScreenState s) {
   if (!Fading) {
     FadeDir = -1;
-    FadePos = Durations[s];
+    FadePos = Duration(s);
     SetFading(true);
     if (PendingLeave1 == gsNone || PendingLeave1 == s) PendingLeave1 = s;
     else PendingLeave2 = s;
@@ -66,7 +79,7 @@ void TGameMenu::LeaveState(TScreenState s) {
     PendingEnter = gsNone;
   } else if (FadePos <= 0) {
     // The end of s's fade-out.
-    Run(Handlers[s].Leave);
+    if (screens::TScreen* screen = Screen(s)) screen->Leave();
     return;
   }
   if (PendingLeave1 == gsNone) PendingLeave1 = s;
@@ -74,8 +87,8 @@ void TGameMenu::LeaveState(TScreenState s) {
 }
 
 void TGameMenu::UpdateState(TScreenState k) {
-  if (Fading && FadePos > Durations[CurrentState] && FadeDir > 0) {
-    FadePos = Durations[CurrentState];
+  if (Fading && FadePos > Duration(CurrentState) && FadeDir > 0) {
+    FadePos = Duration(CurrentState);
     ApplyScreenItems();
     SetFading(false);
   } else if (Fading && FadePos < 0) {
@@ -99,12 +112,14 @@ void TGameMenu::UpdateState(TScreenState k) {
     }
   }
   ApplyScreenItems();
-  Run(Handlers[k].Update);
+  if (screens::TScreen* screen = Screen(k)) screen->Update();
 }
 
 void TGameMenu::ApplyScreenItems() {
-  const float d = Durations[CurrentState];
-  auto& items = ScreenItems[CurrentState];
+  screens::TScreen* screen = Current();
+  if (!screen) return;
+  const float d = screen->Duration();
+  auto& items = screen->Items;
   for (std::size_t n = 0; n < items.size(); ++n) {
     TScreenItem& it = items[n];
     plat::gui::Control* c = it.Control;
@@ -131,46 +146,4 @@ void TGameMenu::ApplyScreenItems() {
       c->Top = it.HomeY + common::RoundInt(f * it.DY);
     }
   }
-}
-
-TScreenItem TGameMenu::SlideFromRight(plat::gui::Control* c) {
-  TScreenItem it;
-  it.Control = c;
-  it.HomeX = c->Left;
-  it.HomeY = c->Top;
-  it.DX = 820 - it.HomeX;
-  it.DY = 0;
-  it.WobbleX = 2;
-  it.WobbleY = 0;
-  it.Mode = TScreenItem::Slide;
-  it.Wobble = 1;
-  return it;
-}
-
-TScreenItem TGameMenu::SlideFromTop(plat::gui::Control* c) {
-  TScreenItem it;
-  it.Control = c;
-  it.HomeX = c->Left;
-  it.HomeY = c->Top;
-  it.DX = 0;
-  it.DY = -(it.HomeY + c->Height + 20);
-  it.WobbleX = 0;
-  it.WobbleY = 2;
-  it.Mode = TScreenItem::Slide;
-  it.Wobble = 1;
-  return it;
-}
-
-TScreenItem TGameMenu::Grow(plat::gui::Control* c) {
-  TScreenItem it;
-  it.Control = c;
-  it.HomeX = c->Left;
-  it.HomeY = c->Top;
-  it.DX = c->Width;
-  it.DY = c->Height;
-  it.WobbleX = 1;
-  it.WobbleY = 1;
-  it.Mode = TScreenItem::Grow;
-  it.Wobble = 1;
-  return it;
 }

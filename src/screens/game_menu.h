@@ -1,38 +1,18 @@
 #pragma once
-// The screen controller: the current screen's per-frame update, and timed
-// transitions between screens. Controls slide or grow into place when a
+// The screen controller: runs the screen on view once a frame, and times
+// the transitions between screens. Controls slide or grow into place when a
 // screen is entered, wobble while it is shown and play it backwards when it
 // is left. Leaving and entering queue up while a transition runs, so a
 // button handler can simply leave the current screen and enter the next.
 #include <array>
 #include <functional>
-#include <vector>
+#include <memory>
 
+#include "screens/screen.h"
 #include "screens/screen_state.h"
-
-namespace plat::gui {
-class Control;
-}
-
-struct TScreenItem {
-  enum : std::uint8_t { Slide = 1, Grow = 2 };
-  plat::gui::Control* Control = nullptr;
-  int HomeX = 0, HomeY = 0;  // the control's resting place
-  int DX = 0, DY = 0;        // slide: start offset; grow: full width and height
-  int WobbleX = 0, WobbleY = 0;
-  std::uint8_t Mode = Slide;
-  std::uint8_t Wobble = 0;
-};
-
-// The enter, update and leave handlers of one state.
-struct TStateHandlers {
-  std::function<void()> Enter, Update, Leave;
-};
 
 class TGameMenu {
  public:
-  TGameMenu();
-
   bool Fading = false;
   bool Quiet = false;
   float FadePos = 0;
@@ -40,12 +20,18 @@ class TGameMenu {
   TScreenState PendingEnter = gsNone;
   TScreenState PendingLeave1 = gsNone;
   TScreenState PendingLeave2 = gsNone;
-  std::array<std::vector<TScreenItem>, kStateCount> ScreenItems;
-  std::array<float, kStateCount> Durations{};
-  std::array<TStateHandlers, kStateCount> Handlers;
 
   // Called whenever a transition starts (the menu sparkles stop then).
   std::function<void()> OnFadeStart;
+
+  // The screen of a state; a state without one does nothing and shows nothing.
+  void Register(TScreenState state, std::unique_ptr<screens::TScreen> screen);
+  screens::TScreen* Screen(TScreenState state) const;
+  screens::TScreen* Current() const { return Screen(CurrentState); }
+  // Wires every registered screen (once the layouts are loaded).
+  void WireScreens();
+  // A state's transition length: its screen's, one frame without one.
+  float Duration(TScreenState state) const;
 
   void EnterState(TScreenState s);
   void EnterStateQuiet(TScreenState s);
@@ -55,17 +41,6 @@ class TGameMenu {
   void SetFading(bool on);
   void ApplyScreenItems();
 
-  // The standard transition lengths: 0.35 s for screens with forms, 2 s for
-  // the logo, one frame for the rest.
-  void SetStandardDurations();
-
-  // Screen-item builders: the control's current place is its home.
-  static TScreenItem SlideFromRight(plat::gui::Control* c);
-  static TScreenItem SlideFromTop(plat::gui::Control* c);
-  static TScreenItem Grow(plat::gui::Control* c);
-
  private:
-  void Run(const std::function<void()>& handler) {
-    if (handler) handler();
-  }
+  std::array<std::unique_ptr<screens::TScreen>, kStateCount> screens_;
 };

@@ -1,14 +1,14 @@
 #include "screens/score_submit.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
 
 #include "persist/encoded_text.h"
+#include "platform/core/log.h"
 #include "platform/core/system.h"
+#include "platform/core/text.h"
 
 #ifndef DRAINFALL_SCORE_SERVER
 #define DRAINFALL_SCORE_SERVER ""
@@ -48,8 +48,7 @@ ServerSettings BuildSettings() {
 
 std::string CleanServerAddress(std::string_view address) {
   address = TrimSpaces(address);
-  std::string lower(address.substr(0, 8));
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string lower = plat::LowerAscii(address.substr(0, 8));
   std::size_t hostStart;
   if (lower.rfind("http://", 0) == 0) hostStart = 7;
   else if (lower.rfind("https://", 0) == 0) hostStart = 8;
@@ -175,12 +174,12 @@ plat::HttpOptions SubmitHttpOptions() {
 
 SubmitOutcome Submit(const ServerSettings& settings, const ScoreEntry& entry, const plat::HttpOptions& http) {
   if (settings.server.empty()) {
-    SDL_Log("score not sent: no usable score server address");
+    plat::Log(plat::LogLevel::Warning, "score not sent: no usable score server address");
     return SubmitOutcome::NetworkError;
   }
   const plat::HttpResult version = plat::HttpGet(VersionQueryUrl(settings.server), http);
   if (!version.ok) {
-    SDL_Log("score not sent: %s", version.error.c_str());
+    plat::Log(plat::LogLevel::Warning, "score not sent: " + version.error);
     return SubmitOutcome::NetworkError;
   }
   if (version.body.compare(0, 2, "OK") != 0) {
@@ -190,7 +189,7 @@ SubmitOutcome Submit(const ServerSettings& settings, const ScoreEntry& entry, co
   const std::string record = BuildRecord(entry, settings.key, TokenFromVersionReply(version.body));
   const plat::HttpResult sent = plat::HttpGet(SubmitUrl(settings.server, persist::EncodeText(record)), http);
   if (!sent.ok) {
-    SDL_Log("score not sent: %s", sent.error.c_str());
+    plat::Log(plat::LogLevel::Warning, "score not sent: " + sent.error);
     return SubmitOutcome::NetworkError;
   }
   return SubmitOutcome::Sent;

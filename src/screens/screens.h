@@ -1,48 +1,34 @@
 #pragma once
-// The screens: their enter, update and leave handlers, the button wiring,
-// and the services they share (effects, links).
+// The services the screens share: the global particle effects (menu
+// sparkles and everything the game spawns), links and the score server.
 #include <string>
 
-#include "app/sparkle_points.h"
+#include "screens/sparkle_points.h"
 
-class TForm1;
 namespace plat {
 class Canvas;
+}
+namespace particles {
+class TXParticleManager;
 }
 
 namespace screens {
 
-// Binds every button to its handler and builds each state's transition:
-// its duration, its animated controls and its three handlers.
-void WireButtons(TForm1& form);
-
-// The global particle effects (menu sparkles and everything the game spawns).
-void SpawnSparkle(const std::string& script, TSparklePoint at);
-void UpdateEffects(float dt);
+// The global effects; a missing manager does nothing.
+void SpawnSparkle(particles::TXParticleManager* effects, const std::string& script, TSparklePoint at);
+void UpdateEffects(particles::TXParticleManager* effects, float dt);
 // Every menu sparkle goes out at once (a transition starts).
-void StopSparkles();
-void DrawEffects(plat::Canvas& canvas, int dx, int dy);
-
-// The story picture and its caption lines.
-void DrawPrehistory(TForm1& form);
+void StopSparkles(particles::TXParticleManager* effects);
+void DrawEffects(particles::TXParticleManager* effects, plat::Canvas& canvas, int dx, int dy);
 
 // Links: the game's web page ("play.url") and files opened with the desktop.
 void OpenPublisherLink();
 void OpenFile(const std::string& path);
 void OpenDocument(const std::string& target);
 
-// Sends the finished game's score to the score server (network errors are silent).
-void SubmitScore();
-
-// Shows a high-score table on the high-score screen (with the click sound when asked).
-void ShowHighScoreTable(int difficulty, bool sound);
+// Sends a finished game's score to the score server (network errors are silent).
+void SubmitScore(int score);
 // The online high-score page of a difficulty, in the browser.
 void OpenHighScorePage(int difficulty);
-
-// Wiring helpers, one file per group of screens.
-void WireMenuScreens(TForm1& form);
-void WireProfileScreens(TForm1& form);
-void WireGameFlowScreens(TForm1& form);
-void WireScoreScreens(TForm1& form);
 
 }  // namespace screens

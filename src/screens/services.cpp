@@ -1,42 +1,42 @@
-#include <SDL.h>
-
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
+#include "particles/particle_manager.h"
+#include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
 #include "screens/score_submit.h"
+#include "screens/globals.h"
 #include "screens/screens.h"
 
 namespace screens {
 
-void SpawnSparkle(const std::string& script, TSparklePoint at) {
-  if (!Form1 || !Form1->ParticleManager) return;
-  if (auto* sys = Form1->ParticleManager->Spawn(script, particles::TPointF{at.x, at.y})) sys->Name = "shine";
+void SpawnSparkle(particles::TXParticleManager* effects, const std::string& script, TSparklePoint at) {
+  if (!effects) return;
+  if (auto* sys = effects->Spawn(script, particles::TPointF{at.x, at.y})) sys->Name = "shine";
 }
 
-void UpdateEffects(float dt) {
-  if (Form1 && Form1->ParticleManager) Form1->ParticleManager->Update(dt);
+void UpdateEffects(particles::TXParticleManager* effects, float dt) {
+  if (effects) effects->Update(dt);
 }
 
-void StopSparkles() {
-  if (!Form1 || !Form1->ParticleManager) return;
-  auto& pm = *Form1->ParticleManager;
+void StopSparkles(particles::TXParticleManager* effects) {
+  if (!effects) return;
+  auto& pm = *effects;
   for (int i = 0; i < pm.Count(); ++i)
     if (pm.Items(i)->Name == "shine") pm.Items(i)->Stop(true);
 }
 
-void DrawEffects(plat::Canvas& canvas, int dx, int dy) {
-  if (!Form1 || !Form1->ParticleManager) return;
-  auto& pm = *Form1->ParticleManager;
+void DrawEffects(particles::TXParticleManager* effects, plat::Canvas& canvas, int dx, int dy) {
+  if (!effects) return;
+  auto& pm = *effects;
   for (int i = 0; i < pm.Count(); ++i)
     if (pm.Items(i)->Name != "dontpaint") pm.Items(i)->Render(canvas, dx, dy);
 }
 
 void OpenDocument(const std::string& target) {
-  if (!plat::ShellOpen(target)) SDL_Log("could not open %s", target.c_str());
+  if (!plat::ShellOpen(target)) plat::Log(plat::LogLevel::Warning, "could not open " + target);
 }
 
 void OpenFile(const std::string& path) {
@@ -66,17 +66,17 @@ scores::ServerSettings ScoreServer() {
   std::vector<std::string> problems;
   scores::ServerSettings s =
       scores::LoadSettings(plat::ResolvePath("score_server.ini"), scores::BuildSettings(), &problems);
-  for (const auto& p : problems) SDL_Log("score_server.ini: %s (skipped)", p.c_str());
+  for (const auto& p : problems) plat::Log(plat::LogLevel::Warning, "score_server.ini: " + p + " (skipped)");
   return s;
 }
 
 }  // namespace
 
-void SubmitScore() {
+void SubmitScore(int score) {
   scores::ScoreEntry entry;
   entry.difficulty = Difficulty;
   entry.name = Settings.PlayerName;
-  entry.score = Form1 ? Form1->GetScore() : 0;
+  entry.score = score;
   entry.country = Settings.Country;
   scores::Submit(ScoreServer(), entry);
 }
@@ -84,7 +84,7 @@ void SubmitScore() {
 void OpenHighScorePage(int difficulty) {
   const scores::ServerSettings s = ScoreServer();
   if (s.server.empty()) {
-    SDL_Log("no usable score server address");
+    plat::Log(plat::LogLevel::Warning, "no usable score server address");
     return;
   }
   OpenDocument(scores::HighScorePageUrl(s.server, difficulty));

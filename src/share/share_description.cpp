@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/core/text.h"
+
 namespace share {
 
 namespace {
@@ -9,17 +11,7 @@ namespace {
 class Reader {
  public:
   Reader(const std::string& text, ShareDescription& d, bool (*exists)(const std::string&))
-      : d_(d), exists_(exists) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      std::string line = text.substr(start, end - start);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines_.push_back(std::move(line));
-      start = end + 1;
-    }
-  }
+      : d_(d), exists_(exists), lines_(plat::SplitLines(text)) {}
 
   void Fail(const std::string& why) {
     if (d_.valid) d_.problem = why + " (line " + std::to_string(pos_) + ")";

@@ -1,7 +1,5 @@
 #include "share/share_screen.h"
 
-#include <SDL_image.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -17,13 +15,9 @@ constexpr int kMaxButtonPicture = 512;
 
 const plat::Image* TShareScreen::LoadPicture(const std::string& path) {
   if (!plat::FileExists(path)) return nullptr;
-  SDL_Surface* surface = IMG_Load(plat::ResolvePath(path).string().c_str());
-  if (!surface) return nullptr;
   const std::string name = "share:" + std::to_string(loaded_++);
   std::string error;
-  const bool ok = pictures_.AddSurface(name, surface, 0, 0, 1, &error);
-  SDL_FreeSurface(surface);
-  return ok ? pictures_.Find(name) : nullptr;
+  return pictures_.AddFromFile(name, plat::ResolvePath(path), 0, 0, 1, &error) ? pictures_.Find(name) : nullptr;
 }
 
 void TShareScreen::LoadDescription(plat::FontSet& fonts) {
@@ -91,7 +85,7 @@ void TShareScreen::DrawScreen(plat::Canvas& canvas, plat::FontSet& fonts) {
     const auto& r = !b.Active ? b.DisabledRect : (b.Hover ? b.HoverRect : b.NormalRect);
     const plat::Image* img = !b.Active ? b.DisabledImage : (b.Hover ? b.HoverImage : b.NormalImage);
     if (img) {
-      const SDL_FRect dest{float(r.x), float(r.y), float(b.NormalRect.width), float(b.NormalRect.height)};
+      const plat::FRect dest{float(r.x), float(r.y), float(b.NormalRect.width), float(b.NormalRect.height)};
       canvas.DrawStretch(img, 0, dest, plat::kWhite, plat::kBlendAlpha);
     }
   }

@@ -1,7 +1,5 @@
 #include "sprites/sprite.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -47,21 +45,6 @@ bool QuadsOverlap(const std::array<TPointF, 4>& a, const std::array<TPointF, 4>&
     }
   }
   return true;
-}
-
-// The one picture draw the canvas has no call for: a non-uniform scale that is
-// also mirrored, flipped or turned. Sprites always blend by their alpha.
-void DrawScaledEx(const plat::Canvas& canvas, const plat::Image& image, int pattern, const SDL_FRect& dest, float angle,
-                  bool mirror, bool flip, plat::Argb color) {
-  SDL_Texture* texture = image.texture;
-  SDL_SetTextureColorMod(texture, plat::RedOf(color), plat::GreenOf(color), plat::BlueOf(color));
-  SDL_SetTextureAlphaMod(texture, plat::AlphaOf(color));
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, canvas.Antialias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  const SDL_Rect src = image.PatternRect(pattern);
-  const int flags = (mirror ? SDL_FLIP_HORIZONTAL : 0) | (flip ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(canvas.Renderer(), texture, &src, &dest, double(angle) * 180.0 / std::numbers::pi, nullptr,
-                    SDL_RendererFlip(flags));
 }
 
 }  // namespace
@@ -172,7 +155,7 @@ void TSprite::Draw() {
   if (!canvas || !image || !image->texture) return;
 
   const plat::Argb color = plat::MakeArgb(Channel(alpha_), Channel(red_), Channel(green_), Channel(blue_));
-  const SDL_Rect cell = image->PatternRect(patternIndex_);
+  const plat::Rect cell = image->PatternRect(patternIndex_);
   const float w = float(cell.w), h = float(cell.h);
   // A negative scale mirrors along its axis.
   bool mirror = MirrorX, flip = FlipY;
@@ -191,11 +174,11 @@ void TSprite::Draw() {
   } else if (sx == sy) {
     canvas->DrawRotate(image, patternIndex_, cx, cy, angle, sx, color, plat::kBlendAlpha, mirror, flip);
   } else {
-    const SDL_FRect dest{cx - w * sx * 0.5f, cy - h * sy * 0.5f, w * sx, h * sy};
+    const plat::FRect dest{cx - w * sx * 0.5f, cy - h * sy * 0.5f, w * sx, h * sy};
     if (plainTransform)
       canvas->DrawStretch(image, patternIndex_, dest, color, plat::kBlendAlpha);
     else
-      DrawScaledEx(*canvas, *image, patternIndex_, dest, angle, mirror, flip, color);
+      canvas->DrawTransformed(image, patternIndex_, dest, angle, mirror, flip, color);
   }
 }
 

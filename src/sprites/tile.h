@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "common/kinds.h"
 #include "sprites/sprite.h"
 
 // A set of tile kinds (0..31).
@@ -16,15 +17,15 @@ struct TTileKinds {
   constexpr bool Contains(int kind) const { return kind >= 0 && kind < 32 && ((Mask >> kind) & 1u) != 0; }
 };
 
-// Kind 5 is a pipe, never a tile, but stays in the sets as the maps define them.
+// Kind 5 (kinds::kPipeBlock) is a pipe, never a tile, but stays in the sets as the maps define them.
 inline constexpr TTileKinds LandingKinds{1, 3, 4, 5, 6, 7, 8, 9, 11, 12};  // a falling walker lands on these
 inline constexpr TTileKinds SolidKinds{3, 4, 5};                           // walls and ceilings
 inline constexpr TTileKinds ClimbKinds{1, 4, 6, 7, 8, 9, 11, 12};
 inline constexpr TTileKinds RightTurnKinds{6, 8, 11};
 inline constexpr TTileKinds LeftTurnKinds{7, 9, 12};
 
-constexpr int kFloorKind = 1;   // the only kind things are dropped on
-constexpr int kSpringKind = 2;  // throws a falling walker up
+constexpr int kFloorKind = kinds::kFloorBlock;
+constexpr int kSpringKind = kinds::kSpringBlock;
 
 class TTile : public TAnimatedSprite {
  public:

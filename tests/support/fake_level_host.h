@@ -8,6 +8,7 @@
 
 #include "game/actor.h"
 #include "game/game_level.h"
+#include "persist/config_file.h"
 
 namespace testing_support {
 
@@ -29,6 +30,7 @@ class FakeLevelHost : public TGameLevelHost, public TActorHost {
   particles::TXParticleManager* GlobalParticles() override { return particles; }
   TActorHost& ActorHost() override { return *this; }
   void SetLives(int n) override { lives = n; }
+  void StartNewGame() override { ++newGames; }
 
   // TActorHost
   bool KeyHeld(TActorKey action) const override { return (held >> action) & 1u; }
@@ -40,10 +42,10 @@ class FakeLevelHost : public TGameLevelHost, public TActorHost {
   // How often a sound was played.
   int Played(const std::string& name) const { return int(std::count(sounds.begin(), sounds.end(), name)); }
 
-  int score = 0, lives = 3, level = 1, difficulty = 0, livesLost = 0;
+  int score = 0, lives = 3, level = 1, difficulty = 0, livesLost = 0, newGames = 0;
   bool finished = false, boardCleared = false;
   unsigned held = 0;  // keys held, one bit per TActorKey
-  std::vector<int> keys{37, 39, 38, 32, 17};
+  std::vector<int> keys{persist::kDefaultKeys.begin(), persist::kDefaultKeys.end()};
   std::vector<std::string> sounds;
   particles::TXParticleManager* particles = nullptr;  // the window's effects, if a test has them
 };

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <string_view>
 
-#include "platform/core/keys.h"
+#include "platform/core/sdl_keys.h"
 #include "platform/core/paths.h"
 
 namespace plat {

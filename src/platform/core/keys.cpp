@@ -1,4 +1,4 @@
-#include "platform/core/keys.h"
+#include "platform/core/sdl_keys.h"
 
 #include <array>
 #include <cstddef>

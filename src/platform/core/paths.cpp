@@ -5,22 +5,12 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/text.h"
+
 namespace fs = std::filesystem;
 
 namespace plat {
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char ca = static_cast<unsigned char>(a[i]);
-    unsigned char cb = static_cast<unsigned char>(b[i]);
-    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
-    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
-    if (ca != cb) return false;
-  }
-  return true;
-}
 
 bool EntryExists(const fs::path& p) {
   std::error_code ec;
@@ -38,7 +28,7 @@ std::string FindIgnoringCase(const fs::path& dir, const std::string& part) {
   for (const fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
     std::string name = it->path().filename().string();
-    if (SameIgnoringCase(name, part) && (best.empty() || name < best)) best = std::move(name);
+    if (EqualsNoCase(name, part) && (best.empty() || name < best)) best = std::move(name);
   }
   return best;
 }

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
 
 namespace plat {
 namespace {
@@ -74,7 +75,7 @@ std::string WebAddress(const std::string& target) {
     if (curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
         curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
         curl_url_get(url, CURLUPART_URL, &full, 0) == CURLUE_OK && host[0] != '\0' &&
-        (SDL_strcasecmp(scheme, "http") == 0 || SDL_strcasecmp(scheme, "https") == 0)) {
+        (EqualsNoCase(scheme, "http") || EqualsNoCase(scheme, "https"))) {
       result = full;
     }
     curl_free(scheme);
@@ -88,12 +89,40 @@ std::string WebAddress(const std::string& target) {
 bool HasWebScheme(const std::string& target) {
   auto starts = [&](const char* prefix) {
     const std::size_t n = std::strlen(prefix);
-    return target.size() >= n && SDL_strncasecmp(target.c_str(), prefix, n) == 0;
+    return target.size() >= n && EqualsNoCase(std::string_view(target).substr(0, n), prefix);
   };
   return starts("http://") || starts("https://");
 }
 
 }  // namespace
+
+bool StartSystem(std::string* error) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0) return true;
+  if (error) *error = SDL_GetError();
+  return false;
+}
+
+void StopSystem() { SDL_Quit(); }
+
+void UseDummyDrivers() {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+}
+
+std::string ProgramFolder() {
+  std::string folder;
+  if (char* base = SDL_GetBasePath()) {
+    folder = base;
+    SDL_free(base);
+  }
+  return folder;
+}
+
+void StartTextInput() { SDL_StartTextInput(); }
+
+void Delay(std::uint32_t ms) { SDL_Delay(ms); }
+
+std::uint64_t PerformanceCounter() { return SDL_GetPerformanceCounter(); }
 
 std::uint32_t TickCount() {
   if (gFixedClock.load()) return gFixedNow.load();

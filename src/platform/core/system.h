@@ -1,18 +1,32 @@
 #pragma once
-// Small services of the operating system: the tick count, message boxes and
-// the shell's "open". Headless runs swap the last two for recorders.
+// Small services of the operating system: start and stop, the clock, message
+// boxes and the shell's "open". Headless runs swap the last two for recorders.
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace plat {
 
-// Milliseconds since start. With a fixed clock the value only moves when
+// Starts the system layer (video, timer and events); false with the reason.
+bool StartSystem(std::string* error);
+void StopSystem();
+// Headless runs: no window and no sound device (call before StartSystem).
+void UseDummyDrivers();
+// The folder the program was started from ("" when unknown).
+std::string ProgramFolder();
+// Typed characters arrive as text events from now on.
+void StartTextInput();
+
+// Milliseconds since start: the game's one clock. With a fixed clock the value only moves when
 // AdvanceFixedClock is called, so headless runs are repeatable.
 std::uint32_t TickCount();
 void UseFixedClock(std::uint32_t startMs = 1);
 void AdvanceFixedClock(std::uint32_t ms);
 bool FixedClockActive();
+// Waits about ms milliseconds (the real clock, not the fixed one).
+void Delay(std::uint32_t ms);
+// A fast-moving counter, for seeding.
+std::uint64_t PerformanceCounter();
 
 enum class MessageKind { Error, Information, Warning };
 // Modal message box with one OK button.

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/core/keys.h"
+#include "platform/core/text.h"
 #include "platform/gui/gui.h"
 #include "platform/render/font_set.h"
 #include "platform/render/image_set.h"
@@ -15,33 +16,27 @@
 namespace plat::gui {
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
 Argb HalfAlpha(Argb c) { return (c & 0x00FFFFFF) | (Argb(AlphaOf(c) / 2) << 24); }
 
-SDL_FRect ToF(int x, int y, int w, int h) { return SDL_FRect{float(x), float(y), float(w), float(h)}; }
+FRect ToF(int x, int y, int w, int h) { return FRect{float(x), float(y), float(w), float(h)}; }
 
 // Restricts drawing to a rectangle (inside any clip already set) and puts the
 // old clip back afterwards.
 class ClipScope {
  public:
-  ClipScope(Canvas& canvas, SDL_Rect rect) : canvas_(canvas) {
+  ClipScope(Canvas& canvas, Rect wanted) : canvas_(canvas) {
+    SDL_Rect rect{wanted.x, wanted.y, wanted.w, wanted.h};
     if (SDL_Renderer* r = canvas.Renderer(); r && SDL_RenderIsClipEnabled(r)) {
       had_ = true;
-      SDL_RenderGetClipRect(r, &old_);
+      SDL_Rect old;
+      SDL_RenderGetClipRect(r, &old);
+      old_ = Rect{old.x, old.y, old.w, old.h};
       SDL_Rect both;
-      if (!SDL_IntersectRect(&old_, &rect, &both)) both = SDL_Rect{rect.x, rect.y, 0, 0};
+      if (!SDL_IntersectRect(&old, &rect, &both)) both = SDL_Rect{rect.x, rect.y, 0, 0};
       rect = both;
     }
     empty_ = rect.w <= 0 || rect.h <= 0;
-    if (!empty_) canvas_.SetClip(rect);
+    if (!empty_) canvas_.SetClip(Rect{rect.x, rect.y, rect.w, rect.h});
   }
   ~ClipScope() {
     if (empty_) return;
@@ -52,7 +47,7 @@ class ClipScope {
 
  private:
   Canvas& canvas_;
-  SDL_Rect old_{};
+  Rect old_{};
   bool had_ = false;
   bool empty_ = false;
 };
@@ -69,8 +64,8 @@ Font* FontFor(const Control& c, FontSet& fonts) {
 }
 
 int AlignedX(std::string_view align, int x, int w, int textWidth) {
-  if (SameName(align, "left")) return x;
-  if (SameName(align, "right")) return x + w - textWidth;
+  if (EqualsNoCase(align, "left")) return x;
+  if (EqualsNoCase(align, "right")) return x + w - textWidth;
   return x + (w - textWidth) / 2;
 }
 
@@ -133,7 +128,7 @@ std::unique_ptr<Control> Control::RemoveChild(Control* child) {
 }
 
 Control* Control::Find(std::string_view name) {
-  if (SameName(name_, name)) return this;
+  if (EqualsNoCase(name_, name)) return this;
   for (auto& child : children_)
     if (Control* found = child->Find(name)) return found;
   return nullptr;
@@ -167,8 +162,8 @@ bool Control::EnabledAll() const {
   return true;
 }
 
-SDL_Rect Control::ScreenRect() const {
-  SDL_Rect r{0, 0, Width, Height};
+Rect Control::ScreenRect() const {
+  Rect r{0, 0, Width, Height};
   for (const Control* c = this; c; c = c->parent_) {
     r.x += c->Left;
     r.y += c->Top;
@@ -318,13 +313,13 @@ void Gauge::Draw(DrawContext& dc, int originX, int originY) {
   int filled = int(std::lround(fraction * Width));
   const Image* full = Full.image.empty() ? nullptr : dc.images.Find(Full.image);
   if (full) {
-    SDL_Rect cell = full->PatternRect(Full.pattern);
+    const Rect cell = full->PatternRect(Full.pattern);
     if (cell.w == Width && cell.h == Height) {
-      if (filled > 0) dc.canvas.DrawPart(full, Full.pattern, SDL_Rect{0, 0, filled, cell.h}, float(x), float(y),
+      if (filled > 0) dc.canvas.DrawPart(full, Full.pattern, Rect{0, 0, filled, cell.h}, float(x), float(y),
                                          kWhite, kBlendAlpha);
     } else if (filled > 0) {
       // The picture is scaled to the gauge: cut it with a clip instead.
-      ClipScope clip(dc.canvas, SDL_Rect{x, y, filled, Height});
+      ClipScope clip(dc.canvas, Rect{x, y, filled, Height});
       if (!clip.Empty()) dc.canvas.DrawStretch(full, Full.pattern, ToF(x, y, Width, Height), kWhite, kBlendAlpha);
     }
   } else if (Full.image.empty() && filled > 0 && BarColor != 0) {
@@ -357,7 +352,7 @@ void ListBox::Draw(DrawContext& dc, int originX, int originY) {
 
 bool ListBox::MouseDown(int x, int y, int button, const InputEvent& e) {
   if (button != 1) return false;
-  SDL_Rect r = ScreenRect();
+  const Rect r = ScreenRect();
   if (y < r.y) return false;
   int row = (y - r.y) / std::max(1, ItemHeight);
   int index = TopIndex + row;

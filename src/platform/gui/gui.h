@@ -76,7 +76,7 @@ class Control {
   // Visible and enabled all the way up to the root.
   bool Showing() const;
   bool EnabledAll() const;
-  SDL_Rect ScreenRect() const;
+  Rect ScreenRect() const;
 
   virtual void Draw(DrawContext& dc, int originX, int originY);
   virtual void Update(float dt) {}

@@ -1,4 +1,4 @@
-#include "platform/render/blend.h"
+#include "platform/render/sdl_blend.h"
 
 #include <array>
 #include <optional>

@@ -7,11 +7,14 @@
 #include <numbers>
 
 #include "platform/render/image_set.h"
+#include "platform/render/sdl_blend.h"
 
 namespace plat {
 namespace {
 
 SDL_Color ToSdl(Argb c) { return SDL_Color{RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c)}; }
+SDL_Rect ToSdl(const Rect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+SDL_FRect ToSdl(const FRect& r) { return SDL_FRect{r.x, r.y, r.w, r.h}; }
 
 bool RendererTakesCustomBlend(SDL_Renderer* renderer) {
   if (!renderer) return false;
@@ -37,6 +40,8 @@ SDL_BlendMode FirstChoice(BlendCode code, bool custom) {
 
 Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer), customBlend_(RendererTakesCustomBlend(renderer)) {}
 
+Canvas::~Canvas() = default;
+
 void Canvas::Prepare(const Image* image, Argb color, BlendCode blend) {
   SDL_Texture* texture = image->texture;
   SDL_SetTextureColorMod(texture, RedOf(color), GreenOf(color), BlueOf(color));
@@ -53,16 +58,16 @@ void Canvas::Draw(const Image* image, int pattern, float x, float y, BlendCode b
 
 void Canvas::DrawColor(const Image* image, int pattern, float x, float y, Argb color, BlendCode blend) {
   if (!image || !image->texture) return;
-  const SDL_Rect src = image->PatternRect(pattern);
+  const SDL_Rect src = ToSdl(image->PatternRect(pattern));
   const SDL_FRect dest{x, y, float(src.w), float(src.h)};
   Prepare(image, color, blend);
   SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
 }
 
-void Canvas::DrawPart(const Image* image, int pattern, const SDL_Rect& part, float x, float y, Argb color,
+void Canvas::DrawPart(const Image* image, int pattern, const Rect& part, float x, float y, Argb color,
                       BlendCode blend) {
   if (!image || !image->texture) return;
-  const SDL_Rect cell = image->PatternRect(pattern);
+  const Rect cell = image->PatternRect(pattern);
   // Keep the part inside its pattern so a neighbour never shows through.
   const int left = std::max(part.x, 0), top = std::max(part.y, 0);
   const int right = std::min(part.x + part.w, cell.w), bottom = std::min(part.y + part.h, cell.h);
@@ -73,11 +78,27 @@ void Canvas::DrawPart(const Image* image, int pattern, const SDL_Rect& part, flo
   SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
 }
 
-void Canvas::DrawStretch(const Image* image, int pattern, const SDL_FRect& dest, Argb color, BlendCode blend) {
+void Canvas::DrawStretch(const Image* image, int pattern, const FRect& dest, Argb color, BlendCode blend) {
   if (!image || !image->texture) return;
-  const SDL_Rect src = image->PatternRect(pattern);
+  const SDL_Rect src = ToSdl(image->PatternRect(pattern));
+  const SDL_FRect to = ToSdl(dest);
   Prepare(image, color, blend);
-  SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
+  SDL_RenderCopyF(renderer_, image->texture, &src, &to);
+}
+
+void Canvas::DrawTransformed(const Image* image, int pattern, const FRect& dest, float angle, bool mirror, bool flip,
+                             Argb color) {
+  if (!image || !image->texture) return;
+  SDL_Texture* texture = image->texture;
+  SDL_SetTextureColorMod(texture, RedOf(color), GreenOf(color), BlueOf(color));
+  SDL_SetTextureAlphaMod(texture, AlphaOf(color));
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, antialias_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  const SDL_Rect src = ToSdl(image->PatternRect(pattern));
+  const SDL_FRect to = ToSdl(dest);
+  const int flags = (mirror ? SDL_FLIP_HORIZONTAL : 0) | (flip ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, texture, &src, &to, double(angle) * 180.0 / std::numbers::pi, nullptr,
+                    SDL_RendererFlip(flags));
 }
 
 void Canvas::DrawRotate(const Image* image, int pattern, float cx, float cy, float angle, float scale, Argb color,
@@ -87,7 +108,7 @@ void Canvas::DrawRotate(const Image* image, int pattern, float cx, float cy, flo
     scale = -scale;
     angle += std::numbers::pi_v<float>;
   }
-  const SDL_Rect src = image->PatternRect(pattern);
+  const SDL_Rect src = ToSdl(image->PatternRect(pattern));
   const float w = float(src.w) * scale, h = float(src.h) * scale;
   const SDL_FRect dest{cx - w * 0.5f, cy - h * 0.5f, w, h};
   const int flags = (mirror ? SDL_FLIP_HORIZONTAL : 0) | (flip ? SDL_FLIP_VERTICAL : 0);
@@ -104,7 +125,7 @@ void Canvas::DrawQuads(const Image* image, std::span<const Quad> quads, BlendCod
   indices_.reserve(quads.size() * 6);
   const float invW = 1.0f / float(image->textureWidth), invH = 1.0f / float(image->textureHeight);
   for (const Quad& q : quads) {
-    const SDL_Rect src = image->PatternRect(q.pattern);
+    const SDL_Rect src = ToSdl(image->PatternRect(q.pattern));
     const float hw = float(src.w) * q.scale * 0.5f, hh = float(src.h) * q.scale * 0.5f;
     const float c = std::cos(q.angle), s = std::sin(q.angle);
     const float u0 = float(src.x) * invW, v0 = float(src.y) * invH;
@@ -132,16 +153,18 @@ void SetDrawBlend(SDL_Renderer* renderer, BlendCode blend, bool custom) {
 
 }  // namespace
 
-void Canvas::FillRect(const SDL_FRect& rect, Argb color, BlendCode blend) {
+void Canvas::FillRect(const FRect& rect, Argb color, BlendCode blend) {
   SDL_SetRenderDrawColor(renderer_, RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
   SetDrawBlend(renderer_, blend, customBlend_);
-  SDL_RenderFillRectF(renderer_, &rect);
+  const SDL_FRect r = ToSdl(rect);
+  SDL_RenderFillRectF(renderer_, &r);
 }
 
-void Canvas::FrameRect(const SDL_FRect& rect, Argb color, BlendCode blend) {
+void Canvas::FrameRect(const FRect& rect, Argb color, BlendCode blend) {
   SDL_SetRenderDrawColor(renderer_, RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
   SetDrawBlend(renderer_, blend, customBlend_);
-  SDL_RenderDrawRectF(renderer_, &rect);
+  const SDL_FRect r = ToSdl(rect);
+  SDL_RenderDrawRectF(renderer_, &r);
 }
 
 void Canvas::Line(float x1, float y1, float x2, float y2, Argb color) {
@@ -150,7 +173,10 @@ void Canvas::Line(float x1, float y1, float x2, float y2, Argb color) {
   SDL_RenderDrawLineF(renderer_, x1, y1, x2, y2);
 }
 
-void Canvas::SetClip(const SDL_Rect& rect) { SDL_RenderSetClipRect(renderer_, &rect); }
+void Canvas::SetClip(const Rect& rect) {
+  const SDL_Rect r = ToSdl(rect);
+  SDL_RenderSetClipRect(renderer_, &r);
+}
 
 void Canvas::ResetClip() { SDL_RenderSetClipRect(renderer_, nullptr); }
 

@@ -1,11 +1,10 @@
 #pragma once
 // The 2D canvas the whole game draws with. Every call takes a picture, one of
 // its patterns and a blend code (see blend.h); a null picture draws nothing.
-#include <SDL_rect.h>
-
 #include <span>
 #include <vector>
 
+#include "platform/core/geometry.h"
 #include "platform/render/blend.h"
 #include "platform/render/color.h"
 
@@ -19,6 +18,9 @@ struct Image;
 class Canvas {
  public:
   explicit Canvas(SDL_Renderer* renderer);
+  ~Canvas();  // out of line: the vertex buffer's type is SDL's
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
   SDL_Renderer* Renderer() const { return renderer_; }
 
   // Smooth sampling for scaled and rotated pictures (set on the image set too).
@@ -30,14 +32,19 @@ class Canvas {
   // The same, tinted: the colour multiplies the texels (alpha too).
   void DrawColor(const Image* image, int pattern, float x, float y, Argb color, BlendCode blend);
   // A rectangle of a pattern (pattern-local coordinates) drawn at (x, y).
-  void DrawPart(const Image* image, int pattern, const SDL_Rect& part, float x, float y, Argb color,
+  void DrawPart(const Image* image, int pattern, const Rect& part, float x, float y, Argb color,
                 BlendCode blend);
   // A pattern stretched to a rectangle.
-  void DrawStretch(const Image* image, int pattern, const SDL_FRect& dest, Argb color, BlendCode blend);
+  void DrawStretch(const Image* image, int pattern, const FRect& dest, Argb color, BlendCode blend);
   // A pattern centred on (cx, cy), rotated by angle (radians, clockwise on
   // screen) and scaled about its centre; mirror flips left-right, flip top-bottom.
   void DrawRotate(const Image* image, int pattern, float cx, float cy, float angle, float scale, Argb color,
                   BlendCode blend, bool mirror = false, bool flip = false);
+  // A pattern stretched to a rectangle, then turned by angle (radians,
+  // clockwise) about its centre, mirrored and flipped as asked; blended by
+  // its alpha. Sprites with a non-uniform scale draw this way.
+  void DrawTransformed(const Image* image, int pattern, const FRect& dest, float angle, bool mirror, bool flip,
+                       Argb color);
 
   // Many rotated, scaled, tinted patterns of one picture in one call (particles).
   struct Quad {
@@ -49,12 +56,12 @@ class Canvas {
   };
   void DrawQuads(const Image* image, std::span<const Quad> quads, BlendCode blend);
 
-  void FillRect(const SDL_FRect& rect, Argb color, BlendCode blend = kBlendAlpha);
-  void FrameRect(const SDL_FRect& rect, Argb color, BlendCode blend = kBlendAlpha);
+  void FillRect(const FRect& rect, Argb color, BlendCode blend = kBlendAlpha);
+  void FrameRect(const FRect& rect, Argb color, BlendCode blend = kBlendAlpha);
   void Line(float x1, float y1, float x2, float y2, Argb color);
 
   // Clipping in logical pixels; ResetClip removes it.
-  void SetClip(const SDL_Rect& rect);
+  void SetClip(const Rect& rect);
   void ResetClip();
 
  private:

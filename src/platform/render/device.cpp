@@ -209,4 +209,6 @@ bool Device::SaveScreenshot(const std::string& path, std::string* error) {
   return ok;
 }
 
+void Device::ShowSystemCursor(bool on) { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
+
 }  // namespace plat

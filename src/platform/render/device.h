@@ -44,6 +44,8 @@ class Device {
   bool Initialize(const DeviceOptions& options, std::string* error);
   void Finalize();
   bool Initialized() const { return renderer_ != nullptr; }
+  // The system's mouse pointer over the window (the game draws its own).
+  void ShowSystemCursor(bool on);
 
   SDL_Renderer* Renderer() const { return renderer_; }
   SDL_Window* Window() const { return window_; }

@@ -11,16 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/archive.h"
+#include "platform/core/text.h"
 #include "platform/render/canvas.h"
 
 namespace plat {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return SDL_tolower(static_cast<unsigned char>(x)) == SDL_tolower(static_cast<unsigned char>(y));
-         });
-}
 
 bool Fail(std::string* error, std::string message) {
   if (error) *error = std::move(message);
@@ -184,7 +179,7 @@ void FontSet::Clear() { fonts_.clear(); }
 Font* FontSet::Find(std::string_view name) const {
   // Newest first: a later archive's font of the same name takes over.
   for (auto it = fonts_.rbegin(); it != fonts_.rend(); ++it)
-    if (SameName((*it)->Name(), name)) return it->get();
+    if (EqualsNoCase((*it)->Name(), name)) return it->get();
   return nullptr;
 }
 

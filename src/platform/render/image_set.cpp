@@ -9,15 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/archive.h"
+#include "platform/core/text.h"
 
 namespace plat {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return SDL_tolower(static_cast<unsigned char>(x)) == SDL_tolower(static_cast<unsigned char>(y));
-         });
-}
 
 bool Fail(std::string* error, std::string message) {
   if (error) *error = std::move(message);
@@ -40,12 +35,12 @@ bool ReadInt(const nlohmann::json& entry, const char* key, int fallback, int* ou
 
 }  // namespace
 
-SDL_Rect Image::PatternRect(int pattern) const {
+Rect Image::PatternRect(int pattern) const {
   if (patternCount <= 0 || patternWidth <= 0 || patternHeight <= 0 || columns <= 0)
-    return SDL_Rect{0, 0, textureWidth, textureHeight};
+    return Rect{0, 0, textureWidth, textureHeight};
   int index = pattern % patternCount;
   if (index < 0) index += patternCount;
-  return SDL_Rect{(index % columns) * patternWidth, (index / columns) * patternHeight, patternWidth, patternHeight};
+  return Rect{(index % columns) * patternWidth, (index / columns) * patternHeight, patternWidth, patternHeight};
 }
 
 ImageSet::~ImageSet() { Clear(); }
@@ -59,7 +54,7 @@ void ImageSet::Clear() {
 Image* ImageSet::Find(std::string_view name) const {
   // Newest first: a later archive's picture of the same name takes over.
   for (auto it = images_.rbegin(); it != images_.rend(); ++it)
-    if (SameName((*it)->name, name)) return it->get();
+    if (EqualsNoCase((*it)->name, name)) return it->get();
   return nullptr;
 }
 
@@ -117,6 +112,15 @@ bool ImageSet::AddFromMemory(const std::string& name, const void* data, std::siz
   SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
   SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!surface) return Fail(error, "Picture \"" + name + "\" does not decode: " + IMG_GetError());
+  const bool ok = AddSurface(name, surface, patternWidth, patternHeight, patternCount, error);
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+bool ImageSet::AddFromFile(const std::string& name, const std::filesystem::path& file, int patternWidth,
+                           int patternHeight, int patternCount, std::string* error) {
+  SDL_Surface* surface = IMG_Load(file.string().c_str());
+  if (!surface) return Fail(error, "Picture \"" + name + "\" does not load: " + IMG_GetError());
   const bool ok = AddSurface(name, surface, patternWidth, patternHeight, patternCount, error);
   SDL_FreeSurface(surface);
   return ok;

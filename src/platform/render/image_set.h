@@ -2,12 +2,13 @@
 // Named pictures with a pattern grid. An archive lists its pictures in the
 // record "images.json" (see docs/formats.md); patterns are laid out left to
 // right, top to bottom, pattern width x pattern height each.
-#include <SDL_rect.h>
-
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/geometry.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -26,7 +27,7 @@ struct Image {
   int columns = 1;
 
   // Source rectangle of a pattern in the texture; the index wraps into range.
-  SDL_Rect PatternRect(int pattern) const;
+  Rect PatternRect(int pattern) const;
 };
 
 class ImageSet {
@@ -42,6 +43,9 @@ class ImageSet {
   // Adds a picture from PNG/JPEG bytes (pattern size 0 = the whole picture).
   bool AddFromMemory(const std::string& name, const void* data, std::size_t size, int patternWidth,
                      int patternHeight, int patternCount, std::string* error);
+  // Adds a picture from a PNG/JPEG file (a real path).
+  bool AddFromFile(const std::string& name, const std::filesystem::path& file, int patternWidth, int patternHeight,
+                   int patternCount, std::string* error);
   // Adds a picture from a surface (the set copies it). Pattern sizes must fit
   // the picture; a count of 0 means every full cell of the grid.
   bool AddSurface(const std::string& name, SDL_Surface* surface, int patternWidth, int patternHeight,

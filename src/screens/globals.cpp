@@ -1,6 +1,5 @@
-#include "app/globals.h"
+#include "screens/globals.h"
 
-TForm1* Form1 = nullptr;
 persist::SavedSettings Settings;
 float FrameTime = 0;
 std::uint32_t LastTick = 0;
@@ -10,4 +9,3 @@ std::uint8_t ShownTable = 0;
 float ShineTimer = 0;
 std::int32_t PrehistoryPage = 0;
 const std::array<std::int32_t, 3> InitialLives{10, 5, 3};
-std::array<int, persist::kMaxBoundKeys> DefaultKeys{37, 39, 38, 32, 17};

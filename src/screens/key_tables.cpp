@@ -1,12 +1,20 @@
-#include "app/key_tables.h"
+#include "screens/key_tables.h"
 
-namespace app {
+#include "platform/core/keys.h"
+
+namespace screens {
 
 namespace {
 
+using namespace plat::vk;
+
+// The keys bound by their code rather than by the character they type.
+constexpr int kSpecialKeys[] = {Tab,  Shift, Control, Space, Prior, Next,  End,
+                                Home, Left,  Up,      Right, Down,  Insert, Delete};
+
 KeySet MakeCharKeys() {
   KeySet s;
-  s.set(39);
+  s.set('\'');
   for (int c = 42; c <= 57; ++c) s.set(c);  // * + , - . / 0-9
   s.set(59);
   s.set(61);
@@ -17,20 +25,16 @@ KeySet MakeCharKeys() {
 
 KeySet MakeSpecialKeys() {
   KeySet s;
-  for (int c : {9, 16, 17, 19, 32, 33, 34, 35, 36, 37, 38, 39, 40, 45, 46}) s.set(c);
+  for (int c : kSpecialKeys) s.set(c);
+  s.set(Pause);
   return s;
 }
 
 bool IsSpecialCode(int code, bool withPause) {
-  switch (code) {
-    case 9: case 16: case 17: case 32: case 33: case 34: case 35: case 36:
-    case 37: case 38: case 39: case 40: case 45: case 46:
-      return true;
-    case 19:
-      return withPause;
-    default:
-      return false;
-  }
+  if (code == Pause) return withPause;
+  for (int c : kSpecialKeys)
+    if (c == code) return true;
+  return false;
 }
 
 }  // namespace
@@ -66,7 +70,7 @@ int CharacterOfKey(int vk) {
 bool CapturableCharacter(int upper) {
   // ' - and . share their numbers with Right, Insert and Delete: a binding
   // could not tell them apart, so they are not offered.
-  return upper != 39 && upper != 45 && upper != 46 && CompleteCharKeys().test(upper);
+  return upper != '\'' && upper != '-' && upper != '.' && CompleteCharKeys().test(upper);
 }
 
 void KeyTables::FormKeyDown(int key) {
@@ -106,27 +110,27 @@ void KeyTables::ReturnKey(int code) {
     FreeSpecialKeys.set(code);
     return;
   }
-  if (code == 19) return;
+  if (code == Pause) return;
   const int upper = UpperKey(code);
   if (upper >= 0 && upper < 256 && CompleteCharKeys().test(upper)) FreeCharKeys.set(upper);
 }
 
 std::string KeyName(int code) {
   switch (code) {
-    case 9: return "Tab";
-    case 16: return "Shift";
-    case 17: return "Ctrl";
-    case 32: return "Space";
-    case 33: return "PageUp";
-    case 34: return "PageDown";
-    case 35: return "End";
-    case 36: return "Home";
-    case 37: return "Left";
-    case 38: return "Up";
-    case 39: return "Right";
-    case 40: return "Down";
-    case 45: return "Insert";
-    case 46: return "Delete";
+    case Tab: return "Tab";
+    case Shift: return "Shift";
+    case Control: return "Ctrl";
+    case Space: return "Space";
+    case Prior: return "PageUp";
+    case Next: return "PageDown";
+    case End: return "End";
+    case Home: return "Home";
+    case Left: return "Left";
+    case Up: return "Up";
+    case Right: return "Right";
+    case Down: return "Down";
+    case Insert: return "Insert";
+    case Delete: return "Delete";
     default: break;
   }
   // Only codes of the character set itself: 112 is F1, not a lower-case p.
@@ -134,4 +138,4 @@ std::string KeyName(int code) {
   return "";
 }
 
-}  // namespace app
+}  // namespace screens

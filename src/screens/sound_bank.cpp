@@ -1,4 +1,4 @@
-#include "app/sound_bank.h"
+#include "screens/sound_bank.h"
 
 #include "platform/core/paths.h"
 

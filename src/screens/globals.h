@@ -7,11 +7,6 @@
 
 #include "persist/config_file.h"
 
-class TForm1;
-
-// The main window; set while it exists.
-extern TForm1* Form1;
-
 // Settings, high-score tables, profiles and key bindings: everything
 // "Config.cfg" keeps. Names as the rest of the game uses them.
 extern persist::SavedSettings Settings;
@@ -24,6 +19,5 @@ extern std::uint8_t ShownTable;  // the high-score table on view
 extern float ShineTimer;         // seconds until the next menu sparkle
 extern std::int32_t PrehistoryPage;
 extern const std::array<std::int32_t, 3> InitialLives;
-extern std::array<int, persist::kMaxBoundKeys> DefaultKeys;
 
 constexpr const char* kConfigFile = "Config.cfg";

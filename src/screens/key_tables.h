@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace screens {
 
 constexpr int kActionCount = 5;  // walk left, walk right, jump, fire, repair
 
@@ -45,4 +45,4 @@ std::string KeyName(int code);
 // Upper-cases a character code the way bindings store them.
 int UpperKey(int code);
 
-}  // namespace app
+}  // namespace screens

@@ -1,0 +1,38 @@
+// The question before every high-score table is cleared.
+#include "platform/core/keys.h"
+#include "screens/game_menu.h"
+#include "screens/globals.h"
+#include "screens/screen_factories.h"
+
+namespace screens {
+
+namespace {
+
+class TClearScoresScreen : public TMenuScreen {
+ public:
+  using TMenuScreen::TMenuScreen;
+
+  void Wire() override {
+    OnClick("b_clear_yes", [this] {
+      Host().PlaySound("check");
+      persist::ResetHighScores(Settings.HighScores);
+      Go(gsClearScores, gsHighScores, false);
+    });
+    OnClick("b_clear_no", [this] { Go(gsClearScores, gsHighScores); });
+    SlideFromRight("scr_clear");
+  }
+  void Enter() override { Host().ShowForm("scr_clear"); }
+  void Update() override {
+    if (Released(plat::vk::Escape)) Click("b_clear_no");
+    else if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click("b_clear_yes");
+  }
+  void Leave() override { Host().HideForm("scr_clear"); }
+  bool CloseRequested() override { return AskToLeave(gsClearScores, gsExitGame); }
+  const TSparkleRow& Sparkles() const override { return kSparklesDialog; }
+};
+
+}  // namespace
+
+std::unique_ptr<TScreen> MakeClearScoresScreen(TScreenHost& host) { return std::make_unique<TClearScoresScreen>(host); }
+
+}  // namespace screens

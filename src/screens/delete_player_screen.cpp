@@ -1,0 +1,45 @@
+// The question before a profile is deleted.
+#include "platform/core/keys.h"
+#include "screens/game_menu.h"
+#include "screens/globals.h"
+#include "screens/profiles.h"
+#include "screens/screen_factories.h"
+
+namespace screens {
+
+namespace {
+
+class TDeletePlayerScreen : public TMenuScreen {
+ public:
+  using TMenuScreen::TMenuScreen;
+
+  void Wire() override {
+    OnClick("b_delete_yes", [this] {
+      if (Host().Menu().Fading) return;
+      Host().PlaySound("check");
+      DeletePlayer(Settings, Settings.CurrentPlayer);
+      Go(gsDeletePlayer, gsChangePlayer, false);
+    });
+    OnClick("b_delete_no", [this] { Go(gsDeletePlayer, gsChangePlayer); });
+    SlideFromRight("scr_delete");
+  }
+  void Enter() override {
+    Host().ShowForm("scr_delete");
+    Host().C("delete_name").Caption = Settings.Players[Settings.CurrentPlayer].Name;
+  }
+  void Update() override {
+    if (Released(plat::vk::Escape)) Click("b_delete_no");
+    else if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click("b_delete_yes");
+  }
+  void Leave() override { Host().HideForm("scr_delete"); }
+  bool CloseRequested() override { return AskToLeave(gsDeletePlayer, gsExitGame); }
+  const TSparkleRow& Sparkles() const override { return kSparklesDialog; }
+};
+
+}  // namespace
+
+std::unique_ptr<TScreen> MakeDeletePlayerScreen(TScreenHost& host) {
+  return std::make_unique<TDeletePlayerScreen>(host);
+}
+
+}  // namespace screens

@@ -1,0 +1,47 @@
+// The difficulty of a new game: its lives, then the story or the level map.
+#include <cstdint>
+
+#include "platform/core/keys.h"
+#include "screens/game_menu.h"
+#include "screens/globals.h"
+#include "screens/screen_factories.h"
+
+namespace screens {
+
+namespace {
+
+class TDifficultyScreen : public TMenuScreen {
+ public:
+  using TMenuScreen::TMenuScreen;
+
+  void Wire() override {
+    const char* const buttons[] = {"b_choosedif_easy", "b_choosedif_medium", "b_choosedif_hard"};
+    for (int d = 0; d < 3; ++d)
+      OnClick(buttons[d], [this, d] {
+        Host().PlaySound("check");
+        Choose(d);
+      });
+    OnClick("b_choosedif_back", [this] { Go(gsChooseDifficulty, gsMainMenu); });
+    SlideFromTop("scr_choosedif");
+  }
+  void Enter() override { Host().ShowForm("scr_choosedif"); }
+  void Update() override {
+    if (Released(plat::vk::Escape)) Click("b_choosedif_back");
+  }
+  void Leave() override { Host().HideForm("scr_choosedif"); }
+  bool CloseRequested() override { return AskToLeave(gsChooseDifficulty, gsExitGame); }
+  const TSparkleRow& Sparkles() const override { return kSparklesOptions; }
+
+ private:
+  void Choose(int d) {
+    Difficulty = std::uint8_t(d);
+    Host().SetLives(InitialLives[d]);
+    Go(gsChooseDifficulty, Settings.ShowPrehistory ? gsPrehistory : gsLevelMap);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<TScreen> MakeDifficultyScreen(TScreenHost& host) { return std::make_unique<TDifficultyScreen>(host); }
+
+}  // namespace screens

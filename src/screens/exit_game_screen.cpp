@@ -1,0 +1,40 @@
+// The question before the game closes: yes leads to the share screen.
+#include "platform/core/keys.h"
+#include "screens/game_menu.h"
+#include "screens/screen_factories.h"
+
+namespace screens {
+
+namespace {
+
+class TExitGameScreen : public TMenuScreen {
+ public:
+  using TMenuScreen::TMenuScreen;
+
+  void Wire() override {
+    OnClick("b_exit_yes", [this] {
+      Host().Menu().LeaveState(gsExitGame);
+      Host().SaveConfig();
+      Host().Menu().EnterState(gsShare);
+    });
+    OnClick("b_exit_no", [this] { Go(CurrentState, gsMainMenu); });
+    if (TScreenItem* it = SlideFromTop("scr_exitgame")) {
+      // In diagonally from the upper right, wobbling on both axes.
+      it->DX = 810 - it->HomeX;
+      it->WobbleX = 2;
+    }
+  }
+  void Enter() override { Host().ShowForm("scr_exitgame"); }
+  void Update() override {
+    if (Released(plat::vk::Escape)) Click("b_exit_no");
+    else if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click("b_exit_yes");
+  }
+  void Leave() override { Host().HideForm("scr_exitgame"); }
+  const TSparkleRow& Sparkles() const override { return kSparklesExitGame; }
+};
+
+}  // namespace
+
+std::unique_ptr<TScreen> MakeExitGameScreen(TScreenHost& host) { return std::make_unique<TExitGameScreen>(host); }
+
+}  // namespace screens

@@ -1,0 +1,46 @@
+// The question whether to leave the running game for the menu.
+#include "platform/core/keys.h"
+#include "screens/game_menu.h"
+#include "screens/screen_factories.h"
+#include "screens/sound_bank.h"
+
+namespace screens {
+
+namespace {
+
+class TExitToMenuScreen : public TSceneScreen {
+ public:
+  explicit TExitToMenuScreen(TScreenHost& host) : TSceneScreen(host, true) {}
+
+  float Duration() const override { return kFormFade; }
+  void Wire() override {
+    OnClick("b_exitmm_yes", [this] {
+      TSoundBank& bank = Host().Bank();
+      bank.StopMusic(bank.Music2);
+      bank.PlayMusic(bank.Music1);
+      Go(gsExitToMenu, gsYourScore);
+    });
+    OnClick("b_exitmm_no", [this] {
+      Host().PlaySound("check");
+      Host().SetCursorVisible(false);
+      ReturnToGame(gsExitToMenu);
+    });
+    Grow("scr_exittomm");
+  }
+  void Enter() override {
+    Host().SetCursorVisible(true);
+    Host().ShowForm("scr_exittomm");
+  }
+  void Update() override {
+    if (Released(plat::vk::Escape)) Click("b_exitmm_no");
+    else if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click("b_exitmm_yes");
+  }
+  void Leave() override { Host().HideForm("scr_exittomm"); }
+  const TSparkleRow& Sparkles() const override { return kSparklesTop; }
+};
+
+}  // namespace
+
+std::unique_ptr<TScreen> MakeExitToMenuScreen(TScreenHost& host) { return std::make_unique<TExitToMenuScreen>(host); }
+
+}  // namespace screens

@@ -1,0 +1,66 @@
+// Graphics settings: full screen, smoothing and vertical sync, each at once.
+#include "platform/core/keys.h"
+#include "platform/render/canvas.h"
+#include "platform/render/device.h"
+#include "platform/render/image_set.h"
+#include "screens/game_menu.h"
+#include "screens/globals.h"
+#include "screens/looks.h"
+#include "screens/screen_factories.h"
+
+namespace screens {
+
+namespace {
+
+using plat::gui::Button;
+
+class TGraphicsScreen : public TMenuScreen {
+ public:
+  using TMenuScreen::TMenuScreen;
+
+  void Wire() override {
+    OnClick("b_graphics_back", [this] { Go(CurrentState, gsOptions); });
+    OnClick("b_fullscreen", [this] {
+      Host().PlaySound("check");
+      plat::Device& device = Host().Device();
+      const bool full = !device.FullScreen();
+      if (device.SetFullScreen(full)) Settings.FullScreen = full;
+      SetSwitch("b_fullscreen", device.FullScreen());
+    });
+    OnClick("b_antialias", [this] {
+      Host().PlaySound("check");
+      const bool on = !Host().Canvas().Antialias();
+      Host().Canvas().SetAntialias(on);
+      Host().Images().SetSmooth(on);
+      Settings.Antialias = on;
+      SetSwitch("b_antialias", on);
+    });
+    OnClick("b_vsync", [this] {
+      Settings.VSync = !Settings.VSync;
+      Host().Device().SetVSync(Settings.VSync);
+      SetSwitch("b_vsync", Settings.VSync);
+    });
+    SlideFromRight("scr_graphics");
+  }
+  void Enter() override {
+    Host().ShowForm("scr_graphics");
+    SetSwitch("b_fullscreen", Host().Device().FullScreen());
+    SetSwitch("b_antialias", Settings.Antialias);
+    SetSwitch("b_vsync", Settings.VSync);
+  }
+  void Update() override {
+    if (Released(plat::vk::Escape)) Click("b_graphics_back");
+  }
+  void Leave() override { Host().HideForm("scr_graphics"); }
+  bool CloseRequested() override { return AskToLeave(gsGraphicsOptions, gsExitGame); }
+  const TSparkleRow& Sparkles() const override { return kSparklesGraphics; }
+
+ private:
+  void SetSwitch(const std::string& name, bool on) { SetAllLooks(Host().Ctl<Button>(name), on ? 0 : 1); }
+};
+
+}  // namespace
+
+std::unique_ptr<TScreen> MakeGraphicsScreen(TScreenHost& host) { return std::make_unique<TGraphicsScreen>(host); }
+
+}  // namespace screens

@@ -1,0 +1,59 @@
+// The first-level tip: how to repair a pipe, with the repair key as bound.
+#include "game/game_level.h"
+#include "platform/core/keys.h"
+#include "screens/game_menu.h"
+#include "screens/globals.h"
+#include "screens/key_tables.h"
+#include "screens/looks.h"
+#include "screens/screen_factories.h"
+
+namespace screens {
+
+namespace {
+
+using plat::gui::Button;
+
+class THowToPlayScreen : public TSceneScreen {
+ public:
+  explicit THowToPlayScreen(TScreenHost& host) : TSceneScreen(host, true) {}
+
+  float Duration() const override { return kFormFade; }
+  void Wire() override {
+    OnClick("b_howtoplay_next", [this] { ReturnToGame(gsHowToPlay); });
+    OnClick("b_howtoplay_tips", [this] {
+      Settings.ShowTips = !Settings.ShowTips;
+      SetCheckLook(Host().Ctl<Button>("b_howtoplay_tips"), !Settings.ShowTips);
+    });
+    Grow("scr_howtoplay");
+  }
+  void Enter() override {
+    TScreenHost& host = Host();
+    host.Round().StateTimer = 0;
+    host.SetCursorVisible(true);
+    host.ShowForm("scr_howtoplay");
+    // The tip names the repair key as the player has bound it.
+    const std::string key = Settings.BoundKeyCount > akRepair ? KeyName(Settings.BoundKeys[akRepair]) : std::string();
+    host.C("tiptext").Caption =
+        "Hold " + (key.empty() ? std::string("the repair key") : key) + " at a leaking pipe to repair it.";
+    if (TActor* a = host.Level().Actor) a->SetState(a->FacingRight() ? asStandRight : asStandLeft);
+  }
+  void Update() override {
+    if (Released(plat::vk::Return) || Released(plat::vk::Escape)) Click("b_howtoplay_next");
+  }
+  void Leave() override {
+    TScreenHost& host = Host();
+    host.SetCursorVisible(false);
+    for (TTube* pipe : host.Level().Pipes) {
+      if (TPrompt* p = pipe->Prompt) p->Kill();
+      pipe->Prompt = nullptr;
+    }
+    host.HideForm("scr_howtoplay");
+  }
+  const TSparkleRow& Sparkles() const override { return kSparklesInGame; }
+};
+
+}  // namespace
+
+std::unique_ptr<TScreen> MakeHowToPlayScreen(TScreenHost& host) { return std::make_unique<THowToPlayScreen>(host); }
+
+}  // namespace screens

@@ -1,0 +1,106 @@
+// The level map: the levels reached so far, the chosen one under a bobbing
+// arrow. The arrow keys choose, Enter starts it.
+#include <string>
+
+#include "game/game_level.h"
+#include "platform/core/keys.h"
+#include "screens/game_menu.h"
+#include "screens/globals.h"
+#include "screens/looks.h"
+#include "screens/screen_factories.h"
+#include "screens/sound_bank.h"
+#include "sprites/sprite.h"
+
+namespace screens {
+
+namespace {
+
+using plat::gui::Button;
+
+class TLevelMapScreen : public TMenuScreen {
+ public:
+  using TMenuScreen::TMenuScreen;
+
+  float Duration() const override { return kInstant; }
+  void Wire() override {
+    OnClick("b_levelmap_start", [this] {
+      Host().PlaySound("check");
+      TSoundBank& bank = Host().Bank();
+      bank.StopMusic(bank.Music1);
+      bank.PlayMusic(bank.Music2);
+      Go(gsLevelMap, gsPlaying, false);
+    });
+  }
+  void Enter() override {
+    Refresh();
+    Host().ShowForm("scr_levelmap");
+  }
+  void Update() override {
+    if (Released(plat::vk::Return) || Released(plat::vk::Space)) {
+      Click("b_levelmap_start");
+    } else if (Released(plat::vk::Left) || Released(plat::vk::Up)) {
+      if (LevelNumber > 1) {
+        --LevelNumber;
+        Host().PlaySound("check");
+        Refresh();
+      }
+    } else if (Released(plat::vk::Right) || Released(plat::vk::Down)) {
+      if (LevelNumber < ReachedLevel()) {
+        ++LevelNumber;
+        Host().PlaySound("check");
+        Refresh();
+      }
+    }
+  }
+  void Leave() override {
+    // Runs twice when the game enters the level start from its own enter
+    // handler: harmless on a hidden screen.
+    RemoveArrow();
+    Host().HideForm("scr_levelmap");
+  }
+  const TSparkleRow& Sparkles() const override { return kSparklesLevelMap; }
+
+ protected:
+  void DrawOverControls(int, int) override {
+    // The arrow over the chosen level stands on top of the map.
+    if (TPrompt* arrow = arrow_) arrow->Draw();
+  }
+
+ private:
+  void RemoveArrow() {
+    if (TPrompt* p = arrow_) p->Kill();
+    arrow_ = nullptr;
+  }
+
+  void Refresh() {
+    for (int n = 1; n <= kLastLevel; ++n) {
+      Button& b = Host().Ctl<Button>("map" + std::to_string(n));
+      b.Enabled = n <= ReachedLevel();
+      if (n == LevelNumber) {
+        SetAllLooks(b, 2);
+        RemoveArrow();
+        TPrompt* arrow = Host().Sprites().Create<TPrompt>();
+        arrow->SetAnim("htp_arrow", 0, arrow->PatternCount(), 3, true, false, true, pmForward);
+        const plat::Rect r = b.ScreenRect();
+        arrow->SetX(float(r.x + (r.w - arrow->Width()) / 2));
+        arrow->SetY(float(r.y - arrow->Height()));
+        arrow->SetZ(19);
+        arrow->SwingX = 0;  // bobbing: 3.0, 0 and 10.0
+        arrow->SwingSpeed = 3.0f;
+        arrow->SwingY = 10.0f;
+        arrow->SetVisible(true);
+        arrow_ = arrow;
+      } else {
+        SetAllLooks(b, b.Enabled ? 0 : 2);
+      }
+    }
+  }
+
+  TSpriteRef<TPrompt> arrow_;
+};
+
+}  // namespace
+
+std::unique_ptr<TScreen> MakeLevelMapScreen(TScreenHost& host) { return std::make_unique<TLevelMapScreen>(host); }
+
+}  // namespace screens

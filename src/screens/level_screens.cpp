@@ -1,0 +1,106 @@
+// The level itself: the "Level N" banner while it starts, then the game,
+// which watches for the end of the level, a lost life and the pause keys.
+#include <algorithm>
+#include <string>
+
+#include "common/rounding.h"
+#include "game/game_level.h"
+#include "platform/core/keys.h"
+#include "platform/core/log.h"
+#include "platform/render/font_set.h"
+#include "screens/game_menu.h"
+#include "screens/globals.h"
+#include "screens/screen_factories.h"
+
+namespace screens {
+
+namespace {
+
+constexpr float kBannerSeconds = 3.0f;
+constexpr float kCelebrationSeconds = 2.0f;  // the plumber's joy before the stage-complete screen
+
+class TPlayingScreen : public TLevelViewScreen {
+ public:
+  using TLevelViewScreen::TLevelViewScreen;
+
+  void Enter() override {
+    TScreenHost& host = Host();
+    host.SetCursorVisible(false);
+    TGameLevel& level = host.Level();
+    level.FreezeTime = 0;
+    MonsterSpeedFactor = 1.0f;
+    level.Build(LevelNumber);
+    if (!level.LastError().empty())
+      plat::Log(plat::LogLevel::Warning, "level " + std::to_string(LevelNumber) + ": " + level.LastError());
+    host.Round().StateTimer = 0;
+    host.Menu().EnterState(gsStartLevel);
+  }
+  void Update() override {
+    TScreenHost& host = Host();
+    TRoundState& round = host.Round();
+    if (Released(plat::vk::Escape)) {
+      host.PlaySound("check");
+      host.Menu().EnterState(gsExitToMenu);
+    }
+    if (PauseKeyReleased()) {
+      host.PlaySound("check");
+      host.Menu().EnterState(gsPause);
+    }
+    if (round.LifeLost) host.Menu().EnterState(host.GetLives() < 2 ? gsGameOver : gsLostLife);
+    if (round.LevelFinished) {
+      if (round.StateTimer >= kCelebrationSeconds)
+        host.Menu().EnterState(LevelNumber < kLastLevel ? gsStageComplete : gsEndGame);
+      else
+        round.StateTimer += FrameTime;
+    }
+  }
+  void Leave() override { Host().Level().ClearLevel(); }
+  bool CloseRequested() override {
+    Host().Menu().EnterState(gsExitToMenu);
+    return false;
+  }
+  void FocusLost() override { Host().Menu().EnterState(gsPause); }
+  const TSparkleRow& Sparkles() const override { return kSparklesInGame; }
+
+ private:
+  bool PauseKeyReleased() const { return Released(plat::vk::F1) || Released('P') || Released(plat::vk::Pause); }
+};
+
+class TStartLevelScreen : public TLevelViewScreen {
+ public:
+  using TLevelViewScreen::TLevelViewScreen;
+
+  void Enter() override {
+    Host().Round().StateTimer = 0;
+    Host().PlaySound("startlevel");
+  }
+  void Update() override {
+    TRoundState& round = Host().Round();
+    round.StateTimer += FrameTime;
+    if (round.StateTimer >= kBannerSeconds) {
+      Host().Menu().EnterStateQuiet(gsPlaying);
+      Host().Menu().FadePos = 0;
+      round.StateTimer = 0;
+    }
+  }
+  bool CloseRequested() override { return AskToLeave(gsStartLevel, gsExitToMenu); }
+  const TSparkleRow& Sparkles() const override { return kSparklesInGame; }
+
+ protected:
+  void DrawOverLevel() override {
+    plat::Font* font = Host().Fonts().Find("hellotext");
+    if (!font) return;
+    const std::string text = "Level " + std::to_string(LevelNumber);
+    const float timer = Host().Round().StateTimer;
+    const int a = std::clamp(common::RoundInt((kBannerSeconds - timer) * 255 * 0.333333333), 0, 255);
+    const plat::Argb colour = plat::MakeArgb(std::uint8_t(a), 255, 255, 255);
+    font->TextOut(Host().Canvas(), 400 - font->TextWidth(text) / 2.0f, 300, text, colour, colour);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<TScreen> MakePlayingScreen(TScreenHost& host) { return std::make_unique<TPlayingScreen>(host); }
+std::unique_ptr<TScreen> MakeStartLevelScreen(TScreenHost& host) { return std::make_unique<TStartLevelScreen>(host); }
+
+}  // namespace screens

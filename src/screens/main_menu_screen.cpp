@@ -1,0 +1,72 @@
+// The main menu: a new game, options, profiles, high scores, help and the way out.
+#include "game/game_level.h"
+#include "platform/core/keys.h"
+#include "screens/game_menu.h"
+#include "screens/globals.h"
+#include "screens/screen_factories.h"
+#include "screens/screens.h"
+
+namespace screens {
+
+namespace {
+
+class TMainMenuScreen : public TMenuScreen {
+ public:
+  using TMenuScreen::TMenuScreen;
+
+  void Wire() override {
+    OnClick("b_mainmenu_startgame", [this] {
+      // A new game: the level controller starts over, the profile from level 1.
+      ReachedLevel() = 1;
+      Host().Level().NewGame();
+      Go(gsMainMenu, gsChooseDifficulty);
+    });
+    OnClick("b_mainmenu_highscore", [this] {
+      Host().PlaySound("check");
+      ShownTable = 0;
+      Go(CurrentState, gsHighScores, false);
+    });
+    OnClick("b_mainmenu_options", [this] { Go(CurrentState, gsOptions); });
+    OnClick("b_mainmenu_help", [this] { Go(CurrentState, gsHelp); });
+    OnClick("b_mainmenu_exit", [this] { Go(CurrentState, gsExitGame); });
+    OnClick("b_mainmenu_presshere", [this] { Go(CurrentState, gsChangePlayer); });
+    OnClick("b_mainmenu_logo", [] { OpenPublisherLink(); });
+
+    const std::pair<const char*, int> buttons[] = {
+        {"b_mainmenu_startgame", 0}, {"b_mainmenu_options", 50},  {"b_mainmenu_presshere", 100},
+        {"b_mainmenu_highscore", 200}, {"b_mainmenu_help", 250}, {"b_mainmenu_exit", 300}};
+    for (auto [name, extra] : buttons) SlideFromRight(name, extra);
+    if (plat::gui::Control* logo = Host().Gui().Find("b_mainmenu_logo")) {
+      // The logo button leaves to the left, without wobbling.
+      TScreenItem it = TScreenItem::SlidingFromRight(logo);
+      it.DX = -logo->Width - it.HomeX - 5;
+      it.DY = 0;
+      it.Wobble = 0;
+      AddItem(it);
+    }
+    if (plat::gui::Control* hello = Host().Gui().Find("hello")) {
+      TScreenItem it = TScreenItem::SlidingFromTop(hello);
+      it.DX = 4;
+      it.DY = -(it.HomeY + hello->Height + 5);
+      it.Wobble = 0;
+      AddItem(it);
+    }
+  }
+
+  void Enter() override {
+    Host().ShowForm("scr_mainmenu");
+    Host().C("hello").Caption = "Hello, " + Settings.PlayerName + "!";
+  }
+  void Update() override {
+    if (Released(plat::vk::Escape)) Click("b_mainmenu_exit");
+  }
+  void Leave() override { Host().HideForm("scr_mainmenu"); }
+  bool CloseRequested() override { return AskToLeave(gsMainMenu, gsExitGame); }
+  const TSparkleRow& Sparkles() const override { return kSparklesMainMenu; }
+};
+
+}  // namespace
+
+std::unique_ptr<TScreen> MakeMainMenuScreen(TScreenHost& host) { return std::make_unique<TMainMenuScreen>(host); }
+
+}  // namespace screens

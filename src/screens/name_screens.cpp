@@ -1,0 +1,79 @@
+// The two screens that ask for a new profile's name: the first start (no
+// profile yet, nothing else first) and "create" from the profile list. They
+// share their behaviour: the create button works only for a name that is
+// not blank, and Enter presses it.
+#include "platform/core/keys.h"
+#include "screens/game_menu.h"
+#include "screens/globals.h"
+#include "screens/profiles.h"
+#include "screens/screen_factories.h"
+
+namespace screens {
+
+namespace {
+
+using plat::gui::Edit;
+
+class TNameScreen : public TMenuScreen {
+ public:
+  struct Parts {
+    TScreenState state, next;
+    const char* form;
+    const char* edit;
+    const char* create;
+    // nullptr on the first start: no way back, the close box is ignored,
+    // and the form drops from the top instead of sliding in from the right.
+    const char* cancel;
+  };
+  TNameScreen(TScreenHost& host, const Parts& parts) : TMenuScreen(host), parts_(parts) {}
+
+  void Wire() override {
+    OnClick(parts_.create, [this] {
+      if (Host().Menu().Fading) return;
+      AddPlayer(Settings, TrimmedText());
+      Go(parts_.state, parts_.next);
+    });
+    if (parts_.cancel) {
+      OnClick(parts_.cancel, [this] { Go(parts_.state, parts_.next, false); });
+      SlideFromRight(parts_.form);
+    } else {
+      SlideFromTop(parts_.form);
+    }
+  }
+  void Enter() override {
+    Host().ShowForm(parts_.form);
+    Host().Ctl<Edit>(parts_.edit).Text.clear();
+    Host().Gui().SetFocus(Host().Gui().Find(parts_.edit));
+  }
+  void Update() override {
+    if (parts_.cancel && Released(plat::vk::Escape)) {
+      Click(parts_.cancel);
+      return;
+    }
+    const bool named = !TrimmedText().empty();
+    Host().C(parts_.create).Enabled = named;
+    if (named && Released(plat::vk::Return)) Click(parts_.create);
+  }
+  void Leave() override { Host().HideForm(parts_.form); }
+  bool CloseRequested() override { return parts_.cancel ? AskToLeave(parts_.state, gsExitGame) : false; }
+  const TSparkleRow& Sparkles() const override { return kSparklesDialog; }
+
+ private:
+  std::string TrimmedText() { return Trimmed(Host().Ctl<Edit>(parts_.edit).Text); }
+
+  Parts parts_;
+};
+
+}  // namespace
+
+std::unique_ptr<TScreen> MakeEnterNameScreen(TScreenHost& host) {
+  return std::make_unique<TNameScreen>(
+      host, TNameScreen::Parts{gsEnterName, gsMainMenu, "scr_entername", "edit_name1", "b_entername_create", nullptr});
+}
+
+std::unique_ptr<TScreen> MakeCreatePlayerScreen(TScreenHost& host) {
+  return std::make_unique<TNameScreen>(host, TNameScreen::Parts{gsCreatePlayer, gsChangePlayer, "scr_create",
+                                                                "edit_name", "b_create_create", "b_create_cancel"});
+}
+
+}  // namespace screens

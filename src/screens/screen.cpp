@@ -1,0 +1,216 @@
+#include "screens/screen.h"
+
+#include <vector>
+
+#include "game/booble.h"
+#include "game/game_level.h"
+#include "platform/gui/gui.h"
+#include "platform/render/canvas.h"
+#include "platform/render/font_set.h"
+#include "platform/render/image_set.h"
+#include "screens/game_menu.h"
+#include "screens/globals.h"
+#include "screens/key_tables.h"
+#include "screens/menu_sprites.h"
+#include "screens/screens.h"
+#include "sprites/sprite.h"
+
+// ---- TScreenItem
+
+TScreenItem TScreenItem::SlidingFromRight(plat::gui::Control* c) {
+  TScreenItem it;
+  it.Control = c;
+  it.HomeX = c->Left;
+  it.HomeY = c->Top;
+  it.DX = 820 - it.HomeX;
+  it.DY = 0;
+  it.WobbleX = 2;
+  it.WobbleY = 0;
+  it.Mode = TScreenItem::Slide;
+  it.Wobble = 1;
+  return it;
+}
+
+TScreenItem TScreenItem::SlidingFromTop(plat::gui::Control* c) {
+  TScreenItem it;
+  it.Control = c;
+  it.HomeX = c->Left;
+  it.HomeY = c->Top;
+  it.DX = 0;
+  it.DY = -(it.HomeY + c->Height + 20);
+  it.WobbleX = 0;
+  it.WobbleY = 2;
+  it.Mode = TScreenItem::Slide;
+  it.Wobble = 1;
+  return it;
+}
+
+TScreenItem TScreenItem::Growing(plat::gui::Control* c) {
+  TScreenItem it;
+  it.Control = c;
+  it.HomeX = c->Left;
+  it.HomeY = c->Top;
+  it.DX = c->Width;
+  it.DY = c->Height;
+  it.WobbleX = 1;
+  it.WobbleY = 1;
+  it.Mode = TScreenItem::Grow;
+  it.Wobble = 1;
+  return it;
+}
+
+namespace screens {
+
+// ---- the host's cursor
+
+void TScreenHost::SetCursorVisible(bool on) {
+  if (TCursor* cursor = Cursor()) cursor->SetVisible(on);
+}
+
+bool TScreenHost::CursorVisible() {
+  TCursor* cursor = Cursor();
+  return cursor && cursor->Visible();
+}
+
+// ---- TScreen
+
+bool TScreen::Released(int key) const { return host_.Keys().Released(key); }
+
+void TScreen::Click(const std::string& button) {
+  plat::gui::Control& c = host_.C(button);
+  if (c.OnClick && c.EnabledAll()) c.OnClick(c);
+}
+
+void TScreen::OnClick(const std::string& name, std::function<void()> action) {
+  host_.C(name).OnClick = [action = std::move(action)](plat::gui::Control&) { action(); };
+}
+
+void TScreen::Go(TScreenState from, TScreenState to, bool sound) {
+  if (sound) host_.PlaySound("check");
+  host_.Menu().LeaveState(from);
+  host_.Menu().EnterState(to);
+}
+
+bool TScreen::AskToLeave(TScreenState from, TScreenState question) {
+  host_.Menu().LeaveState(from);
+  host_.Menu().EnterState(question);
+  return false;
+}
+
+TScreenItem* TScreen::AddItem(const TScreenItem& item) {
+  if (!item.Control) return nullptr;
+  Items.push_back(item);
+  return &Items.back();
+}
+
+TScreenItem* TScreen::SlideFromRight(const char* name, int extraDX) {
+  plat::gui::Control* c = host_.Gui().Find(name);
+  if (!c) return nullptr;
+  TScreenItem it = TScreenItem::SlidingFromRight(c);
+  it.DX += extraDX;
+  return AddItem(it);
+}
+
+TScreenItem* TScreen::SlideFromTop(const char* name) {
+  plat::gui::Control* c = host_.Gui().Find(name);
+  return c ? AddItem(TScreenItem::SlidingFromTop(c)) : nullptr;
+}
+
+TScreenItem* TScreen::Grow(const char* name) {
+  plat::gui::Control* c = host_.Gui().Find(name);
+  return c ? AddItem(TScreenItem::Growing(c)) : nullptr;
+}
+
+// ---- drawing
+
+void MoveSprites(TScreenHost& host) {
+  host.Sprites().FreeDead();
+  host.Sprites().Move(FrameTime);
+}
+
+void DrawCursor(TScreenHost& host) {
+  TCursor* cursor = host.Cursor();
+  if (!cursor || !cursor->Visible()) return;
+  // Moved and drawn once more, on top of the GUI. The engine's pass has
+  // animated it already; here it only takes the newest mouse point.
+  cursor->FollowMouse();
+  cursor->Draw();
+}
+
+void MenuEnding(TScreenHost& host, int dx, int dy) {
+  UpdateEffects(host.Particles(), FrameTime);
+  DrawEffects(host.Particles(), host.Canvas(), dx, dy);
+  DrawCursor(host);
+}
+
+void TMenuScreen::SlideOffset(int& dx, int& dy) const {
+  dx = dy = 0;
+  if (!Items.empty() && Items[0].Control) {
+    dx = Items[0].Control->Left - Items[0].HomeX;
+    dy = Items[0].Control->Top - Items[0].HomeY;
+  }
+}
+
+void TMenuScreen::Draw() {
+  TScreenHost& host = Host();
+  int dx = 0, dy = 0;
+  SlideOffset(dx, dy);
+  host.Gui().UpdateAll(FrameTime);
+  MoveSprites(host);
+  plat::Canvas& canvas = host.Canvas();
+  canvas.Draw(host.Images().Find("back"), 0, 0, 0, plat::kBlendOpaque);
+  if (TitleUnderControls()) canvas.Draw(host.Images().Find("title"), 0, 0, 0, plat::kBlendAlpha);
+  host.Sprites().Draw();
+  plat::gui::DrawContext dc{canvas, host.Images(), host.Fonts()};
+  host.Gui().DrawAll(dc);
+  DrawOverControls(dx, dy);
+  MenuEnding(host, dx, dy);
+}
+
+void TSceneScreen::Draw() {
+  TScreenHost& host = Host();
+  TSpriteEngine& sprites = host.Sprites();
+  TGameLevel& level = host.Level();
+  sprites.FreeDead();
+  if (frozen_) {
+    for (const auto& d : level.Decorations)
+      if (TSprite* s = d.get()) s->DoMove(FrameTime);
+    for (TSprite* s : std::vector<TSprite*>(sprites.Sprites()))
+      if (dynamic_cast<TBooble*>(s)) s->DoMove(FrameTime);
+  } else {
+    sprites.Move(FrameTime);
+  }
+  level.UpdateAmbient(FrameTime);
+  UpdateEffects(host.Particles(), FrameTime);
+  if (host.Round().BoardCleared) {
+    host.Canvas().Draw(host.Images().Find("endgame"), 0, 0, 0, plat::kBlendAlpha);
+    sprites.Draw();
+  } else {
+    level.DrawLevel();
+    DrawEffects(host.Particles(), host.Canvas(), 0, 0);
+    DrawOverLevel();
+  }
+  host.Gui().UpdateAll(FrameTime);
+  plat::gui::DrawContext dc{host.Canvas(), host.Images(), host.Fonts()};
+  host.Gui().DrawAll(dc);
+  DrawCursor(host);
+}
+
+void TSceneScreen::ReturnToGame(TScreenState overlay) {
+  Host().Menu().LeaveState(overlay);
+  Host().Menu().EnterStateQuiet(gsPlaying);
+}
+
+void TLevelViewScreen::Draw() {
+  TScreenHost& host = Host();
+  MoveSprites(host);
+  host.Level().UpdateLevel(FrameTime);
+  UpdateEffects(host.Particles(), FrameTime);
+  host.Level().DrawLevel();
+  DrawEffects(host.Particles(), host.Canvas(), 0, 0);
+  DrawOverLevel();
+}
+
+int& ReachedLevel() { return Settings.Players[Settings.CurrentPlayer].Level; }
+
+}  // namespace screens

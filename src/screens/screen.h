@@ -1,0 +1,145 @@
+#pragma once
+// One screen of the game: what happens when it is entered, on each frame,
+// when it is left, and how it is drawn; how long its transition takes and
+// which controls slide or grow in with it. Each screen is a class in a file
+// of its own, registered under its state (screen_set.cpp); the screen
+// controller (TGameMenu) runs the one on view.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/events.h"
+#include "screens/screen_host.h"
+#include "screens/screen_state.h"
+#include "screens/sparkle_points.h"
+
+namespace plat::gui {
+class Control;
+}
+
+// A control that slides or grows into place while its screen comes in.
+struct TScreenItem {
+  enum : std::uint8_t { Slide = 1, Grow = 2 };
+  plat::gui::Control* Control = nullptr;
+  int HomeX = 0, HomeY = 0;  // the control's resting place
+  int DX = 0, DY = 0;        // slide: start offset; grow: full width and height
+  int WobbleX = 0, WobbleY = 0;
+  std::uint8_t Mode = Slide;
+  std::uint8_t Wobble = 0;
+
+  // Builders: the control's current place is its home.
+  static TScreenItem SlidingFromRight(plat::gui::Control* c);
+  static TScreenItem SlidingFromTop(plat::gui::Control* c);
+  static TScreenItem Growing(plat::gui::Control* c);
+};
+
+namespace screens {
+
+// Transition lengths: one frame, and the slide or growth of a form.
+constexpr float kInstant = 0.00001f;
+constexpr float kFormFade = 0.35f;
+
+class TScreen {
+ public:
+  explicit TScreen(TScreenHost& host) : host_(host) {}
+  virtual ~TScreen() = default;
+  TScreen(const TScreen&) = delete;
+  TScreen& operator=(const TScreen&) = delete;
+
+  // Once, after the layouts are loaded: binds the screen's buttons and
+  // measures its animated controls (Items).
+  virtual void Wire() {}
+  virtual float Duration() const { return kInstant; }
+  virtual void Enter() {}
+  virtual void Update() {}
+  virtual void Leave() {}
+  virtual void Draw() = 0;
+  // An input event before the GUI sees it (keys are also polled in Update
+  // through Released); true when the screen used it up.
+  virtual bool HandleEvent(const plat::InputEvent& event) { return false; }
+  // The window's close box or the system asks to close: true lets it close.
+  virtual bool CloseRequested() { return false; }
+  // The window lost the focus.
+  virtual void FocusLost() {}
+  // Every 100 ms on the window's slow timer.
+  virtual void SlowTick() {}
+  // Where the menu sparkles may appear while this screen is shown.
+  virtual const TSparkleRow& Sparkles() const { return kSparklesNone; }
+
+  std::vector<TScreenItem> Items;  // the controls that slide or grow in
+
+ protected:
+  TScreenHost& Host() const { return host_; }
+  bool Released(int key) const;
+  // Runs a button's click as if the player had clicked it (keys use this).
+  void Click(const std::string& button);
+  void OnClick(const std::string& name, std::function<void()> action);
+  // Leave one screen for another, with the click sound unless told otherwise.
+  void Go(TScreenState from, TScreenState to, bool sound = true);
+  // The window's close box on a menu: leave this screen for the exit question.
+  bool AskToLeave(TScreenState from, TScreenState question);
+  // Animated controls by name; a control the layouts lack is skipped.
+  TScreenItem* SlideFromRight(const char* name, int extraDX = 0);
+  TScreenItem* SlideFromTop(const char* name);
+  TScreenItem* Grow(const char* name);
+  TScreenItem* AddItem(const TScreenItem& item);
+
+ private:
+  TScreenHost& host_;
+};
+
+// The menus' look: background, title, sprites, the layouts' controls, the
+// sparkles and the cursor. Screens with a form of their own slide it in.
+class TMenuScreen : public TScreen {
+ public:
+  using TScreen::TScreen;
+  float Duration() const override { return kFormFade; }
+  void Draw() override;
+
+ protected:
+  // Drawn over the controls, before the sparkles (dx, dy: the slide offset).
+  virtual void DrawOverControls(int dx, int dy) {}
+  // The title picture sits under the controls; the help pages put it on top.
+  virtual bool TitleUnderControls() const { return true; }
+  // The slide offset of the first animated control: effects travel with it.
+  void SlideOffset(int& dx, int& dy) const;
+};
+
+// The level on view behind a dialog: frozen (only decorations and bubbles
+// move) or still running.
+class TSceneScreen : public TScreen {
+ public:
+  TSceneScreen(TScreenHost& host, bool frozen) : TScreen(host), frozen_(frozen) {}
+  void Draw() override;
+
+ protected:
+  // Drawn over the level (not over the end-of-game picture).
+  virtual void DrawOverLevel() {}
+  // Back into the running game from an overlay, without a new level start.
+  void ReturnToGame(TScreenState overlay);
+
+ private:
+  bool frozen_;
+};
+
+// The level itself, running.
+class TLevelViewScreen : public TScreen {
+ public:
+  using TScreen::TScreen;
+  void Draw() override;
+
+ protected:
+  virtual void DrawOverLevel() {}
+};
+
+// Shared pieces of the drawing.
+void MoveSprites(TScreenHost& host);
+void DrawCursor(TScreenHost& host);
+// The effects and the cursor close every menu picture.
+void MenuEnding(TScreenHost& host, int dx, int dy);
+
+// The profile's furthest level (the level map opens up to it).
+int& ReachedLevel();
+
+}  // namespace screens

@@ -1,0 +1,50 @@
+#include "screens/screen_set.h"
+
+#include "screens/game_menu.h"
+#include "screens/screen_factories.h"
+
+namespace screens {
+
+void RegisterScreens(TGameMenu& menu, TScreenHost& host) {
+  struct Entry {
+    TScreenState state;
+    std::unique_ptr<TScreen> (*make)(TScreenHost&);
+  };
+  // States 2, 10, 15 and 33 are never entered and have no screen.
+  const Entry entries[] = {
+      {gsExitToMenu, MakeExitToMenuScreen},
+      {gsEnterName, MakeEnterNameScreen},
+      {gsLogo, MakeLogoScreen},
+      {gsMainMenu, MakeMainMenuScreen},
+      {gsHelp, MakeHelpScreen},
+      {gsOptions, MakeOptionsScreen},
+      {gsHighScores, MakeHighScoresScreen},
+      {gsClearScores, MakeClearScoresScreen},
+      {gsExitGame, MakeExitGameScreen},
+      {gsPlaying, MakePlayingScreen},
+      {gsGameOver, MakeGameOverScreen},
+      {gsChooseDifficulty, MakeDifficultyScreen},
+      {gsStageComplete, MakeStageCompleteScreen},
+      {gsPause, MakePauseScreen},
+      {gsCreatePlayer, MakeCreatePlayerScreen},
+      {gsChangePlayer, MakeChangePlayerScreen},
+      {gsDeletePlayer, MakeDeletePlayerScreen},
+      {gsYourScore, MakeYourScoreScreen},
+      {gsSendScore, MakeSendScoreScreen},
+      {gsLostLife, MakeLostLifeScreen},
+      {gsSoundOptions, MakeSoundScreen},
+      {gsGraphicsOptions, MakeGraphicsScreen},
+      {gsControlsOptions, MakeControlsScreen},
+      {gsStartLevel, MakeStartLevelScreen},
+      {gsEndGame, MakeEndGameScreen},
+      {gsYourCountry, MakeYourCountryScreen},
+      {gsShare, MakeShareExitScreen},
+      {gsPrehistory, MakeStoryScreen},
+      {gsHowToPlay, MakeHowToPlayScreen},
+      {gsLevelMap, MakeLevelMapScreen},
+  };
+  for (const Entry& e : entries) menu.Register(e.state, e.make(host));
+  menu.WireScreens();
+}
+
+}  // namespace screens

@@ -1,0 +1,13 @@
+#pragma once
+// Every screen of the game, each under its state.
+#include "screens/screen_host.h"
+
+class TGameMenu;
+
+namespace screens {
+
+// Makes every screen, registers it with the controller and wires it (the
+// layouts must be loaded by then).
+void RegisterScreens(TGameMenu& menu, TScreenHost& host);
+
+}  // namespace screens

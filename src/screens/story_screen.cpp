@@ -1,0 +1,80 @@
+// The story before the first level: a picture with its caption lines, and a
+// check box to skip it next time.
+#include <algorithm>
+#include <string>
+
+#include "platform/core/keys.h"
+#include "platform/gui/gui.h"
+#include "platform/render/canvas.h"
+#include "platform/render/device.h"
+#include "platform/render/font_set.h"
+#include "platform/render/image_set.h"
+#include "screens/game_menu.h"
+#include "screens/globals.h"
+#include "screens/looks.h"
+#include "screens/screen_factories.h"
+
+namespace screens {
+
+namespace {
+
+using plat::gui::Button;
+
+// The story's caption lines: four pages of three, all empty for now.
+const std::string kStoryText[4][3] = {};
+
+class TStoryScreen : public TScreen {
+ public:
+  using TScreen::TScreen;
+
+  float Duration() const override { return kFormFade; }
+  void Wire() override {
+    OnClick("b_prehistory_next", [this] { Go(gsPrehistory, gsLevelMap); });
+    OnClick("b_prehistory_start", [this] { Go(gsPrehistory, gsLevelMap); });
+    OnClick("b_prehistory_check", [this] {
+      Settings.ShowPrehistory = !Settings.ShowPrehistory;
+      SetCheckLook(Host().Ctl<Button>("b_prehistory_check"), !Settings.ShowPrehistory);
+    });
+  }
+  void Enter() override {
+    PrehistoryPage = 0;
+    Host().ShowForm("scr_prehistory");
+    Host().C("b_prehistory_start").Visible = false;
+    SetCheckLook(Host().Ctl<Button>("b_prehistory_check"), !Settings.ShowPrehistory);
+  }
+  void Update() override {
+    if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click("b_prehistory_next");
+    else if (Released(plat::vk::Escape)) Click("b_prehistory_next");
+  }
+  void Leave() override { Host().HideForm("scr_prehistory"); }
+  void Draw() override {
+    TScreenHost& host = Host();
+    host.Gui().UpdateAll(FrameTime);
+    DrawStory();
+    plat::gui::DrawContext dc{host.Canvas(), host.Images(), host.Fonts()};
+    host.Gui().DrawAll(dc);
+    MenuEnding(host, 0, 0);
+  }
+
+ private:
+  void DrawStory() {
+    plat::Canvas& canvas = Host().Canvas();
+    const plat::Image* picture = Host().Images().Find("preh" + std::to_string(PrehistoryPage));
+    if (picture) canvas.Draw(picture, 0, (plat::Device::kWidth - picture->patternWidth) * 0.5f, 0, plat::kBlendAlpha);
+    plat::Font* font = Host().Fonts().Find("text18");
+    if (!font) return;
+    const int h = font->TextHeight("X");
+    const int page = std::clamp(PrehistoryPage, 0, 3);
+    for (int i = 0; i < 3; ++i) {
+      const std::string& line = kStoryText[page][i];
+      font->TextOut(canvas, 400 - font->TextWidth(line) / 2.0f, 470 - (1.5f - i) * h, line, plat::kWhite,
+                    plat::kWhite);
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<TScreen> MakeStoryScreen(TScreenHost& host) { return std::make_unique<TStoryScreen>(host); }
+
+}  // namespace screens

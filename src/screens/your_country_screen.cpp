@@ -1,0 +1,48 @@
+// The player's country, sent with the score.
+#include "platform/core/keys.h"
+#include "screens/game_menu.h"
+#include "screens/globals.h"
+#include "screens/profiles.h"
+#include "screens/screen_factories.h"
+
+namespace screens {
+
+namespace {
+
+using plat::gui::Edit;
+
+class TYourCountryScreen : public TSceneScreen {
+ public:
+  explicit TYourCountryScreen(TScreenHost& host) : TSceneScreen(host, false) {}
+
+  float Duration() const override { return kFormFade; }
+  void Wire() override {
+    OnClick("b_ycountry_next", [this] { Go(gsYourCountry, gsSendScore); });
+    Grow("scr_ycountry");
+  }
+  void Enter() override {
+    TScreenHost& host = Host();
+    host.ShowForm("scr_ycountry");
+    host.Ctl<Edit>("e_ycountry").Text = Settings.Country;
+    host.C("b_ycountry_next").Visible = true;
+    host.C("b_ycountry_next").Enabled = false;
+    host.Gui().SetFocus(host.Gui().Find("e_ycountry"));
+  }
+  void Update() override {
+    TScreenHost& host = Host();
+    const bool named = !Trimmed(host.Ctl<Edit>("e_ycountry").Text).empty();
+    host.C("b_ycountry_next").Enabled = named;
+    if (named && Released(plat::vk::Return)) Click("b_ycountry_next");
+  }
+  void Leave() override {
+    Settings.Country = Host().Ctl<Edit>("e_ycountry").Text;  // as typed
+    Host().HideForm("scr_ycountry");
+  }
+  const TSparkleRow& Sparkles() const override { return kSparklesTop; }
+};
+
+}  // namespace
+
+std::unique_ptr<TScreen> MakeYourCountryScreen(TScreenHost& host) { return std::make_unique<TYourCountryScreen>(host); }
+
+}  // namespace screens
