@@ -207,6 +207,7 @@ int main(int argc, char** argv) {
           if (taken == 1) good.push_back(name);
           if (taken == 0) bad.push_back(name);
           if (taken == 2) ++twice;
+          mine.back().ok = taken == 1;  // the refused half is the expected answer
         } else {
           const probe::Answer sent = timed(mine, 1, submit, pick());
           (sent.ok && sent.status == 200 ? good : bad).push_back(name);

@@ -74,6 +74,8 @@ class PostgresStore final : public ScoreStore {
         PQfinish(c);
         return false;
       }
+      // "already exists, skipping" and the like are not for the log.
+      PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
       idle_.push_back(c);
       if (i == 0 && !Migrate(c, error)) return false;
       if (!Prepare(c, error)) return false;
