@@ -46,6 +46,7 @@ std::string Record(const std::string& name = "Bob", const std::string& score = "
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 enum class Engine { Sqlite, Postgres };
+void PrintTo(Engine engine, std::ostream* out) { *out << (engine == Engine::Sqlite ? "SQLite" : "PostgreSQL"); }
 
 std::string EngineName(const testing::TestParamInfo<Engine>& info) {
   return info.param == Engine::Sqlite ? "Sqlite" : "Postgres";

@@ -85,7 +85,7 @@ class PostgresCluster {
       }
     }
     ::chmod(dir_.c_str(), 0700);
-    if (!Run({bin_ + "/initdb", "-D", Data(), "-U", "scores", "--auth=trust", "-E", "UTF8", "--no-locale"})) {
+    if (!Run({bin_ + "/initdb", "-D", Data(), "-U", "scores", "--auth=trust", "-E", "UTF8", "--no-locale", "--no-sync"})) {
       why_ = "initdb failed (see " + Log() + ")";
       return;
     }
