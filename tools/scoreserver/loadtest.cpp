@@ -12,7 +12,8 @@
 // Slow-client probes: --slow drip|idle|headers|bigheaders [--pid P] times
 // one ordinary request while 8 clients drip a byte every 2 s, or 200 hold
 // idle connections, or sends 20,000 headers / 64 MB of headers, and shows
-// the server's memory (with --pid).
+// the server's memory (with --pid). --from sends the ordinary request from
+// another loopback address (past the per-address connection cap).
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -71,7 +72,7 @@ std::string Memory(int pid) {
   return out;
 }
 
-int Slow(const Target& t, const std::string& mode, int pid) {
+int Slow(const Target& t, const std::string& mode, int pid, const std::string& from) {
   const std::string ordinary = std::string(kScript) + "?version&prg=Drainfall";
   std::printf("before:%s\n", Memory(pid).c_str());
   std::atomic<bool> stop{false};
@@ -105,7 +106,7 @@ int Slow(const Target& t, const std::string& mode, int pid) {
     std::fprintf(stderr, "loadtest: --slow takes drip, idle, headers or bigheaders\n");
     return 2;
   }
-  const probe::Answer a = probe::Get(t.host, t.port, ordinary, 120);
+  const probe::Answer a = probe::Get(t.host, t.port, ordinary, 120, "", from);
   std::printf("ordinary request during '%s': %s %d after %.3f s\n", mode.c_str(), a.ok ? "status" : a.error.c_str(),
               a.status, a.seconds);
   std::printf("after:%s\n", Memory(pid).c_str());
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
   std::vector<Target> targets;
   int clients = 16, rounds = 50, pid = 0;
   char key = 'w';
-  std::string db, slow;
+  std::string db, slow, from;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i], value = argv[i + 1];
     if (arg == "--server") {
@@ -142,6 +143,8 @@ int main(int argc, char** argv) {
       db = value;
     } else if (arg == "--slow") {
       slow = value;
+    } else if (arg == "--from") {
+      from = value;
     } else if (arg == "--pid") {
       pid = std::atoi(value.c_str());
     } else {
@@ -153,10 +156,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: loadtest --server http://127.0.0.1:8080 [--server ...] [--clients N] [--rounds N] [--key K]\n"
                  "                [--db PATH|URL]   check that accepted scores are stored exactly once\n"
-                 "       loadtest --server URL --slow drip|idle|headers|bigheaders [--pid SERVER_PID]\n");
+                 "       loadtest --server URL --slow drip|idle|headers|bigheaders [--pid SERVER_PID] [--from 127.0.0.2]\n");
     return 2;
   }
-  if (!slow.empty()) return Slow(targets[0], slow, pid);
+  if (!slow.empty()) return Slow(targets[0], slow, pid, from);
 
   // Names unique to this run, so the check can tell its rows apart.
   const std::string run = "L" + std::to_string(std::random_device{}() % 100000) + "-";
