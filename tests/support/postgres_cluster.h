@@ -5,6 +5,7 @@
 // server runs as "nobody", which then owns the folder.
 //
 // Header only: just the score server's tests use it, and they link libpq.
+#include <fcntl.h>
 #include <grp.h>
 #include <libpq-fe.h>
 #include <pwd.h>
@@ -113,19 +114,24 @@ class PostgresCluster {
   }
 
   // Runs a server program as the cluster's owner; true when it succeeded.
+  // Everything is made before the fork: the child of a process with threads
+  // may only make system calls.
   bool Run(const std::vector<std::string>& args) const {
+    const std::string log = Log();
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const uid_t uid = uid_;
+    const gid_t gid = gid_;
     const pid_t pid = ::fork();
     if (pid == 0) {
-      if (uid_ != 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid_) != 0 || ::setuid(uid_) != 0) ::_exit(126);
-      }
+      if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(126);
       if (::chdir(dir_.c_str()) != 0) ::_exit(126);
-      const std::string log = Log();
-      if (FILE* f = std::freopen(log.c_str(), "a", stdout)) (void)f;
-      ::dup2(STDOUT_FILENO, STDERR_FILENO);
-      std::vector<char*> argv;
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
+      const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+      if (out >= 0) {
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+      }
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }

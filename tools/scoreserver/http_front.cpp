@@ -6,6 +6,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -207,6 +208,11 @@ int HttpFront::Bind(const std::string& host, int port) {
 
 bool HttpFront::Run() {
   if (listen_ < 0 || epoll_ < 0 || wake_ < 0) return false;
+  // Past the descriptor limit accept fails and the loop would spin: stay
+  // below it, leaving room for database connections and files.
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+    limits_.maxConnections = std::min<long long>(limits_.maxConnections, std::max<long long>(16, (long long)files.rlim_cur - 64));
   epoll_event e{};
   e.events = EPOLLIN;
   e.data.fd = listen_;
