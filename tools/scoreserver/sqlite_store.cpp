@@ -92,8 +92,9 @@ class SqliteStore final : public ScoreStore {
     // IMMEDIATE takes the file's write lock at once: the count and the
     // insert see the same table even with other processes on the file.
     if (!Exec("BEGIN IMMEDIATE", nullptr)) return TokenIssue::Failed;
-    const TokenIssue result = IssueLocked(token, address);
-    Exec(result == TokenIssue::Issued ? "COMMIT" : "ROLLBACK", nullptr);
+    TokenIssue result = IssueLocked(token, address);
+    if (result == TokenIssue::Issued && !Exec("COMMIT", nullptr)) result = TokenIssue::Failed;
+    if (result != TokenIssue::Issued) Exec("ROLLBACK", nullptr);
     return result;
   }
 
@@ -133,6 +134,7 @@ class SqliteStore final : public ScoreStore {
   }
 
   int SchemaVersionStored() override {
+    std::lock_guard lock(mutex_);
     Statement s = Prepare("PRAGMA user_version");
     return s && sqlite3_step(s.get()) == SQLITE_ROW ? sqlite3_column_int(s.get(), 0) : -1;
   }
