@@ -448,6 +448,29 @@ TEST(ScoreServerProgram, ServesOnThePortItPrintsAndStopsCleanly) {
   EXPECT_EQ(store->Top(1, 10)[0].country, "Chile");
 }
 
+TEST(ScoreServerProgram, ServesFromPostgresAndNamesTheDatabaseWithoutItsPassword) {
+  testing_support::TempDir dir;
+  std::string why;
+  const std::string where = FreshDatabase(Engine::Postgres, dir, &why);
+  if (where.empty()) GTEST_SKIP() << "PostgreSQL not available: " << why;
+  // Trust authentication ignores the password; the server must not print it.
+  ServerProcess server({"--port", "0", "--db", where + " password=s3cret", "--workers", "2", "--key", "w"});
+  const std::string first = server.ReadLine();
+  EXPECT_TRUE(Contains(first, "(scores in PostgreSQL scores@")) << first;
+  EXPECT_FALSE(Contains(first, "s3cret")) << first;
+  const auto at = first.find("http://127.0.0.1:");
+  ASSERT_NE(at, std::string::npos) << first;
+  const std::string address = "http://127.0.0.1:" + std::to_string(std::atoi(first.c_str() + at + 17));
+  EXPECT_EQ(sc::Submit({address, 'w'}, {2, "Pg", 31337, "Peru"}), sc::SubmitOutcome::Sent);
+  EXPECT_EQ(server.Stop(), 0);
+
+  std::string error;
+  auto store = ss::ScoreStore::Open(where, &error);
+  ASSERT_TRUE(store) << error;
+  ASSERT_EQ(store->Top(2, 10).size(), 1u);
+  EXPECT_EQ(store->Top(2, 10)[0].name, "Pg");
+}
+
 TEST(ScoreServerProgram, BadOptionsOrAForeignFileStopItWithAReason) {
   testing_support::TempDir dir;
   const auto notDb = dir.Path() / "notes.txt";
