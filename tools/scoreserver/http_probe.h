@@ -22,7 +22,7 @@ Answer Get(const std::string& host, int port, const std::string& target, double 
 // A connected socket, or -1.
 int Connect(const std::string& host, int port, const std::string& from = "");
 
-// Splits "http://host:port" into its parts; false when it is not that form.
+// Splits "http://host:port" into host and port; false when it is not that form.
 bool SplitAddress(const std::string& address, std::string& host, int& port);
 
 }  // namespace scoreserver::probe
