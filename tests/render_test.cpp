@@ -396,9 +396,8 @@ TEST_F(RenderTest, QuadsLandWhereAndHowTheySay) {
       {250, 50, 0, 3, 0, 0xFF0000FF},       // 24 x 12
       {350, 50, 0, 1, 1, kWhite},           // the green pattern
       {450, 50, 0, 1, 3, 0x80FFFFFF},       // pattern 3 wraps to green; half alpha
+      {550, 50, 0, -1, 0, 0xFFFF0000},      // a negative scale turns it half round
   };
-  device.Clear(kBlack);
-  canvas->DrawQuads(image, quads, kBlendAlpha);
   struct Probe {
     int x, y;
     Argb expected;
@@ -406,11 +405,18 @@ TEST_F(RenderTest, QuadsLandWhereAndHowTheySay) {
   const Probe probes[] = {
       {47, 49, 0xFF0000}, {52, 49, 0x800000}, {56, 50, 0x000000},  {150, 47, 0xFFFFFF},
       {150, 52, 0x808080}, {154, 50, 0x000000}, {239, 45, 0x0000FF}, {236, 50, 0x000000},
-      {350, 50, 0x00FF00}, {450, 50, 0x008000}, {100, 50, 0x000000},
+      {350, 50, 0x00FF00}, {450, 50, 0x008000}, {100, 50, 0x000000}, {547, 51, 0x800000},
+      {552, 51, 0xFF0000},
   };
-  for (const auto& p : probes) {
-    SCOPED_TRACE("at " + std::to_string(p.x) + "," + std::to_string(p.y));
-    EXPECT_TRUE(RgbNear(Pixel(p.x, p.y), p.expected, 3));
+  // Both ways to the renderer put the same pixels down.
+  for (bool oneByOne : {false, true}) {
+    canvas->SetQuadsOneByOne(oneByOne);
+    device.Clear(kBlack);
+    canvas->DrawQuads(image, quads, kBlendAlpha);
+    for (const auto& p : probes) {
+      SCOPED_TRACE("at " + std::to_string(p.x) + "," + std::to_string(p.y) + (oneByOne ? " one by one" : " one call"));
+      EXPECT_TRUE(RgbNear(Pixel(p.x, p.y), p.expected, 3));
+    }
   }
 }
 
