@@ -255,6 +255,35 @@ TEST_F(RenderTest, ArchiveLoadsPicturesWithPatterns) {
   EXPECT_EQ(images->Count(), 2);
 }
 
+// Archive pictures are sized at loading and decoded when first looked up; one
+// whose header is sound but whose pixels are not simply has no texture then.
+TEST_F(RenderTest, ArchivePicturesDecodeWhenFirstLookedUp) {
+  const std::string png = Text(Png(Filled(16, 8, 0xFF00FF00).get()));
+  const fs::path dir = TempFolder();
+  WriteZip(dir / "pics.fgg", {{"images.json", R"({"images":[{"name":"good","record":"good.png"},
+                                  {"name":"cut","record":"cut.png","pattern_width":8}]})"},
+                              {"good.png", png},
+                              {"cut.png", png.substr(0, 40)}});
+  Archive archive;
+  ASSERT_TRUE(archive.Open((dir / "pics.fgg").string())) << archive.Error();
+  std::string error;
+  ASSERT_TRUE(images->LoadFromArchive(archive, &error)) << error;
+  ASSERT_EQ(images->Count(), 2);
+  const Image* good = images->Find("good");
+  ASSERT_NE(good, nullptr);
+  EXPECT_NE(good->texture, nullptr);
+  const Image* cut = images->Find("cut");
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->texture, nullptr);
+  EXPECT_EQ(cut->patternCount, 2);  // the grid came from the header
+  device.Clear(kBlack);
+  canvas->Draw(cut, 0, 0, 0, kBlendAlpha);
+  canvas->Draw(good, 0, 20, 0, kBlendAlpha);
+  EXPECT_TRUE(RgbNear(Pixel(4, 4), 0x000000));
+  EXPECT_TRUE(RgbNear(Pixel(24, 4), 0x00FF00));
+  EXPECT_EQ(images->Find("cut"), cut);  // looked up again: no second try
+}
+
 TEST_F(RenderTest, BrokenManifestsFailWithTheArchiveAndPictureNamed) {
   const std::string png = Text(Png(Filled(16, 16, kWhite).get()));
   const std::string good = R"({"name":"good","record":"good.png"})";
