@@ -4,6 +4,7 @@
 // The canvas should cost no more than the faster of the two on the renderer
 // it runs on. The ways take turns frame by frame; figures are medians.
 //   bench_canvas [frames] [quads] [--renderer software|opengl] [--json FILE]
+//                [--smallest S --largest L]   (the quads' scales, default 0.25 to 1.5)
 //     defaults: 30 frames of 10000 quads, software (headless); opengl opens a
 //     window, so it needs a display (xvfb-run on a machine without one)
 #include <SDL.h>
@@ -45,10 +46,10 @@ SDL_Surface* MakeSparks() {
   return s;
 }
 
-std::vector<Canvas::Quad> MakeQuads(int count) {
+std::vector<Canvas::Quad> MakeQuads(int count, float smallest, float largest) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> x(0, Device::kWidth), y(0, Device::kHeight);
-  std::uniform_real_distribution<float> angle(0, 2 * std::numbers::pi_v<float>), scale(0.25f, 1.5f);
+  std::uniform_real_distribution<float> angle(0, 2 * std::numbers::pi_v<float>), scale(smallest, largest);
   std::uniform_int_distribution<int> pattern(0, 3), channel(64, 255);
   std::vector<Canvas::Quad> quads(count);
   for (auto& q : quads)
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
   const int frames = args.Int(0, 30);
   const int count = args.Int(1, 10000);
   const std::string renderer = args.Option("renderer", "software");
+  // Scales of the 32 x 32 patterns, drawn evenly between the two.
+  const float smallest = float(std::atof(args.Option("smallest", "0.25").c_str()));
+  const float largest = float(std::atof(args.Option("largest", "1.5").c_str()));
   if (renderer != "software" && renderer != "opengl") {
     std::fprintf(stderr, "bench_canvas: --renderer takes software or opengl\n");
     return 2;
@@ -116,7 +120,7 @@ int main(int argc, char** argv) {
     Canvas canvas(device.Renderer());
     canvas.SetAntialias(false);
     chosen = canvas.QuadsOneByOne() ? "one by one" : "one geometry call";
-    const auto quads = MakeQuads(count);
+    const auto quads = MakeQuads(count, smallest, largest);
 
     // The same pictures through SDL directly: what a hand-written loop would cost.
     SDL_Renderer* sdl = device.Renderer();
@@ -187,6 +191,8 @@ int main(int argc, char** argv) {
   out.Add("benchmark", "bench_canvas");
   out.Add("renderer", std::string(info.name));
   out.Add("quads", double(count));
+  out.Add("smallest_scale", double(smallest));
+  out.Add("largest_scale", double(largest));
   out.Add("frames", double(frames));
   out.Add("canvas_path", std::string(chosen));
   out.Add("canvas_ms", through);
