@@ -112,7 +112,7 @@ class TXParticleSystem : public TXObject {
 
  private:
   // Particles live in blocks of kLanes, each field a short array of its own,
-  // so the per-frame pass works on whole vectors of particles at a time.
+  // so the per-frame pass streams only the fields it uses, without branches.
   static constexpr int kLanes = 16;
   struct Block;
 
