@@ -112,7 +112,7 @@ class TXParticleSystem : public TXObject {
 
  private:
   // Particles live in blocks of kLanes, each field a short array of its own,
-  // so the per-frame pass streams only the fields it uses, without branches.
+  // so the per-frame pass runs over each field as a short array, without a branch per particle.
   static constexpr int kLanes = 16;
   struct Block;
 
