@@ -1,64 +1,127 @@
-// One full level frame (update + draw) in the software renderer: the real
-// program plays level 1 headless; the time of a long run less a short one,
-// divided by the extra frames, is the cost of a frame.
-#include <sys/wait.h>
+// One full level frame (update + draw) of the real game, in this process:
+// the main window starts headless in the built game folder, shows its logo
+// and main menu for a while, then enters the chosen level as the level map's
+// start button does; the plumber walks right and sprays. Every frame of the
+// level is timed alone; the figures are medians. The fixed frame clock keeps
+// the run repeatable; the seed is fixed too.
+//   bench_level_frame [level] [frames] [--renderer software|opengl] [--json FILE]
+//                     [--screenshot PNG]   (the last frame, to see what was measured)
+//                     [--quads one|call]   (particles one copy at a time or in one call)
+//     defaults: level 16, 600 frames, software (headless); opengl draws in a
+//     window (needs a display: xvfb-run on a machine without one)
+#include <SDL.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <algorithm>
+#include <ctime>
+
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
-#include "persist/config_file.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-double RunMs(const fs::path& dir, int frames) {
-  const std::string game = (dir / "drainfall").string();
-  const std::string script = (dir / "bench.txt").string();
-  const std::string count = std::to_string(frames);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execl(game.c_str(), game.c_str(), "--headless", "--dir", dir.c_str(), "--frames", count.c_str(), "--script",
-          script.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-}  // namespace
+#include "app/form1.h"
+#include "screens/globals.h"
+#include "bench_args.h"
+#include "platform/core/events.h"
+#include "platform/core/system.h"
+#include "screens/screen_state.h"
 
 int main(int argc, char** argv) {
-  const int extra = argc > 1 ? std::max(50, std::atoi(argv[1])) : 600;
-  const fs::path dir = fs::temp_directory_path() / ("drainfall-bench-" + std::to_string(getpid()));
-  fs::copy(DRAINFALL_GAME_DIR, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  persist::SavedSettings s;
-  s.PlayerCount = 1;
-  s.Players = {{"Bench", 1, 0}};
-  s.ShowPrehistory = false;
-  s.ShowTips = false;
-  std::string error;
-  persist::SaveConfig(dir / "Config.cfg", s, &error);
-  // Logo, main menu, difficulty, level map, then the level (the plumber walks and sprays).
-  std::ofstream(dir / "bench.txt") << "340 clickon b_mainmenu_startgame\n380 clickon b_choosedif_easy\n"
-                                      "420 key 13\n700 down 39\n760 up 39\n770 down 32\n";
-  const int base = 700;
-  const double shortRun = RunMs(dir, base);
-  const double longRun = RunMs(dir, base + extra);
-  fs::remove_all(dir);
-  if (shortRun < 0 || longRun < 0) {
-    std::fprintf(stderr, "the game did not run cleanly\n");
+  const bench::Args args(argc, argv);
+  const int level = std::clamp(args.Int(0, 16), 1, 16);
+  const int frames = args.Int(1, 600, 10);
+  const std::string renderer = args.Option("renderer", "software");
+  if (renderer != "software" && renderer != "opengl") {
+    std::fprintf(stderr, "bench_level_frame: --renderer takes software or opengl\n");
+    return 2;
+  }
+  const bool headless = renderer == "software";
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  if (headless)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  else
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  plat::UseFixedClock();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0 || chdir(DRAINFALL_GAME_DIR) != 0) {
+    std::fprintf(stderr, "bench_level_frame: cannot start SDL in %s\n", DRAINFALL_GAME_DIR);
     return 1;
   }
-  std::printf("level 1 frame, headless software renderer: %.2f ms (%d frames: %.0f ms vs %.0f ms)\n",
-              (longRun - shortRun) / extra, extra, longRun, shortRun);
-  return 0;
+  constexpr std::uint32_t kFrameMs = 16;
+  std::vector<double> frameMs, cpuMs;
+  std::string rendererName;
+  long peakKb = 0;
+  {
+    TForm1 form;
+    StartOptions start;
+    start.headless = headless;
+    start.seed = 1;
+    if (!form.FormCreate(start)) {
+      std::fprintf(stderr, "bench_level_frame: the game did not start\n");
+      return 1;
+    }
+    // --quads one|call forces the canvas's way of drawing particles, to compare.
+    const std::string quads = args.Option("quads");
+    if (!quads.empty()) form.Canvas().SetQuadsOneByOne(quads == "one");
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(form.Device().Renderer(), &info);
+    rendererName = info.name;
+    auto frame = [&] {
+      plat::AdvanceFixedClock(kFrameMs);
+      form.Timer1Timer();
+      form.TimerTimer();
+    };
+    for (int i = 0; i < 400; ++i) frame();  // the logo, then the main menu
+    LevelNumber = level;
+    Difficulty = 0;
+    form.SetLives(10);
+    form.Menu().EnterState(gsPlaying);
+    for (int i = 0; i < 150; ++i) frame();  // the level's start, the plumber lands
+    for (int key : {39, 32}) {  // walk right, spray
+      plat::InputEvent down;
+      down.type = plat::InputEvent::Type::KeyDown;
+      down.key = key;
+      form.HandleEvent(down);
+    }
+    // Wall time, and the processor time of this thread (which draws too): on a
+    // busy machine the second is the steadier figure.
+    auto threadMs = [] {
+      timespec t{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+      return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    for (int i = 0; i < frames; ++i) {
+      const auto t = bench::Clock::now();
+      const double c = threadMs();
+      frame();
+      cpuMs.push_back(threadMs() - c);
+      frameMs.push_back(bench::MsSince(t));
+    }
+    const std::string shot = args.Option("screenshot");
+    std::string error;
+    if (!shot.empty() && !form.Device().SaveScreenshot(shot, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    peakKb = usage.ru_maxrss;
+  }
+  SDL_Quit();
+
+  std::vector<double> sorted = frameMs;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = bench::Median(frameMs), p90 = sorted[sorted.size() * 9 / 10];
+  const double cpu = bench::Median(cpuMs);
+  std::printf("level %d frame, %s renderer (%s), %d frames: median %.3f ms wall (90th percentile %.3f ms), "
+              "%.3f ms processor; peak %.1f MB\n",
+              level, rendererName.c_str(), headless ? "headless" : "window", frames, median, p90, cpu,
+              double(peakKb) / 1024);
+  bench::Figures out;
+  out.Add("benchmark", "bench_level_frame");
+  out.Add("level", double(level));
+  out.Add("renderer", rendererName);
+  out.Add("frames", double(frames));
+  out.Add("frame_median_ms", median);
+  out.Add("frame_p90_ms", p90);
+  out.Add("frame_cpu_median_ms", cpu);
+  out.Add("peak_rss_mb", double(peakKb) / 1024);
+  return out.Write(args.Option("json")) ? 0 : 1;
 }

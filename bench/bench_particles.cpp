@@ -1,21 +1,22 @@
 // What a full particle load costs: 100 systems of 5000 live particles updated
 // and drawn on the headless software renderer, per particle, next to a plain
-// read-modify-write pass over the same number of particle-sized structs (the
-// memory-bandwidth floor an update can't beat).
-//   bench_particles [frames] [drawn frames] [scale]
+// read-modify-write pass over as many bytes as the particles' state (the
+// memory-bandwidth floor an update can't beat). The update and the floor
+// take turns frame by frame, so both see the same machine; the figures are
+// medians.
+//   bench_particles [frames] [drawn frames] [scale] [--json FILE]
 //     defaults: 60 frames updated and packed, 3 drawn in full (the software
 //     rasteriser is slow), particles at scale 0.25 (8 x 8 pixels)
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "bench_args.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_system.h"
 #include "platform/render/canvas.h"
@@ -23,7 +24,9 @@
 #include "platform/render/image_set.h"
 
 using namespace particles;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::MsSince;
 
 namespace {
 
@@ -31,8 +34,6 @@ constexpr int kSystems = TXParticleManager::kMaxSystems;
 constexpr int kPerSystem = TXParticleSystem::kDefaultCapacity;
 constexpr int kParticles = kSystems * kPerSystem;
 constexpr float kDt = 1.0f / 60.0f;
-
-double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
 // Slow, long-lived particles in every direction, with every kind of push, so
 // they stay on screen and none dies while measured.
@@ -57,25 +58,20 @@ TParticleScript Busy(float scale) {
   return s;
 }
 
-// The floor: the same bytes read and written once, touching both ends of each record.
-double FloorMsPerPass(std::vector<TParticle>& records, int passes, float* checksum) {
+// The floor: every byte of the particles' state read and written once.
+double FloorMs(std::vector<float>& bytes) {
   const auto start = Clock::now();
-  for (int k = 0; k < passes; ++k)
-    for (TParticle& p : records) {
-      p.X += p.VelX * kDt;
-      p.Life -= kDt;
-    }
-  const double ms = Ms(start) / passes;
-  for (const TParticle& p : records) *checksum += p.X + p.Life;
-  return ms;
+  for (float& f : bytes) f += kDt;
+  return MsSince(start);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-  const int drawFrames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-  const float scale = argc > 3 ? float(std::atof(argv[3])) : 0.25f;
+  const bench::Args args(argc, argv);
+  const int frames = args.Int(0, 60);
+  const int drawFrames = args.Int(1, 3);
+  const float scale = float(args.Real(2, 0.25));
 
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
   plat::Device device;
@@ -85,7 +81,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  double updateMs = 0, packAndVertexMs = 0, vertexMs = 0, renderMs = 0, floorMs = 0;
+  std::vector<double> updateMs, floorMs, packAndVertexMs, vertexMs, renderMs;
   long long submitted = 0;
   float checksum = 0;
   {
@@ -126,52 +122,62 @@ int main(int argc, char** argv) {
     // A canvas without a renderer builds its vertices but rasterises nothing:
     // it splits our culling and packing from the canvas and the rasteriser.
     plat::Canvas noRaster(nullptr);
+    std::vector<float> state(std::size_t(kParticles) * (sizeof(TParticle) / sizeof(float)), 1.0f);
 
     manager.Update(kDt);  // warm-up: first-use allocations stay out of the figures
     render(canvas);
     render(noRaster);
     drawAgain(noRaster);
+    FloorMs(state);
 
     for (int f = 0; f < frames; ++f) {
       auto start = Clock::now();
       manager.Update(kDt);
-      updateMs += Ms(start);
+      updateMs.push_back(MsSince(start));
+      floorMs.push_back(FloorMs(state));
 
       start = Clock::now();
       for (int i = 0; i < manager.Count(); ++i) manager.Items(i)->Render(noRaster, 0, 0);
-      packAndVertexMs += Ms(start);
+      packAndVertexMs.push_back(MsSince(start));
       start = Clock::now();
       drawAgain(noRaster);
-      vertexMs += Ms(start);
+      vertexMs.push_back(MsSince(start));
     }
     for (int f = 0; f < drawFrames; ++f) {
       const auto start = Clock::now();
       render(canvas);
-      renderMs += Ms(start);
+      renderMs.push_back(MsSince(start));
       for (int i = 0; i < manager.Count(); ++i) submitted += (long long)manager.Items(i)->SubmittedQuads().size();
     }
-    for (int i = 0; i < manager.Count(); ++i) checksum += manager.Items(i)->Particles[0].X;
-
-    std::vector<TParticle> records(static_cast<std::size_t>(kParticles));
-    for (std::size_t i = 0; i < records.size(); ++i) records[i] = manager.Items(0)->Particles[i % kPerSystem];
-    FloorMsPerPass(records, 1, &checksum);  // warm-up
-    floorMs = FloorMsPerPass(records, frames, &checksum);
+    for (int i = 0; i < manager.Count(); ++i) checksum += manager.Items(i)->Particle(0).X;
+    for (std::size_t i = 0; i < state.size(); i += 4096) checksum += state[i];
   }
 
   const double perParticle = 1e6 / double(kParticles);  // ms for every particle -> ns per particle
-  const double packMs = packAndVertexMs - vertexMs;
-  std::printf("%d systems x %d particles = %d live, TParticle %zu bytes, headless software renderer\n", kSystems,
-              kPerSystem, kParticles, sizeof(TParticle));
-  std::printf("  update                      : %8.2f ms/frame %8.2f ns/particle  (%d frames)\n",
-              updateMs / frames, updateMs / frames * perParticle, frames);
-  std::printf("  floor: plain RMW pass       : %8.2f ms/frame %8.2f ns/particle\n", floorMs, floorMs * perParticle);
-  std::printf("  update / floor              : %8.2f\n", updateMs / frames / floorMs);
-  std::printf("  render: cull + pack (ours)  : %8.2f ms/frame %8.2f ns/particle  (%d frames)\n", packMs / frames,
-              packMs / frames * perParticle, frames);
-  std::printf("  render: canvas vertex build : %8.2f ms/frame %8.2f ns/particle\n", vertexMs / frames,
-              vertexMs / frames * perParticle);
+  const double update = Median(updateMs), floor = Median(floorMs);
+  const double vertex = Median(vertexMs), pack = std::max(0.0, Median(packAndVertexMs) - vertex);
+  const double full = Median(renderMs);
+  std::printf("%d systems x %d particles = %d live, %zu bytes of state each, headless software renderer\n",
+              kSystems, kPerSystem, kParticles, sizeof(TParticle));
+  std::printf("  update                      : %8.2f ms/frame %8.2f ns/particle  (median of %d frames)\n", update,
+              update * perParticle, frames);
+  std::printf("  floor: plain RMW pass       : %8.2f ms/frame %8.2f ns/particle\n", floor, floor * perParticle);
+  std::printf("  update / floor              : %8.2f\n", update / floor);
+  std::printf("  render: cull + pack (ours)  : %8.2f ms/frame %8.2f ns/particle\n", pack, pack * perParticle);
+  std::printf("  render: canvas vertex build : %8.2f ms/frame %8.2f ns/particle\n", vertex, vertex * perParticle);
   std::printf("  render in full, scale %.2f  : %8.2f ms/frame %8.2f ns/particle  (%d frames, %lld quads each)\n",
-              scale, renderMs / drawFrames, renderMs / drawFrames * perParticle, drawFrames, submitted / drawFrames);
+              double(scale), full, full * perParticle, drawFrames, submitted / drawFrames);
   std::printf("  (checksum %g)\n", double(checksum));
-  return 0;
+
+  bench::Figures out;
+  out.Add("benchmark", "bench_particles");
+  out.Add("particles", double(kParticles));
+  out.Add("frames", double(frames));
+  out.Add("update_ns_per_particle", update * perParticle);
+  out.Add("floor_ns_per_particle", floor * perParticle);
+  out.Add("update_over_floor", update / floor);
+  out.Add("cull_pack_ns_per_particle", pack * perParticle);
+  out.Add("vertex_build_ns_per_particle", vertex * perParticle);
+  out.Add("render_full_ms", full);
+  return out.Write(args.Option("json")) ? 0 : 1;
 }

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -66,7 +68,7 @@ TParticle Still(float x, float y) {
 
 void Put(TXParticleSystem& system, std::initializer_list<TParticle> particles) {
   system.ParticleCount = 0;
-  for (const TParticle& p : particles) system.Particles[system.ParticleCount++] = p;
+  for (const TParticle& p : particles) ASSERT_TRUE(system.AddParticle(p));
 }
 
 bool AllFinite(const TParticle& p) {
@@ -109,7 +111,7 @@ TEST(ParticleRandom, BirthDrawsInOrder) {
   ResetParticleRandom();
   system->Update(0.125f);
   ASSERT_EQ(system->ParticleCount, 1);
-  const TParticle& p = system->Particles[0];
+  const TParticle p = system->Particle(0);
 
   // Upper bits of the first 13 states from 0.
   const float draw[] = {38, 7719, 54006, 2437, 41623, 11797, 8365, 32285, 43218, 30612, 38621, 60868, 33910};
@@ -199,7 +201,7 @@ TEST(ParticleSystem, ColourChannelsClamp) {
     Put(*system, {p});
     system->Update(0.1f);
     ASSERT_EQ(system->ParticleCount, 1);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(system->Particles[0].Color[i], c.expected[i]) << c.start << " channel " << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(system->Particle(0).Color[i], c.expected[i]) << c.start << " channel " << i;
   }
 }
 
@@ -214,8 +216,8 @@ TEST(ParticleSystem, ParticleReachingItsLifeIsRemovedAndOrderKept) {
   ASSERT_EQ(system->ParticleCount, 3);
   system->Update(0.125f);  // b reaches its life exactly
   ASSERT_EQ(system->ParticleCount, 2);
-  EXPECT_EQ(system->Particles[0].X, 1);
-  EXPECT_EQ(system->Particles[1].X, 3);
+  EXPECT_EQ(system->Particle(0).X, 1);
+  EXPECT_EQ(system->Particle(1).X, 3);
 }
 
 TEST(ParticleSystem, MiddlePointRetargetsTowardsTheEnd) {
@@ -229,7 +231,7 @@ TEST(ParticleSystem, MiddlePointRetargetsTowardsTheEnd) {
   p.Age = 0.375f;
   Put(*system, {p});
   system->Update(0.125f);  // crosses the middle point
-  const TParticle& q = system->Particles[0];
+  const TParticle q = system->Particle(0);
   EXPECT_FLOAT_EQ(q.ScaleSpeed, (3 - 1) / 0.5f);
   EXPECT_FLOAT_EQ(q.ColorSpeed[3], -255 / 0.5f);
   EXPECT_FLOAT_EQ(q.Color[3], 255 - 255 / 0.5f * 0.125f);
@@ -265,9 +267,9 @@ TEST(ParticleSystem, DegenerateScriptsStayFinite) {
   p.Radial = p.Tangential = 5;
   Put(*system, {p});
   system->Update(0.125f);
-  EXPECT_TRUE(AllFinite(system->Particles[0]));
-  EXPECT_EQ(system->Particles[0].VelX, 0);
-  EXPECT_EQ(system->Particles[0].VelY, 0);
+  EXPECT_TRUE(AllFinite(system->Particle(0)));
+  EXPECT_EQ(system->Particle(0).VelX, 0);
+  EXPECT_EQ(system->Particle(0).VelY, 0);
 }
 
 TEST(ParticleSystem, MovingSetsTheTrailStart) {
@@ -287,7 +289,7 @@ TEST(ParticleSystem, MovingSetsTheTrailStart) {
     system->MoveTo({130, 100}, c.moveParticles);
     EXPECT_EQ(system->X, 130) << c.name;
     EXPECT_EQ(system->PrevX, c.prevX) << c.name;
-    EXPECT_EQ(system->Particles[0].X, c.particleX) << c.name;
+    EXPECT_EQ(system->Particle(0).X, c.particleX) << c.name;
   }
 }
 
@@ -356,32 +358,44 @@ TEST_F(ParticleRender, OverlapShowsTheParticleDrawnLast) {
   }
 }
 
+// A particle is left out only when its pattern, scaled and turned, lies
+// wholly off the display (after the offset).
 TEST_F(ParticleRender, CullsWhollyOffDisplayAfterOffset) {
+  const float eighth = std::numbers::pi_v<float> / 4;  // a 32x32 pattern turned so reaches 16 * sqrt(2)
   struct Case {
     float x, y;
     int dx, dy;
+    float scale, angle;
     bool drawn;
   } cases[] = {
-      {-16, 300, 0, 0, true},   // right edge of the pattern on column 0
-      {-17, 300, 0, 0, false},
-      {400, -16, 0, 0, true},
-      {400, -17, 0, 0, false},
-      {816, 300, 0, 0, true},
-      {817, 300, 0, 0, false},
-      {400, 616, 0, 0, true},
-      {400, 617, 0, 0, false},
-      {800, 300, 17, 0, false},  // the offset counts
-      {-30, 300, 20, 0, true},
-      {400, 300, 0, -617, false},
-      {NAN, 300, 0, 0, false},
+      {-16, 300, 0, 0, 1, 0, true},  // right edge of the pattern on column 0
+      {-17, 300, 0, 0, 1, 0, false},
+      {400, -16, 0, 0, 1, 0, true},
+      {400, -17, 0, 0, 1, 0, false},
+      {816, 300, 0, 0, 1, 0, true},
+      {817, 300, 0, 0, 1, 0, false},
+      {400, 616, 0, 0, 1, 0, true},
+      {400, 617, 0, 0, 1, 0, false},
+      {800, 300, 17, 0, 1, 0, false},  // the offset counts
+      {-30, 300, 20, 0, 1, 0, true},
+      {400, 300, 0, -617, 1, 0, false},
+      {-160, 300, 0, 0, 10, 0, true},  // the scale counts: ten times the pattern reaches 160 px
+      {-161, 300, 0, 0, 10, 0, false},
+      {400, 760, 0, 0, -10, 0, true},  // so does a negative one
+      {-22, 300, 0, 0, 1, eighth, true},  // and the turn: a corner reaches 22.6 px
+      {-23, 300, 0, 0, 1, eighth, false},
+      {NAN, 300, 0, 0, 1, 0, false},
+      {400, INFINITY, 0, 0, 1, 0, false},
   };
   for (const Case& c : cases) {
     auto system = System();
     TParticle p = Still(c.x, c.y);
-    p.Scale = 10;  // the scale is not taken into account
+    p.Scale = c.scale;
+    p.Angle = c.angle;
     Put(*system, {p});
     system->Render(*canvas, c.dx, c.dy);
-    EXPECT_EQ(system->SubmittedQuads().size(), c.drawn ? 1u : 0u) << c.x << "," << c.y << " +" << c.dx << "," << c.dy;
+    EXPECT_EQ(system->SubmittedQuads().size(), c.drawn ? 1u : 0u)
+        << c.x << "," << c.y << " +" << c.dx << "," << c.dy << " scale " << c.scale << " angle " << c.angle;
   }
 }
 
@@ -417,10 +431,103 @@ TEST_F(ParticleRender, NothingWithoutParticlesOrPicture) {
   EXPECT_TRUE(system->SubmittedQuads().empty());
 
   system->Image = image;
-  system->Particles[0].Life = 0.125f;
+  TParticle p = system->Particle(0);
+  p.Life = 0.125f;
+  system->SetParticle(0, p);
   system->Update(0.125f);  // reaches its life exactly: gone before drawing
   system->Render(*canvas, 0, 0);
   EXPECT_TRUE(system->SubmittedQuads().empty());
+}
+
+// Damaged or hostile records: whatever a script holds, a system runs and draws
+// at the game's frame times, and every quad it hands the renderer is finite,
+// of a size the rasteriser can fill, and no more of them than one system's
+// share of the screen. Each script runs as the game reads it (the record's
+// ranges checked) and as a caller could set it directly.
+TEST_F(ParticleRender, HostileScriptsStayDrawable) {
+  const float huge = 3.0e38f;
+  struct Case {
+    const char* name;
+    std::function<void(TParticleScript&)> edit;
+  } cases[] = {
+      {"ScaleEnd 1e5 (a damaged menu sparkle)", [](TParticleScript& s) { s.ScaleEnd = 1e5f; }},
+      {"ScaleEnd 1000, a full array", [](TParticleScript& s) { s.ScaleEnd = 1000, s.EmitRate = 100000; }},
+      {"every scale huge", [=](TParticleScript& s) { s.ScaleStart = s.ScaleMiddle = s.ScaleEnd = s.ScaleVariance = huge; }},
+      {"a middle point of almost nothing overshoots the scale",
+       [](TParticleScript& s) { s.MiddlePoint = 1e-30f, s.ScaleMiddle = 64, s.ScaleEnd = -64; }},
+      {"huge speeds and pushes",
+       [=](TParticleScript& s) { s.SpeedMax = s.GravityMax = s.TangentialMax = huge, s.RadialMin = -huge; }},
+      {"huge angles", [=](TParticleScript& s) { s.AngleStart = huge, s.AngleMiddle = -huge, s.AngleEnd = huge; }},
+      {"endless lives at the highest rate",
+       [=](TParticleScript& s) { s.LifeMin = s.LifeMax = huge, s.EmitRate = std::numeric_limits<int>::max(); }},
+      {"lowest rate, negative lives",
+       [=](TParticleScript& s) { s.EmitRate = std::numeric_limits<int>::min(), s.LifeMin = -huge; }},
+      {"patterns far out of the picture",
+       [](TParticleScript& s) { s.FirstFrame = std::numeric_limits<int>::min(), s.LastFrame = std::numeric_limits<int>::max(); }},
+      {"colours and variances out of range",
+       [=](TParticleScript& s) { s.ColorVariance = huge, s.AlphaVariance = -huge, s.ColorEnd = 0xFFFFFFFF; }},
+      {"an unknown blend code", [](TParticleScript& s) { s.BlendMode = 0xFFFFFFFF; }},
+  };
+  const float halfPattern = 16;  // the fixture's patterns are 32 x 32
+  const float screen = float(plat::Device::kWidth) * float(plat::Device::kHeight);
+  for (const Case& c : cases) {
+    TParticleScript direct = Steady(400);
+    direct.ScaleEnd = 2;
+    c.edit(direct);
+    const TParticleScript read = TParticleScript::FromBytes(direct.ToBytes());
+    for (const TParticleScript* script : {&read, static_cast<const TParticleScript*>(&direct)}) {
+      const char* how = script == &read ? " (as read)" : " (set directly)";
+      auto system = Started(*script);
+      system->Image = image;
+      for (float dt : {0.1f, 0.016f, 0.005f, 0.1f, 0.016f, 0.1f, 0.1f, 0.033f}) {
+        system->Update(dt);
+        ASSERT_GE(system->ParticleCount, 0);
+        ASSERT_LE(system->ParticleCount, system->Capacity);
+        device.Clear(plat::kBlack);
+        system->Render(*canvas, 0, 0);
+        device.Present();
+        float covered = 0;
+        for (const plat::Canvas::Quad& q : system->SubmittedQuads()) {
+          ASSERT_TRUE(std::isfinite(q.cx) && std::isfinite(q.cy) && std::isfinite(q.angle)) << c.name << how;
+          const float side = std::fabs(q.scale) * halfPattern;
+          ASSERT_LE(side, TXParticleSystem::kMaxDrawnHalfSide) << c.name << how;
+          ASSERT_LE(std::fabs(q.cx - 400) - 2 * side, 400) << c.name << how;  // some of it on the display
+          ASSERT_LE(std::fabs(q.cy - 300) - 2 * side, 300) << c.name << how;
+          // The box on the display that the turned quad can touch.
+          const float r = side * 1.4142f;
+          covered += (std::min(q.cx + r, 800.0f) - std::max(q.cx - r, 0.0f)) *
+                     (std::min(q.cy + r, 600.0f) - std::max(q.cy - r, 0.0f));
+        }
+        EXPECT_LE(covered, TXParticleSystem::kMaxCoveredScreens * screen) << c.name << how;
+      }
+    }
+  }
+}
+
+// Values that only make sense within a range are brought to it as the record is read.
+TEST(ParticleScript, ReadingKeepsValuesInRange) {
+  struct Case {
+    const char* field;
+    float TParticleScript::*member;
+    float written, read;
+  } cases[] = {
+      {"ScaleEnd", &TParticleScript::ScaleEnd, 1e5f, TParticleScript::kMaxScale},
+      {"ScaleStart", &TParticleScript::ScaleStart, -1000, -TParticleScript::kMaxScale},
+      {"ScaleMiddle", &TParticleScript::ScaleMiddle, 2.2f, 2.2f},
+      {"ScaleVariance", &TParticleScript::ScaleVariance, -3, 0},
+      {"AngleVariance", &TParticleScript::AngleVariance, 1e9f, 1},
+      {"ColorVariance", &TParticleScript::ColorVariance, 0.5f, 0.5f},
+      {"AlphaVariance", &TParticleScript::AlphaVariance, 2, 1},
+      {"MiddlePoint", &TParticleScript::MiddlePoint, 7, 1},
+      {"MiddlePoint", &TParticleScript::MiddlePoint, NAN, 0},
+      {"SpeedMax", &TParticleScript::SpeedMax, INFINITY, 0},
+      {"SpeedMax", &TParticleScript::SpeedMax, 1e30f, 1e30f},  // large but harmless: kept
+  };
+  for (const Case& c : cases) {
+    TParticleScript s = Steady();
+    s.*c.member = c.written;
+    EXPECT_EQ(TParticleScript::FromBytes(s.ToBytes()).*c.member, c.read) << c.field << " " << c.written;
+  }
 }
 
 // ---- the manager

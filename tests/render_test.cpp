@@ -255,6 +255,35 @@ TEST_F(RenderTest, ArchiveLoadsPicturesWithPatterns) {
   EXPECT_EQ(images->Count(), 2);
 }
 
+// Archive pictures are sized at loading and decoded when first looked up; one
+// whose header is sound but whose pixels are not simply has no texture then.
+TEST_F(RenderTest, ArchivePicturesDecodeWhenFirstLookedUp) {
+  const std::string png = Text(Png(Filled(16, 8, 0xFF00FF00).get()));
+  const fs::path dir = TempFolder();
+  WriteZip(dir / "pics.fgg", {{"images.json", R"({"images":[{"name":"good","record":"good.png"},
+                                  {"name":"cut","record":"cut.png","pattern_width":8}]})"},
+                              {"good.png", png},
+                              {"cut.png", png.substr(0, 40)}});
+  Archive archive;
+  ASSERT_TRUE(archive.Open((dir / "pics.fgg").string())) << archive.Error();
+  std::string error;
+  ASSERT_TRUE(images->LoadFromArchive(archive, &error)) << error;
+  ASSERT_EQ(images->Count(), 2);
+  const Image* good = images->Find("good");
+  ASSERT_NE(good, nullptr);
+  EXPECT_NE(good->texture, nullptr);
+  const Image* cut = images->Find("cut");
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->texture, nullptr);
+  EXPECT_EQ(cut->patternCount, 2);  // the grid came from the header
+  device.Clear(kBlack);
+  canvas->Draw(cut, 0, 0, 0, kBlendAlpha);
+  canvas->Draw(good, 0, 20, 0, kBlendAlpha);
+  EXPECT_TRUE(RgbNear(Pixel(4, 4), 0x000000));
+  EXPECT_TRUE(RgbNear(Pixel(24, 4), 0x00FF00));
+  EXPECT_EQ(images->Find("cut"), cut);  // looked up again: no second try
+}
+
 TEST_F(RenderTest, BrokenManifestsFailWithTheArchiveAndPictureNamed) {
   const std::string png = Text(Png(Filled(16, 16, kWhite).get()));
   const std::string good = R"({"name":"good","record":"good.png"})";
@@ -396,9 +425,8 @@ TEST_F(RenderTest, QuadsLandWhereAndHowTheySay) {
       {250, 50, 0, 3, 0, 0xFF0000FF},       // 24 x 12
       {350, 50, 0, 1, 1, kWhite},           // the green pattern
       {450, 50, 0, 1, 3, 0x80FFFFFF},       // pattern 3 wraps to green; half alpha
+      {550, 50, 0, -1, 0, 0xFFFF0000},      // a negative scale turns it half round
   };
-  device.Clear(kBlack);
-  canvas->DrawQuads(image, quads, kBlendAlpha);
   struct Probe {
     int x, y;
     Argb expected;
@@ -406,11 +434,18 @@ TEST_F(RenderTest, QuadsLandWhereAndHowTheySay) {
   const Probe probes[] = {
       {47, 49, 0xFF0000}, {52, 49, 0x800000}, {56, 50, 0x000000},  {150, 47, 0xFFFFFF},
       {150, 52, 0x808080}, {154, 50, 0x000000}, {239, 45, 0x0000FF}, {236, 50, 0x000000},
-      {350, 50, 0x00FF00}, {450, 50, 0x008000}, {100, 50, 0x000000},
+      {350, 50, 0x00FF00}, {450, 50, 0x008000}, {100, 50, 0x000000}, {547, 51, 0x800000},
+      {552, 51, 0xFF0000},
   };
-  for (const auto& p : probes) {
-    SCOPED_TRACE("at " + std::to_string(p.x) + "," + std::to_string(p.y));
-    EXPECT_TRUE(RgbNear(Pixel(p.x, p.y), p.expected, 3));
+  // Both ways to the renderer put the same pixels down.
+  for (bool oneByOne : {false, true}) {
+    canvas->SetQuadsOneByOne(oneByOne);
+    device.Clear(kBlack);
+    canvas->DrawQuads(image, quads, kBlendAlpha);
+    for (const auto& p : probes) {
+      SCOPED_TRACE("at " + std::to_string(p.x) + "," + std::to_string(p.y) + (oneByOne ? " one by one" : " one call"));
+      EXPECT_TRUE(RgbNear(Pixel(p.x, p.y), p.expected, 3));
+    }
   }
 }
 

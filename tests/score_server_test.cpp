@@ -1,10 +1,15 @@
 // The reference score server: what it accepts, what it refuses, and a real
-// submission from the game's own sending code over loopback.
+// submission from the game's own sending code over loopback, each on both
+// engines (SQLite and a private PostgreSQL); then several servers on one
+// database, and clients that are slow on purpose.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,10 +19,15 @@
 #include "platform/core/http.h"
 #include "platform/core/system.h"
 #include "scoreserver/http_front.h"
+#include "scoreserver/http_probe.h"
 #include "scoreserver/score_service.h"
 #include "scoreserver/score_store.h"
+#include <sqlite3.h>
 #include "screens/score_submit.h"
 #include "support/run_game.h"
+#ifdef DRAINFALL_WITH_POSTGRES
+#include "support/postgres_cluster.h"
+#endif
 
 namespace sc = screens::scores;
 namespace ss = scoreserver;
@@ -35,12 +45,37 @@ std::string Record(const std::string& name = "Bob", const std::string& score = "
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// A store in a scratch folder and a service on top of it.
-class ScoreServerFixture : public testing::Test {
+enum class Engine { Sqlite, Postgres };
+void PrintTo(Engine engine, std::ostream* out) { *out << (engine == Engine::Sqlite ? "SQLite" : "PostgreSQL"); }
+
+std::string EngineName(const testing::TestParamInfo<Engine>& info) {
+  return info.param == Engine::Sqlite ? "Sqlite" : "Postgres";
+}
+
+// Where a fresh, empty score database of the engine is; "" and a reason
+// when the engine is not there.
+std::string FreshDatabase(Engine engine, const testing_support::TempDir& dir, std::string* why) {
+  if (engine == Engine::Sqlite) return (dir.Path() / "scores.db").string();
+#ifdef DRAINFALL_WITH_POSTGRES
+  auto& cluster = testing_support::PostgresCluster::Shared();
+  const std::string where = cluster.Ready() ? cluster.NewDatabase() : "";
+  if (where.empty()) *why = cluster.Why();
+  return where;
+#else
+  *why = "the score server was built without libpq";
+  return "";
+#endif
+}
+
+// A store in a fresh database of each engine and a service on top of it.
+class ScoreServerFixture : public testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
+    std::string why;
+    where_ = FreshDatabase(GetParam(), dir_, &why);
+    if (where_.empty()) GTEST_SKIP() << "PostgreSQL not available: " << why;
     std::string error;
-    store_ = ss::ScoreStore::Open((dir_.Path() / "scores.db").string(), &error);
+    store_ = ss::ScoreStore::Open(where_, &error);
     ASSERT_TRUE(store_) << error;
     service_ = std::make_unique<ss::ScoreService>(*store_, kKey);
   }
@@ -54,9 +89,12 @@ class ScoreServerFixture : public testing::Test {
   ss::Reply Show(const std::string& type) { return service_->Handle({{"prg", "Drainfall"}, {"show", ""}, {"type", type}}); }
 
   testing_support::TempDir dir_;
+  std::string where_;
   std::unique_ptr<ss::ScoreStore> store_;
   std::unique_ptr<ss::ScoreService> service_;
 };
+
+INSTANTIATE_TEST_SUITE_P(Engines, ScoreServerFixture, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
 
 }  // namespace
 
@@ -103,22 +141,47 @@ TEST(ScoreServerPage, EscapesMarkup) {
   EXPECT_EQ(ss::HtmlEscape("<b onclick='x'>\"&"), "&lt;b onclick=&#39;x&#39;&gt;&quot;&amp;");
 }
 
-TEST(ScoreTokens, AreUsedOnceAndGiveWayWhenOldOrTooMany) {
-  ss::TokenBook book(2);
-  const std::string a = book.Issue(), b = book.Issue();
+TEST_P(ScoreServerFixture, TokensAreUsedOnceAndGiveWayWhenOldOrTooMany) {
+  const ss::ScoreRow row{0, "Tok", 5, ""};
+  auto withRules = [&](const ss::TokenRules& rules) {
+    std::string error;
+    auto store = ss::ScoreStore::Open(where_, &error, rules, 1);
+    EXPECT_TRUE(store) << error;
+    return store;
+  };
+  auto book = withRules({2, 900, 0});
+  const std::string a = ss::NewToken(), b = ss::NewToken(), c = ss::NewToken(), d = ss::NewToken();
   EXPECT_NE(a, b);
-  EXPECT_TRUE(book.Redeem(a));
-  EXPECT_FALSE(book.Redeem(a));
-  EXPECT_FALSE(book.Redeem("never issued"));
-  const std::string c = book.Issue(), d = book.Issue();  // b gives way
-  EXPECT_FALSE(book.Redeem(b));
-  EXPECT_TRUE(book.Redeem(c));
-  EXPECT_TRUE(book.Redeem(d));
+  ASSERT_EQ(book->IssueToken(a, "x"), ss::TokenIssue::Issued);
+  ASSERT_EQ(book->IssueToken(b, "x"), ss::TokenIssue::Issued);
+  EXPECT_EQ(book->Redeem(a, row), ss::Redemption::Stored);
+  EXPECT_EQ(book->Redeem(a, row), ss::Redemption::UnknownToken);
+  EXPECT_EQ(book->Redeem("never issued", row), ss::Redemption::UnknownToken);
+  ASSERT_EQ(book->IssueToken(c, "x"), ss::TokenIssue::Issued);
+  ASSERT_EQ(book->IssueToken(d, "x"), ss::TokenIssue::Issued);  // b gives way
+  EXPECT_EQ(book->Redeem(b, row), ss::Redemption::UnknownToken);
+  EXPECT_EQ(book->Redeem(c, row), ss::Redemption::Stored);
+  EXPECT_EQ(book->Redeem(d, row), ss::Redemption::Stored);
+  EXPECT_EQ(store_->Top(0, 10).size(), 3u);  // a, c and d, once each
 
-  ss::TokenBook shortLived(10, std::chrono::milliseconds(1));
-  const std::string e = shortLived.Issue();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_FALSE(shortLived.Redeem(e));
+  // A lifetime of nothing: stale on arrival.
+  auto shortLived = withRules({10, 0, 0});
+  const std::string e = ss::NewToken();
+  ASSERT_EQ(shortLived->IssueToken(e, "x"), ss::TokenIssue::Issued);
+  EXPECT_EQ(shortLived->Redeem(e, row), ss::Redemption::UnknownToken);
+  EXPECT_EQ(store_->Top(0, 10).size(), 3u);
+
+  // Two a minute per address; the game sees an error status, other
+  // addresses go on.
+  auto capped = withRules({100, 900, 2});
+  ss::ScoreService service(*capped, kKey);
+  const ss::Params version{{"version", ""}, {"prg", "Drainfall"}};
+  EXPECT_EQ(service.Handle(version, "10.0.0.1").status, 200);
+  EXPECT_EQ(service.Handle(version, "10.0.0.1").status, 200);
+  const ss::Reply busy = service.Handle(version, "10.0.0.1");
+  EXPECT_EQ(busy.status, 429);
+  EXPECT_TRUE(sc::TokenFromVersionReply(busy.body).empty());
+  EXPECT_EQ(service.Handle(version, "10.0.0.2").status, 200);
 }
 
 TEST(ScoreStoreFile, AFileThatIsNotADatabaseIsRefusedWithAReason) {
@@ -130,7 +193,53 @@ TEST(ScoreStoreFile, AFileThatIsNotADatabaseIsRefusedWithAReason) {
   EXPECT_FALSE(error.empty());
 }
 
-TEST_F(ScoreServerFixture, AScoreNeedsAFreshTokenOfItsOwn) {
+TEST(ScoreStoreFile, TheFirstServersFileKeepsItsScoresAndANewerLayoutIsRefused) {
+  testing_support::TempDir dir;
+  const std::string path = (dir.Path() / "scores.db").string();
+  {
+    // What the first server left: the scores table alone, layout 0.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE scores (id INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER NOT NULL,"
+                           " name TEXT NOT NULL, score INTEGER NOT NULL, country TEXT NOT NULL,"
+                           " sent_at INTEGER NOT NULL DEFAULT (strftime('%s','now')));"
+                           "INSERT INTO scores (type, name, score, country) VALUES (1, 'Old', 42, 'IS');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  std::string error;
+  {
+    auto store = ss::ScoreStore::Open(path, &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->SchemaVersionStored(), ss::kSchemaVersion);
+    ASSERT_EQ(store->Top(1, 10).size(), 1u);
+    EXPECT_EQ(store->Top(1, 10)[0].name, "Old");
+    const std::string token = ss::NewToken();
+    ASSERT_EQ(store->IssueToken(token, "a"), ss::TokenIssue::Issued);
+    EXPECT_EQ(store->Redeem(token, {1, "New", 7, ""}), ss::Redemption::Stored);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_FALSE(ss::ScoreStore::Open(path, &error));
+  EXPECT_TRUE(Contains(error, "newer")) << error;
+}
+
+TEST(ScoreStoreAddress, PostgresAddressesAreToldFromFileNames) {
+  for (const char* pg : {"postgresql://scores@db.example/scores", "postgres://u:p@h/d", "host=/run/pg dbname=scores",
+                         "dbname=scores user=x"})
+    EXPECT_TRUE(ss::ScoreStore::IsPostgres(pg)) << pg;
+  for (const char* file : {"scores.db", "/var/lib/drainfall/scores.db", "my-host=1.db", "postgresql.db"})
+    EXPECT_FALSE(ss::ScoreStore::IsPostgres(file)) << file;
+  // What the server prints about a database never holds its password.
+  EXPECT_FALSE(Contains(ss::DescribePostgres("postgresql://scores:s3cret@db.example:5433/hs"), "s3cret"));
+  EXPECT_FALSE(Contains(ss::DescribePostgres("host=db password=s3cret dbname=hs"), "s3cret"));
+}
+
+TEST_P(ScoreServerFixture, AScoreNeedsAFreshTokenOfItsOwn) {
   const std::string token = NewToken();
   ASSERT_FALSE(token.empty());
   EXPECT_NE(NewToken(), token);
@@ -143,7 +252,7 @@ TEST_F(ScoreServerFixture, AScoreNeedsAFreshTokenOfItsOwn) {
   EXPECT_EQ(rows[0].name, "Bob");
 }
 
-TEST_F(ScoreServerFixture, BadRequestsAreRefusedWithoutStoringAnything) {
+TEST_P(ScoreServerFixture, BadRequestsAreRefusedWithoutStoringAnything) {
   const std::string token = NewToken();
   const std::string code = persist::EncodeText(Record("Bob", "1200", "w", token));
   const struct {
@@ -166,7 +275,7 @@ TEST_F(ScoreServerFixture, BadRequestsAreRefusedWithoutStoringAnything) {
   for (int t = 0; t < 3; ++t) EXPECT_TRUE(store_->Top(t, 10).empty());
 }
 
-TEST_F(ScoreServerFixture, TheTablePageIsOrderedAndEscaped) {
+TEST_P(ScoreServerFixture, TheTablePageIsOrderedAndEscaped) {
   for (const auto& [name, score] : std::vector<std::pair<std::string, std::string>>{
            {"Low", "10"}, {"<script>alert(1)</script>", "500"}, {"First500", "500"}})
     ASSERT_EQ(Send(Record(name, score, "w", NewToken(), "A&B")).status, 200);
@@ -189,6 +298,7 @@ class ScoreServerOnLoopback : public ScoreServerFixture {
  protected:
   void SetUp() override {
     ScoreServerFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     front_ = std::make_unique<ss::HttpFront>(*service_);
     port_ = front_->Bind("127.0.0.1", 0);
     ASSERT_GT(port_, 0);
@@ -208,7 +318,9 @@ class ScoreServerOnLoopback : public ScoreServerFixture {
   std::vector<std::string> messages_;
 };
 
-TEST_F(ScoreServerOnLoopback, ASubmittedScoreAppearsOnItsTablePage) {
+INSTANTIATE_TEST_SUITE_P(Engines, ScoreServerOnLoopback, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
+
+TEST_P(ScoreServerOnLoopback, ASubmittedScoreAppearsOnItsTablePage) {
   const sc::ScoreEntry ann{2, "Ann", 98765, "New Zealand"};
   ASSERT_EQ(sc::Submit(Settings(), ann), sc::SubmitOutcome::Sent);
   // A name that tries to set its own score goes in with the bars and
@@ -234,13 +346,13 @@ TEST_F(ScoreServerOnLoopback, ASubmittedScoreAppearsOnItsTablePage) {
       << page.body;
 }
 
-TEST_F(ScoreServerOnLoopback, AWrongKeyIsRefusedAndTheGameStaysQuiet) {
+TEST_P(ScoreServerOnLoopback, AWrongKeyIsRefusedAndTheGameStaysQuiet) {
   EXPECT_EQ(sc::Submit(Settings('k'), {0, "Kim", 50, "SE"}), sc::SubmitOutcome::NetworkError);
   EXPECT_TRUE(messages_.empty());
   EXPECT_TRUE(store_->Top(0, 10).empty());
 }
 
-TEST_F(ScoreServerOnLoopback, OddRequestsGetAnswersAndTheServerGoesOn) {
+TEST_P(ScoreServerOnLoopback, OddRequestsGetAnswersAndTheServerGoesOn) {
   const std::string base = Settings().server;
   for (const std::string& path : {std::string("/"), std::string("/cgi/version.pl"),
                                   std::string("/cgi/version.pl?%zz&prg=Drainfall"),
@@ -336,6 +448,29 @@ TEST(ScoreServerProgram, ServesOnThePortItPrintsAndStopsCleanly) {
   EXPECT_EQ(store->Top(1, 10)[0].country, "Chile");
 }
 
+TEST(ScoreServerProgram, ServesFromPostgresAndNamesTheDatabaseWithoutItsPassword) {
+  testing_support::TempDir dir;
+  std::string why;
+  const std::string where = FreshDatabase(Engine::Postgres, dir, &why);
+  if (where.empty()) GTEST_SKIP() << "PostgreSQL not available: " << why;
+  // Trust authentication ignores the password; the server must not print it.
+  ServerProcess server({"--port", "0", "--db", where + " password=s3cret", "--workers", "2", "--key", "w"});
+  const std::string first = server.ReadLine();
+  EXPECT_TRUE(Contains(first, "(scores in PostgreSQL scores@")) << first;
+  EXPECT_FALSE(Contains(first, "s3cret")) << first;
+  const auto at = first.find("http://127.0.0.1:");
+  ASSERT_NE(at, std::string::npos) << first;
+  const std::string address = "http://127.0.0.1:" + std::to_string(std::atoi(first.c_str() + at + 17));
+  EXPECT_EQ(sc::Submit({address, 'w'}, {2, "Pg", 31337, "Peru"}), sc::SubmitOutcome::Sent);
+  EXPECT_EQ(server.Stop(), 0);
+
+  std::string error;
+  auto store = ss::ScoreStore::Open(where, &error);
+  ASSERT_TRUE(store) << error;
+  ASSERT_EQ(store->Top(2, 10).size(), 1u);
+  EXPECT_EQ(store->Top(2, 10)[0].name, "Pg");
+}
+
 TEST(ScoreServerProgram, BadOptionsOrAForeignFileStopItWithAReason) {
   testing_support::TempDir dir;
   const auto notDb = dir.Path() / "notes.txt";
@@ -351,6 +486,10 @@ TEST(ScoreServerProgram, BadOptionsOrAForeignFileStopItWithAReason) {
       {{"--key", "|"}, 2, "key"},
       {{"--colour", "blue"}, 2, "unknown option"},
       {{"--db"}, 2, "missing value"},
+      {{"--workers", "0"}, 2, "--workers"},
+      {{"--tokens-per-minute", "lots"}, 2, "--tokens-per-minute"},
+      // Nothing listens on port 1: refused at once, and said so.
+      {{"--port", "0", "--db", "postgresql://scores@127.0.0.1:1/scores"}, 1, "cannot use the database PostgreSQL"},
       {{"--port", "0", "--db", notDb.string()}, 1, "cannot use the score file"},
   };
   for (const auto& c : cases) {
@@ -359,4 +498,229 @@ TEST(ScoreServerProgram, BadOptionsOrAForeignFileStopItWithAReason) {
     EXPECT_EQ(server.Wait(), c.code) << said;
     EXPECT_TRUE(Contains(said, c.says)) << said;
   }
+}
+
+namespace {
+
+// One server as a host runs it in a set: its own store (and connection
+// pool) on the shared database, its own service and front.
+struct Instance {
+  Instance(const std::string& where, const ss::FrontLimits& limits = {}) {
+    std::string error;
+    store = ss::ScoreStore::Open(where, &error);
+    if (!store) {
+      ADD_FAILURE() << error;
+      return;
+    }
+    service = std::make_unique<ss::ScoreService>(*store, kKey);
+    front = std::make_unique<ss::HttpFront>(*service, limits);
+    port = front->Bind("127.0.0.1", 0);
+    front->Start();
+  }
+  ss::probe::Answer Get(const std::string& target, const std::string& from = "") const {
+    return ss::probe::Get("127.0.0.1", port, target, 30, "", from);
+  }
+  std::string NewToken() const {
+    return sc::TokenFromVersionReply(Get("/cgi/version.pl?version&prg=Drainfall").body);
+  }
+
+  std::unique_ptr<ss::ScoreStore> store;
+  std::unique_ptr<ss::ScoreService> service;
+  std::unique_ptr<ss::HttpFront> front;
+  int port = -1;
+};
+
+std::string SubmitTarget(const std::string& name, const std::string& token) {
+  return "/cgi/version.pl?hs&prg=Drainfall&inf=" + persist::EncodeText(Record(name, "300", "w", token));
+}
+
+// Two servers on one PostgreSQL database.
+class ScoreServerPair : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    where_ = FreshDatabase(Engine::Postgres, dir_, &why);
+    if (where_.empty()) GTEST_SKIP() << "PostgreSQL not available: " << why;
+    a_ = std::make_unique<Instance>(where_);
+    b_ = std::make_unique<Instance>(where_);
+    ASSERT_GT(a_->port, 0);
+    ASSERT_GT(b_->port, 0);
+  }
+
+  testing_support::TempDir dir_;
+  std::string where_;
+  std::unique_ptr<Instance> a_, b_;
+};
+
+}  // namespace
+
+TEST_F(ScoreServerPair, ATokenFromOneServerIsTakenByTheOtherOnce) {
+  const std::string token = a_->NewToken();
+  ASSERT_FALSE(token.empty());
+  EXPECT_EQ(b_->Get(SubmitTarget("Across", token)).status, 200);
+  EXPECT_EQ(a_->Get(SubmitTarget("Across", token)).status, 403);
+  EXPECT_EQ(b_->Get(SubmitTarget("Across", token)).status, 403);
+  EXPECT_TRUE(Contains(a_->Get("/cgi/version.pl?prg=Drainfall&show&type=0").body, "Across"));
+  EXPECT_EQ(a_->store->NameCounts("Across").at("Across"), 1);
+  EXPECT_EQ(a_->Get("/healthz").status, 200);
+}
+
+TEST_F(ScoreServerPair, OneTokenSentToBothServersAtTheSameMomentIsStoredOnce) {
+  constexpr int kRounds = 40;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string token = (round % 2 ? a_ : b_)->NewToken();
+    ASSERT_FALSE(token.empty());
+    const std::string target = SubmitTarget("Race" + std::to_string(round), token);
+    std::atomic<int> ready{0};
+    int statusA = 0, statusB = 0;
+    auto send = [&](const Instance& to, int& status) {
+      ++ready;
+      while (ready < 2) std::this_thread::yield();
+      status = to.Get(target).status;
+    };
+    std::thread ta([&] { send(*a_, statusA); });
+    std::thread tb([&] { send(*b_, statusB); });
+    ta.join();
+    tb.join();
+    EXPECT_EQ((statusA == 200) + (statusB == 200), 1) << "round " << round << ": " << statusA << " " << statusB;
+    EXPECT_EQ((statusA == 403) + (statusB == 403), 1) << "round " << round;
+  }
+  const auto counts = a_->store->NameCounts("Race");
+  EXPECT_EQ(counts.size(), std::size_t(kRounds));
+  for (const auto& [name, count] : counts) EXPECT_EQ(count, 1) << name;
+}
+
+TEST_F(ScoreServerPair, ADatabaseRestartLosesNoScoreAndTheServersCarryOn) {
+  for (int i = 0; i < 5; ++i)
+    ASSERT_EQ(a_->Get(SubmitTarget("Before" + std::to_string(i), b_->NewToken())).status, 200);
+  const std::string waiting = a_->NewToken();  // outstanding across the restart
+  ASSERT_TRUE(testing_support::PostgresCluster::Shared().Restart());
+  // Every pooled connection is stale now: each is opened again on use.
+  EXPECT_EQ(a_->Get("/healthz").status, 200);
+  EXPECT_EQ(b_->Get(SubmitTarget("Waited", waiting)).status, 200);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(b_->Get(SubmitTarget("After" + std::to_string(i), a_->NewToken())).status, 200);
+  // And the servers themselves start again on the same database.
+  a_.reset();
+  b_.reset();
+  Instance again(where_);
+  EXPECT_EQ(again.store->NameCounts("Before").size(), 5u);
+  EXPECT_EQ(again.store->NameCounts("After").size(), 5u);
+  EXPECT_EQ(again.store->NameCounts("Waited").size(), 1u);
+  EXPECT_EQ(again.store->Top(0, 100).size(), 11u);
+}
+
+// Clients that are slow, idle or oversized on purpose, against one server.
+class ScoreServerFront : public testing::Test {
+ protected:
+  std::unique_ptr<Instance> Serve(const ss::FrontLimits& limits) {
+    return std::make_unique<Instance>((dir_.Path() / "scores.db").string(), limits);
+  }
+  testing_support::TempDir dir_;
+};
+
+TEST_F(ScoreServerFront, IdleAndDrippingConnectionsDoNotHoldUpAnOrdinaryRequest) {
+  ss::FrontLimits limits;
+  limits.maxPerAddress = 1000;
+  auto server = Serve(limits);
+  std::vector<int> held;
+  for (int i = 0; i < 200; ++i) held.push_back(ss::probe::Connect("127.0.0.1", server->port));
+  for (int i = 0; i < 8; ++i) {
+    const int fd = ss::probe::Connect("127.0.0.1", server->port);
+    for (char c : std::string("GET /cgi/ver")) ::send(fd, &c, 1, MSG_NOSIGNAL);
+    held.push_back(fd);
+  }
+  for (int fd : held) ASSERT_GE(fd, 0);
+  // Generous: the head deadline alone is 5 s, and a server that gave each
+  // connection a thread would need minutes.
+  const auto answer = ss::probe::Get("127.0.0.1", server->port, "/cgi/version.pl?version&prg=Drainfall", 3);
+  EXPECT_EQ(answer.status, 200) << answer.error;
+  for (int fd : held) ::close(fd);
+}
+
+TEST_F(ScoreServerFront, OversizedSlowOrForeignRequestsAreCutOffAndTheServerGoesOn) {
+  ss::FrontLimits limits;
+  limits.headSeconds = 0.5;
+  auto server = Serve(limits);
+  auto headers = [](std::size_t count, std::size_t size) {
+    std::string h;
+    for (std::size_t i = 0; i < count; ++i) h += "a: " + std::string(size, 'b') + "\r\n";
+    return h;
+  };
+  const struct {
+    const char* what;
+    std::string head;  // extra headers
+    int status;        // 0: cut off without a reply is fine too
+  } cases[] = {
+      {"20,000 small headers", headers(20000, 1), 431},
+      {"64 MB of tiny headers", headers(64 << 20 >> 3, 3), 431},
+      {"65 headers", headers(65, 1), 431},
+      {"one 9 KB header", headers(1, 9000), 431},
+      {"a body", "Content-Length: 5\r\n", 413},
+      {"chunked body", "Transfer-Encoding: chunked\r\n", 413},
+      {"a header without a name", ": x\r\n", 400},
+  };
+  for (const auto& c : cases) {
+    const auto answer = ss::probe::Get("127.0.0.1", server->port, "/cgi/version.pl?version&prg=Drainfall", 30, c.head);
+    if (answer.ok) EXPECT_EQ(answer.status, c.status) << c.what;
+    else EXPECT_EQ(c.status >= 431, true) << c.what << ": " << answer.error;
+  }
+  const int post = ss::probe::Connect("127.0.0.1", server->port);
+  const std::string postHead = "POST /cgi/version.pl HTTP/1.1\r\nHost: x\r\n\r\n";
+  ::send(post, postHead.data(), postHead.size(), MSG_NOSIGNAL);
+  char reply[64] = {};
+  ::recv(post, reply, sizeof reply - 1, 0);
+  EXPECT_TRUE(Contains(reply, " 405 ")) << reply;
+  ::close(post);
+
+  // A head that never ends is dropped when its time is up, however it drips.
+  const int slow = ss::probe::Connect("127.0.0.1", server->port);
+  ::send(slow, "GET / HTTP/1.1\r\n", 16, MSG_NOSIGNAL);
+  std::string got;
+  for (int i = 0; i < 300; ++i) {  // 30 s at most
+    ::send(slow, "x", 1, MSG_NOSIGNAL);
+    pollfd p{slow, POLLIN, 0};
+    if (::poll(&p, 1, 100) > 0) {
+      char buffer[256];
+      const ssize_t n = ::recv(slow, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      got.append(buffer, std::size_t(n));
+    }
+  }
+  EXPECT_TRUE(Contains(got, " 408 ")) << got;
+  ::close(slow);
+
+  EXPECT_EQ(server->Get("/cgi/version.pl?version&prg=Drainfall").status, 200);
+}
+
+TEST_F(ScoreServerFront, ConnectionsPerAddressAreCapped) {
+  ss::FrontLimits limits;
+  limits.maxPerAddress = 4;
+  auto server = Serve(limits);
+  std::vector<int> held;
+  for (int i = 0; i < 4; ++i) held.push_back(ss::probe::Connect("127.0.0.1", server->port));
+  const std::string version = "/cgi/version.pl?version&prg=Drainfall";
+  EXPECT_EQ(server->Get(version, "127.0.0.1").status, 503);
+  // Another address is not held up by the first one's share.
+  EXPECT_EQ(server->Get(version, "127.0.0.2").status, 200);
+  ::close(held.back());
+  held.pop_back();
+  int status = 0;
+  for (int i = 0; i < 100 && status != 200; ++i) {  // the close reaches the server soon after
+    status = server->Get(version, "127.0.0.1").status;
+    if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(status, 200);
+  for (int fd : held) ::close(fd);
+}
+
+TEST(ScoreServerQuery, IsSplitAndDecodedLikeAnyWebServerWould) {
+  const auto p = ss::ParseQuery("hs&prg=Drainfall&inf=AB%43+d&&=x&e=%zz&f=a=b");
+  EXPECT_EQ(p.count("hs"), 1u);
+  EXPECT_EQ(p.find("hs")->second, "");
+  EXPECT_EQ(p.find("prg")->second, "Drainfall");
+  EXPECT_EQ(p.find("inf")->second, "ABC d");
+  EXPECT_EQ(p.find("e")->second, "%zz");
+  EXPECT_EQ(p.find("f")->second, "a=b");
+  EXPECT_EQ(p.size(), 5u);
 }

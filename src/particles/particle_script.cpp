@@ -1,5 +1,6 @@
 #include "particles/particle_script.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -17,6 +18,8 @@ float F32(const Record& r, std::size_t at) {
   const float f = std::bit_cast<float>(U32(r, at));
   return std::isfinite(f) ? f : 0.0f;
 }
+// A float that only makes sense within [lo, hi]: outside it, the nearest bound.
+float F32(const Record& r, std::size_t at, float lo, float hi) { return std::clamp(F32(r, at), lo, hi); }
 
 void Put(Record& r, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) r[at + i] = std::uint8_t(v >> (8 * i));
@@ -49,20 +52,20 @@ TParticleScript TParticleScript::FromBytes(std::span<const std::uint8_t> bytes) 
   s.RadialMax = F32(r, 64);
   s.TangentialMin = F32(r, 68);
   s.TangentialMax = F32(r, 72);
-  s.ScaleStart = F32(r, 76);
-  s.ScaleMiddle = F32(r, 80);
-  s.ScaleEnd = F32(r, 84);
-  s.ScaleVariance = F32(r, 88);
+  s.ScaleStart = F32(r, 76, -kMaxScale, kMaxScale);
+  s.ScaleMiddle = F32(r, 80, -kMaxScale, kMaxScale);
+  s.ScaleEnd = F32(r, 84, -kMaxScale, kMaxScale);
+  s.ScaleVariance = F32(r, 88, 0.0f, 1.0f);
   s.AngleStart = F32(r, 92);
   s.AngleMiddle = F32(r, 96);
   s.AngleEnd = F32(r, 100);
-  s.AngleVariance = F32(r, 104);
+  s.AngleVariance = F32(r, 104, 0.0f, 1.0f);
   s.ColorStart = U32(r, 108);
   s.ColorMiddle = U32(r, 112);
   s.ColorEnd = U32(r, 116);
-  s.ColorVariance = F32(r, 120);
-  s.AlphaVariance = F32(r, 124);
-  s.MiddlePoint = F32(r, 128);
+  s.ColorVariance = F32(r, 120, 0.0f, 1.0f);
+  s.AlphaVariance = F32(r, 124, 0.0f, 1.0f);
+  s.MiddlePoint = F32(r, 128, 0.0f, 1.0f);
   s.OldestOnTop = r[132];
   return s;
 }

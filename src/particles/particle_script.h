@@ -10,6 +10,8 @@ namespace particles {
 
 struct TParticleScript {
   static constexpr std::size_t kRecordSize = 136;
+  // Scales beyond this only make quads that fill the screen many times over.
+  static constexpr float kMaxScale = 64;
 
   std::int32_t FirstFrame = 0;    // pattern at birth
   std::int32_t LastFrame = 0;     // pattern at death; < 0 or == FirstFrame: fixed pattern
@@ -33,7 +35,9 @@ struct TParticleScript {
   std::uint8_t OldestOnTop = 0;   // draw newest first
 
   // Reads the first 136 bytes; a shorter record reads as zero-filled. Floats
-  // that are not finite (a damaged record) read as 0 so they never reach a particle.
+  // that are not finite (a damaged record) read as 0 so they never reach a
+  // particle; scales read within +-kMaxScale, the variances and the middle
+  // point within 0..1.
   static TParticleScript FromBytes(std::span<const std::uint8_t> bytes);
   std::array<std::uint8_t, kRecordSize> ToBytes() const;
 

@@ -1,7 +1,9 @@
 #include "particles/particle_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <istream>
 
 #include "common/rounding.h"
@@ -11,6 +13,18 @@
 #include "platform/render/image_set.h"
 
 namespace particles {
+
+// Field by field, kLanes particles a block. A block's lanes past the live
+// count hold zeros or an old particle; the per-frame pass runs over them too
+// (cheaper than a ragged end) and nothing reads what it writes there.
+struct TXParticleSystem::Block {
+  float Age[kLanes], Life[kLanes], MiddleTime[kLanes];
+  float X[kLanes], Y[kLanes], RefX[kLanes], RefY[kLanes], VelX[kLanes], VelY[kLanes];
+  float Gravity[kLanes], Radial[kLanes], Tangential[kLanes];
+  float Angle[kLanes], AngleSpeed[kLanes], Scale[kLanes], ScaleSpeed[kLanes], Frame[kLanes], FrameSpeed[kLanes];
+  float Color[4][kLanes], ColorSpeed[4][kLanes];
+};
+
 namespace {
 
 // Change per second to cover delta in time seconds. A script may give a zero
@@ -24,12 +38,13 @@ float Rate(float delta, float time) {
 float Channel(std::uint32_t argb, int index) { return float((argb >> (8 * index)) & 0xFF); }
 
 // Red, green and blue stop at 255, alpha at 254. Written so a NaN lands on 0.
+inline float ClampChannel(float c, float top) {
+  c = c > 0.0f ? c : 0.0f;
+  return c > 255.0f ? top : c;
+}
+
 void ClampChannels(float (&c)[4]) {
-  for (int i = 0; i < 4; ++i) {
-    if (!(c[i] > 0.0f)) c[i] = 0.0f;
-    const float top = i == 3 ? 254.0f : 255.0f;
-    if (c[i] > 255.0f) c[i] = top;
-  }
+  for (int i = 0; i < 4; ++i) c[i] = ClampChannel(c[i], i == 3 ? 254.0f : 255.0f);
 }
 
 // Out of 0..255 (only a colour written from outside): round, then cut to 8 bits.
@@ -58,8 +73,12 @@ float TXObject::AngleTo(TPointF point) {
 }
 
 TXParticleSystem::TXParticleSystem(int capacity)
-    : Particles(std::make_unique_for_overwrite<TParticle[]>(std::size_t(capacity > 0 ? capacity : 0))),
-      Capacity(capacity > 0 ? capacity : 0) {}
+    : Capacity(capacity > 0 ? capacity : 0),
+      // Left unwritten: a block is cleared when its first particle is born, so
+      // a system that shows a handful of particles touches only a few pages.
+      blocks_(std::make_unique_for_overwrite<Block[]>(std::size_t((Capacity + kLanes - 1) / kLanes))) {}
+
+TXParticleSystem::~TXParticleSystem() = default;
 
 void TXParticleSystem::Start() {
   if (Emitters.empty()) return;
@@ -74,8 +93,9 @@ void TXParticleSystem::Stop(bool killParticles) {
 void TXParticleSystem::MoveBy(TPointF delta, bool moveParticles) {
   if (moveParticles) {
     for (int i = 0; i < ParticleCount; ++i) {
-      Particles[i].X += delta.X;
-      Particles[i].Y += delta.Y;
+      Block& b = blocks_[std::size_t(i / kLanes)];
+      b.X[i % kLanes] += delta.X;
+      b.Y[i % kLanes] += delta.Y;
     }
     PrevX += delta.X;
     PrevY += delta.Y;
@@ -118,56 +138,140 @@ void TXParticleSystem::Update(float dt) {
   PrevY = Y;
 }
 
+// Each particle, in order: age; gone once its age reaches its life; pushed
+// about its reference point (which follows the system), moved with the new
+// velocity; angle, scale and pattern advance; on the frame it crosses its
+// middle point its speeds retarget the script's end values; colour moves and
+// is clamped. Survivors are packed down, order kept. The arithmetic is the
+// same, operation for operation, as doing one particle at a time.
 void TXParticleSystem::AdvanceParticles(float dt) {
   const TParticleScript& s = Script;
   const float push = dt * 10.0f;
+  const float sx = X, sy = Y;
+  const int blocks = (ParticleCount + kLanes - 1) / kLanes;
   int write = 0;
-  for (int read = 0; read < ParticleCount; ++read) {
-    // Compact in place, order kept: survivors are copied down before they move.
-    if (read != write) Particles[write] = Particles[read];
-    TParticle& p = Particles[write];
+  for (int k = 0; k < blocks; ++k) {
+    Block& b = blocks_[std::size_t(k)];
+    const int base = k * kLanes;
+    const int lanes = std::min(kLanes, ParticleCount - base);
 
-    p.Age += dt;
-    if (p.Age >= p.Life) continue;
-    const bool crossesMiddle = p.Age - dt < p.MiddleTime && p.Age >= p.MiddleTime;
+    int crossing = 0, dying = 0;
+    for (int l = 0; l < kLanes; ++l) {
+      const float age = b.Age[l] + dt;
+      b.Age[l] = age;
+      dying |= age >= b.Life[l];
+      crossing |= (age - dt < b.MiddleTime[l]) & (age >= b.MiddleTime[l]);
 
-    // Radial and tangential pushes are taken about the particle's reference
-    // point, which follows the system; on that point there is no direction.
-    const float ox = p.X - (X + p.RefX), oy = p.Y - (Y + p.RefY);
-    const float length = std::sqrt(ox * ox + oy * oy);
-    float nx = 0.0f, ny = 0.0f;
-    if (length > 0.0f && std::isfinite(length)) {
-      const float inverse = 1.0f / length;
-      nx = ox * inverse;
-      ny = oy * inverse;
-    }
-    p.VelX += push * (nx * p.Radial - ny * p.Tangential);
-    p.VelY += push * (ny * p.Radial + nx * p.Tangential) + push * p.Gravity;
-    p.X += p.VelX * dt;
-    p.Y += p.VelY * dt;
+      // On the reference point itself (or far off it) there is no direction.
+      const float ox = b.X[l] - (sx + b.RefX[l]), oy = b.Y[l] - (sy + b.RefY[l]);
+      const float length = std::sqrt(ox * ox + oy * oy);
+      const bool direction = length > 0.0f && length <= 3.40282347e38f;
+      const float inverse = 1.0f / (direction ? length : 1.0f);
+      const float nx = direction ? ox * inverse : 0.0f, ny = direction ? oy * inverse : 0.0f;
+      const float vx = b.VelX[l] + push * (nx * b.Radial[l] - ny * b.Tangential[l]);
+      const float vy = b.VelY[l] + (push * (ny * b.Radial[l] + nx * b.Tangential[l]) + push * b.Gravity[l]);
+      b.VelX[l] = vx;
+      b.VelY[l] = vy;
+      b.X[l] += vx * dt;
+      b.Y[l] += vy * dt;
 
-    p.Angle += p.AngleSpeed * dt;
-    p.Scale += p.ScaleSpeed * dt;
-    p.Frame += p.FrameSpeed * dt;
-
-    if (crossesMiddle) {
-      const float rest = p.Life - p.MiddleTime;
-      p.AngleSpeed = Rate(s.AngleEnd - p.Angle, rest);
-      p.ScaleSpeed = Rate(s.ScaleEnd - p.Scale, rest);
-      for (int c = 0; c < 4; ++c) p.ColorSpeed[c] = Rate(Channel(s.ColorEnd, c) - p.Color[c], rest);
+      b.Angle[l] += b.AngleSpeed[l] * dt;
+      b.Scale[l] += b.ScaleSpeed[l] * dt;
+      b.Frame[l] += b.FrameSpeed[l] * dt;
     }
 
-    for (int c = 0; c < 4; ++c) p.Color[c] += p.ColorSpeed[c] * dt;
-    ClampChannels(p.Color);
-    ++write;
+    if (crossing) {
+      for (int l = 0; l < lanes; ++l) {
+        const float age = b.Age[l];
+        if (!(age - dt < b.MiddleTime[l] && age >= b.MiddleTime[l])) continue;
+        const float rest = b.Life[l] - b.MiddleTime[l];
+        b.AngleSpeed[l] = Rate(s.AngleEnd - b.Angle[l], rest);
+        b.ScaleSpeed[l] = Rate(s.ScaleEnd - b.Scale[l], rest);
+        for (int c = 0; c < 4; ++c) b.ColorSpeed[c][l] = Rate(Channel(s.ColorEnd, c) - b.Color[c][l], rest);
+      }
+    }
+
+    for (int c = 0; c < 4; ++c) {
+      const float top = c == 3 ? 254.0f : 255.0f;
+      for (int l = 0; l < kLanes; ++l) b.Color[c][l] = ClampChannel(b.Color[c][l] + b.ColorSpeed[c][l] * dt, top);
+    }
+
+    // Only what follows a removal moves.
+    if (!dying && write == base) {
+      write += lanes;
+      continue;
+    }
+    for (int l = 0; l < lanes; ++l) {
+      if (b.Age[l] >= b.Life[l]) continue;
+      if (write != base + l) MoveParticle(base + l, write);
+      ++write;
+    }
   }
   ParticleCount = write;
+}
+
+void TXParticleSystem::MoveParticle(int from, int to) {
+  const Block& a = blocks_[std::size_t(from / kLanes)];
+  Block& b = blocks_[std::size_t(to / kLanes)];
+  const int i = from % kLanes, j = to % kLanes;
+  b.Age[j] = a.Age[i], b.Life[j] = a.Life[i], b.MiddleTime[j] = a.MiddleTime[i];
+  b.X[j] = a.X[i], b.Y[j] = a.Y[i], b.RefX[j] = a.RefX[i], b.RefY[j] = a.RefY[i];
+  b.VelX[j] = a.VelX[i], b.VelY[j] = a.VelY[i];
+  b.Gravity[j] = a.Gravity[i], b.Radial[j] = a.Radial[i], b.Tangential[j] = a.Tangential[i];
+  b.Angle[j] = a.Angle[i], b.AngleSpeed[j] = a.AngleSpeed[i];
+  b.Scale[j] = a.Scale[i], b.ScaleSpeed[j] = a.ScaleSpeed[i];
+  b.Frame[j] = a.Frame[i], b.FrameSpeed[j] = a.FrameSpeed[i];
+  for (int c = 0; c < 4; ++c) b.Color[c][j] = a.Color[c][i], b.ColorSpeed[c][j] = a.ColorSpeed[c][i];
+}
+
+TParticle TXParticleSystem::Particle(int index) const {
+  TParticle p{};
+  if (index < 0 || index >= ParticleCount) return p;
+  const Block& b = blocks_[std::size_t(index / kLanes)];
+  const int l = index % kLanes;
+  p.Age = b.Age[l], p.Life = b.Life[l], p.MiddleTime = b.MiddleTime[l];
+  p.X = b.X[l], p.Y = b.Y[l], p.RefX = b.RefX[l], p.RefY = b.RefY[l], p.VelX = b.VelX[l], p.VelY = b.VelY[l];
+  p.Gravity = b.Gravity[l], p.Radial = b.Radial[l], p.Tangential = b.Tangential[l];
+  p.Angle = b.Angle[l], p.AngleSpeed = b.AngleSpeed[l], p.Scale = b.Scale[l], p.ScaleSpeed = b.ScaleSpeed[l];
+  p.Frame = b.Frame[l], p.FrameSpeed = b.FrameSpeed[l];
+  for (int c = 0; c < 4; ++c) p.Color[c] = b.Color[c][l], p.ColorSpeed[c] = b.ColorSpeed[c][l];
+  return p;
+}
+
+std::vector<TParticle> TXParticleSystem::LiveParticles() const {
+  std::vector<TParticle> out;
+  out.reserve(std::size_t(ParticleCount));
+  for (int i = 0; i < ParticleCount; ++i) out.push_back(Particle(i));
+  return out;
+}
+
+void TXParticleSystem::Store(int index, const TParticle& p) {
+  Block& b = blocks_[std::size_t(index / kLanes)];
+  const int l = index % kLanes;
+  b.Age[l] = p.Age, b.Life[l] = p.Life, b.MiddleTime[l] = p.MiddleTime;
+  b.X[l] = p.X, b.Y[l] = p.Y, b.RefX[l] = p.RefX, b.RefY[l] = p.RefY, b.VelX[l] = p.VelX, b.VelY[l] = p.VelY;
+  b.Gravity[l] = p.Gravity, b.Radial[l] = p.Radial, b.Tangential[l] = p.Tangential;
+  b.Angle[l] = p.Angle, b.AngleSpeed[l] = p.AngleSpeed, b.Scale[l] = p.Scale, b.ScaleSpeed[l] = p.ScaleSpeed;
+  b.Frame[l] = p.Frame, b.FrameSpeed[l] = p.FrameSpeed;
+  for (int c = 0; c < 4; ++c) b.Color[c][l] = p.Color[c], b.ColorSpeed[c][l] = p.ColorSpeed[c];
+}
+
+void TXParticleSystem::SetParticle(int index, const TParticle& particle) {
+  if (index >= 0 && index < ParticleCount) Store(index, particle);
+}
+
+bool TXParticleSystem::AddParticle(const TParticle& particle) {
+  if (ParticleCount >= Capacity) return false;
+  // A block's first birth clears it, so its other lanes never hold unwritten memory.
+  if (ParticleCount % kLanes == 0) std::memset(&blocks_[std::size_t(ParticleCount / kLanes)], 0, sizeof(Block));
+  Store(ParticleCount++, particle);
+  return true;
 }
 
 void TXParticleSystem::EmitParticle() {
   if (ParticleCount >= Capacity || Emitters.empty()) return;
   const TParticleScript& s = Script;
-  TParticle& p = Particles[ParticleCount];
+  TParticle p;
 
   // The draws keep this exact order: the same script always plays the same way.
   p.Age = 0;
@@ -214,7 +318,7 @@ void TXParticleSystem::EmitParticle() {
   ClampChannels(p.Color);
   for (int i = 0; i < 4; ++i) p.ColorSpeed[i] = Rate(Channel(s.ColorMiddle, i) - p.Color[i], p.MiddleTime);
 
-  ++ParticleCount;
+  AddParticle(p);
 }
 
 void TXParticleSystem::Render(plat::Canvas& canvas, int dx, int dy) {
@@ -224,18 +328,42 @@ void TXParticleSystem::Render(plat::Canvas& canvas, int dx, int dy) {
 
   const float hw = float(Image->patternWidth / 2), hh = float(Image->patternHeight / 2);
   const float width = float(plat::Device::kWidth), height = float(plat::Device::kHeight);
+  // The whole pattern, turned any way, lies within this radius (per unit of scale).
+  const float reach = std::sqrt(hw * hw + hh * hh);
+  const float maxScale = kMaxDrawnHalfSide / std::max({hw, hh, 1.0f});
+  float budget = kMaxCoveredScreens * width * height;
   const bool newestFirst = Script.OldestOnTop != 0;
   for (int k = 0; k < ParticleCount; ++k) {
-    const TParticle& p = Particles[newestFirst ? ParticleCount - 1 - k : k];
-    const float x = p.X + float(dx), y = p.Y + float(dy);
-    // Wholly off the display (scale aside) is not submitted; so is a position
-    // or a size that went non-finite.
-    if (!(x + hw >= 0 && y + hh >= 0 && x - hw <= width && y - hh <= height)) continue;
-    if (!std::isfinite(p.Scale) || !std::isfinite(p.Angle)) continue;
-    const int pattern = (p.Frame > -1e9f && p.Frame < 1e9f) ? int(p.Frame) : 0;
-    const std::uint32_t color = PackChannel(p.Color[0], 0) | PackChannel(p.Color[1], 1) |
-                                PackChannel(p.Color[2], 2) | PackChannel(p.Color[3], 3);
-    quads_.push_back({x, y, p.Angle, p.Scale, pattern, color});
+    const int index = newestFirst ? ParticleCount - 1 - k : k;
+    const Block& b = blocks_[std::size_t(index / kLanes)];
+    const int l = index % kLanes;
+    const float x = b.X[l] + float(dx), y = b.Y[l] + float(dy);
+    const float angle = b.Angle[l];
+    float scale = b.Scale[l];
+    // A position, a size or a turn gone non-finite is not drawn.
+    if (!std::isfinite(scale) || !std::isfinite(angle)) continue;
+    scale = std::clamp(scale, -maxScale, maxScale);
+
+    // Wholly off the display is not submitted: first against the circle the
+    // pattern turns in, then, near an edge, against its turned bounding box.
+    const float size = std::fabs(scale), r = reach * size;
+    if (!(x + r >= 0 && y + r >= 0 && x - r <= width && y - r <= height)) continue;
+    if (!(x - r >= 0 && y - r >= 0 && x + r <= width && y + r <= height)) {
+      const float c = std::fabs(std::cos(angle)), s = std::fabs(std::sin(angle));
+      const float ex = (hw * c + hh * s) * size, ey = (hw * s + hh * c) * size;
+      if (!(x + ex >= 0 && y + ey >= 0 && x - ex <= width && y - ey <= height)) continue;
+    }
+    // What the rasteriser would fill, at most.
+    const float covered = (std::min(x + r, width) - std::max(x - r, 0.0f)) *
+                          (std::min(y + r, height) - std::max(y - r, 0.0f));
+    budget -= covered;
+    if (budget < 0) break;
+
+    const float frame = b.Frame[l];
+    const int pattern = (frame > -1e9f && frame < 1e9f) ? int(frame) : 0;
+    const std::uint32_t color = PackChannel(b.Color[0][l], 0) | PackChannel(b.Color[1][l], 1) |
+                                PackChannel(b.Color[2][l], 2) | PackChannel(b.Color[3][l], 3);
+    quads_.push_back({x, y, angle, scale, pattern, color});
   }
   canvas.DrawQuads(Image, quads_, Script.BlendMode);
 }

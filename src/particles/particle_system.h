@@ -30,6 +30,8 @@ struct TEmitterPoint {
 };
 using TEmitters = std::vector<TEmitterPoint>;
 
+// One particle's whole state, as it is read or written one at a time (births,
+// tests, tools). The system stores its particles field by field (see below).
 struct TParticle {
   float Frame, FrameSpeed;
   float X, Y;
@@ -59,8 +61,15 @@ class TXObject {
 class TXParticleSystem : public TXObject {
  public:
   static constexpr int kDefaultCapacity = 5000;
+  // A drawn particle covers at most this many pixels from its centre to a
+  // side, whatever its scale: larger quads only cost fill (or break SDL's rasteriser).
+  static constexpr float kMaxDrawnHalfSide = 1024;
+  // One system draws at most this many screens' worth of pixels a frame; the
+  // rest of its particles are skipped (no shipped effect covers half a screen).
+  static constexpr float kMaxCoveredScreens = 4;
 
   explicit TXParticleSystem(int capacity = kDefaultCapacity);
+  ~TXParticleSystem() override;
   TXParticleSystem(const TXParticleSystem&) = delete;
   TXParticleSystem& operator=(const TXParticleSystem&) = delete;
 
@@ -82,12 +91,17 @@ class TXParticleSystem : public TXObject {
   bool LoadFromArchive(const plat::Archive& archive, std::string_view recordName);
   bool LoadFromStream(std::istream& stream);
 
+  // The live particle at index (0..ParticleCount-1, oldest first), copied out.
+  TParticle Particle(int index) const;
+  std::vector<TParticle> LiveParticles() const;
+  // Overwrites a live particle; AddParticle appends one (false when full).
+  void SetParticle(int index, const TParticle& particle);
+  bool AddParticle(const TParticle& particle);
+
   // What the last Render submitted, in drawing order.
   std::span<const plat::Canvas::Quad> SubmittedQuads() const { return quads_; }
-  std::span<const TParticle> LiveParticles() const { return {Particles.get(), std::size_t(ParticleCount)}; }
 
   const plat::Image* Image = nullptr;  // not owned
-  const std::unique_ptr<TParticle[]> Particles;  // live ones first, oldest first
   const int Capacity;
   TParticleScript Script;
   TEmitters Emitters;
@@ -97,9 +111,17 @@ class TXParticleSystem : public TXObject {
   int ParticleCount = 0;
 
  private:
+  // Particles live in blocks of kLanes, each field a short array of its own,
+  // so the per-frame pass runs over each field as a short array, without a branch per particle.
+  static constexpr int kLanes = 16;
+  struct Block;
+
   void AdvanceParticles(float dt);
   void EmitParticle();
+  void Store(int index, const TParticle& p);
+  void MoveParticle(int from, int to);
 
+  std::unique_ptr<Block[]> blocks_;
   std::vector<plat::Canvas::Quad> quads_;  // reused every frame
 };
 

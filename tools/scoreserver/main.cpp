@@ -1,7 +1,9 @@
 // scoreserver: the game's score server. Hands out one-use tokens, takes
-// score records and shows the tables as web pages.
+// score records and shows the tables as web pages. Several of them may
+// share one PostgreSQL database behind a load balancer.
 //
-//   scoreserver [--port N] [--bind HOST] [--db PATH] [--key K]
+//   scoreserver [--port N] [--bind HOST] [--db PATH|URL] [--key K] [more options: --help]
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,19 +24,25 @@ namespace {
 int Usage(const char* why) {
   if (why) std::fprintf(stderr, "scoreserver: %s\n", why);
   std::fprintf(stderr,
-               "usage: scoreserver [--port N] [--bind HOST] [--db PATH] [--key K]\n"
-               "  --port N     port to listen on, 0 picks a free one (default 8080)\n"
-               "  --bind HOST  address to listen on (default 127.0.0.1)\n"
-               "  --db PATH    SQLite file of the scores (default scores.db)\n"
-               "  --key K      the one-character key value the game sends (default \"%s\")\n",
+               "usage: scoreserver [options]\n"
+               "  --port N               port to listen on, 0 picks a free one (default 8080)\n"
+               "  --bind HOST            address to listen on (default 127.0.0.1)\n"
+               "  --db PATH|URL          SQLite file (default scores.db), or a PostgreSQL address:\n"
+               "                         postgresql://user@host/dbname or \"host=... dbname=...\"\n"
+               "  --key K                the one-character key value the game sends (default \"%s\")\n"
+               "  --workers N            requests answered at once (default twice the cores, at least 4)\n"
+               "  --db-connections N     PostgreSQL connections held (default: as many as workers)\n"
+               "  --tokens-per-minute N  tokens one address may get per minute, 0 for no limit (default 60)\n"
+               "  --max-per-address N    open connections from one address (default 64)\n"
+               "  --trust-forwarded-for  behind a load balancer: the client is the last X-Forwarded-For entry\n",
                DRAINFALL_SCORE_KEY);
   return 2;
 }
 
-bool ParsePort(const std::string& text, int& port) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  port = std::stoi(text);
-  return port <= 65535;
+bool ParseNumber(const std::string& text, int max, int& value) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = std::stoi(text);
+  return value <= max;
 }
 
 }  // namespace
@@ -44,13 +52,32 @@ int main(int argc, char** argv) {
   std::string host = "127.0.0.1";
   std::string db = "scores.db";
   std::string key = DRAINFALL_SCORE_KEY;
+  scoreserver::FrontLimits limits;
+  scoreserver::TokenRules rules;
+  int connections = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") return Usage(nullptr), 0;
+    if (arg == "--trust-forwarded-for") {
+      limits.trustForwardedFor = true;
+      continue;
+    }
     if (i + 1 >= argc) return Usage(("missing value after " + arg).c_str());
     const std::string value = argv[++i];
     if (arg == "--port") {
-      if (!ParsePort(value, port)) return Usage("the port must be a number from 0 to 65535");
+      if (!ParseNumber(value, 65535, port)) return Usage("the port must be a number from 0 to 65535");
+    } else if (arg == "--workers") {
+      if (!ParseNumber(value, 1024, limits.workers) || limits.workers < 1)
+        return Usage("--workers takes a number from 1 to 1024");
+    } else if (arg == "--db-connections") {
+      if (!ParseNumber(value, 1024, connections) || connections < 1)
+        return Usage("--db-connections takes a number from 1 to 1024");
+    } else if (arg == "--tokens-per-minute") {
+      if (!ParseNumber(value, 1000000, rules.perAddressPerMinute))
+        return Usage("--tokens-per-minute takes a number, 0 for no limit");
+    } else if (arg == "--max-per-address") {
+      if (!ParseNumber(value, 100000, limits.maxPerAddress) || limits.maxPerAddress < 1)
+        return Usage("--max-per-address takes a number from 1 to 100000");
     } else if (arg == "--bind") {
       host = value;
     } else if (arg == "--db") {
@@ -73,20 +100,26 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
+  if (limits.workers <= 0) limits.workers = std::max(4, int(std::thread::hardware_concurrency()) * 2);
+  if (connections <= 0) connections = limits.workers;
+  const bool postgres = scoreserver::ScoreStore::IsPostgres(db);
+  const std::string where = postgres ? scoreserver::DescribePostgres(db) : db;
+
   std::string error;
-  auto store = scoreserver::ScoreStore::Open(db, &error);
+  auto store = scoreserver::ScoreStore::Open(db, &error, rules, connections);
   if (!store) {
-    std::fprintf(stderr, "scoreserver: cannot use the score file %s: %s\n", db.c_str(), error.c_str());
+    std::fprintf(stderr, "scoreserver: cannot use the %s %s: %s\n", postgres ? "database" : "score file", where.c_str(),
+                 error.c_str());
     return 1;
   }
   scoreserver::ScoreService service(*store, key[0]);
-  scoreserver::HttpFront front(service);
+  scoreserver::HttpFront front(service, limits);
   const int bound = front.Bind(host, port);
   if (bound < 0) {
     std::fprintf(stderr, "scoreserver: cannot listen on %s port %d\n", host.c_str(), port);
     return 1;
   }
-  std::printf("scoreserver: listening on http://%s:%d/ (scores in %s)\n", host.c_str(), bound, db.c_str());
+  std::printf("scoreserver: listening on http://%s:%d/ (scores in %s)\n", host.c_str(), bound, where.c_str());
   std::fflush(stdout);
 
   std::thread stopper([&] {

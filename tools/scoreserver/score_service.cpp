@@ -94,19 +94,35 @@ std::string HtmlEscape(std::string_view text) {
   return out;
 }
 
-Reply ScoreService::Handle(const Params& params) {
+Reply ScoreService::Handle(const Params& params, const std::string& address) {
   if (One(params, "prg") != "Drainfall") return Refuse(400, "unknown program");
-  if (params.count("version")) return Version();
+  if (params.count("version")) return Version(address);
   if (params.count("hs")) return Submit(params);
   if (params.count("show")) return Show(params);
   return Refuse(400, "unknown request");
 }
 
-Reply ScoreService::Version() {
-  // The fifth field is the token; the game reads nothing else.
-  Reply r;
-  r.body = "OK|Drainfall|1|scores|" + tokens_.Issue() + "|";
-  return r;
+Reply ScoreService::Version(const std::string& address) {
+  // A clash of two random tokens is all but impossible; a few tries cover it.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::string token = NewToken();
+    switch (store_.IssueToken(token, address)) {
+      case TokenIssue::Issued: {
+        // The fifth field is the token; the game reads nothing else.
+        Reply r;
+        r.body = "OK|Drainfall|1|scores|" + token + "|";
+        return r;
+      }
+      case TokenIssue::AddressBusy: return Refuse(429, "too many tokens for this address, try again in a minute");
+      case TokenIssue::Failed: break;
+    }
+  }
+  return Refuse(500, "server error");
+}
+
+Reply ScoreService::Health() {
+  if (store_.Healthy()) return Reply{200, "text/plain; charset=utf-8", "OK\n"};
+  return Refuse(503, "database not answering");
 }
 
 Reply ScoreService::Submit(const Params& params) {
@@ -119,8 +135,11 @@ Reply ScoreService::Submit(const Params& params) {
   std::string why;
   auto parsed = ParseRecord(persist::DecodeText(*code), key_, &why);
   if (!parsed) return Refuse(400, why);
-  if (!tokens_.Redeem(parsed->token)) return Refuse(403, "unknown or used token");
-  if (!store_.Add(parsed->row, &why)) return Refuse(500, "could not store the score");
+  switch (store_.Redeem(parsed->token, parsed->row)) {
+    case Redemption::Stored: break;
+    case Redemption::UnknownToken: return Refuse(403, "unknown or used token");
+    case Redemption::Failed: return Refuse(500, "could not store the score");
+  }
   Reply r;
   r.body = "OK\n";
   return r;

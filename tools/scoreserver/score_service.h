@@ -45,19 +45,19 @@ class ScoreService {
   ScoreService(ScoreStore& store, char key) : store_(store), key_(key) {}
 
   // The script's one address; params are the decoded query (a bare word such
-  // as "version" has an empty value).
-  Reply Handle(const Params& params);
-
-  TokenBook& Tokens() { return tokens_; }
+  // as "version" has an empty value); address is the client's, for the cap
+  // on tokens per minute.
+  Reply Handle(const Params& params, const std::string& address = "local");
+  // For load balancers: 200 while the database answers, 503 otherwise.
+  Reply Health();
 
  private:
-  Reply Version();
+  Reply Version(const std::string& address);
   Reply Submit(const Params& params);
   Reply Show(const Params& params);
 
   ScoreStore& store_;
   char key_;
-  TokenBook tokens_;
 };
 
 }  // namespace scoreserver

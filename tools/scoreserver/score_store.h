@@ -1,15 +1,15 @@
 #pragma once
-// The score server's memory: the submitted scores (SQLite) and the one-use
-// tokens handed out by the version query.
-#include <chrono>
-#include <deque>
+// The score server's memory: the submitted scores and the one-use tokens
+// handed out by the version query. Both live in the database, so several
+// server processes on one database act as one server.
+//
+// Two engines behind one interface: an SQLite file (the default, one
+// machine) and PostgreSQL through libpq (any number of machines).
 #include <map>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
-
-struct sqlite3;
 
 namespace scoreserver {
 
@@ -20,46 +20,71 @@ struct ScoreRow {
   std::string country;
 };
 
-// One SQLite file; every statement is prepared with bound values. Safe to
-// use from several threads (one lock around the connection).
+// The layout of the tables this server writes; a later layout migrates
+// older databases up from the number stored in them.
+inline constexpr int kSchemaVersion = 1;
+
+struct TokenRules {
+  // Outstanding tokens across every server on the database; the oldest give
+  // way first.
+  long long capacity = 10000;
+  // Seconds a token may wait for its score; 0 makes every token stale at once.
+  double lifetimeSeconds = 15 * 60;
+  // Tokens one address may be given per minute; 0 for no limit.
+  int perAddressPerMinute = 60;
+};
+
+enum class TokenIssue { Issued, AddressBusy, Failed };
+enum class Redemption { Stored, UnknownToken, Failed };
+
 class ScoreStore {
  public:
-  // nullptr and a reason when the file cannot be opened or is not ours.
-  static std::unique_ptr<ScoreStore> Open(const std::string& path, std::string* error);
-  ~ScoreStore();
+  // "postgresql://..." / "postgres://..." or a libpq keyword string
+  // ("host=... dbname=...") opens PostgreSQL; anything else is an SQLite file.
+  // The tables are made when missing. nullptr and a reason when the
+  // database cannot be reached or is not ours.
+  static std::unique_ptr<ScoreStore> Open(const std::string& where, std::string* error,
+                                          const TokenRules& rules = {}, int connections = 4);
+  static bool IsPostgres(const std::string& where);
+
+  virtual ~ScoreStore() = default;
   ScoreStore(const ScoreStore&) = delete;
   ScoreStore& operator=(const ScoreStore&) = delete;
 
-  bool Add(const ScoreRow& row, std::string* error);
+  // A score without a token (tools, tests).
+  virtual bool Add(const ScoreRow& row, std::string* error) = 0;
   // Best first; equal scores in the order they arrived.
-  std::vector<ScoreRow> Top(int type, int limit);
+  virtual std::vector<ScoreRow> Top(int type, int limit) = 0;
 
- private:
-  explicit ScoreStore(sqlite3* db) : db_(db) {}
-  sqlite3* db_;
-  std::mutex mutex_;
+  // Stores token for address unless the address had its share this minute.
+  // Expired and surplus tokens are dropped on the way.
+  virtual TokenIssue IssueToken(const std::string& token, const std::string& address) = 0;
+  // Uses the token up and stores the row in one atomic step: the row is
+  // stored exactly when the token was outstanding, once, whichever server
+  // and however many at the same moment try.
+  virtual Redemption Redeem(const std::string& token, const ScoreRow& row) = 0;
+
+  // How many rows each name starting with prefix has (the load tool's
+  // check that every accepted score is stored once).
+  virtual std::map<std::string, int> NameCounts(const std::string& prefix) = 0;
+
+  // True when the database answers.
+  virtual bool Healthy() = 0;
+  virtual int SchemaVersionStored() = 0;
+
+ protected:
+  explicit ScoreStore(const TokenRules& rules) : rules_(rules) {}
+  TokenRules rules_;
 };
 
-// Tokens are random, used once and forgotten after a while; only so many
-// may wait at a time, the oldest giving way first.
-class TokenBook {
- public:
-  using Clock = std::chrono::steady_clock;
-  explicit TokenBook(std::size_t capacity = 10000, Clock::duration lifetime = std::chrono::minutes(15))
-      : capacity_(capacity), lifetime_(lifetime) {}
+std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, const TokenRules& rules, std::string* error);
+std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& conninfo, const TokenRules& rules, int connections,
+                                              std::string* error);
 
-  std::string Issue();
-  // True once for a token that was issued and has not expired.
-  bool Redeem(const std::string& token);
+// Where a PostgreSQL connection string leads, without its password.
+std::string DescribePostgres(const std::string& conninfo);
 
- private:
-  void DropExpired(Clock::time_point now);
-
-  std::size_t capacity_;
-  Clock::duration lifetime_;
-  std::mutex mutex_;
-  std::map<std::string, Clock::time_point> issued_;
-  std::deque<std::pair<std::string, Clock::time_point>> order_;
-};
+// A fresh random token: 20 letters and digits from the system's random source.
+std::string NewToken();
 
 }  // namespace scoreserver

@@ -25,6 +25,11 @@ bool RendererTakesCustomBlend(SDL_Renderer* renderer) {
   return ok;
 }
 
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
+}
+
 // The mode to try first for a code on this renderer.
 SDL_BlendMode FirstChoice(BlendCode code, bool custom) {
   const SDL_BlendMode exact = ExactBuiltinBlend(code);
@@ -38,7 +43,10 @@ SDL_BlendMode FirstChoice(BlendCode code, bool custom) {
 
 }  // namespace
 
-Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer), customBlend_(RendererTakesCustomBlend(renderer)) {}
+Canvas::Canvas(SDL_Renderer* renderer)
+    : renderer_(renderer),
+      customBlend_(RendererTakesCustomBlend(renderer)),
+      quadsOneByOne_(IsSoftwareRenderer(renderer)) {}
 
 Canvas::~Canvas() = default;
 
@@ -119,6 +127,27 @@ void Canvas::DrawRotate(const Image* image, int pattern, float cx, float cy, flo
 
 void Canvas::DrawQuads(const Image* image, std::span<const Quad> quads, BlendCode blend) {
   if (!image || !image->texture || quads.empty() || image->textureWidth <= 0 || image->textureHeight <= 0) return;
+  if (quadsOneByOne_) {
+    // The tint goes on the texture quad by quad; blend and sampling are set once.
+    Prepare(image, kWhite, blend);
+    SDL_Texture* texture = image->texture;
+    for (const Quad& q : quads) {
+      if (q.scale == 0.0f) continue;
+      float scale = q.scale, angle = q.angle;
+      if (scale < 0.0f) {  // as in DrawRotate: a negative scale is half a turn
+        scale = -scale;
+        angle += std::numbers::pi_v<float>;
+      }
+      const SDL_Rect src = ToSdl(image->PatternRect(q.pattern));
+      const float w = float(src.w) * scale, h = float(src.h) * scale;
+      const SDL_FRect dest{q.cx - w * 0.5f, q.cy - h * 0.5f, w, h};
+      SDL_SetTextureColorMod(texture, RedOf(q.color), GreenOf(q.color), BlueOf(q.color));
+      SDL_SetTextureAlphaMod(texture, AlphaOf(q.color));
+      SDL_RenderCopyExF(renderer_, texture, &src, &dest, double(angle) * 180.0 / std::numbers::pi, nullptr,
+                        SDL_FLIP_NONE);
+    }
+    return;
+  }
   vertices_.clear();
   indices_.clear();
   vertices_.reserve(quads.size() * 4);

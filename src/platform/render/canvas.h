@@ -55,6 +55,11 @@ class Canvas {
     Argb color;
   };
   void DrawQuads(const Image* image, std::span<const Quad> quads, BlendCode blend);
+  // How DrawQuads reaches the renderer: one copy per quad, or all quads in one
+  // geometry call. SDL's software renderer copies faster than it fills
+  // triangles; a GPU takes one call best. The canvas picks by its renderer.
+  bool QuadsOneByOne() const { return quadsOneByOne_; }
+  void SetQuadsOneByOne(bool on) { quadsOneByOne_ = on; }
 
   void FillRect(const FRect& rect, Argb color, BlendCode blend = kBlendAlpha);
   void FrameRect(const FRect& rect, Argb color, BlendCode blend = kBlendAlpha);
@@ -70,6 +75,7 @@ class Canvas {
   SDL_Renderer* renderer_;
   bool antialias_ = true;
   bool customBlend_;  // the renderer takes composed blend modes
+  bool quadsOneByOne_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

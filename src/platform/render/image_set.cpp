@@ -33,6 +33,24 @@ bool ReadInt(const nlohmann::json& entry, const char* key, int fallback, int* ou
   return true;
 }
 
+// The size in a PNG's header (signature, then IHDR first); false for
+// anything else.
+bool PngSize(const std::vector<std::uint8_t>& bytes, int* width, int* height) {
+  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 33 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return false;
+  auto u32 = [&](std::size_t at) {
+    return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+           (std::uint32_t(bytes[at + 2]) << 8) | std::uint32_t(bytes[at + 3]);
+  };
+  if (u32(8) != 13 || std::string_view(reinterpret_cast<const char*>(&bytes[12]), 4) != "IHDR") return false;
+  const std::uint32_t w = u32(16), h = u32(20);
+  // Beyond this a picture could not become a texture anyway.
+  if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+  *width = int(w);
+  *height = int(h);
+  return true;
+}
+
 }  // namespace
 
 Rect Image::PatternRect(int pattern) const {
@@ -54,12 +72,31 @@ void ImageSet::Clear() {
 Image* ImageSet::Find(std::string_view name) const {
   // Newest first: a later archive's picture of the same name takes over.
   for (auto it = images_.rbegin(); it != images_.rend(); ++it)
-    if (EqualsNoCase((*it)->name, name)) return it->get();
+    if (EqualsNoCase((*it)->name, name)) return Decoded(it->get());
   return nullptr;
 }
 
 Image* ImageSet::At(int index) const {
-  return index >= 0 && index < int(images_.size()) ? images_[index].get() : nullptr;
+  return index >= 0 && index < int(images_.size()) ? Decoded(images_[index].get()) : nullptr;
+}
+
+Image* ImageSet::Decoded(Image* image) const {
+  if (image->encoded.empty()) return image;
+  const std::vector<std::uint8_t> bytes = std::move(image->encoded);
+  image->encoded.clear();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  std::string error;
+  if (!surface) {
+    error = std::string("does not decode: ") + IMG_GetError();
+  } else if (surface->w != image->textureWidth || surface->h != image->textureHeight) {
+    error = "decodes to another size than its header gives";
+  } else {
+    MakeTexture(*image, surface, &error);
+  }
+  if (surface) SDL_FreeSurface(surface);
+  if (!image->texture) SDL_Log("picture \"%s\" %s; it is not drawn", image->name.c_str(), error.c_str());
+  return image;
 }
 
 void ImageSet::SetSmooth(bool smooth) {
@@ -68,10 +105,9 @@ void ImageSet::SetSmooth(bool smooth) {
     SDL_SetTextureScaleMode(image->texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
-bool ImageSet::AddSurface(const std::string& name, SDL_Surface* surface, int patternWidth, int patternHeight,
-                          int patternCount, std::string* error) {
-  if (!surface) return Fail(error, "Picture \"" + name + "\" has no pixels");
-  const int w = surface->w, h = surface->h;
+bool ImageSet::SetGrid(Image& image, int w, int h, int patternWidth, int patternHeight, int patternCount,
+                       std::string* error) {
+  const std::string& name = image.name;
   if (w <= 0 || h <= 0) return Fail(error, "Picture \"" + name + "\" is empty");
   if (patternWidth < 0 || patternHeight < 0 || patternWidth > w || patternHeight > h)
     return Fail(error, "Picture \"" + name + "\": pattern size " + std::to_string(patternWidth) + "x" +
@@ -84,6 +120,17 @@ bool ImageSet::AddSurface(const std::string& name, SDL_Surface* surface, int pat
     return Fail(error, "Picture \"" + name + "\": " + std::to_string(patternCount) + " patterns do not fit its " +
                            std::to_string(cells) + " cells");
 
+  image.textureWidth = w;
+  image.textureHeight = h;
+  image.patternWidth = pw;
+  image.patternHeight = ph;
+  image.patternCount = patternCount > 0 ? patternCount : cells;
+  image.columns = columns;
+  return true;
+}
+
+bool ImageSet::MakeTexture(Image& image, SDL_Surface* surface, std::string* error) const {
+  const std::string& name = image.name;
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!converted) return Fail(error, "Picture \"" + name + "\": " + SDL_GetError());
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, converted);
@@ -91,16 +138,17 @@ bool ImageSet::AddSurface(const std::string& name, SDL_Surface* surface, int pat
   if (!texture) return Fail(error, "Picture \"" + name + "\": cannot make a texture: " + SDL_GetError());
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  image.texture = texture;
+  return true;
+}
 
+bool ImageSet::AddSurface(const std::string& name, SDL_Surface* surface, int patternWidth, int patternHeight,
+                          int patternCount, std::string* error) {
+  if (!surface) return Fail(error, "Picture \"" + name + "\" has no pixels");
   auto image = std::make_unique<Image>();
   image->name = name;
-  image->texture = texture;
-  image->textureWidth = w;
-  image->textureHeight = h;
-  image->patternWidth = pw;
-  image->patternHeight = ph;
-  image->patternCount = patternCount > 0 ? patternCount : cells;
-  image->columns = columns;
+  if (!SetGrid(*image, surface->w, surface->h, patternWidth, patternHeight, patternCount, error)) return false;
+  if (!MakeTexture(*image, surface, error)) return false;
   images_.push_back(std::move(image));
   return true;
 }
@@ -148,8 +196,18 @@ bool ImageSet::LoadFromArchive(const Archive& archive, std::string* error) {
       return Fail(error, where + ": picture \"" + pictureName + "\": record \"" + record->get<std::string>() +
                              "\" cannot be read: " + archive.Error());
     std::string why;
-    if (!AddFromMemory(pictureName, bytes->data(), bytes->size(), pw, ph, count, &why))
-      return Fail(error, where + ": " + why);
+    int w = 0, h = 0;
+    if (!PngSize(*bytes, &w, &h)) {
+      // Not a PNG we can size without decoding (a JPEG, or junk): decode now.
+      if (!AddFromMemory(pictureName, bytes->data(), bytes->size(), pw, ph, count, &why))
+        return Fail(error, where + ": " + why);
+      continue;
+    }
+    auto image = std::make_unique<Image>();
+    image->name = pictureName;
+    if (!SetGrid(*image, w, h, pw, ph, count, &why)) return Fail(error, where + ": " + why);
+    image->encoded = std::move(*bytes);
+    images_.push_back(std::move(image));
   }
   return true;
 }

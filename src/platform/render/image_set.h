@@ -2,6 +2,7 @@
 // Named pictures with a pattern grid. An archive lists its pictures in the
 // record "images.json" (see docs/formats.md); patterns are laid out left to
 // right, top to bottom, pattern width x pattern height each.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,6 +29,11 @@ struct Image {
 
   // Source rectangle of a pattern in the texture; the index wraps into range.
   Rect PatternRect(int pattern) const;
+
+  // A picture read from an archive stays encoded until it is first looked up
+  // (ImageSet::Find or At): start-up only reads sizes, and pictures the
+  // player never sees are never decoded.
+  std::vector<std::uint8_t> encoded;
 };
 
 class ImageSet {
@@ -52,7 +58,9 @@ class ImageSet {
                   int patternCount, std::string* error);
 
   // Lookup by name, any case; nullptr when unknown. When a name was added
-  // twice the newer picture answers (the older one stays valid).
+  // twice the newer picture answers (the older one stays valid). A picture
+  // still encoded is decoded here; one that does not decode has no texture
+  // (it draws nothing) and is reported once.
   Image* Find(std::string_view name) const;
   int Count() const { return int(images_.size()); }
   Image* At(int index) const;
@@ -62,6 +70,12 @@ class ImageSet {
   void Clear();
 
  private:
+  // Pattern sizes checked against the picture; fills the image's grid.
+  static bool SetGrid(Image& image, int width, int height, int patternWidth, int patternHeight, int patternCount,
+                      std::string* error);
+  bool MakeTexture(Image& image, SDL_Surface* surface, std::string* error) const;
+  Image* Decoded(Image* image) const;
+
   SDL_Renderer* renderer_;
   bool smooth_ = true;
   std::vector<std::unique_ptr<Image>> images_;
