@@ -1,5 +1,4 @@
 // The question before every high-score table is cleared.
-#include "platform/core/keys.h"
 #include "screens/game_menu.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
@@ -22,10 +21,7 @@ class TClearScoresScreen : public TMenuScreen {
     SlideFromRight("scr_clear");
   }
   void Enter() override { Host().ShowForm("scr_clear"); }
-  void Update() override {
-    if (Released(plat::vk::Escape)) Click("b_clear_no");
-    else if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click("b_clear_yes");
-  }
+  void Update() override { AnswerKeys("b_clear_yes", "b_clear_no"); }
   void Leave() override { Host().HideForm("scr_clear"); }
   bool CloseRequested() override { return AskToLeave(gsClearScores, gsExitGame); }
   const TSparkleRow& Sparkles() const override { return kSparklesDialog; }

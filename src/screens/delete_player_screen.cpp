@@ -1,5 +1,4 @@
 // The question before a profile is deleted.
-#include "platform/core/keys.h"
 #include "screens/game_menu.h"
 #include "screens/globals.h"
 #include "screens/profiles.h"
@@ -27,10 +26,7 @@ class TDeletePlayerScreen : public TMenuScreen {
     Host().ShowForm("scr_delete");
     Host().C("delete_name").Caption = Settings.Players[Settings.CurrentPlayer].Name;
   }
-  void Update() override {
-    if (Released(plat::vk::Escape)) Click("b_delete_no");
-    else if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click("b_delete_yes");
-  }
+  void Update() override { AnswerKeys("b_delete_yes", "b_delete_no"); }
   void Leave() override { Host().HideForm("scr_delete"); }
   bool CloseRequested() override { return AskToLeave(gsDeletePlayer, gsExitGame); }
   const TSparkleRow& Sparkles() const override { return kSparklesDialog; }

@@ -1,5 +1,4 @@
 // The question before the game closes: yes leads to the share screen.
-#include "platform/core/keys.h"
 #include "screens/game_menu.h"
 #include "screens/screen_factories.h"
 
@@ -25,10 +24,7 @@ class TExitGameScreen : public TMenuScreen {
     }
   }
   void Enter() override { Host().ShowForm("scr_exitgame"); }
-  void Update() override {
-    if (Released(plat::vk::Escape)) Click("b_exit_no");
-    else if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click("b_exit_yes");
-  }
+  void Update() override { AnswerKeys("b_exit_yes", "b_exit_no"); }
   void Leave() override { Host().HideForm("scr_exitgame"); }
   const TSparkleRow& Sparkles() const override { return kSparklesExitGame; }
 };

@@ -1,5 +1,4 @@
 // The question whether to leave the running game for the menu.
-#include "platform/core/keys.h"
 #include "screens/game_menu.h"
 #include "screens/screen_factories.h"
 #include "screens/sound_bank.h"
@@ -31,10 +30,7 @@ class TExitToMenuScreen : public TSceneScreen {
     Host().SetCursorVisible(true);
     Host().ShowForm("scr_exittomm");
   }
-  void Update() override {
-    if (Released(plat::vk::Escape)) Click("b_exitmm_no");
-    else if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click("b_exitmm_yes");
-  }
+  void Update() override { AnswerKeys("b_exitmm_yes", "b_exitmm_no"); }
   void Leave() override { Host().HideForm("scr_exittomm"); }
   const TSparkleRow& Sparkles() const override { return kSparklesTop; }
 };

@@ -4,6 +4,7 @@
 
 #include "game/booble.h"
 #include "game/game_level.h"
+#include "platform/core/keys.h"
 #include "platform/gui/gui.h"
 #include "platform/render/canvas.h"
 #include "platform/render/font_set.h"
@@ -89,6 +90,11 @@ void TScreen::Go(TScreenState from, TScreenState to, bool sound) {
   if (sound) host_.PlaySound("check");
   host_.Menu().LeaveState(from);
   host_.Menu().EnterState(to);
+}
+
+void TScreen::AnswerKeys(const std::string& yesButton, const std::string& noButton) {
+  if (Released(plat::vk::Escape)) Click(noButton);
+  else if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click(yesButton);
 }
 
 bool TScreen::AskToLeave(TScreenState from, TScreenState question) {

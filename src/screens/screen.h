@@ -77,6 +77,8 @@ class TScreen {
   void OnClick(const std::string& name, std::function<void()> action);
   // Leave one screen for another, with the click sound unless told otherwise.
   void Go(TScreenState from, TScreenState to, bool sound = true);
+  // A question's keys: Esc answers no, Enter or Space yes.
+  void AnswerKeys(const std::string& yesButton, const std::string& noButton);
   // The window's close box on a menu: leave this screen for the exit question.
   bool AskToLeave(TScreenState from, TScreenState question);
   // Animated controls by name; a control the layouts lack is skipped.

@@ -2,7 +2,6 @@
 // table when the score made it in.
 #include <algorithm>
 
-#include "platform/core/keys.h"
 #include "screens/game_menu.h"
 #include "screens/globals.h"
 #include "screens/profiles.h"
@@ -25,10 +24,7 @@ class TSendScoreScreen : public TSceneScreen {
     Grow("scr_sendscore");
   }
   void Enter() override { Host().ShowForm("scr_sendscore"); }
-  void Update() override {
-    if (Released(plat::vk::Escape)) Click("b_sendscore_no");
-    else if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click("b_sendscore_yes");
-  }
+  void Update() override { AnswerKeys("b_sendscore_yes", "b_sendscore_no"); }
   void Leave() override { Host().HideForm("scr_sendscore"); }
   const TSparkleRow& Sparkles() const override { return kSparklesInGame; }
 
