@@ -103,6 +103,11 @@ int RunGame(const Options& options, const char* argv0) {
   const std::filesystem::path startDir = std::filesystem::current_path();
 
   plat::WatchQuitSignals();
+#ifdef DRAINFALL_APP_ID
+  // The desktop matches the window to its entry and icon by this name.
+  setenv("SDL_VIDEO_X11_WMCLASS", DRAINFALL_APP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", DRAINFALL_APP_ID, 0);
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     plat::ShowMessage("Drainfall", "Failed to initialize device!", plat::MessageKind::Error);
     std::fprintf(stderr, "drainfall: %s\n", SDL_GetError());
