@@ -32,6 +32,8 @@ class GameFoldersTest : public ::testing::Test {
   testing_support::TempDir temp_;
 };
 
+}  // namespace
+
 TEST_F(GameFoldersTest, ChoosesDataAndSaveFolders) {
   struct Case {
     const char* what;
