@@ -138,8 +138,8 @@ int RunGame(const Options& options, const char* argv0) {
         if (plat::QuitSignal() != 0) {
           // The session is ending: keep what the player has, skip the
           // goodbyes (share screen, web page) and leave at once.
-          SDL_Log("signal %d: saving and quitting", plat::QuitSignal());
-          form.SaveConfig();
+          form.SaveConfig();  // first: the output may be gone with the terminal
+          SDL_Log("signal %d: saved and quitting", plat::QuitSignal());
           break;
         }
         events.clear();

@@ -24,6 +24,9 @@ void WatchQuitSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocking wait returns and the loop looks
   for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);
+  // Ctrl+C on "drainfall | tee log" ends the reader too; a write to the dead
+  // pipe must fail, not kill the game before it has saved.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 int QuitSignal() { return gQuitSignal; }
