@@ -93,6 +93,8 @@ TEST(Startup, BrokenOrMissingArchivesFailWithTheDeviceMessage) {
     const auto run = RunGame({"--headless", "--dir", game.Dir().string(), "--frames", "3"});
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("Failed to initialize device!"), std::string::npos) << run.output;
+    // The message names the file to blame.
+    EXPECT_NE(run.output.find(file, run.output.find("Failed to initialize device!")), std::string::npos) << run.output;
   }
 }
 
@@ -109,4 +111,24 @@ TEST(Startup, BadOptionsAreRefusedWithUsage) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("usage:"), std::string::npos);
   }
+}
+
+TEST(Startup, VersionAndHelpAnswerAndQuit) {
+  const auto version = RunGame({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, std::string("drainfall ") + DRAINFALL_VERSION + "\n");
+
+  const auto help = RunGame({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  // The player's options come first, the testing ones under their own heading,
+  // then where the files live.
+  const auto dir = help.output.find("--dir");
+  const auto testing = help.output.find("Testing options:");
+  const auto headless = help.output.find("--headless");
+  const auto files = help.output.find("XDG_DATA_HOME");
+  ASSERT_NE(dir, std::string::npos) << help.output;
+  ASSERT_NE(testing, std::string::npos) << help.output;
+  EXPECT_LT(dir, testing);
+  EXPECT_LT(testing, headless);
+  EXPECT_NE(files, std::string::npos) << help.output;
 }

@@ -143,7 +143,9 @@ TEST(ScoreServerSettings, GoodLinesOverrideAndBadLinesAreSkipped) {
 
 TEST(ScoreServerSettings, TheBuildValuesAreUsable) {
   const auto s = sc::BuildSettings();
-  EXPECT_FALSE(s.server.empty());
+  // No server unless the build names one (then it is usable as given).
+  EXPECT_EQ(s.server, sc::CleanServerAddress(DRAINFALL_BUILD_SCORE_SERVER));
+  EXPECT_EQ(s.server.empty(), std::string(DRAINFALL_BUILD_SCORE_SERVER).empty());
   EXPECT_NE(s.key, '\0');
   EXPECT_EQ(sc::HighScorePageUrl("http://h", 2), "http://h/cgi/version.pl?prg=Drainfall&show&type=2");
 }

@@ -13,7 +13,9 @@
 #include "app/sparkle_points.h"
 #include "game/booble.h"
 #include "common/rounding.h"
+#include "platform/core/game_folders.h"
 #include "platform/core/keys.h"
+#include "platform/core/paths.h"
 #include "platform/core/system.h"
 #include "screens/screens.h"
 
@@ -44,8 +46,10 @@ bool TForm1::DeviceInitialize(std::string* error) {
   Fonts = std::make_unique<plat::FontSet>();
   // Pictures, then fonts, archive by archive; the first failure stops it all.
   for (plat::Archive* archive : {&Archive, &Archive2, &Archive3}) {
-    if (!Images->LoadFromArchive(*archive, error)) return false;
-    if (!Fonts->LoadFromArchive(*archive, error)) return false;
+    if (!Images->LoadFromArchive(*archive, error) || !Fonts->LoadFromArchive(*archive, error)) {
+      if (error) *error = archive->Path() + ": " + *error;
+      return false;
+    }
   }
   return true;
 }
@@ -62,7 +66,8 @@ bool TForm1::FormCreate(const StartOptions& options) {
   // 2. The device, then every picture and font of the three archives.
   auto fail = [this](const std::string& why) {
     SDL_Log("start-up failed: %s", why.c_str());
-    plat::ShowMessage("Drainfall", "Failed to initialize device!", plat::MessageKind::Error);
+    // The player (or a packager) learns which file is to blame.
+    plat::ShowMessage("Drainfall", "Failed to initialize device!\n\n" + why, plat::MessageKind::Error);
     CurrentState = gsShare;
     terminated_ = true;
     return false;
@@ -70,10 +75,14 @@ bool TForm1::FormCreate(const StartOptions& options) {
   std::string error;
   if (!Archive.Open("Data\\data.fgg")) return fail(Archive.Error());
   if (!Archive2.Open("Data\\gdata.fgg")) return fail(Archive2.Error());
-  if (!Archive3.Open("data\\data1.fgg", plat::Archive::Mode::Update)) return fail(Archive3.Error());
+  // Nothing is ever written back, so an installed, read-only copy opens it for reading.
+  if (!Archive3.Open("data\\data1.fgg", plat::Archive::Mode::Update) &&
+      !Archive3.Open("data\\data1.fgg", plat::Archive::Mode::ReadOnly))
+    return fail(Archive3.Error());
   plat::DeviceOptions deviceOptions;
   deviceOptions.headless = options.headless;
   deviceOptions.software = options.software;
+  deviceOptions.iconFile = plat::ResolvePath("icons\\drainfall-64.png").string();
   if (!Device.Initialize(deviceOptions, &error)) return fail(error);
   MyCanvas = std::make_unique<plat::Canvas>(Device.Renderer());
   if (!DeviceInitialize(&error)) return fail(error);
@@ -143,7 +152,7 @@ bool TForm1::FormCreate(const StartOptions& options) {
 }
 
 void TForm1::LoadConfig() {
-  const persist::LoadReport report = persist::LoadConfig(kConfigFile, Settings);
+  const persist::LoadReport report = persist::LoadConfig(plat::SavePath(kConfigFile), Settings);
   if (report.found && !report.complete)
     SDL_Log("%s: %s; the rest keeps its defaults", kConfigFile, report.problem.c_str());
 }
@@ -152,7 +161,7 @@ void TForm1::SaveConfig() {
   Settings.FullScreen = Device.FullScreen();
   Settings.Antialias = MyCanvas ? MyCanvas->Antialias() : Settings.Antialias;
   std::string error;
-  if (persist::SaveConfig(kConfigFile, Settings, &error)) return;
+  if (plat::EnsureSaveFolder(&error) && persist::SaveConfig(plat::SavePath(kConfigFile), Settings, &error)) return;
   SDL_Log("%s", error.c_str());
   if (!saveFailureShown_) {
     saveFailureShown_ = true;

@@ -147,6 +147,8 @@ void WireProfileScreens(TForm1& form) {
   for (int i = 0; i < 3; ++i) OnClick(form, kTabs[i], [i] { ShowHighScoreTable(i, true); });
   m.Handlers[gsHighScores] = {[] {
                                 F().ShowForm("scr_highscore");
+                                // No score server, no online table to view.
+                                F().C("b_highscore_view").Enabled = ScoreServerConfigured();
                                 ShowHighScoreTable(ShownTable, false);
                               },
                               [] {

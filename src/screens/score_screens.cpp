@@ -13,14 +13,15 @@ using namespace kit;
 using plat::gui::Control;
 using plat::gui::Edit;
 
-// Both answers end the game; yes also sends the score.
-void FinishGame(bool send) {
+// Both answers end the game; yes also sends the score. Without a score
+// server the country screen ends it the same way, as a "no".
+void FinishGame(bool send, TScreenState from = gsSendScore) {
   TForm1& f = F();
   if (f.Menu.Fading) return;
   f.Bank.StopMusic(f.Bank.Music3);
   f.Bank.PlayMusic(f.Bank.Music1);
   f.PlaySound("check");
-  f.Menu.LeaveState(gsSendScore);
+  f.Menu.LeaveState(from);
   f.Menu.LeaveState(gsPlaying);
   const int rank = InsertScore(Settings.HighScores[std::min<int>(Difficulty, 2)], Settings.PlayerName, f.GetScore());
   if (rank > 0) {
@@ -71,7 +72,10 @@ void WireScoreScreens(TForm1& form) {
                              },
                              [] { F().HideForm("scr_yourscoreis"); }};
 
-  OnClick(form, "b_ycountry_next", [] { Go(gsYourCountry, gsSendScore); });
+  OnClick(form, "b_ycountry_next", [] {
+    if (ScoreServerConfigured()) Go(gsYourCountry, gsSendScore);
+    else FinishGame(false, gsYourCountry);
+  });
   m.Handlers[gsYourCountry] = {[] {
                                  TForm1& f = F();
                                  f.ShowForm("scr_ycountry");

@@ -33,6 +33,8 @@ void OpenDocument(const std::string& target);
 
 // Sends the finished game's score to the score server (network errors are silent).
 void SubmitScore();
+// A score server is set, by the build or by a "score_server.ini".
+bool ScoreServerConfigured();
 
 // Shows a high-score table on the high-score screen (with the click sound when asked).
 void ShowHighScoreTable(int difficulty, bool sound);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "platform/core/game_folders.h"
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
 #include "screens/score_submit.h"
@@ -60,12 +61,13 @@ void OpenPublisherLink() {
 
 namespace {
 
-// The build's server and key, or what "score_server.ini" in the game folder
-// says instead (read each time, so an edit needs no restart).
+// The build's server and key, or what "score_server.ini" says instead: the
+// player's own file in the save folder first, else the one in the game
+// folder (read each time, so an edit needs no restart).
 scores::ServerSettings ScoreServer() {
   std::vector<std::string> problems;
   scores::ServerSettings s =
-      scores::LoadSettings(plat::ResolvePath("score_server.ini"), scores::BuildSettings(), &problems);
+      scores::LoadSettings(plat::FindSettingsFile("score_server.ini"), scores::BuildSettings(), &problems);
   for (const auto& p : problems) SDL_Log("score_server.ini: %s (skipped)", p.c_str());
   return s;
 }
@@ -80,6 +82,8 @@ void SubmitScore() {
   entry.country = Settings.Country;
   scores::Submit(ScoreServer(), entry);
 }
+
+bool ScoreServerConfigured() { return !ScoreServer().server.empty(); }
 
 void OpenHighScorePage(int difficulty) {
   const scores::ServerSettings s = ScoreServer();

@@ -173,13 +173,13 @@ class Build {
         Error(where + ": " + why);
         continue;
       }
-      if (p.archive == "wdata") {
-        AddFile("wdata/" + p.name + ".png", std::move(png), where);
+      if (p.archive == "wdata" || p.archive == "icons") {
+        AddFile(p.archive + "/" + p.name + ".png", std::move(png), where);
         continue;
       }
       auto manifest = manifests.find(p.archive);
       if (manifest == manifests.end()) {
-        Error(where + ": unknown archive '" + p.archive + "' (data, gdata, data1 or wdata)");
+        Error(where + ": unknown archive '" + p.archive + "' (data, gdata, data1, wdata or icons)");
         continue;
       }
       const std::string record = "img/" + p.name + ".png";
@@ -349,6 +349,7 @@ class Build {
   }
 
   void PlayUrl() {
+    if (o_.homeUrl.empty()) return;  // no publisher page: no link file, nothing opens
     std::string text, why;
     if (!PlayUrlText(o_.homeUrl, &text, &why)) return Error("--home-url: " + why);
     AddFile("play.url", ToBytes(text), "play.url");
@@ -384,6 +385,11 @@ class Build {
       // A config.ini left from an earlier build may name pictures that are gone.
       std::error_code ec;
       fs::remove(o_.out / kShareConfigPath, ec);
+    }
+    if (o_.homeUrl.empty()) {
+      // A link left from a build that had a home page must not ship.
+      std::error_code ec;
+      fs::remove(o_.out / "play.url", ec);
     }
     if (!o_.contactSheet.empty()) check(WriteFileAtomic(o_.contactSheet, contactSheet_, &why));
     return ok;
