@@ -156,13 +156,17 @@ long long PlayersBeforeKeys(const LineReader& lines, long long counted) {
 }  // namespace
 
 LoadReport LoadConfig(const fs::path& file, SavedSettings& s) {
-  LoadReport report;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return report;
+  if (!in) return {};
   std::stringstream buffer;
   buffer << in.rdbuf();
+  return LoadConfigText(buffer.str(), s);
+}
+
+LoadReport LoadConfigText(const std::string& text, SavedSettings& s) {
+  LoadReport report;
   report.found = true;
-  LineReader lines(buffer.str());
+  LineReader lines(text);
 
   // Each value keeps its default when its line is missing or does not parse.
   auto problem = [&](const std::string& what) {

@@ -69,6 +69,8 @@ struct LoadReport {
 // leaves everything as it is. A short or damaged file keeps the defaults for
 // what could not be read; counts and the current player are brought into range.
 LoadReport LoadConfig(const std::filesystem::path& file, SavedSettings& s);
+// The same over the file's text (found is then always true).
+LoadReport LoadConfigText(const std::string& text, SavedSettings& s);
 
 // Copies a damaged file to "<file>.bad" (one copy, replaced each time) before
 // the next save overwrites it. Returns the copy's path, empty on failure.
