@@ -7,6 +7,7 @@
 #include "app/form1.h"
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
+#include "screens/score_sender.h"
 #include "screens/score_submit.h"
 #include "screens/screens.h"
 
@@ -72,14 +73,28 @@ scores::ServerSettings ScoreServer() {
 
 }  // namespace
 
-void SubmitScore() {
+namespace {
+
+scores::ScoreEntry CurrentEntry() {
   scores::ScoreEntry entry;
   entry.difficulty = Difficulty;
   entry.name = Settings.PlayerName;
   entry.score = Form1 ? Form1->GetScore() : 0;
   entry.country = Settings.Country;
-  scores::Submit(ScoreServer(), entry);
+  return entry;
 }
+
+scores::ScoreSender& Sender() {
+  static scores::ScoreSender sender;
+  return sender;
+}
+
+}  // namespace
+
+bool StartScoreSend() { return Sender().Start(ScoreServer(), CurrentEntry()); }
+bool ScoreSending() { return Sender().Busy(); }
+bool WaitForScoreSend(int ms) { return Sender().WaitFor(ms); }
+std::optional<scores::SubmitOutcome> TakeScoreSendOutcome() { return Sender().Poll(); }
 
 void OpenHighScorePage(int difficulty) {
   const scores::ServerSettings s = ScoreServer();
