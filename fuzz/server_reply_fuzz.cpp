@@ -1,6 +1,7 @@
 // The score server's version reply as the game reads it: the token it takes
 // never adds a field to the score record, and the record's code decodes back.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 #include "fuzz_kit.h"

@@ -163,10 +163,10 @@ LoadReport LoadConfig(const fs::path& file, SavedSettings& s) {
   return LoadConfigText(buffer.str(), s);
 }
 
-LoadReport LoadConfigText(const std::string& text, SavedSettings& s) {
+LoadReport LoadConfigText(const std::string& fileText, SavedSettings& s) {
   LoadReport report;
   report.found = true;
-  LineReader lines(text);
+  LineReader lines(fileText);
 
   // Each value keeps its default when its line is missing or does not parse.
   auto problem = [&](const std::string& what) {
