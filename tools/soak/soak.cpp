@@ -1,6 +1,7 @@
 // The soak: plays the headless game for many frames with seeded random input
 // through the menus and several levels, and samples its resident memory.
-//   soak [--frames N] [--seed N] [--game DIR] [--bin FILE] [--csv FILE]
+//   soak [--frames N] [--seed N] [--game DIR] [--bin FILE] [--csv FILE] [--wrapper "CMD ARGS"]
+// --wrapper runs the game under another program, e.g. "valgrind --error-exitcode=99".
 // The game runs in a copy of the game folder, with one profile that has every
 // level open. The report gives the resident memory early, half-way and at the
 // end, and how often each screen was entered.
@@ -32,6 +33,7 @@ struct Options {
   int frames = 100000;
   unsigned seed = 1;
   fs::path game = DRAINFALL_GAME_DIR, bin = DRAINFALL_BIN, csv;
+  std::vector<std::string> wrapper;
 };
 
 // The seeded script: rounds of a menu detour, then a level on a random
@@ -100,6 +102,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     else if (a == "--game") o.game = v;
     else if (a == "--bin") o.bin = v;
     else if (a == "--csv") o.csv = v;
+    else if (a == "--wrapper") {
+      std::istringstream words(v);
+      for (std::string w; words >> w;) o.wrapper.push_back(w);
+    }
     else return false;
   }
   return o.frames > 0;
@@ -110,7 +116,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (!ParseArgs(argc, argv, o)) {
-    std::fprintf(stderr, "usage: soak [--frames N] [--seed N] [--game DIR] [--bin FILE] [--csv FILE]\n");
+    std::fprintf(stderr, "usage: soak [--frames N] [--seed N] [--game DIR] [--bin FILE] [--csv FILE] [--wrapper CMD]\n");
     return 2;
   }
   const fs::path dir = fs::temp_directory_path() / ("drainfall_soak_" + std::to_string(::getpid()));
@@ -136,9 +142,15 @@ int main(int argc, char** argv) {
   if (pid == 0) {
     std::freopen(log.c_str(), "w", stdout);
     std::freopen(log.c_str(), "a", stderr);
-    const std::string script = (dir / "soak.txt").string(), gameDir = dir.string(), bin = o.bin.string();
-    ::execl(bin.c_str(), bin.c_str(), "--headless", "--log-states", "--dir", gameDir.c_str(), "--frames",
-            frames.c_str(), "--seed", seed.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
+    std::vector<std::string> args = o.wrapper;
+    for (std::string a : {o.bin.string(), std::string("--headless"), std::string("--log-states"), std::string("--dir"),
+                          dir.string(), std::string("--frames"), frames, std::string("--seed"), seed,
+                          std::string("--script"), (dir / "soak.txt").string()})
+      args.push_back(std::move(a));
+    std::vector<char*> argvOut;
+    for (auto& a : args) argvOut.push_back(a.data());
+    argvOut.push_back(nullptr);
+    ::execvp(argvOut[0], argvOut.data());
     std::_Exit(127);
   }
 
