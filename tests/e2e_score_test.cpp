@@ -168,12 +168,14 @@ TEST_F(ScoreEndToEnd, ASilentServerFreezesNothingAndChangesNothing) {
   std::ofstream(game_.Dir() / "score_server.ini") << "server=" << silent.Url("") << "\nkey=Z\n";
   const fs::path asked = game_.Dir() / "asked.png", sending1 = game_.Dir() / "sending1.png",
                  sending2 = game_.Dir() / "sending2.png";
+  // Yes is released on frame 981; from then on each headless frame gives the
+  // worker a quarter of a second, so the 4 s time-out spans about 16 frames.
   const auto run = PlayAndSend({{975, "shot " + asked.string()},
-                                {1000, "move 120 450"},
-                                {1001, "shot " + sending1.string()},
-                                {1010, "move 640 120"},
-                                {1011, "shot " + sending2.string()}},
-                               1600);
+                                {983, "move 120 450"},
+                                {984, "shot " + sending1.string()},
+                                {987, "move 640 120"},
+                                {988, "shot " + sending2.string()}},
+                               1200);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto states = ScreenStates(run.output);
   EXPECT_TRUE(InOrder(states, {kYourCountry, kSendScore, kHighScores})) << run.output;

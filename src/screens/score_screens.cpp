@@ -15,6 +15,8 @@ using namespace kit;
 using plat::gui::Control;
 using plat::gui::Edit;
 
+constexpr int kHeadlessSendWaitMs = 250;
+
 // Both answers end the game; yes first sends the score (see StartSending).
 void FinishGame() {
   TForm1& f = F();
@@ -48,9 +50,10 @@ void StartSending() {
 // Each frame of the question while the score is under way.
 void WatchSending() {
   TForm1& f = F();
-  // Headless runs have no real frame clock: give the worker the frame's time
-  // so a scripted run sees the same answer on the same frame.
-  if (f.Headless()) WaitForScoreSend(int(FrameTime * 1000));
+  // Headless frames don't follow the clock: each one gives the worker up to a
+  // quarter of a second, so a scripted run sees a quick server's answer on
+  // the next frame, while a slow server still lets frames go on.
+  if (f.Headless()) WaitForScoreSend(kHeadlessSendWaitMs);
   const std::optional<scores::SubmitOutcome> outcome = TakeScoreSendOutcome();
   if (!outcome) return;
   if (*outcome == scores::SubmitOutcome::Refused) scores::ShowRefusedMessage();
