@@ -53,7 +53,7 @@ std::string MakeScript(int frames, unsigned seed) {
                               {"b_mainmenu_help", "b_help_next", "b_help_next"}};
   const char* difficulties[] = {"b_choosedif_easy", "b_choosedif_medium", "b_choosedif_hard"};
   const int actions[] = {kLeft, kRight, kUp, kSpace, kControl};
-  while (f < frames - 3000) {
+  do {  // at least one round: a short run still goes through the menus into a level
     const auto& d = detours[pick(0, 3)];
     for (const char* button : d)
       if (*button) at(pick(45, 70), std::string("clickon ") + button);
@@ -80,7 +80,7 @@ std::string MakeScript(int frames, unsigned seed) {
     at(20, "key " + std::to_string(kEnter));
     at(80, "key " + std::to_string(kEscape));
     at(80, "key " + std::to_string(kEscape));  // a high-score table, if the score entered one
-  }
+  } while (f < frames - 3000);
   return s.str();
 }
 
