@@ -165,6 +165,8 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
   const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // The last half second may catch the process tearing down.
+  if (samples.size() > 4) samples.resize(samples.size() - 2);
 
   if (!o.csv.empty()) {
     std::ofstream csv(o.csv);
