@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kLeft = 37, kRight = 39, kUp = 38, kSpace = 32, kControl = 17, kEnter = 13, kEscape = 27;
+constexpr int kLeft = 37, kRight = 39, kUp = 38, kFire = 88 /* X */, kControl = 17, kEscape = 27;
 
 struct Options {
   int frames = 100000;
@@ -37,7 +37,9 @@ struct Options {
 };
 
 // The seeded script: rounds of a menu detour, then a level on a random
-// difficulty and map, played with random action keys, left and scored.
+// difficulty and map, played with random action keys, left and scored. It
+// never presses Enter or Space (fire is bound to X): those confirm the exit
+// question, so a round that loses step with the screens cannot end the run.
 std::string MakeScript(int frames, unsigned seed) {
   std::mt19937 rng(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -47,23 +49,25 @@ std::string MakeScript(int frames, unsigned seed) {
     f += gap;
     s << f << ' ' << command << '\n';
   };
-  const char* detours[][3] = {{"b_mainmenu_options", "b_options_sound", "b_sound_musicmin"},
-                              {"b_mainmenu_options", "b_options_graphics", ""},
-                              {"b_mainmenu_highscore", "", ""},
-                              {"b_mainmenu_help", "b_help_next", "b_help_next"}};
-  const char* difficulties[] = {"b_choosedif_easy", "b_choosedif_medium", "b_choosedif_hard"};
-  const int actions[] = {kLeft, kRight, kUp, kSpace, kControl};
+  auto escape = [&](int gap) { at(gap, "key " + std::to_string(kEscape)); };
+  struct Detour { std::vector<std::string> clicks; int escapes; };
+  const Detour detours[] = {{{"b_mainmenu_options", "b_options_sound", "b_sound_musicmin"}, 2},
+                            {{"b_mainmenu_options", "b_options_graphics"}, 2},
+                            {{"b_mainmenu_highscore", "b_highscore_back"}, 0},
+                            {{"b_mainmenu_help", "b_help_next", "b_help_next"}, 1}};
+  // Easy and medium only: the hard button lies under the exit question's yes.
+  const char* difficulties[] = {"b_choosedif_easy", "b_choosedif_medium"};
+  const int actions[] = {kLeft, kRight, kUp, kFire, kControl};
   do {  // at least one round: a short run still goes through the menus into a level
-    const auto& d = detours[pick(0, 3)];
-    for (const char* button : d)
-      if (*button) at(pick(45, 70), std::string("clickon ") + button);
+    const Detour& d = detours[pick(0, 3)];
+    for (const auto& button : d.clicks) at(pick(60, 80), "clickon " + button);
     at(pick(30, 50), "move " + std::to_string(pick(0, 799)) + " " + std::to_string(pick(0, 599)));
-    for (int i = 0; i < 3; ++i) at(pick(45, 60), "key " + std::to_string(kEscape));  // back to the main menu
+    for (int i = 0; i < d.escapes; ++i) escape(pick(60, 80));
 
-    at(pick(45, 60), "clickon b_mainmenu_startgame");
-    at(pick(45, 60), std::string("clickon ") + difficulties[pick(0, 2)]);
-    at(pick(45, 60), "clickon map" + std::to_string(pick(1, 16)));
-    at(pick(10, 20), "key " + std::to_string(kEnter));
+    at(pick(60, 80), "clickon b_mainmenu_startgame");
+    at(pick(60, 80), std::string("clickon ") + difficulties[pick(0, 1)]);
+    at(pick(60, 80), "clickon map" + std::to_string(pick(1, 16)));
+    at(pick(20, 30), "clickon b_levelmap_start");
     // Play: action keys pressed and let go at random.
     const int end = f + pick(1200, 3000);
     while (f < end) {
@@ -71,15 +75,16 @@ std::string MakeScript(int frames, unsigned seed) {
       at(pick(3, 30), "down " + std::to_string(key));
       at(pick(2, 40), "up " + std::to_string(key));
     }
-    // Leave the level, count the score up, name a country, don't send.
-    at(20, "key " + std::to_string(kEscape));
-    at(45, "key " + std::to_string(kEnter));
-    at(100, "key " + std::to_string(kEnter));
-    at(40, "key " + std::to_string(kEnter));
-    at(40, "text Soak");
-    at(20, "key " + std::to_string(kEnter));
-    at(80, "key " + std::to_string(kEscape));
-    at(80, "key " + std::to_string(kEscape));  // a high-score table, if the score entered one
+    // Leave the level, let the score count up, name a country, don't send.
+    escape(20);
+    at(60, "clickon b_exitmm_yes");
+    at(200, "clickon b_yourscore_next");
+    at(100, "clickon b_yourscore_next");
+    at(80, "text Soak");
+    at(20, "clickon b_ycountry_next");
+    escape(80);
+    at(80, "clickon b_highscore_back");  // a table, when the score entered one
+    at(60, "move " + std::to_string(pick(0, 799)) + " " + std::to_string(pick(0, 599)));
   } while (f < frames - 3000);
   return s.str();
 }
@@ -129,6 +134,7 @@ int main(int argc, char** argv) {
   s.ShowPrehistory = false;
   s.PlayerCount = 1;
   s.Players = {{"Soak", 16, 0}};
+  s.BoundKeys = {kLeft, kRight, kUp, kFire, kControl};
   std::string error;
   if (!persist::SaveConfig(dir / "Config.cfg", s, &error)) {
     std::fprintf(stderr, "soak: %s\n", error.c_str());
