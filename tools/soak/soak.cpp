@@ -78,11 +78,13 @@ std::string MakeScript(int frames, unsigned seed) {
     // Leave the level, let the score count up, name a country, don't send.
     escape(20);
     at(60, "clickon b_exitmm_yes");
-    at(200, "clickon b_yourscore_next");
-    at(100, "clickon b_yourscore_next");
-    at(80, "text Soak");
-    at(20, "clickon b_ycountry_next");
-    escape(80);
+    // Each step tried again later: a count-up or a fade may still be running.
+    for (int i = 0; i < 3; ++i) at(i ? 100 : 200, "clickon b_yourscore_next");
+    for (int i = 0; i < 2; ++i) {
+      at(i ? 100 : 150, "text Soak");
+      at(20, "clickon b_ycountry_next");  // the second may say yes to sending: silent when unreachable
+    }
+    escape(100);
     at(80, "clickon b_highscore_back");  // a table, when the score entered one
     at(60, "move " + std::to_string(pick(0, 799)) + " " + std::to_string(pick(0, 599)));
   } while (f < frames - 3000);
