@@ -81,7 +81,8 @@ std::string MakeScript(int frames, unsigned seed) {
     // Each step tried again later: a count-up or a fade may still be running.
     for (int i = 0; i < 3; ++i) at(i ? 100 : 200, "clickon b_yourscore_next");
     for (int i = 0; i < 2; ++i) {
-      at(i ? 100 : 150, "text Soak");
+      at(i ? 100 : 150, "clickon e_ycountry");  // a stray click may have taken the focus
+      at(5, "text Soak");
       at(20, "clickon b_ycountry_next");  // the second may say yes to sending: silent when unreachable
     }
     escape(100);
