@@ -6,6 +6,12 @@
 #include "platform/core/events.h"
 #include "platform/gui/gui.h"
 
+// The pictures load once, before the clock of the first input starts.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzkit::TheScreen();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzkit::Screen& screen = fuzzkit::TheScreen();
   plat::gui::GuiRoot root;

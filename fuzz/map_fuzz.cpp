@@ -9,6 +9,12 @@
 #include "particles/particle_manager.h"
 #include "support/fake_level_host.h"
 
+// The pictures load once, before the clock of the first input starts.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzkit::TheScreen();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   const game::MapLoadResult loaded = game::LoadMap(bytes);

@@ -6,6 +6,12 @@
 #include "particles/particle_manager.h"
 #include "particles/particle_script.h"
 
+// The pictures load once, before the clock of the first input starts.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzkit::TheScreen();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < particles::TParticleScript::kRecordSize) return 0;
   const auto script = particles::TParticleScript::FromBytes(
