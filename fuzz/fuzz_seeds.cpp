@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
         if (small.Count() < 6 && !small.Contains(record)) small.Add(record, *bytes, &error);
       } else if (record.ends_with(".json") && std::string(name) == "Data/gfx.fgg") {
         Put("layout", record, text);
-        if (!small.Contains(record)) small.Add(record, *bytes, &error);
+        // One small layout only: the archive seed must stay under the fuzzer's length limit.
+        if (text.size() < 1500 && !small.Contains(record)) small.Add(record, *bytes, &error);
       }
     }
   }
