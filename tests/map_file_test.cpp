@@ -178,6 +178,10 @@ TEST_F(MapLoaderFiles, MalformedFilesFailAndKeepTheLoadedMap) {
        }(),
        {"block 1 of 1 ImageName", "offset 49"}},
       {"inside the last point", cut(size - 2), {"monster 2 of 2 point 3 of 3 Y", "at offset"}},
+      // Positions near +-2^31 overflowed the pipe's collision sums.
+      {"block X near 2^31", withInt(blockCountAt + 4, 0x7ffffff0), {"block 1 of 2 X 2147483632 is outside", "offset 32"}},
+      {"monster Y below -10^6", withInt(size - 8 * 3 - 1 - 16, -1000001), {"monster 2 of 2 Y -1000001", "at offset"}},
+      {"path point X at -2^31", withInt(size - 8, INT32_MIN), {"monster 2 of 2 point 3 of 3 X", "outside"}},
   };
   for (const Case& c : cases) {
     const fs::path bad = dir_ / "data" / "level2.map";

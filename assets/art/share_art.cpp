@@ -154,7 +154,8 @@ cairo_surface_t* ShareBack() {
   // Soft dark wells under the two button places so they sit in the stone.
   for (auto [x, y, w, h] : {std::tuple{kExitX, kExitY, kExitW, kExitH},
                             {kReadmeX, kReadmeY, kReadmeW, kReadmeH}}) {
-    SoftShape(cr, [&](cairo_t* c) { RoundedRect(c, x + 2, y + 4, w - 4, h - 6, (h - 10) * 0.45); },
+    // Copies in the captures: clang 14 cannot capture structured bindings.
+    SoftShape(cr, [x = x, y = y, w = w, h = h](cairo_t* c) { RoundedRect(c, x + 2, y + 4, w - 4, h - 6, (h - 10) * 0.45); },
               {0, 0.02, 0.05, 0.6}, 6, 2);
   }
 

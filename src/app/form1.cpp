@@ -88,11 +88,14 @@ bool TForm1::FormCreate(const StartOptions& options) {
   if (!DeviceInitialize(&error)) return fail(error);
   timerEnabled_ = true;
 
-  // 3. The screen layouts; without them the screens simply have no controls.
+  // 3. The screen layouts. Without them no screen has a button, not even one
+  // to leave the game, so a missing or broken file stops the start like the
+  // other data files do.
   {
     plat::Archive gfx;
-    if (gfx.Open("Data\\gfx.fgg") && !GuiBase.LoadFromArchive(gfx, &error))
-      SDL_Log("screen layouts: %s", error.c_str());
+    if (!gfx.Open("Data\\gfx.fgg")) return fail(gfx.Error());
+    if (!GuiBase.LoadFromArchive(gfx, &error)) return fail(error);
+    if (GuiBase.Children().empty()) return fail(gfx.Path() + ": holds no screen layouts");
   }
   // 4. The screen controller and its buttons.
   screens::WireButtons(*this);
@@ -152,9 +155,15 @@ bool TForm1::FormCreate(const StartOptions& options) {
 }
 
 void TForm1::LoadConfig() {
-  const persist::LoadReport report = persist::LoadConfig(plat::SavePath(kConfigFile), Settings);
-  if (report.found && !report.complete)
-    SDL_Log("%s: %s; the rest keeps its defaults", kConfigFile, report.problem.c_str());
+  const auto path = plat::SavePath(kConfigFile);
+  const persist::LoadReport report = persist::LoadConfig(path, Settings);
+  if (!report.found || report.complete) return;
+  SDL_Log("%s: %s; the rest keeps its defaults", kConfigFile, report.problem.c_str());
+  // The next save replaces the damaged file: keep a copy and tell the player once.
+  std::string error;
+  const std::filesystem::path copy = persist::KeepDamagedCopy(path, &error);
+  if (copy.empty()) SDL_Log("%s", error.c_str());
+  startNotice_ = persist::DamagedSettingsNotice(copy);
 }
 
 void TForm1::SaveConfig() {
@@ -191,6 +200,11 @@ void TForm1::FailFrame(const std::string& what) {
 }
 
 void TForm1::TimerTimer() {
+  if (!startNotice_.empty()) {
+    // Once, on the first frame, over the game's own window.
+    plat::ShowMessage("Drainfall", startNotice_, plat::MessageKind::Warning);
+    startNotice_.clear();
+  }
   try {
     // 1. The frame time, capped.
     const std::uint32_t now = plat::TickCount();

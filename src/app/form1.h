@@ -142,6 +142,7 @@ class TForm1 {
   bool timerEnabled_ = false;
   bool headless_ = false;
   bool saveFailureShown_ = false;
+  std::string startNotice_;  // shown once on the first frame (a damaged settings file)
   float mouseX_ = -100, mouseY_ = -100;  // off screen until the mouse moves
   int loggedState_ = -1;
 };

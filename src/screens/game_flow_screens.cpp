@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "app/form1.h"
 #include "common/rounding.h"
@@ -24,7 +25,9 @@ using plat::gui::Control;
 
 constexpr int kLastLevel = 16;
 // The story's caption lines: four pages of three, all empty for now.
-const std::string kStoryText[4][3] = {};
+// (string_view, not std::string: clang 14 crashes evaluating an empty-braced
+// table of std::string as a constant.)
+constexpr std::string_view kStoryText[4][3] = {};
 
 int& ReachedLevel() { return Settings.Players[Settings.CurrentPlayer].Level; }
 
@@ -96,7 +99,7 @@ void DrawPrehistory(TForm1& form) {
   const int h = font->TextHeight("X");
   const int page = std::clamp(PrehistoryPage, 0, 3);
   for (int i = 0; i < 3; ++i) {
-    const std::string& line = kStoryText[page][i];
+    const std::string line(kStoryText[page][i]);
     font->TextOut(*form.MyCanvas, 400 - font->TextWidth(line) / 2.0f, 470 - (1.5f - i) * h, line, plat::kWhite,
                   plat::kWhite);
   }

@@ -1,4 +1,6 @@
 // The end of a game: the score counts up, the country, and whether to send it.
+#include <optional>
+
 #include "app/form1.h"
 #include "platform/core/keys.h"
 #include "screens/profiles.h"
@@ -13,9 +15,11 @@ using namespace kit;
 using plat::gui::Control;
 using plat::gui::Edit;
 
-// Both answers end the game; yes also sends the score. Without a score
-// server the country screen ends it the same way, as a "no".
-void FinishGame(bool send, TScreenState from = gsSendScore) {
+constexpr int kHeadlessSendWaitMs = 250;
+
+// Both answers end the game; yes first sends the score (see StartSending).
+// Without a score server the country screen ends it the same way, as a "no".
+void FinishGame(TScreenState from = gsSendScore) {
   TForm1& f = F();
   if (f.Menu.Fading) return;
   f.Bank.StopMusic(f.Bank.Music3);
@@ -30,7 +34,31 @@ void FinishGame(bool send, TScreenState from = gsSendScore) {
   } else {
     f.Menu.EnterState(gsMainMenu);
   }
-  if (send) SubmitScore();
+}
+
+// Yes: the score goes out on a worker thread while the question stays on
+// screen with "Sending..." (the cursor still moves); the game goes on when
+// the answer or the time-out comes, as it did when the send held the frame.
+void StartSending() {
+  TForm1& f = F();
+  if (f.Menu.Fading || ScoreSending()) return;
+  if (!StartScoreSend()) return;
+  f.C("b_sendscore_yes").Enabled = false;
+  f.C("b_sendscore_no").Enabled = false;
+  f.C("l_sendscore_sending").Visible = true;
+}
+
+// Each frame of the question while the score is under way.
+void WatchSending() {
+  TForm1& f = F();
+  // Headless frames don't follow the clock: each one gives the worker up to a
+  // quarter of a second, so a scripted run sees a quick server's answer on
+  // the next frame, while a slow server still lets frames go on.
+  if (f.Headless()) WaitForScoreSend(kHeadlessSendWaitMs);
+  const std::optional<scores::SubmitOutcome> outcome = TakeScoreSendOutcome();
+  if (!outcome) return;
+  if (*outcome == scores::SubmitOutcome::Refused) scores::ShowRefusedMessage();
+  FinishGame();
 }
 
 }  // namespace
@@ -74,7 +102,7 @@ void WireScoreScreens(TForm1& form) {
 
   OnClick(form, "b_ycountry_next", [] {
     if (ScoreServerConfigured()) Go(gsYourCountry, gsSendScore);
-    else FinishGame(false, gsYourCountry);
+    else FinishGame(gsYourCountry);
   });
   m.Handlers[gsYourCountry] = {[] {
                                  TForm1& f = F();
@@ -95,11 +123,18 @@ void WireScoreScreens(TForm1& form) {
                                  F().HideForm("scr_ycountry");
                                }};
 
-  OnClick(form, "b_sendscore_yes", [] { FinishGame(true); });
-  OnClick(form, "b_sendscore_no", [] { FinishGame(false); });
-  m.Handlers[gsSendScore] = {[] { F().ShowForm("scr_sendscore"); },
+  OnClick(form, "b_sendscore_yes", [] { StartSending(); });
+  OnClick(form, "b_sendscore_no", [] { FinishGame(); });
+  m.Handlers[gsSendScore] = {[] {
+                               TForm1& f = F();
+                               f.ShowForm("scr_sendscore");
+                               f.C("b_sendscore_yes").Enabled = true;
+                               f.C("b_sendscore_no").Enabled = true;
+                               f.C("l_sendscore_sending").Visible = false;
+                             },
                              [] {
-                               if (Released(plat::vk::Escape)) Click("b_sendscore_no");
+                               if (ScoreSending()) WatchSending();
+                               else if (Released(plat::vk::Escape)) Click("b_sendscore_no");
                                else if (Released(plat::vk::Return) || Released(plat::vk::Space))
                                  Click("b_sendscore_yes");
                              },

@@ -1,9 +1,11 @@
 #pragma once
 // The screens: their enter, update and leave handlers, the button wiring,
 // and the services they share (effects, links).
+#include <optional>
 #include <string>
 
 #include "app/sparkle_points.h"
+#include "screens/score_submit.h"
 
 class TForm1;
 namespace plat {
@@ -31,10 +33,15 @@ void OpenPublisherLink();
 void OpenFile(const std::string& path);
 void OpenDocument(const std::string& target);
 
-// Sends the finished game's score to the score server (network errors are silent).
-void SubmitScore();
 // A score server is set, by the build or by a "score_server.ini".
 bool ScoreServerConfigured();
+// Sends the finished game's score to the score server on a worker thread
+// (false when a send is already under way; network errors are silent). The
+// send-score screen polls it each frame and shows any message itself.
+bool StartScoreSend();
+bool ScoreSending();
+bool WaitForScoreSend(int ms);
+std::optional<scores::SubmitOutcome> TakeScoreSendOutcome();
 
 // Shows a high-score table on the high-score screen (with the click sound when asked).
 void ShowHighScoreTable(int difficulty, bool sound);

@@ -8,6 +8,7 @@
 #include "platform/core/game_folders.h"
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
+#include "screens/score_sender.h"
 #include "screens/score_submit.h"
 #include "screens/screens.h"
 
@@ -74,16 +75,30 @@ scores::ServerSettings ScoreServer() {
 
 }  // namespace
 
-void SubmitScore() {
+namespace {
+
+scores::ScoreEntry CurrentEntry() {
   scores::ScoreEntry entry;
   entry.difficulty = Difficulty;
   entry.name = Settings.PlayerName;
   entry.score = Form1 ? Form1->GetScore() : 0;
   entry.country = Settings.Country;
-  scores::Submit(ScoreServer(), entry);
+  return entry;
 }
 
+scores::ScoreSender& Sender() {
+  static scores::ScoreSender sender;
+  return sender;
+}
+
+}  // namespace
+
 bool ScoreServerConfigured() { return !ScoreServer().server.empty(); }
+
+bool StartScoreSend() { return Sender().Start(ScoreServer(), CurrentEntry()); }
+bool ScoreSending() { return Sender().Busy(); }
+bool WaitForScoreSend(int ms) { return Sender().WaitFor(ms); }
+std::optional<scores::SubmitOutcome> TakeScoreSendOutcome() { return Sender().Poll(); }
 
 void OpenHighScorePage(int difficulty) {
   const scores::ServerSettings s = ScoreServer();

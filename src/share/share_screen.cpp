@@ -80,7 +80,8 @@ void TShareScreen::LoadDescription(plat::FontSet& fonts) {
 void TShareScreen::UpdateHover(float x, float y) {
   for (auto& b : Buttons) {
     const auto& r = b.NormalRect;
-    b.Hover = x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
+    // In double: x + width from the description can overflow int.
+    b.Hover = x >= r.x && x <= double(r.x) + r.width && y >= r.y && y <= double(r.y) + r.height;
   }
 }
 
@@ -111,7 +112,8 @@ void TShareScreen::DrawScreen(plat::Canvas& canvas, plat::FontSet& fonts) {
 bool TShareScreen::HandleClick(float x, float y, std::string* openFile) {
   for (auto& b : Buttons) {
     const auto& r = b.NormalRect;
-    b.Hover = x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
+    // In double: x + width from the description can overflow int.
+    b.Hover = x >= r.x && x <= double(r.x) + r.width && y >= r.y && y <= double(r.y) + r.height;
     if (!b.Hover) continue;
     if (b.Name == "exit") return true;
     if (openFile) *openFile = b.Name;
