@@ -43,6 +43,7 @@ Font::Font(std::string name, std::shared_ptr<const std::vector<std::uint8_t>> fo
 }
 
 Font::~Font() {
+  sizes_.clear();
   DropCache();
   if (font_) TTF_CloseFont(font_);
   if (ttfStarted_) TTF_Quit();
@@ -88,6 +89,19 @@ bool Font::SetSizeForWidth(std::string_view text, int width) {
   }
   if (!SetSize(best)) SetSize(start);
   return size_ == best;
+}
+
+Font* Font::Resized(int size) {
+  if (size == size_) return this;
+  if (size <= 0 || size > 4096) return nullptr;
+  auto& sized = sizes_[size];
+  if (!sized) sized = std::make_unique<Font>(name_, file_, size);
+  return sized->Valid() ? sized.get() : nullptr;
+}
+
+std::string_view Font::Ellipsis() {
+  if (font_ && TTF_GlyphIsProvided32(font_, 0x2026)) return "\xE2\x80\xA6";
+  return "...";
 }
 
 void Font::DropCache() {

@@ -37,6 +37,12 @@ class Font {
   // share screen sizes its digits by the width of "A"); false when the font
   // can't be measured, leaving the size as it was.
   bool SetSizeForWidth(std::string_view text, int width);
+  // The same face at another pixel size, opened once and kept by this font
+  // (captions that shrink to fit ask for it every frame); this font itself
+  // for its own size, nullptr when the size can't be opened.
+  Font* Resized(int size);
+  // "\u2026" when the face has that glyph, "..." otherwise.
+  std::string_view Ellipsis();
 
   // Draws text with its top-left corner at (x, y); the colour runs from top
   // at the top of the line to bottom at its foot.
@@ -60,6 +66,7 @@ class Font {
   // Rendered lines, most recently used first; menus redraw the same texts every frame.
   std::list<std::pair<std::string, CachedText>> cache_;
   std::unordered_map<std::string, std::list<std::pair<std::string, CachedText>>::iterator> index_;
+  std::unordered_map<int, std::unique_ptr<Font>> sizes_;  // Resized() faces
 };
 
 class FontSet {
