@@ -95,8 +95,18 @@ Font* Font::Resized(int size) {
   if (size == size_) return this;
   if (size <= 0 || size > 4096) return nullptr;
   auto& sized = sizes_[size];
-  if (!sized) sized = std::make_unique<Font>(name_, file_, size);
+  if (!sized) {
+    sized = std::make_unique<Font>(name_, file_, size);
+    sized->SetLettering(outline_, shadow_);
+  }
   return sized->Valid() ? sized.get() : nullptr;
+}
+
+void Font::SetLettering(int outline, int shadow) {
+  outline_ = std::clamp(outline, 0, 64);
+  shadow_ = std::clamp(shadow, 0, 64);
+  DropCache();
+  for (auto& [size, font] : sizes_) font->SetLettering(outline_, shadow_);
 }
 
 std::string_view Font::Ellipsis() {
@@ -114,15 +124,16 @@ int Font::TextWidth(std::string_view text) {
   if (!font_ || text.empty()) return 0;
   int w = 0, h = 0;
   const std::string line(text);
-  return TTF_SizeUTF8(font_, line.c_str(), &w, &h) == 0 ? w : 0;
+  return TTF_SizeUTF8(font_, line.c_str(), &w, &h) == 0 ? w + 2 * outline_ + shadow_ : 0;
 }
 
 int Font::TextHeight(std::string_view text) {
   if (!font_) return 0;
-  if (text.empty()) return TTF_FontHeight(font_);
+  const int extra = 2 * outline_ + shadow_;
+  if (text.empty()) return TTF_FontHeight(font_) + extra;
   int w = 0, h = 0;
   const std::string line(text);
-  return TTF_SizeUTF8(font_, line.c_str(), &w, &h) == 0 ? h : TTF_FontHeight(font_);
+  return (TTF_SizeUTF8(font_, line.c_str(), &w, &h) == 0 ? h : TTF_FontHeight(font_)) + extra;
 }
 
 const Font::CachedText* Font::Render(SDL_Renderer* renderer, std::string_view text, Argb top, Argb bottom) {
@@ -161,6 +172,10 @@ const Font::CachedText* Font::Render(SDL_Renderer* renderer, std::string_view te
     }
     SDL_UnlockSurface(argb);
   }
+  if (outline_ > 0 || shadow_ > 0) {
+    argb = Lettered(argb, text, top);
+    if (!argb) return nullptr;
+  }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
   SDL_FreeSurface(argb);
   if (!texture) return nullptr;
@@ -175,6 +190,37 @@ const Font::CachedText* Font::Render(SDL_Renderer* renderer, std::string_view te
   cache_.emplace_front(std::move(key), CachedText{texture, w, h});
   index_[cache_.front().first] = cache_.begin();
   return &cache_.front().second;
+}
+
+// The fill over its dark outline, over the outline's shadow; takes the fill.
+SDL_Surface* Font::Lettered(SDL_Surface* fill, std::string_view text, Argb top) {
+  constexpr Argb kInk = 0xFF0B1424;
+  const std::string line(text);
+  TTF_SetFontOutline(font_, outline_);
+  SDL_Surface* rim = TTF_RenderUTF8_Blended(font_, line.c_str(), SDL_Color{255, 255, 255, 255});
+  TTF_SetFontOutline(font_, 0);
+  SDL_Surface* out = rim ? SDL_CreateRGBSurfaceWithFormat(0, rim->w + shadow_, rim->h + shadow_, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888)
+                         : nullptr;
+  if (out) {
+    SDL_FillRect(out, nullptr, 0);
+    SDL_SetSurfaceBlendMode(rim, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceColorMod(rim, RedOf(kInk), GreenOf(kInk), BlueOf(kInk));
+    if (shadow_ > 0) {
+      SDL_SetSurfaceAlphaMod(rim, std::uint8_t(AlphaOf(top) * 45 / 100));
+      SDL_Rect at{shadow_, shadow_, 0, 0};
+      SDL_BlitSurface(rim, nullptr, out, &at);
+    }
+    SDL_SetSurfaceAlphaMod(rim, AlphaOf(top));
+    SDL_BlitSurface(rim, nullptr, out, nullptr);
+    SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+    // The outlined face is outline_ larger on every side.
+    SDL_Rect at{(rim->w - fill->w) / 2, (rim->h - fill->h) / 2, 0, 0};
+    SDL_BlitSurface(fill, nullptr, out, &at);
+  }
+  if (rim) SDL_FreeSurface(rim);
+  SDL_FreeSurface(fill);
+  return out;
 }
 
 void Font::TextOut(Canvas& canvas, float x, float y, std::string_view text, Argb top, Argb bottom) {
@@ -244,8 +290,18 @@ bool FontSet::LoadFromArchive(const Archive& archive, std::string* error) {
                                "\" cannot be read: " + archive.Error());
       file = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
     }
+    int lettering[2] = {0, 0};
+    const char* keys[2] = {"outline", "shadow"};
+    for (int k = 0; k < 2; ++k) {
+      const auto value = entry.find(keys[k]);
+      if (value == entry.end()) continue;
+      if (!value->is_number_integer() || value->get<long long>() < 0 || value->get<long long>() > 64)
+        return Fail(error, where + ": font \"" + fontName + "\": " + keys[k] + " must be a whole number 0 to 64");
+      lettering[k] = int(value->get<long long>());
+    }
     std::string why;
     if (!Add(fontName, file, int(size->get<long long>()), &why)) return Fail(error, where + ": " + why);
+    fonts_.back()->SetLettering(lettering[0], lettering[1]);
   }
   return true;
 }

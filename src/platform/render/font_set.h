@@ -13,6 +13,7 @@
 #include "platform/render/color.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -41,6 +42,10 @@ class Font {
   // (captions that shrink to fit ask for it every frame); this font itself
   // for its own size, nullptr when the size can't be opened.
   Font* Resized(int size);
+  // Title lettering: a dark outline this many pixels wide round every glyph
+  // and a drop shadow this far down and right (0, 0: plain text). Widths and
+  // heights include both.
+  void SetLettering(int outline, int shadow);
   // "\u2026" when the face has that glyph, "..." otherwise.
   std::string_view Ellipsis();
 
@@ -57,9 +62,12 @@ class Font {
   TTF_Font* Open(int size) const;
   const CachedText* Render(SDL_Renderer* renderer, std::string_view text, Argb top, Argb bottom);
 
+  SDL_Surface* Lettered(SDL_Surface* fill, std::string_view text, Argb top);
+
   std::string name_;
   std::shared_ptr<const std::vector<std::uint8_t>> file_;
   int size_ = 0;
+  int outline_ = 0, shadow_ = 0;
   TTF_Font* font_ = nullptr;
   bool ttfStarted_ = false;
   SDL_Renderer* cacheRenderer_ = nullptr;  // the renderer the cached textures belong to
