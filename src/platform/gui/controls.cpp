@@ -442,6 +442,9 @@ void Edit::Draw(DrawContext& dc, int originX, int originY) {
   int room = Width - 2 * kPad - (focused ? kCaretRoom : 0);
   int textWidth = 0, textHeight = 0;
   std::string_view shown = Text;
+  // A fitted edit shrinks its font for a long text; past the smallest size it
+  // still shows the end, where the caret is, rather than an ellipsis.
+  if (font && FitMinSize > 0) font = FitText(*font, Text, room, FitMinSize).font;
   if (font) {
     // A text wider than the box shows its end, where the caret is.
     if (font->TextWidth(shown) > room) {
