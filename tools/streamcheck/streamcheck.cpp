@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,16 @@
 
 namespace {
 
-std::vector<std::int16_t> g_out;  // left channel of the mix
+std::mutex g_lock;
+std::vector<std::int16_t> g_out;  // left channel of the mix, filled on the mixer's thread
+
+std::size_t MixedSoFar() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  return g_out.size();
+}
 
 void PostMix(void*, Uint8* stream, int len) {
+  std::lock_guard<std::mutex> hold(g_lock);
   const auto* s = reinterpret_cast<const std::int16_t*>(stream);
   for (int i = 0; i + 1 < len / 2; i += 2) g_out.push_back(s[i]);
 }
@@ -90,9 +98,7 @@ int main(int argc, char** argv) {
   }
   Mix_SetPostMix(PostMix, nullptr);
   SDL_Delay(100);  // let the first silent buffers pass
-  SDL_LockAudio();
-  const std::size_t start = g_out.size();
-  SDL_UnlockAudio();
+  const std::size_t start = MixedSoFar();
 
   // Held: what the sound bank does for a playing effect, every frame.
   const Uint64 freq = SDL_GetPerformanceFrequency(), t0 = SDL_GetPerformanceCounter();
@@ -103,9 +109,7 @@ int main(int argc, char** argv) {
     const Uint64 next = t0 + Uint64((frame + 1) * double(freq) / 60.0);
     while (SDL_GetPerformanceCounter() < next) SDL_Delay(1);
   }
-  SDL_LockAudio();
-  const std::size_t heldEnd = g_out.size();
-  SDL_UnlockAudio();
+  const std::size_t heldEnd = MixedSoFar();
   SDL_Delay(800);  // let go: the last start plays out
   Mix_SetPostMix(nullptr, nullptr);
   system.Shutdown();
