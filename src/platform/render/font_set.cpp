@@ -176,6 +176,7 @@ const Font::CachedText* Font::Render(SDL_Renderer* renderer, std::string_view te
     argb = Lettered(argb, text, top);
     if (!argb) return nullptr;
   }
+  const int shownW = argb->w, shownH = argb->h;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
   SDL_FreeSurface(argb);
   if (!texture) return nullptr;
@@ -187,7 +188,7 @@ const Font::CachedText* Font::Render(SDL_Renderer* renderer, std::string_view te
     index_.erase(cache_.back().first);
     cache_.pop_back();
   }
-  cache_.emplace_front(std::move(key), CachedText{texture, w, h});
+  cache_.emplace_front(std::move(key), CachedText{texture, shownW, shownH});
   index_[cache_.front().first] = cache_.begin();
   return &cache_.front().second;
 }
@@ -197,26 +198,48 @@ SDL_Surface* Font::Lettered(SDL_Surface* fill, std::string_view text, Argb top) 
   constexpr Argb kInk = 0xFF0B1424;
   const std::string line(text);
   TTF_SetFontOutline(font_, outline_);
-  SDL_Surface* rim = TTF_RenderUTF8_Blended(font_, line.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_, line.c_str(), SDL_Color{255, 255, 255, 255});
   TTF_SetFontOutline(font_, 0);
+  SDL_Surface* rim = glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (glyphs) SDL_FreeSurface(glyphs);
   SDL_Surface* out = rim ? SDL_CreateRGBSurfaceWithFormat(0, rim->w + shadow_, rim->h + shadow_, 32,
                                                           SDL_PIXELFORMAT_ARGB8888)
                          : nullptr;
-  if (out) {
-    SDL_FillRect(out, nullptr, 0);
-    SDL_SetSurfaceBlendMode(rim, SDL_BLENDMODE_BLEND);
-    SDL_SetSurfaceColorMod(rim, RedOf(kInk), GreenOf(kInk), BlueOf(kInk));
-    if (shadow_ > 0) {
-      SDL_SetSurfaceAlphaMod(rim, std::uint8_t(AlphaOf(top) * 45 / 100));
-      SDL_Rect at{shadow_, shadow_, 0, 0};
-      SDL_BlitSurface(rim, nullptr, out, &at);
+  if (out && SDL_LockSurface(out) == 0) {
+    if (SDL_LockSurface(rim) == 0) {
+      if (SDL_LockSurface(fill) == 0) {
+        auto at = [](SDL_Surface* s, int x, int y) -> Uint32& {
+          return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+        };
+        // Straight-alpha "over" of one colour with the given coverage.
+        auto over = [](Uint32& dst, Argb colour, unsigned alpha) {
+          if (alpha == 0) return;
+          const unsigned da = AlphaOf(dst), oa = alpha + da * (255 - alpha) / 255;
+          auto mix = [&](unsigned s, unsigned d) { return oa ? (s * alpha + d * da * (255 - alpha) / 255) / oa : 0; };
+          dst = MakeArgb(std::uint8_t(oa), std::uint8_t(mix(RedOf(colour), RedOf(dst))),
+                         std::uint8_t(mix(GreenOf(colour), GreenOf(dst))), std::uint8_t(mix(BlueOf(colour), BlueOf(dst))));
+        };
+        const unsigned fade = AlphaOf(top);
+        const int fx = (rim->w - fill->w) / 2, fy = (rim->h - fill->h) / 2;  // the outline on every side
+        for (int y = 0; y < out->h; ++y)
+          for (int x = 0; x < out->w; ++x) {
+            Uint32 p = 0;
+            const int sx = x - shadow_, sy = y - shadow_;
+            if (shadow_ > 0 && sx >= 0 && sy >= 0 && sx < rim->w && sy < rim->h)
+              over(p, kInk, AlphaOf(at(rim, sx, sy)) * fade * 45 / 100 / 255);
+            if (x < rim->w && y < rim->h) over(p, kInk, AlphaOf(at(rim, x, y)) * fade / 255);
+            const int gx = x - fx, gy = y - fy;
+            if (gx >= 0 && gy >= 0 && gx < fill->w && gy < fill->h) {
+              const Uint32 g = at(fill, gx, gy);
+              over(p, g, AlphaOf(g));
+            }
+            at(out, x, y) = p;
+          }
+        SDL_UnlockSurface(fill);
+      }
+      SDL_UnlockSurface(rim);
     }
-    SDL_SetSurfaceAlphaMod(rim, AlphaOf(top));
-    SDL_BlitSurface(rim, nullptr, out, nullptr);
-    SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
-    // The outlined face is outline_ larger on every side.
-    SDL_Rect at{(rim->w - fill->w) / 2, (rim->h - fill->h) / 2, 0, 0};
-    SDL_BlitSurface(fill, nullptr, out, &at);
+    SDL_UnlockSurface(out);
   }
   if (rim) SDL_FreeSurface(rim);
   SDL_FreeSurface(fill);
