@@ -66,6 +66,7 @@ void TShareScreen::LoadDescription(plat::FontSet& fonts) {
   }
   if (!Valid) return;
   background_ = LoadPicture(d.background);
+  countdownBubble_ = LoadPicture("wdata\\share_countdown.png");
 
   if (plat::Font* font = fonts.Find("sharetext")) {
     if (OwnTextSize) {
@@ -100,6 +101,9 @@ void TShareScreen::DrawScreen(plat::Canvas& canvas, plat::FontSet& fonts) {
     for (auto& b : Buttons)
       if (b.Name == "exit") b.Active = true;
   if (Countdown > 0) {
+    if (const plat::Image* bubble = countdownBubble_)
+      canvas.Draw(bubble, 0, float(CountdownX - bubble->patternWidth / 2), float(CountdownY - bubble->patternHeight / 2),
+                  plat::kBlendAlpha);
     if (plat::Font* font = fonts.Find("sharetext")) {
       const std::string text = std::to_string(Countdown / 10 + 1);
       const int w = font->TextWidth(text), h = font->TextHeight(text);

@@ -48,7 +48,7 @@ constexpr Key kKeys[] = {
     {"caption", Type::String, kAnyKind},   {"font", Type::String, kAnyKind},
     {"font_color", Type::Color, kAnyKind}, {"font_color2", Type::Color, kAnyKind},
     {"align", Type::Align, kAnyKind},      {"background", Type::Look, kAnyKind},
-    {"color", Type::Color, kAnyKind},
+    {"color", Type::Color, kAnyKind},      {"fit", Type::Count, kAnyKind},
     {"idle", Type::Look, kButton},         {"hover", Type::Look, kButton},
     {"down", Type::Look, kButton},         {"disabled", Type::Look, kButton},
     {"checked", Type::Bool, kCheckBox},    {"checked_look", Type::Look, kCheckBox},
