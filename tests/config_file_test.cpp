@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <functional>
 
 #include "persist/config_file.h"
 #include "persist/encoded_text.h"
@@ -178,6 +180,89 @@ TEST(ConfigFile, DamagedFilesKeepDefaultsForWhatCannotBeRead) {
     EXPECT_FALSE(report.complete);
     EXPECT_FALSE(report.problem.empty());
     c.check(s);
+  }
+}
+
+TEST(ConfigFile, RepairsDamageAndSavesAWholeFile) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.Path() / "Config.cfg";
+  const auto full = ConfigLines(Sample());
+  const std::size_t playerCountLine = 69, keyCountLine = 77;
+  const std::array<int, 5> defaults{37, 39, 38, 32, 17}, sample{65, 68, 87, 16, 17};
+
+  struct Case {
+    std::string what;
+    std::function<void(std::vector<std::string>&)> damage;
+    int music, effects, players;
+    std::array<int, 5> keys;
+  };
+  std::vector<Case> cases;
+  // A key count of 0..4 left the missing actions unbound for good.
+  for (int k = 0; k < 5; ++k) {
+    std::array<int, 5> keys = defaults;
+    for (int i = 0; i < k; ++i) keys[std::size_t(i)] = sample[std::size_t(i)];
+    cases.push_back({"key count " + std::to_string(k),
+                     [&, k](auto& l) {
+                       l[keyCountLine] = std::to_string(k);
+                       l.resize(keyCountLine + 1 + std::size_t(k));
+                     },
+                     125, 0, 2, keys});
+  }
+  // A huge (or too small) player count turned key lines into profiles.
+  for (const char* count : {"1000000", "2147483647", "1", "0", "-4"})
+    cases.push_back({std::string("player count ") + count, [&, count](auto& l) { l[playerCountLine] = count; }, 125, 0,
+                     2, sample});
+  cases.push_back({"volumes 9999 and -50", [](auto& l) { l[5] = "9999"; l[6] = "-50"; }, 250, 0, 2, sample});
+  cases.push_back({"volumes -1 and 251", [](auto& l) { l[5] = "-1"; l[6] = "251"; }, 0, 250, 2, sample});
+  // Cut inside the high scores: what was read stays, the rest is default.
+  cases.push_back({"cut at line 40", [](auto& l) { l.resize(40); }, 125, 0, 0, defaults});
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto lines = full;
+    c.damage(lines);
+    WriteLines(file, lines);
+    const std::string damaged = ReadAll(file);
+    SavedSettings s;
+    const LoadReport report = LoadConfig(file, s);
+    EXPECT_FALSE(report.complete);
+    EXPECT_EQ(s.MusicVolume, c.music);
+    EXPECT_EQ(s.EffectsVolume, c.effects);
+    EXPECT_EQ(s.PlayerCount, c.players);
+    if (c.players == 2) EXPECT_EQ(s.Players[1].Name, "Bob");
+    EXPECT_EQ(s.BoundKeyCount, 5);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(s.BoundKeys[i], c.keys[i]) << "key " << i;
+
+    // The damaged file is kept beside the new one, which is whole.
+    std::string error;
+    const fs::path copy = KeepDamagedCopy(file, &error);
+    ASSERT_FALSE(copy.empty()) << error;
+    EXPECT_EQ(copy.filename(), "Config.cfg.bad");
+    EXPECT_TRUE(copy.is_absolute());
+    EXPECT_NE(DamagedSettingsNotice(copy).find(copy.string()), std::string::npos);
+    ASSERT_TRUE(SaveConfig(file, s, &error)) << error;
+    EXPECT_EQ(ReadAll(copy), damaged);
+    SavedSettings again;
+    EXPECT_TRUE(LoadConfig(file, again).complete);
+    EXPECT_EQ(ConfigLines(again), ConfigLines(s));
+  }
+}
+
+TEST(ConfigFile, ValidFilesLoadAndSaveByteForByte) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.Path() / "Config.cfg";
+  SavedSettings manyKeys = Sample();
+  manyKeys.BoundKeyCount = 21;
+  SavedSettings noPlayers;
+  for (const SavedSettings& original : {Sample(), manyKeys, noPlayers}) {
+    std::string error;
+    ASSERT_TRUE(SaveConfig(file, original, &error)) << error;
+    const std::string before = ReadAll(file);
+    SavedSettings s;
+    const LoadReport report = LoadConfig(file, s);
+    EXPECT_TRUE(report.complete) << report.problem;
+    ASSERT_TRUE(SaveConfig(file, s, &error)) << error;
+    EXPECT_EQ(ReadAll(file), before);
   }
 }
 

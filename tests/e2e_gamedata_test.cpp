@@ -129,10 +129,16 @@ TEST(GameData, ScriptsAreWholeRecordsAndLayoutsAreJson) {
 }
 
 TEST(GameData, LinkFileAndShareScreenPointAtRealFiles) {
-  std::ifstream url(kGame / "play.url", std::ios::binary);
-  std::stringstream text;
-  text << url.rdbuf();
-  EXPECT_EQ(text.str().rfind("[InternetShortcut]\r\nURL=http", 0), 0u) << text.str();
+  // A link file ships only when the build names a publisher page.
+  const std::string homepage = DRAINFALL_BUILD_HOMEPAGE;
+  if (homepage.empty()) {
+    EXPECT_FALSE(fs::exists(kGame / "play.url"));
+  } else {
+    std::ifstream url(kGame / "play.url", std::ios::binary);
+    std::stringstream text;
+    text << url.rdbuf();
+    EXPECT_EQ(text.str(), "[InternetShortcut]\r\nURL=" + homepage + "\r\n");
+  }
 
   // The share screen is optional (it needs its pictures); when present, every
   // path it names must exist or the game would drop the whole screen.

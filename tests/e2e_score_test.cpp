@@ -1,6 +1,8 @@
 // A finished game's score, from the count-up through the country and the send
 // question to the reference score server and the game's own table, played by
 // the real program against a score server on loopback.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -50,7 +52,12 @@ class ScoreEndToEnd : public testing::Test {
   // Level 1 on easy, a moment of play, then leave the game and go
   // through the count-up, the country ("Narnia") and yes on the send
   // question; back to the main menu and quit, which saves the settings.
-  testing_support::RunResult PlayAndSend() {
+  testing_support::RunResult PlayAndSend(const std::vector<std::pair<int, std::string>>& afterYes = {
+                                             {1040, "clickon b_highscore_view"},  // the web page of the easy table
+                                             {1060, "clickon b_highscore_back"},
+                                             {1140, "close"},
+                                             {1180, "key 13"}},  // yes, quit
+                                         int frames = 1240) {
     std::ostringstream script;
     auto at = [&](int frame, const std::string& command) { script << frame << ' ' << command << '\n'; };
     const std::string enter = "key " + std::to_string(kEnter);
@@ -68,14 +75,11 @@ class ScoreEndToEnd : public testing::Test {
     // Each screen takes about 45 frames to go and come; a key before then is
     // ignored by the guarded buttons.
     at(980, enter);  // yes, send it
-    at(1040, "clickon b_highscore_view");  // the web page of the easy table
-    at(1060, "clickon b_highscore_back");
-    at(1140, "close");
-    at(1180, enter);  // yes, quit
+    for (const auto& [frame, command] : afterYes) at(frame, command);
     const fs::path file = game_.Dir() / "script.txt";
     std::ofstream(file, std::ios::binary) << script.str();
-    return RunGame({"--headless", "--log-states", "--dir", game_.Dir().string(), "--frames", "1240", "--script",
-                    file.string()});
+    return RunGame({"--headless", "--log-states", "--dir", game_.Dir().string(), "--frames", std::to_string(frames),
+                    "--script", file.string()});
   }
 
   // The run went through every score screen, and the game's own easy table
@@ -103,6 +107,30 @@ class ScoreEndToEnd : public testing::Test {
   std::unique_ptr<scoreserver::HttpFront> front_;
 };
 
+// A screenshot's pixels, compared with another's.
+class Shot {
+ public:
+  explicit Shot(const fs::path& file) {
+    if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
+      surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(loaded);
+    }
+  }
+  ~Shot() { SDL_FreeSurface(surface_); }
+  bool ok() const { return surface_ != nullptr; }
+  // Pixels of the rectangle that differ from the other picture.
+  int Differs(const Shot& other, int x0, int y0, int w, int h) const {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) n += At(x, y) != other.At(x, y);
+    return n;
+  }
+
+ private:
+  Uint32 At(int x, int y) const { return static_cast<const Uint32*>(surface_->pixels)[y * surface_->pitch / 4 + x]; }
+  SDL_Surface* surface_ = nullptr;
+};
+
 }  // namespace
 
 TEST_F(ScoreEndToEnd, ALeftGameIsCountedUpSentAndEntered) {
@@ -128,3 +156,38 @@ TEST_F(ScoreEndToEnd, WithNobodyListeningTheGameGoesOnWithoutAWord) {
   CheckGameSide(PlayAndSend());
   EXPECT_TRUE(store_->Top(0, 10).empty());
 }
+
+// A server that takes the request and never answers: the question stays on
+// screen and keeps drawing ("Sending...", the cursor follows the mouse) until
+// the time-out, then the game goes on to the table as it always did.
+TEST_F(ScoreEndToEnd, ASilentServerFreezesNothingAndChangesNothing) {
+  testing_support::LoopbackHttpServer silent;
+  testing_support::CannedReply never;
+  never.silent = true;
+  silent.Serve("/cgi/version.pl?version&prg=Drainfall", never);
+  std::ofstream(game_.Dir() / "score_server.ini") << "server=" << silent.Url("") << "\nkey=Z\n";
+  const fs::path asked = game_.Dir() / "asked.png", sending1 = game_.Dir() / "sending1.png",
+                 sending2 = game_.Dir() / "sending2.png";
+  // Yes is released on frame 981; from then on each headless frame gives the
+  // worker a quarter of a second, so the 4 s time-out spans about 16 frames.
+  const auto run = PlayAndSend({{975, "shot " + asked.string()},
+                                {983, "move 120 450"},
+                                {984, "shot " + sending1.string()},
+                                {987, "move 640 120"},
+                                {988, "shot " + sending2.string()}},
+                               1200);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto states = ScreenStates(run.output);
+  EXPECT_TRUE(InOrder(states, {kYourCountry, kSendScore, kHighScores})) << run.output;
+  EXPECT_EQ(run.output.find("Can't connect"), std::string::npos) << run.output;
+  EXPECT_EQ(silent.RequestedPaths(), std::vector<std::string>{"/cgi/version.pl?version&prg=Drainfall"});
+
+  // While it waited, frames were drawn: "Sending..." under the question, and
+  // the cursor where the mouse went.
+  const Shot a(asked), s1(sending1), s2(sending2);
+  ASSERT_TRUE(a.ok() && s1.ok() && s2.ok());
+  EXPECT_GT(s1.Differs(a, 200, 290, 400, 30), 50);   // the "Sending..." line
+  EXPECT_GT(s2.Differs(s1, 110, 440, 40, 40), 20);   // the cursor left (120, 450)
+  EXPECT_GT(s2.Differs(s1, 630, 110, 40, 40), 20);   // and came to (640, 120)
+}
+

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
+#include "persist/config_file.h"
 #include "support/run_game.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +86,9 @@ TEST(Startup, BrokenOrMissingArchivesFailWithTheDeviceMessage) {
       {"Data/data.fgg", ""},                       // missing
       {"Data/gdata.fgg", "this is not a zip file"},  // not an archive
       {"data/data1.fgg", "PK\x03\x04 truncated"},    // a zip that ends early
+      // Without the screen layouts the menu had no buttons, not even to leave.
+      {"Data/gfx.fgg", ""},
+      {"Data/gfx.fgg", "PK\x03\x04 truncated"},
   };
   for (const auto& [file, content] : cases) {
     SCOPED_TRACE(file);
@@ -93,14 +98,34 @@ TEST(Startup, BrokenOrMissingArchivesFailWithTheDeviceMessage) {
     const auto run = RunGame({"--headless", "--dir", game.Dir().string(), "--frames", "3"});
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("Failed to initialize device!"), std::string::npos) << run.output;
+    // The message names the file to blame.
+    EXPECT_NE(run.output.find(file, run.output.find("Failed to initialize device!")), std::string::npos) << run.output;
   }
 }
 
-TEST(Startup, MissingScreenLayoutsAreIgnored) {
+TEST(Startup, DamagedSettingsAreKeptAsACopyAndThePlayerToldOnce) {
   GameCopy game;
-  fs::remove(game.Dir() / "Data/gfx.fgg");
-  const auto run = RunGame({"--headless", "--dir", game.Dir().string(), "--frames", "3"});
+  const fs::path config = game.Dir() / "Config.cfg";
+  std::string error;
+  ASSERT_TRUE(persist::SaveConfig(config, testing_support::QuickProfile(), &error)) << error;
+  // Cut inside the player lines, as a crash of another program might leave it.
+  std::ifstream in(config, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::size_t cut = 0;
+  for (int line = 0; line < 72; ++line) cut = text.find('\n', cut) + 1;
+  text.resize(cut);
+  WriteFile(config, text);
+
+  const auto run = RunGame({"--headless", "--dir", game.Dir().string(), "--frames", "5"});
   EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string notice = "Your settings file was damaged";
+  const std::size_t at = run.output.find(notice);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find(notice, at + 1), std::string::npos) << "told more than once";
+  const fs::path copy = fs::canonical(game.Dir()) / "Config.cfg.bad";
+  EXPECT_NE(run.output.find(copy.string()), std::string::npos) << run.output;
+  std::ifstream bad(copy, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(bad)), {}), text);
 }
 
 TEST(Startup, BadOptionsAreRefusedWithUsage) {
@@ -109,4 +134,24 @@ TEST(Startup, BadOptionsAreRefusedWithUsage) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("usage:"), std::string::npos);
   }
+}
+
+TEST(Startup, VersionAndHelpAnswerAndQuit) {
+  const auto version = RunGame({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, std::string("drainfall ") + DRAINFALL_VERSION + "\n");
+
+  const auto help = RunGame({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  // The player's options come first, the testing ones under their own heading,
+  // then where the files live.
+  const auto dir = help.output.find("--dir");
+  const auto testing = help.output.find("Testing options:");
+  const auto headless = help.output.find("--headless");
+  const auto files = help.output.find("XDG_DATA_HOME");
+  ASSERT_NE(dir, std::string::npos) << help.output;
+  ASSERT_NE(testing, std::string::npos) << help.output;
+  EXPECT_LT(dir, testing);
+  EXPECT_LT(testing, headless);
+  EXPECT_NE(files, std::string::npos) << help.output;
 }

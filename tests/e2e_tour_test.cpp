@@ -118,7 +118,11 @@ const Leg kLegs[] = {
      {3, 1, 4, 5, 4, 6, 23, 6, 24, 6, 25, 6, 4, 7, 8, 7, 4, 18, 17, 18, 19, 18, 4, 9, 4, 9, 29},
      true},
     {"level1",
-     [](const GameCopy& game) { SaveProfile(game, true, true); },
+     [](const GameCopy& game) {
+       SaveProfile(game, true, true);
+       // A score server (nobody listens there), so the game asks whether to send.
+       std::ofstream(game.Dir() / "score_server.ini") << "server=http://127.0.0.1:9\nkey=w\n";
+     },
      {{340, "clickon b_mainmenu_startgame"},
       {390, "shot choosedifficulty"},
       {395, "clickon b_choosedif_hard"},

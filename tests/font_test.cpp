@@ -148,6 +148,34 @@ TEST_F(FontTest, GradientRunsFromTopToBottomColour) {
   EXPECT_EQ(faded.bottom, full.bottom);
 }
 
+TEST_F(FontTest, TitleLetteringOutlinesAndShadowsTheText) {
+  const char* block = "\xE2\x96\x88";  // full block
+  const int plainWidth = font->TextWidth(block), plainHeight = font->TextHeight(block);
+  device.Clear(kBlack);
+  font->TextOut(*canvas, 20, 20, block, kWhite, kWhite);
+  const Ink plain = InkIn(0, 0, 100, 100);
+
+  font->SetLettering(3, 4);
+  EXPECT_EQ(font->TextWidth(block), plainWidth + 2 * 3 + 4);
+  EXPECT_EQ(font->TextHeight(block), plainHeight + 2 * 3 + 4);
+  std::string error;
+  ASSERT_TRUE(fonts.AddFromMemory("Plain40", bytes, 40, &error)) << error;
+  EXPECT_EQ(font->Resized(40)->TextWidth(block), fonts.Find("Plain40")->TextWidth(block) + 2 * 3 + 4)
+      << "a resized face keeps the lettering";
+  device.Clear(kBlack);
+  font->TextOut(*canvas, 20, 20, block, kWhite, kWhite);
+  const Ink lettered = InkIn(0, 0, 100, 100);
+  // The white block moved in by the outline; dark ink round it, the shadow
+  // reaching further down and right than the outline on the top and left.
+  EXPECT_EQ(lettered.left, plain.left);
+  EXPECT_GT(lettered.right - lettered.left, plain.right - plain.left + 6);
+  EXPECT_GT(lettered.bottom - plain.bottom, lettered.top - plain.top + 2);
+  const int midY = (lettered.top + lettered.bottom) / 2;
+  const Argb rim = Pixel(lettered.left + 1, midY), inside = Pixel(lettered.left + 3 + 4, midY);
+  EXPECT_LT(int((rim >> 16) & 0xFF), 0x40) << std::hex << rim;
+  EXPECT_GT(int((inside >> 16) & 0xFF), 0xC0) << std::hex << inside;
+}
+
 TEST_F(FontTest, ResizedFontDrawsAnewNotFromItsCache) {
   device.Clear(kBlack);
   font->TextOut(*canvas, 0, 0, "A", kWhite, kWhite);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -38,6 +39,7 @@ struct NoHost : screens::TScreenHost {
   void PlaySound(const std::string&) override {}
   void SaveConfig() override {}
   void Close() override {}
+  bool Headless() const override { return true; }
   float MouseX() const override { return 0; }
   float MouseY() const override { return 0; }
 };
@@ -230,6 +232,9 @@ TEST(ScreenItems, SlideGrowAndWobble) {
 TEST(ScreenItems, HalvesRoundToEven) {
   const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {1.5, 2}, {0.4999, 0}, {2.5001, 3}};
   for (auto [x, r] : cases) EXPECT_EQ(common::RoundInt(x), r) << x;
+  // Out of range saturates instead of being undefined (a map position near 2^31).
+  const std::pair<double, int> wild[] = {{3e9, INT_MAX}, {-3e9, INT_MIN}, {2147483647.0 + 64, INT_MAX}, {std::nan(""), 0}};
+  for (auto [x, r] : wild) EXPECT_EQ(common::RoundInt(x), r) << x;
 }
 
 }  // namespace

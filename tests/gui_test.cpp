@@ -697,6 +697,58 @@ TEST_F(GuiDraw, CaptionsAlignAndDimWhenDisabled) {
   EXPECT_EQ(BrightestRed(area), 0);
 }
 
+TEST_F(GuiDraw, FittedCaptionsShrinkThenCutAndStayInTheirBox) {
+  if (!LoadTestFont("text18", 18)) GTEST_SKIP() << "no DejaVu font";
+  plat::Font& font = *fonts_->Find("text18");
+  const std::string twenty(20, 'W');
+  std::string accents;
+  for (int i = 0; i < 20; ++i) accents += "\xC3\x89";  // two bytes each
+  struct Case {
+    const char* what;
+    std::string text;
+    int width, minSize;
+    bool shrinks, cut;
+  };
+  const Case cases[] = {
+      {"short text is left alone", "Bob", 184, 12, false, false},
+      {"a long name shrinks", twenty, font.TextWidth(twenty) * 3 / 4, 12, true, false},
+      {"too long even at the smallest size", twenty, 120, 12, true, true},
+      {"a minimum above the font's size only cuts", twenty, 120, 40, false, true},
+      {"several-byte characters are cut whole", accents, 60, 12, true, true},
+      {"no room at all", twenty, 0, 12, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FittedText fitted = FitText(font, c.text, c.width, c.minSize);
+    ASSERT_NE(fitted.font, nullptr);
+    EXPECT_EQ(fitted.font->Size() < 18, c.shrinks);
+    EXPECT_GE(fitted.font->Size(), std::min(c.minSize, 18));
+    EXPECT_LE(fitted.font->TextWidth(fitted.text), std::max(c.width, 0));
+    if (!c.cut) EXPECT_EQ(fitted.text, c.text);
+    if (c.cut && !fitted.text.empty()) {
+      const std::string_view ellipsis = fitted.font->Ellipsis();
+      ASSERT_GT(fitted.text.size(), ellipsis.size());
+      EXPECT_EQ(fitted.text.substr(fitted.text.size() - ellipsis.size()), ellipsis);
+      const std::size_t kept = fitted.text.size() - ellipsis.size();
+      EXPECT_EQ(c.text.compare(0, kept, fitted.text, 0, kept), 0);
+      EXPECT_NE(static_cast<unsigned char>(c.text[kept]) & 0xC0, 0x80) << "cut inside a character";
+    }
+  }
+
+  // Drawn: the label's ink stays inside its box, and without fit it runs out.
+  auto* label = Add<Label>(root_, "name", 100, 200, 120, 30);
+  label->Caption = twenty;
+  const SDL_Rect row{0, 200, 400, 30};
+  Frame();
+  EXPECT_GT(InkColumns(row).second, 220);
+  label->FitMinSize = 12;
+  Frame();
+  auto [first, last] = InkColumns(row);
+  EXPECT_GE(first, 100);
+  EXPECT_LT(last, 220);
+  EXPECT_GT(last, 180);  // the cut text still uses the room it has
+}
+
 TEST_F(GuiDraw, EditsAskForTheirTextBeforeDrawing) {
   auto* form = Add<Form>(root_, "form", 0, 0, 400, 400);
   auto* edit = Add<Edit>(*form, "key1", 10, 10, 100, 30);

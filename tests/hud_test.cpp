@@ -20,6 +20,13 @@ TEST(Hud, HeartsFollowWholeHealthOnlyWithLivesLeft) {
     EXPECT_EQ(hud::HeartCount(c.lives, c.shown, c.health), c.hearts) << c.lives << " " << c.health;
 }
 
+TEST(Hud, TheLifeJustLostNoLongerCounts) {
+  const struct { int lives; bool gone; int shown; } cases[] = {
+      {3, false, 3}, {3, true, 2}, {1, true, 0}, {1, false, 1}, {0, true, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hud::LivesShown(c.lives, c.gone), c.shown) << c.lives << " " << c.gone;
+}
+
 TEST(Hud, BonusSecondsAreRoundedToWholeSeconds) {
   const struct { float seconds; const char* text; } cases[] = {{8.6f, "9"}, {0.4f, "0"}, {12.0f, "12"}};
   for (const auto& c : cases) EXPECT_EQ(hud::BonusSeconds(c.seconds), c.text) << c.seconds;

@@ -14,7 +14,7 @@ namespace {
 // it about 90 px sideways onto a floor 80 px higher, or 145 px to a floor at
 // the same height. A spring on the ground throws it up to a floor 240 px higher.
 const Route kRoutes[] = {
-    // Sewer junction: up the left tower, across the top gap, down the right.
+    // Gutter junction: up the left tower, across the top gap, down the right.
     {13,
      {
          Walk("left to the ground pipe", kL, Until::XAtMost, 242),
@@ -49,7 +49,7 @@ const Route kRoutes[] = {
          Walk("right to its lying pipe", kR, Until::XAtLeast, 660),
          Repair("lying pipe on the low right ledge"),
      }},
-    // Stokehold: the right-hand steps first, then the spring to the gauge floor
+    // Chimney stacks: the right-hand steps first, then the spring to the gauge floor
     // and the left-hand ledges.
     {14,
      {
@@ -88,7 +88,7 @@ const Route kRoutes[] = {
          Walk("left to its pipe", kL, Until::XAtMost, 122),
          Repair("pipe on the left ledge"),
      }},
-    // Sunken cistern: diagonal steps up the left, the long jump at the top,
+    // Roof tanks: diagonal steps up the left, the long jump at the top,
     // then ledge to ledge down beside the wheel.
     {15,
      {

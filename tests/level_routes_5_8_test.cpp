@@ -12,7 +12,7 @@ namespace {
 // 88 px, so a floor straight above is one hop; walking, a jump carries the
 // plumber about 90 px sideways onto a floor 80 px higher, 145 px across a gap.
 const Route kRoutes[] = {
-    // Sewer stairs: up the left staircase, over the top walkway, down the right.
+    // Boiler stairs: up the left staircase, over the top walkway, down the right.
     {5,
      {
          Walk("right to the ground pipe", kR, Until::XAtLeast, 400),
@@ -128,7 +128,7 @@ const Route kRoutes[] = {
          Walk("right to its pipe", kR, Until::XAtLeast, 752),
          Repair("pipe on the right ledge"),
      }},
-    // Chimney row: over the gap to the left roof, up the ledges to the high
+    // Flue row: over the gap to the left roof, up the ledges to the high
     // roof, and down to the right roof's top.
     {8,
      {
@@ -158,7 +158,7 @@ const Route kRoutes[] = {
          Walk("right to its pipe", kR, Until::XAtLeast, 752),
          Repair("pipe on the right roof's top"),
      }},
-    // Chimney row the other way: over the chimney, the spring up to the
+    // Flue row the other way: over the chimney, the spring up to the
     // right roof's top, then across the high roof and down the left side.
     {8,
      {

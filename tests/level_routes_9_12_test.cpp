@@ -58,7 +58,7 @@ const Route kRoutes[] = {
          Walk("right to the ledge's pipe", kR, Until::XAtLeast, 680),
          Repair("pipe on the right ledge"),
      }},
-    // Furnace stairs: the spring by the right wall, then landings down to the left.
+    // Cellar stairs: the spring by the right wall, then landings down to the left.
     {10,
      {
          Walk("right to the floor pipe", kR, Until::XAtLeast, 640),
@@ -131,7 +131,7 @@ const Route kRoutes[] = {
          Walk("left to the last pipe", kL, Until::XAtMost, 80),
          Repair("pipe by the left wall"),
      }},
-    // Water tower: a spring on each side of the gap, a chimney on the top roof.
+    // Cistern tower: a spring on each side of the gap, a chimney on the top roof.
     {12,
      {
          Walk("right to the first pipe", kR, Until::XAtLeast, 200),

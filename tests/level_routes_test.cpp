@@ -36,7 +36,7 @@ const Route kRoutes[] = {
          Walk("right to the right pipe", kR, Until::XAtLeast, 660),
          Repair("right pipe"),
      }},
-    // Boiler room: the spring on the left throws the plumber up to the top
+    // Sewer outfall: the spring on the left throws the plumber up to the top
     // floors; from there each floor is a step down to the right.
     {2,
      {
@@ -59,7 +59,7 @@ const Route kRoutes[] = {
          Walk("right to the lying pipe", kR, Until::XAtLeast, 660),
          Repair("lying pipe on the right shelf"),
      }},
-    // Flooded cellar: five pipes; the route goes round the flooded gap.
+    // Sewer locks: five pipes; the route goes round the flooded gap.
     {3,
      {
          Walk("left to the ground pipe", kL, Until::XAtMost, 60),
@@ -87,7 +87,7 @@ const Route kRoutes[] = {
          Walk("right to the last pipe", kR, Until::XAtLeast, 680),
          Repair("standing pipe on the upper right floor"),
      }},
-    // Rooftop tanks: six pipes, a chimney block and a gap in the roofs.
+    // Grate gallery: six pipes, a chimney block and a gap in the roofs.
     {4,
      {
          Walk("left to the chimney", kL, Until::XAtMost, 165),

@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -336,6 +341,37 @@ class ParticleRender : public ::testing::Test {
     return p;
   }
 
+  // Runs a system of the script at the game's frame times: every quad it hands
+  // the renderer is finite, of a size the rasteriser can fill, partly on the
+  // display, and no more of them than one system's share of the screen.
+  void ExpectDrawable(const TParticleScript& script, const std::string& label) {
+    const float halfPattern = 16;  // the fixture's patterns are 32 x 32
+    const float screen = float(plat::Device::kWidth) * float(plat::Device::kHeight);
+    auto system = Started(script);
+    system->Image = image;
+    for (float dt : {0.1f, 0.016f, 0.005f, 0.1f, 0.016f, 0.1f, 0.1f, 0.033f}) {
+      system->Update(dt);
+      ASSERT_GE(system->ParticleCount, 0);
+      ASSERT_LE(system->ParticleCount, system->Capacity);
+      device.Clear(plat::kBlack);
+      system->Render(*canvas, 0, 0);
+      device.Present();
+      float covered = 0;
+      for (const plat::Canvas::Quad& q : system->SubmittedQuads()) {
+        ASSERT_TRUE(std::isfinite(q.cx) && std::isfinite(q.cy) && std::isfinite(q.angle)) << label;
+        const float side = std::fabs(q.scale) * halfPattern;
+        ASSERT_LE(side, TXParticleSystem::kMaxDrawnHalfSide) << label;
+        ASSERT_LE(std::fabs(q.cx - 400) - 2 * side, 400) << label;  // some of it on the display
+        ASSERT_LE(std::fabs(q.cy - 300) - 2 * side, 300) << label;
+        // The box on the display that the turned quad can touch.
+        const float r = side * 1.4142f;
+        covered += (std::min(q.cx + r, 800.0f) - std::max(q.cx - r, 0.0f)) *
+                   (std::min(q.cy + r, 600.0f) - std::max(q.cy - r, 0.0f));
+      }
+      EXPECT_LE(covered, TXParticleSystem::kMaxCoveredScreens * screen) << label;
+    }
+  }
+
   plat::Device device;
   std::unique_ptr<plat::Canvas> canvas;
   std::unique_ptr<plat::ImageSet> images;
@@ -468,40 +504,29 @@ TEST_F(ParticleRender, HostileScriptsStayDrawable) {
        [=](TParticleScript& s) { s.ColorVariance = huge, s.AlphaVariance = -huge, s.ColorEnd = 0xFFFFFFFF; }},
       {"an unknown blend code", [](TParticleScript& s) { s.BlendMode = 0xFFFFFFFF; }},
   };
-  const float halfPattern = 16;  // the fixture's patterns are 32 x 32
-  const float screen = float(plat::Device::kWidth) * float(plat::Device::kHeight);
   for (const Case& c : cases) {
     TParticleScript direct = Steady(400);
     direct.ScaleEnd = 2;
     c.edit(direct);
-    const TParticleScript read = TParticleScript::FromBytes(direct.ToBytes());
-    for (const TParticleScript* script : {&read, static_cast<const TParticleScript*>(&direct)}) {
-      const char* how = script == &read ? " (as read)" : " (set directly)";
-      auto system = Started(*script);
-      system->Image = image;
-      for (float dt : {0.1f, 0.016f, 0.005f, 0.1f, 0.016f, 0.1f, 0.1f, 0.033f}) {
-        system->Update(dt);
-        ASSERT_GE(system->ParticleCount, 0);
-        ASSERT_LE(system->ParticleCount, system->Capacity);
-        device.Clear(plat::kBlack);
-        system->Render(*canvas, 0, 0);
-        device.Present();
-        float covered = 0;
-        for (const plat::Canvas::Quad& q : system->SubmittedQuads()) {
-          ASSERT_TRUE(std::isfinite(q.cx) && std::isfinite(q.cy) && std::isfinite(q.angle)) << c.name << how;
-          const float side = std::fabs(q.scale) * halfPattern;
-          ASSERT_LE(side, TXParticleSystem::kMaxDrawnHalfSide) << c.name << how;
-          ASSERT_LE(std::fabs(q.cx - 400) - 2 * side, 400) << c.name << how;  // some of it on the display
-          ASSERT_LE(std::fabs(q.cy - 300) - 2 * side, 300) << c.name << how;
-          // The box on the display that the turned quad can touch.
-          const float r = side * 1.4142f;
-          covered += (std::min(q.cx + r, 800.0f) - std::max(q.cx - r, 0.0f)) *
-                     (std::min(q.cy + r, 600.0f) - std::max(q.cy - r, 0.0f));
-        }
-        EXPECT_LE(covered, TXParticleSystem::kMaxCoveredScreens * screen) << c.name << how;
-      }
-    }
+    ExpectDrawable(TParticleScript::FromBytes(direct.ToBytes()), std::string(c.name) + " (as read)");
+    ExpectDrawable(direct, std::string(c.name) + " (set directly)");
   }
+}
+
+// Records the fuzzer found, kept in fuzz/regressions/particles: each is read
+// as the game reads a script and must run and draw the same way.
+TEST_F(ParticleRender, FuzzFindingsStayDrawable) {
+  const std::filesystem::path dir = std::filesystem::path(DRAINFALL_SOURCE_DIR) / "fuzz/regressions/particles";
+  int found = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < TParticleScript::kRecordSize) continue;
+    ++found;
+    ExpectDrawable(TParticleScript::FromBytes(std::span<const std::uint8_t>(bytes.data(), TParticleScript::kRecordSize)),
+                   entry.path().filename().string());
+  }
+  EXPECT_GT(found, 0) << dir;
 }
 
 // Values that only make sense within a range are brought to it as the record is read.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "persist/encoded_text.h"
 #include "platform/core/system.h"
+#include "screens/score_sender.h"
 #include "screens/score_submit.h"
 #include "support/loopback_http_server.h"
 #include "support/run_game.h"
@@ -143,7 +145,9 @@ TEST(ScoreServerSettings, GoodLinesOverrideAndBadLinesAreSkipped) {
 
 TEST(ScoreServerSettings, TheBuildValuesAreUsable) {
   const auto s = sc::BuildSettings();
-  EXPECT_FALSE(s.server.empty());
+  // No server unless the build names one (then it is usable as given).
+  EXPECT_EQ(s.server, sc::CleanServerAddress(DRAINFALL_BUILD_SCORE_SERVER));
+  EXPECT_EQ(s.server.empty(), std::string(DRAINFALL_BUILD_SCORE_SERVER).empty());
   EXPECT_NE(s.key, '\0');
   EXPECT_EQ(sc::HighScorePageUrl("http://h", 2), "http://h/cgi/version.pl?prg=Drainfall&show&type=2");
 }
@@ -206,4 +210,50 @@ TEST_F(ScoreSubmit, NetworkTroubleEndsSilently) {
   // An unusable address never reaches the network either.
   EXPECT_EQ(sc::Submit({"", 'w'}, entry_, Quick()), sc::SubmitOutcome::NetworkError);
   EXPECT_TRUE(messages_.empty());
+}
+
+// The worker ends as the blocking send did, however slowly the server
+// answers, while the caller goes on at once; it never shows the message
+// itself (the main thread does).
+TEST_F(ScoreSubmit, TheWorkerEndsAsTheBlockingSendDidWhileTheCallerGoesOn) {
+  const std::string reply = "OK|Drainfall|1|scores|tok|";
+  CannedReply silent = Answer(200, reply);
+  silent.silent = true;
+  CannedReply headOnly = Answer(200, reply);
+  headOnly.hangAfterHead = true;
+  CannedReply crawling = Answer(200, reply);
+  crawling.byteDelayMs = 60;  // ~100 bytes: longer than the time-out
+  const struct {
+    const char* what;
+    CannedReply version;
+    sc::SubmitOutcome outcome;
+    bool slow;
+  } cases[] = {
+      {"answers", Answer(200, reply), sc::SubmitOutcome::Sent, false},
+      {"refuses", Answer(200, "ERROR|maintenance"), sc::SubmitOutcome::Refused, false},
+      {"never answers", silent, sc::SubmitOutcome::NetworkError, true},
+      {"hangs after the headers", headOnly, sc::SubmitOutcome::NetworkError, true},
+      {"answers byte by byte", crawling, sc::SubmitOutcome::NetworkError, true},
+  };
+  const plat::HttpOptions http{1000, 3000, "DrainfallTest"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoopbackHttpServer server;
+    server.Serve(versionPath_, c.version);
+    server.Serve("/cgi/version.pl?hs&prg=Drainfall&inf=" + persist::EncodeText(sc::BuildRecord(entry_, 'w', "tok")),
+                 Answer(200, "thanks"));
+    const sc::ServerSettings settings{"http://127.0.0.1:" + std::to_string(server.Port()), 'w'};
+    sc::ScoreSender sender;
+    ASSERT_TRUE(sender.Start(settings, entry_, http));
+    EXPECT_FALSE(sender.Start(settings, entry_, http));  // one send at a time
+    if (c.slow) {
+      EXPECT_TRUE(sender.Busy());
+      EXPECT_FALSE(sender.Poll().has_value());
+    }
+    ASSERT_TRUE(sender.WaitFor(60000));  // generous: the time-outs end it long before
+    EXPECT_EQ(sender.Poll(), std::optional<sc::SubmitOutcome>(c.outcome));
+    EXPECT_FALSE(sender.Busy());
+    EXPECT_FALSE(sender.Poll().has_value());  // taken once
+    EXPECT_TRUE(messages_.empty());
+  }
 }

@@ -85,7 +85,7 @@ TEST_F(Layouts, ScreensFindTheirControlsWithTheRightKind) {
                   "b_prehistory_next", "b_prehistory_start", "b_prehistory_check", "b_levelmap_start",
                   "b_exitmm_yes", "b_exitmm_no", "b_howtoplay_next", "b_howtoplay_tips", "b_stagecomplete_next"}},
       {"edit", {"edit_name1", "edit_name", "e_ycountry", "spec1", "spec2", "spec3", "spec4", "spec5"}},
-      {"label", {"hello", "delete_name", "yourscore", "tiptext", "sc_score"}},
+      {"label", {"hello", "delete_name", "yourscore", "tiptext", "sc_score", "l_sendscore_sending"}},
       {"listbox", {"players"}},
       {"gauge", {"bar_music", "bar_fx"}},
       {"panel", {"t1", "t2", "t3"}},

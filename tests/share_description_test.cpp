@@ -74,6 +74,20 @@ TEST(ShareDescription, NegativeCountdownCountsAsNone) {
   EXPECT_EQ(d.countdown, 0);
 }
 
+TEST(ShareDescription, HugeCountdownAndDigitSizeAreHeld) {
+  // 300000000 seconds overflowed seconds * 10.
+  const struct { const char* seconds; const char* size; int countdown, textSize; } cases[] = {
+      {"300000000", "40", 36000, 40}, {"2147483647", "99999999", 36000, 600}, {"3600", "600", 36000, 600}};
+  for (const auto& c : cases) {
+    std::string text = Good(std::string("TRUE\n") + c.size + "\n");
+    text.replace(text.find("\n3\n"), 3, std::string("\n") + c.seconds + "\n");
+    const auto d = ParseShareDescription(text, AllExist);
+    EXPECT_TRUE(d.valid) << c.seconds << d.problem;
+    EXPECT_EQ(d.countdown, c.countdown) << c.seconds;
+    EXPECT_EQ(d.textSize, c.textSize) << c.size;
+  }
+}
+
 TEST(ShareDescription, BrokenDescriptionsAreNotValid) {
   struct Case { const char* what; std::string text; };
   std::string twoSpaces = Good();

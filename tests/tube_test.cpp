@@ -2,6 +2,7 @@
 // swing; where bubbles sit in the drawing order.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -202,3 +203,14 @@ TEST(Booble, DepthFollowsHeight) {
 }
 
 }  // namespace
+
+TEST_F(TubeTest, EdgesNearTheIntLimitsNeverOverflow) {
+  // A character and a pipe out at the edges of int: no overflow, no match.
+  TTube* pipe = MakePipe();
+  pipe->SetX(2.1e9f);
+  pipe->SetY(-2.1e9f);
+  level.character->CollideRect = TIntRect{INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX};
+  Step(pipe, 0.1f);
+  EXPECT_EQ(level.tube, nullptr);
+  EXPECT_GE(pipe->CollideRect.Right, pipe->CollideRect.Left);
+}

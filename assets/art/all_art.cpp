@@ -11,6 +11,7 @@ void DrawAllArt(ArtBook& book) {
   DrawEffectArt(book);
   DrawShareArt(book);
   DrawHelpArt(book);
+  DrawIconArt(book);
 }
 
 }  // namespace art

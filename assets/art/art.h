@@ -11,7 +11,8 @@ namespace art {
 
 struct Picture {
   std::string name;      // the name the game looks it up by
-  std::string archive;   // "data", "gdata", "data1", or "wdata" (loose files of the share screen)
+  std::string archive;   // "data", "gdata", "data1", "wdata" (loose files of the share screen)
+                         // or "icons" (loose files: the program's icon at each size)
   int patternWidth = 0;  // 0: the whole surface is one pattern
   int patternHeight = 0;
   int patternCount = 1;
@@ -45,6 +46,7 @@ void DrawHelpArt(ArtBook& book);     // the help pages "helpscreen1".."helpscree
 void DrawLevelArt(ArtBook& book);    // a level: hero, tiles, pipes, backgrounds, bubbles, HUD, story
 void DrawMonsterArt(ArtBook& book);  // the eight monster kinds "e1".."e8": walk, jump, alarm, attack, shot
 void DrawBonusArt(ArtBook& book);    // bonuses, their HUD icons and the "washoff" shower
+void DrawIconArt(ArtBook& book);     // the program's icon, "drainfall-48" .. "drainfall-256" ("icons")
 void DrawAllArt(ArtBook& book);      // all of the above, in a fixed order
 
 }  // namespace art

@@ -48,6 +48,20 @@ void Slot(cairo_t* cr, const PathFn& path) {
   Outline(cr, path, 2.0);
 }
 
+// What an empty slot shows so the panel reads as finished: faint etched marks
+// on the glass, covered by the icon, text or gauge that fills the slot.
+void Etch(cairo_t* cr, const PathFn& path, double alpha = 0.22) {
+  cairo_save(cr);
+  cairo_new_path(cr);
+  path(cr);
+  cairo_set_line_width(cr, 1.6);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_source_rgba(cr, 0.55, 0.85, 1, alpha);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
 // A raised metal plate: two-tone, outlined, with a lit top edge.
 void Plate(cairo_t* cr, const PathFn& path, double y0, double y1) {
   ToonShapeGradient(cr, path, y0, y1, Lighter(kPlate, 0.08), kPlate, kPlateDark, 0, 3, 2.4);
@@ -128,12 +142,25 @@ void PanelPicture(cairo_t* cr) {
   cairo_set_line_width(cr, 2);
   cairo_set_source_rgba(cr, 0.7, 0.9, 1, 0.25);
   cairo_stroke(cr);
+  // An empty bubble etched in the porthole: bonuses arrive in bubbles.
+  Etch(cr, [&](cairo_t* c) {
+    cairo_arc(c, pcx, pcy + 1, 9, 0, 2 * std::numbers::pi);
+    cairo_new_sub_path(c);
+    cairo_arc(c, pcx - 3, pcy - 2, 3.2, std::numbers::pi * 1.0, std::numbers::pi * 1.5);
+  });
   // The water tank's glass tube (the gauge fills it from the left).
   auto tube = [&](cairo_t* c) { RoundedRect(c, 1, 48, kFlowW + 2, kFlowH + 2, (kFlowH + 2) / 2.0); };
   Slot(cr, tube);
   // The seconds slot right of the tank.
   auto secs = [&](cairo_t* c) { RoundedRect(c, 57, 49, 31, 28, 6); };
   Slot(cr, secs);
+  // A small clock face: the seconds of a running bonus are written over it.
+  Etch(cr, [&](cairo_t* c) {
+    cairo_arc(c, 72.5, 63, 7.5, 0, 2 * std::numbers::pi);
+    cairo_move_to(c, 72.5, 58.5);
+    cairo_line_to(c, 72.5, 63);
+    cairo_line_to(c, 76, 65);
+  }, 0.18);
 
   // ---- level caption, heart socket and lives
   auto mid = [&](cairo_t* c) {
@@ -240,6 +267,19 @@ void PanelPicture(cairo_t* cr) {
   Plate(cr, right, 0, 80);
   auto window = [&](cairo_t* c) { RoundedRect(c, 685, 1, kRepairW + 4, kRepairH + 4, 9); };
   Slot(cr, window);
+  // An etched spanner in the idle window; the repair gauge rises over it.
+  cairo_save(cr);
+  cairo_translate(cr, 687 + kRepairW / 2.0, 3 + kRepairH / 2.0);
+  cairo_rotate(cr, -0.7);
+  cairo_scale(cr, 1.5, 1.5);
+  Etch(cr, [&](cairo_t* c) {
+    RoundedRect(c, -2.0, -8, 4.0, 16, 1.6);
+    cairo_new_sub_path(c);
+    cairo_arc(c, 0, -11, 4.6, std::numbers::pi * 0.75, std::numbers::pi * 2.25);
+    cairo_new_sub_path(c);
+    cairo_arc(c, 0, 11, 4.0, std::numbers::pi * -0.25, std::numbers::pi * 1.25);
+  }, 0.2);
+  cairo_restore(cr);
   // Scale marks on the window frame.
   for (int i = 1; i < 4; ++i) {
     const double y = 3 + kRepairH * i / 4.0;

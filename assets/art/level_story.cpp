@@ -447,7 +447,8 @@ cairo_surface_t* EndPicture() {
   }
   // Puddles left by the flood, showing the sky.
   for (auto [px, py, pr] : {std::tuple{230.0, 520.0, 46.0}, {590.0, 560.0, 58.0}, {720.0, 470.0, 30.0}}) {
-    auto puddle = [&](cairo_t* c) { WobblyEllipsePath(c, px, py, pr, pr * 0.22, 0.08, 4, px); };
+    // Captured as plain copies: clang 14 cannot capture structured bindings.
+    auto puddle = [x = px, y = py, r = pr](cairo_t* c) { WobblyEllipsePath(c, x, y, r, r * 0.22, 0.08, 4, x); };
     ToonShapeGradient(cr, puddle, py - pr * 0.22, py + pr * 0.22, Hex(0xB8E4FF), Hex(0x5AB8F0),
                       Hex(0x3A98D8), 0, 2, 1.5, Hex(0x7A6A4E));
     Highlight(cr, px - pr * 0.35, py - pr * 0.05, pr * 0.25, 1.4, 0, 0.8);

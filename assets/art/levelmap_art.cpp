@@ -309,12 +309,13 @@ void Rooftops(cairo_t* cr, const Zone& z) {
       SetColor(cr, Hex(0x6E4A30));
       cairo_stroke(cr);
     }
-    auto barrel = [&](cairo_t* c) { RoundedRect(c, tx - tw / 2, top, tw, th, 6); };
+    // Copies in the captures: clang 14 cannot capture structured bindings.
+    auto barrel = [&, tx = tx, tw = tw, th = th](cairo_t* c) { RoundedRect(c, tx - tw / 2, top, tw, th, 6); };
     ToonShape(cr, barrel, Hex(0xB07A48), Hex(0x7A4E2C), 5, 0, 2.4);
     for (double band : {top + th * 0.25, top + th * 0.72}) {
       StrokeLine(cr, tx - tw / 2, band, tx + tw / 2, band, 3, Hex(0x3C4A56));
     }
-    auto cone = [&](cairo_t* c) {
+    auto cone = [&, tx = tx, tw = tw](cairo_t* c) {
       cairo_new_sub_path(c);
       cairo_move_to(c, tx - tw / 2 - 4, top + 2);
       cairo_line_to(c, tx, top - tw * 0.45);

@@ -119,8 +119,9 @@ void TitleBanner(cairo_t* cr) {
   auto word = LayoutWord(cr, "Dra\xC4\xB1nfall", 18, 122, style);
   const double iX = word[3].x + TextWidth(cr, word[3].text, word[3].size) * 0.5;
 
-  PressureDial(cr, 706, 72, 26);
   PipeHorizontal(cr, -2, 802, py, pr, copper);
+  // On the main itself, above the top of the tallest dialog (the help, at y 40).
+  PressureDial(cr, 706, py + 2, 17);
   // A tee with a short spout over the i.
   PipeVertical(cr, iX, py, 40, pr * 0.85, copper);
   PipeFlange(cr, iX, py + 4, pr * 0.85, false, copper);

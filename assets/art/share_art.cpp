@@ -149,12 +149,12 @@ cairo_surface_t* ShareBack() {
   Glint(cr, 176, 350, 5, 0.8);
 
   StoneShelf(cr, 18, 560, 480, 600);
-  CountdownBubble(cr, kCountX, kCountY, 40);
 
   // Soft dark wells under the two button places so they sit in the stone.
   for (auto [x, y, w, h] : {std::tuple{kExitX, kExitY, kExitW, kExitH},
                             {kReadmeX, kReadmeY, kReadmeW, kReadmeH}}) {
-    SoftShape(cr, [&](cairo_t* c) { RoundedRect(c, x + 2, y + 4, w - 4, h - 6, (h - 10) * 0.45); },
+    // Copies in the captures: clang 14 cannot capture structured bindings.
+    SoftShape(cr, [x = x, y = y, w = w, h = h](cairo_t* c) { RoundedRect(c, x + 2, y + 4, w - 4, h - 6, (h - 10) * 0.45); },
               {0, 0.02, 0.05, 0.6}, 6, 2);
   }
 
@@ -176,10 +176,39 @@ cairo_surface_t* ShareBack() {
   return s;
 }
 
+// The count-down's bubble is a picture of its own (wdata/share_countdown.png):
+// the screen shows it only while counting.
+cairo_surface_t* CountdownPicture() {
+  constexpr int kSide = 112;
+  cairo_surface_t* s = NewSurface(kSide, kSide);
+  cairo_t* cr = cairo_create(s);
+  CountdownBubble(cr, kSide / 2.0, kSide / 2.0, 40);
+  cairo_destroy(cr);
+  return s;
+}
+
+// The captions are in the face and colours of every other button of the game
+// (the body face, white to pale blue), not the display lettering.
 cairo_surface_t* Lettered(int w, int h, ButtonState state, const char* caption, double size) {
   cairo_surface_t* s = NewSurface(w, h);
   cairo_t* cr = cairo_create(s);
-  DrawLetteredButton(cr, 0, 0, w, h, state, caption, size);
+  DrawButtonFace(cr, 0, 0, w, h, state);
+  cairo_select_font_face(cr, "Open Sans Semibold", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, caption, &te);
+  const double x = (w - te.x_advance) / 2, top = (h - (fe.ascent + fe.descent)) / 2;
+  cairo_move_to(cr, x, top + fe.ascent);
+  cairo_text_path(cr, caption);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, top + fe.ascent + fe.descent);
+  const bool off = state == ButtonState::Disabled;
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, off ? 0.5 : 1);
+  cairo_pattern_add_color_stop_rgba(p, 1, 0xA8 / 255.0, 0xEC / 255.0, 1, off ? 0.5 : 1);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
   cairo_destroy(cr);
   return s;
 }
@@ -192,13 +221,14 @@ void Add(ArtBook& book, const char* name, cairo_surface_t* s) {
 
 void DrawShareArt(ArtBook& book) {
   Add(book, "share_back", ShareBack());
+  Add(book, "share_countdown", CountdownPicture());
   const int ew = static_cast<int>(kExitW), eh = static_cast<int>(kExitH);
-  Add(book, "share_exit", Lettered(ew, eh, ButtonState::Idle, "Exit", 30));
-  Add(book, "share_exit_hover", Lettered(ew, eh, ButtonState::Hover, "Exit", 30));
-  Add(book, "share_exit_disabled", Lettered(ew, eh, ButtonState::Disabled, "Exit", 30));
+  Add(book, "share_exit", Lettered(ew, eh, ButtonState::Idle, "Exit", 24));
+  Add(book, "share_exit_hover", Lettered(ew, eh, ButtonState::Hover, "Exit", 24));
+  Add(book, "share_exit_disabled", Lettered(ew, eh, ButtonState::Disabled, "Exit", 24));
   const int rw = static_cast<int>(kReadmeW), rh = static_cast<int>(kReadmeH);
-  Add(book, "share_readme", Lettered(rw, rh, ButtonState::Idle, "Licenses", 26));
-  Add(book, "share_readme_hover", Lettered(rw, rh, ButtonState::Hover, "Licenses", 26));
+  Add(book, "share_readme", Lettered(rw, rh, ButtonState::Idle, "Licenses", 24));
+  Add(book, "share_readme_hover", Lettered(rw, rh, ButtonState::Hover, "Licenses", 24));
 }
 
 }  // namespace art

@@ -318,7 +318,8 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, double
     const double in = r * 0.62;
     for (auto [px, py] : {std::pair{x + in, y + in}, {x + w - in, y + in}, {x + in, y + h - in},
                           {x + w - in, y + h - in}}) {
-      auto rivet = [&](cairo_t* c) { cairo_arc(c, px, py, 3.6, 0, 2 * std::numbers::pi); };
+      // Copies in the captures: clang 14 cannot capture structured bindings.
+      auto rivet = [px = px, py = py](cairo_t* c) { cairo_arc(c, px, py, 3.6, 0, 2 * std::numbers::pi); };
       ToonShape(cr, rivet, Hex(0x9FB4C2), Hex(0x56697A), 1, 1, 1.6);
       Highlight(cr, px - 1.1, py - 1.2, 1.1, 0.8, 0, 0.9);
     }

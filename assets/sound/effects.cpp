@@ -409,17 +409,35 @@ Buffer Dead(Rng& rng) {
   return b;
 }
 
-// The water streams are restarted every frame while they run, so each one is
-// at full body from its first milliseconds: no swell, just running water.
+// The water streams are restarted every frame while fire is held (one voice
+// an effect), so then only their first few tens of milliseconds are heard, cut
+// and begun again. That start is one flat hiss at full level from the first
+// sample: the filters have run before it, there is no attack (no fade-in, see
+// kRecipes) and no wobble. The spray's life (flutter, fall-off) comes after
+// it, heard only when fire is let go and the last start plays out.
 Buffer Stream(Rng& rng, double seconds, double from, double to, double q, double rumble) {
-  Buffer b = Noise({.seconds = seconds, .attack = 0.001, .decay = seconds * 4.0, .band = Band::Mid,
-                    .from = from, .to = to, .q = q, .flutter = 0.35, .flutterRate = 27.0},
-                   rng);
-  if (rumble > 0.0) {
-    MixInto(b, Noise({.seconds = seconds, .attack = 0.003, .decay = seconds * 4.0, .band = Band::Low,
-                      .from = 250, .to = 220, .q = 0.9},
-                     rng),
-            0.0, static_cast<float>(rumble), kRate);
+  constexpr double kFlat = 0.06;     // longer than any restart interval
+  constexpr double kFlutter = 0.35;  // depth once the flat start is over
+  Buffer b = MakeBuffer(seconds, kRate);
+  Svf hiss, low;
+  hiss.Set(from, q, kRate);
+  low.Set(250, 0.9, kRate);
+  for (int i = 0; i < static_cast<int>(0.05 * kRate); ++i) {
+    hiss.Process(rng.Bipolar());
+    low.Process(rng.Bipolar());
+  }
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = i / kRate;
+    hiss.Set(from * std::pow(to / from, t / seconds), q, kRate);
+    hiss.Process(rng.Bipolar());
+    low.Process(rng.Bipolar());
+    double amp = 1.0;
+    if (t > kFlat) {
+      const double depth = kFlutter * std::min(1.0, (t - kFlat) / 0.05);
+      amp = std::exp(-6.9077 * (t - kFlat) / (seconds * 4.0)) *
+            (1.0 - depth * 0.5 * (1.0 - std::cos(kTau * 27.0 * (t - kFlat) + 3.0 * std::sin(kTau * 3.1 * t))));
+    }
+    b[i] = static_cast<float>((hiss.band + rumble * low.low) * amp);
   }
   FadeEnds(b, 0.0, 0.08, kRate);
   return b;
@@ -450,6 +468,7 @@ Buffer Check(Rng&) {
 struct Recipe {
   const char* file;
   Buffer (*make)(Rng&);
+  bool restarted = false;  // begun again every frame while held: no fade-in
 };
 
 // File names as the game's sound bank loads them.
@@ -465,8 +484,8 @@ constexpr Recipe kRecipes[] = {
     {"bite.wav", Bite},           {"clap.wav", Clap},
     {"booble.wav", Booble},       {"tube.wav", Tube},
     {"jump.wav", Jump},           {"dead.wav", Dead},
-    {"fire1.wav", Fire1},         {"fire_big.wav", FireBig},
-    {"fire_long.wav", FireLong},  {"fire2.wav", Fire2},
+    {"fire1.wav", Fire1, true},   {"fire_big.wav", FireBig, true},
+    {"fire_long.wav", FireLong, true}, {"fire2.wav", Fire2},
     {"check.wav", Check},
 };
 
@@ -488,8 +507,9 @@ std::vector<SoundFile> SynthesiseEffects() {
     Rng rng(seed);
     seed = seed * 1664525u + 1013904223u;
     Buffer b = r.make(rng);
-    // A millisecond of fade keeps restarts and cut-offs free of clicks.
-    FadeEnds(b, 0.001, 0.01, kRate);
+    // A millisecond of fade keeps starts and cut-offs free of clicks; a
+    // stream restarted every frame would dip to silence at each start with it.
+    FadeEnds(b, r.restarted ? 0.0 : 0.001, 0.01, kRate);
     Level(b);
     files.emplace_back(r.file, EncodeWav(b));
   }

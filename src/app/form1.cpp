@@ -7,7 +7,9 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "platform/core/game_folders.h"
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/core/system.h"
 #include "screens/screen_set.h"
 #include "screens/screens.h"
@@ -36,13 +38,16 @@ bool TForm1::DeviceInitialize(std::string* error) {
   fonts_ = std::make_unique<plat::FontSet>();
   // Pictures, then fonts, archive by archive; the first failure stops it all.
   for (plat::Archive* archive : {&archive_, &archive2_, &archive3_}) {
-    if (!images_->LoadFromArchive(*archive, error)) return false;
-    if (!fonts_->LoadFromArchive(*archive, error)) return false;
+    if (!images_->LoadFromArchive(*archive, error) || !fonts_->LoadFromArchive(*archive, error)) {
+      if (error) *error = archive->Path() + ": " + *error;
+      return false;
+    }
   }
   return true;
 }
 
 bool TForm1::FormCreate(const StartOptions& options) {
+  headless_ = options.headless;
   // 1. Numbers with '.'; the random generator from the clock.
   std::setlocale(LC_NUMERIC, "C");
   if (options.seed >= 0)
@@ -53,7 +58,8 @@ bool TForm1::FormCreate(const StartOptions& options) {
   // 2. The device, then every picture and font of the three archives.
   auto fail = [this](const std::string& why) {
     plat::Log(plat::LogLevel::Error, "start-up failed: " + why);
-    plat::ShowMessage("Drainfall", "Failed to initialize device!", plat::MessageKind::Error);
+    // The player (or a packager) learns which file is to blame.
+    plat::ShowMessage("Drainfall", "Failed to initialize device!\n\n" + why, plat::MessageKind::Error);
     CurrentState = gsShare;
     terminated_ = true;
     return false;
@@ -61,20 +67,27 @@ bool TForm1::FormCreate(const StartOptions& options) {
   std::string error;
   if (!archive_.Open("Data\\data.fgg")) return fail(archive_.Error());
   if (!archive2_.Open("Data\\gdata.fgg")) return fail(archive2_.Error());
-  if (!archive3_.Open("data\\data1.fgg", plat::Archive::Mode::Update)) return fail(archive3_.Error());
+  // Nothing is ever written back, so an installed, read-only copy opens it for reading.
+  if (!archive3_.Open("data\\data1.fgg", plat::Archive::Mode::Update) &&
+      !archive3_.Open("data\\data1.fgg", plat::Archive::Mode::ReadOnly))
+    return fail(archive3_.Error());
   plat::DeviceOptions deviceOptions;
   deviceOptions.headless = options.headless;
   deviceOptions.software = options.software;
+  deviceOptions.iconFile = plat::ResolvePath("icons\\drainfall-64.png").string();
   if (!device_.Initialize(deviceOptions, &error)) return fail(error);
   canvas_ = std::make_unique<plat::Canvas>(device_.Renderer());
   if (!DeviceInitialize(&error)) return fail(error);
   timerEnabled_ = true;
 
-  // 3. The screen layouts; without them the screens simply have no controls.
+  // 3. The screen layouts. Without them no screen has a button, not even one
+  // to leave the game, so a missing or broken file stops the start like the
+  // other data files do.
   {
     plat::Archive gfx;
-    if (gfx.Open("Data\\gfx.fgg") && !gui_.LoadFromArchive(gfx, &error))
-      plat::Log(plat::LogLevel::Warning, "screen layouts: " + error);
+    if (!gfx.Open("Data\\gfx.fgg")) return fail(gfx.Error());
+    if (!gui_.LoadFromArchive(gfx, &error)) return fail(error);
+    if (gui_.Children().empty()) return fail(gfx.Path() + ": holds no screen layouts");
   }
   // 4. The screens, each under its state, with their buttons.
   screens::RegisterScreens(menu_, *this);
@@ -139,17 +152,22 @@ void TForm1::PlaySound(const std::string& name) {
 }
 
 void TForm1::LoadConfig() {
-  const persist::LoadReport report = persist::LoadConfig(kConfigFile, Settings);
-  if (report.found && !report.complete)
-    plat::Log(plat::LogLevel::Warning,
-              std::string(kConfigFile) + ": " + report.problem + "; the rest keeps its defaults");
+  const auto path = plat::SavePath(kConfigFile);
+  const persist::LoadReport report = persist::LoadConfig(path, Settings);
+  if (!report.found || report.complete) return;
+  plat::Log(plat::LogLevel::Warning, std::string(kConfigFile) + ": " + report.problem + "; the rest keeps its defaults");
+  // The next save replaces the damaged file: keep a copy and tell the player once.
+  std::string error;
+  const std::filesystem::path copy = persist::KeepDamagedCopy(path, &error);
+  if (copy.empty()) plat::Log(plat::LogLevel::Error, error);
+  startNotice_ = persist::DamagedSettingsNotice(copy);
 }
 
 void TForm1::SaveConfig() {
   Settings.FullScreen = device_.FullScreen();
   Settings.Antialias = canvas_ ? canvas_->Antialias() : Settings.Antialias;
   std::string error;
-  if (persist::SaveConfig(kConfigFile, Settings, &error)) return;
+  if (plat::EnsureSaveFolder(&error) && persist::SaveConfig(plat::SavePath(kConfigFile), Settings, &error)) return;
   plat::Log(plat::LogLevel::Error, error);
   if (!saveFailureShown_) {
     saveFailureShown_ = true;
@@ -167,6 +185,11 @@ void TForm1::FailFrame(const std::string& what) {
 }
 
 void TForm1::TimerTimer() {
+  if (!startNotice_.empty()) {
+    // Once, on the first frame, over the game's own window.
+    plat::ShowMessage("Drainfall", startNotice_, plat::MessageKind::Warning);
+    startNotice_.clear();
+  }
   try {
     // 1. The frame time, capped.
     const std::uint32_t now = plat::TickCount();

@@ -79,6 +79,7 @@ class TForm1 : public screens::TScreenHost {
   void PlaySound(const std::string& name) override;
   // Writes "Config.cfg" from the live settings; a failure is reported once.
   void SaveConfig() override;
+  bool Headless() const override { return headless_; }
   float MouseX() const override { return mouseX_; }
   float MouseY() const override { return mouseY_; }
 
@@ -115,7 +116,9 @@ class TForm1 : public screens::TScreenHost {
   TProtectedValue score_, lives_;
   bool terminated_ = false;
   bool timerEnabled_ = false;
+  bool headless_ = false;
   bool saveFailureShown_ = false;
+  std::string startNotice_;  // shown once on the first frame (a damaged settings file)
   float mouseX_ = -100, mouseY_ = -100;  // off screen until the mouse moves
   int loggedState_ = -1;
 };

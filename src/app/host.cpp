@@ -1,12 +1,15 @@
 #include "app/host.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "app/form1.h"
 #include "platform/core/events.h"
+#include "platform/core/game_folders.h"
 #include "platform/core/log.h"
+#include "platform/core/quit_signals.h"
 #include "platform/core/system.h"
 
 namespace app {
@@ -15,17 +18,32 @@ namespace {
 
 constexpr std::uint32_t kMinFrameMs = 5;  // at most 200 frames a second
 
-// The game names its files relative to its own folder.
+#ifndef DRAINFALL_INSTALLED_DATA_DIR
+#define DRAINFALL_INSTALLED_DATA_DIR "/usr/local/share/drainfall"
+#endif
+
+// The game names its data files relative to its data folder, so it runs
+// there; what it writes goes to the save folder (see game_folders.h).
 bool EnterGameDir(const Options& options, const char* argv0) {
-  std::filesystem::path dir = options.gameDir;
-  if (dir.empty()) {
-    dir = plat::ProgramFolder();
-    if (dir.empty() && argv0) dir = std::filesystem::absolute(argv0).parent_path();
+  plat::FolderCandidates c;
+  c.explicitDir = options.gameDir;
+  c.programDir = plat::ProgramFolder();
+  if (c.programDir.empty() && argv0) {
+    std::error_code ec;
+    c.programDir = std::filesystem::absolute(argv0, ec).parent_path();
   }
+  c.installedDir = DRAINFALL_INSTALLED_DATA_DIR;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME")) c.xdgDataHome = xdg;
+  if (const char* home = std::getenv("HOME")) c.home = home;
+  if (!c.programDir.empty()) c.programDir = c.programDir.lexically_normal();
+  if (c.programDir.has_filename() == false && c.programDir.has_parent_path()) c.programDir = c.programDir.parent_path();
+  const plat::GameFolders folders = plat::ChooseGameFolders(c, plat::FolderWritable);
+
   std::error_code ec;
-  if (!dir.empty()) std::filesystem::current_path(dir, ec);
+  plat::SetSaveFolder(std::filesystem::absolute(folders.saves, ec));
+  std::filesystem::current_path(folders.data, ec);
   if (ec) {
-    plat::Log(plat::LogLevel::Error, "cannot use the game folder " + dir.string() + ": " + ec.message());
+    plat::Log(plat::LogLevel::Error, "cannot use the game folder " + folders.data.string() + ": " + ec.message());
     return false;
   }
   return true;
@@ -79,6 +97,12 @@ int RunGame(const Options& options, const char* argv0) {
   if (!screenshot.empty()) screenshot = std::filesystem::absolute(screenshot).string();
   const std::filesystem::path startDir = std::filesystem::current_path();
 
+  plat::WatchQuitSignals();
+#ifdef DRAINFALL_APP_ID
+  // The desktop matches the window to its entry and icon by this name.
+  setenv("SDL_VIDEO_X11_WMCLASS", DRAINFALL_APP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", DRAINFALL_APP_ID, 0);
+#endif
   std::string startError;
   if (!plat::StartSystem(&startError)) {
     plat::ShowMessage("Drainfall", "Failed to initialize device!", plat::MessageKind::Error);
@@ -107,6 +131,13 @@ int RunGame(const Options& options, const char* argv0) {
       std::uint32_t lastPass = plat::TickCount();
       std::uint32_t lastTimer1 = plat::TickCount();  // the 100 ms window timer
       for (int frame = 0; !form.Terminated(); ++frame) {
+        if (plat::QuitSignal() != 0) {
+          // The session is ending: keep what the player has, skip the
+          // goodbyes (share screen, web page) and leave at once.
+          form.SaveConfig();  // first: the output may be gone with the terminal
+          plat::Log(plat::LogLevel::Info, "signal " + std::to_string(plat::QuitSignal()) + ": saved and quitting");
+          break;
+        }
         events.clear();
         plat::PollEvents(events);
         script.EventsForFrame(frame, events);

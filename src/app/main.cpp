@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "drainfall: %s\n%s", error.c_str(), app::UsageText().c_str());
     return 2;
   }
+  if (options.version) {
+    std::fputs(app::VersionText().c_str(), stdout);
+    return 0;
+  }
   if (options.help) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;

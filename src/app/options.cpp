@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#ifndef DRAINFALL_INSTALLED_DATA_DIR
+#define DRAINFALL_INSTALLED_DATA_DIR "/usr/local/share/drainfall"
+#endif
+
 namespace app {
 
 namespace {
@@ -35,6 +39,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     if (a == "--headless") out.headless = true;
     else if (a == "--software") out.software = true;
     else if (a == "--help" || a == "-h") out.help = true;
+    else if (a == "--version") out.version = true;
     else if (a == "--log-states") out.logStates = true;
     else if (a == "--log-sounds") out.logSounds = true;
     else if (a == "--seed") { if (!number(out.seed, 0)) return false; }
@@ -51,18 +56,39 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
   return true;
 }
 
+#ifndef DRAINFALL_VERSION
+#define DRAINFALL_VERSION "0"
+#endif
+
+std::string VersionText() { return std::string("drainfall ") + DRAINFALL_VERSION + "\n"; }
+
 std::string UsageText() {
   return "usage: drainfall [options]\n"
-         "  --dir DIR          the game folder (default: the program's folder)\n"
+         "\n"
+         "Options:\n"
+         "  --dir DIR          the game folder to play from (see Files)\n"
+         "  --software         draw with the software renderer (slow graphics drivers)\n"
+         "  --version          print the version and quit\n"
+         "  --help             print this help and quit\n"
+         "\n"
+         "Testing options:\n"
          "  --headless         no window or sound device; frames run on a fixed clock\n"
-         "  --software         use the software renderer\n"
          "  --frames N         stop after N frames\n"
          "  --frame-ms N       milliseconds a headless frame lasts (default 16)\n"
          "  --screenshot FILE  write the last frame to FILE as PNG\n"
          "  --script FILE      play scripted keys and mouse input\n"
          "  --seed N           seed the random generator (reproducible runs)\n"
          "  --log-sounds       print each sound effect as it is played\n"
-         "  --log-states       print each screen state as it is entered\n";
+         "  --log-states       print each screen state as it is entered\n"
+         "\n"
+         "Files:\n"
+         "  The game data comes from the program's own folder when it holds the data\n"
+         "  (a build tree or a portable copy), else from the installed data folder\n"
+         "  (" DRAINFALL_INSTALLED_DATA_DIR "); --dir overrides both.\n"
+         "  Config.cfg (settings, profiles, high scores) is written beside the data of a\n"
+         "  portable copy; for an installed or read-only game it goes to\n"
+         "  $XDG_DATA_HOME/drainfall (~/.local/share/drainfall when unset).\n"
+         "  score_server.ini is looked up in that save folder first, then in the data folder.\n";
 }
 
 }  // namespace app

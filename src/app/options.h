@@ -18,10 +18,12 @@ struct Options {
   bool logSounds = false;   // --log-sounds: print each sound effect as it is played
   int seed = -1;            // --seed N: a fixed seed for the random generator
   bool help = false;
+  bool version = false;     // --version: print "drainfall <version>" and quit
 };
 
 // Parses argv; false with a message on an unknown or incomplete option.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string* error);
 std::string UsageText();
+std::string VersionText();
 
 }  // namespace app

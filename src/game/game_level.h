@@ -91,6 +91,9 @@ inline constexpr std::uint32_t kTextColour = 0xFF19BFF4;
 std::string LevelCaption(int level);
 // Left edge of a text of this width centred on x.
 float CentredLeft(float centre, int textWidth);
+// Lives the HUD shows: the one just lost (the character has fallen out of
+// the level) no longer counts, so the last one gone shows 0, not "x1".
+int LivesShown(int lives, bool lifeGone);
 // Hearts drawn for the character's health (none without lives or when hidden).
 int HeartCount(int lives, bool heartsShown, float health);
 // Whole seconds as the bonus indicator shows them ("#0": 8.6 shows 9).

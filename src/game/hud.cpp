@@ -13,6 +13,8 @@ std::string LevelCaption(int level) { return "Level " + std::to_string(level); }
 
 float CentredLeft(float centre, int textWidth) { return centre - float(textWidth) / 2; }
 
+int LivesShown(int lives, bool lifeGone) { return std::max(0, lives - (lifeGone ? 1 : 0)); }
+
 int HeartCount(int lives, bool heartsShown, float health) {
   if (lives <= 0 || !heartsShown) return 0;
   return std::max(0, int(health));
@@ -83,7 +85,8 @@ void TGameLevel::DrawLevel() {
     };
     centred(hud::LevelCaption(host_.LevelNumber()), hud::kLevelCaptionCentre, 4);
     centred(std::to_string(host_.GetScore()), hud::kScorePoint.X, 10);
-    centred("x" + std::to_string(lives), hud::kLivesPoint.X, 37);
+    const bool lifeGone = actor && actor->Y() > TActor::FallOutY;
+    centred("x" + std::to_string(hud::LivesShown(lives, lifeGone)), hud::kLivesPoint.X, 37);
   }
 
   if (const plat::Image* heart = find("heart")) {

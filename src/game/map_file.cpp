@@ -25,6 +25,17 @@ class Reader {
     return static_cast<std::int32_t>(v);
   }
 
+  // A position in screen pixels, within +-kMaxMapCoordinate.
+  std::int32_t Position(const std::string& what) {
+    const std::size_t at = pos_;
+    const std::int32_t v = Int(what);
+    if (v < -kMaxMapCoordinate || v > kMaxMapCoordinate)
+      Fail(what + " " + std::to_string(v) + " is outside -" + std::to_string(kMaxMapCoordinate) + ".." +
+               std::to_string(kMaxMapCoordinate),
+           at);
+    return v;
+  }
+
   std::uint8_t Byte(const std::string& what) {
     Need(1, what);
     return bytes_[pos_++];
@@ -119,8 +130,8 @@ MapLoadResult LoadMap(std::span<const std::uint8_t> bytes) {
     for (std::size_t i = 0; i < blocks; ++i) {
       const std::string what = Nth("block", i, blocks);
       TBlockInfo& b = m.Blocks[blocks - 1 - i];
-      b.X = r.Int(what + " X");
-      b.Y = r.Int(what + " Y");
+      b.X = r.Position(what + " X");
+      b.Y = r.Position(what + " Y");
       b.Z = r.Int(what + " Z");
       b.Kind = r.Int(what + " Kind");
       b.ImageName = r.Short(what + " ImageName");
@@ -135,8 +146,8 @@ MapLoadResult LoadMap(std::span<const std::uint8_t> bytes) {
     for (std::size_t i = 0; i < enemies; ++i) {
       const std::string what = Nth("monster", i, enemies);
       TEnemyInfo& e = m.Enemies[enemies - 1 - i];
-      e.X = r.Int(what + " X");
-      e.Y = r.Int(what + " Y");
+      e.X = r.Position(what + " X");
+      e.Y = r.Position(what + " Y");
       e.Z = r.Int(what + " Z");
       e.Kind = r.Int(what + " Kind");
       e.Step = r.Int(what + " Step");
@@ -145,8 +156,8 @@ MapLoadResult LoadMap(std::span<const std::uint8_t> bytes) {
       for (std::size_t p = 0; p < points; ++p) {
         TMapPoint& pt = e.Path[points - 1 - p];
         const std::string pw = what + " " + Nth("point", p, points);
-        pt.X = r.Int(pw + " X");
-        pt.Y = r.Int(pw + " Y");
+        pt.X = r.Position(pw + " X");
+        pt.Y = r.Position(pw + " Y");
       }
     }
   } catch (const std::exception& ex) {

@@ -44,6 +44,11 @@ struct TMapPoint {
 };
 
 inline constexpr std::int32_t kStartKind = -1;  // the enemy record that is the character's start
+// Positions (blocks, monsters, path points) further out than this are refused:
+// the game does its collision sums in int and float, which a position near
+// +-2^31 overflows. A level is one 800 x 600 screen.
+inline constexpr std::int32_t kMaxMapCoordinate = 1000000;
+
 
 struct TEnemyInfo {
   std::int32_t X = 0, Y = 0, Z = 0;

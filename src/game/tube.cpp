@@ -85,9 +85,10 @@ bool TTube::CharacterAtPipe() const {
   const TJumperSprite* character = level_.Character();
   if (!character) return false;
   const TIntRect& body = character->CollideRect;
-  const float cx = float(body.Left + body.Right) / 2, cy = float(body.Top + body.Bottom) / 2;
-  return float(CollideRect.Left) <= cx - 5 && float(CollideRect.Right) >= cx + 5 &&
-         float(CollideRect.Bottom) > cy + 15 && float(CollideRect.Top) < cy - 15;
+  // In double: the int sum of two edges can overflow.
+  const double cx = (double(body.Left) + body.Right) / 2, cy = (double(body.Top) + body.Bottom) / 2;
+  return double(CollideRect.Left) <= cx - 5 && double(CollideRect.Right) >= cx + 5 &&
+         double(CollideRect.Bottom) > cy + 15 && double(CollideRect.Top) < cy - 15;
 }
 
 void TTube::DoMove(float dt) {

@@ -104,6 +104,8 @@ class LineReader {
   }
   std::size_t Remaining() const { return lines_.size() - pos_; }
   std::size_t Position() const { return pos_; }
+  std::size_t Size() const { return lines_.size(); }
+  const std::string& At(std::size_t i) const { return lines_[i]; }
 
  private:
   std::vector<std::string> lines_;
@@ -116,16 +118,48 @@ bool ParseInt(const std::string& text, long long& out) {
   return ec == std::errc() && p == end && !text.empty();
 }
 
+// The key section: a count k, then exactly k lines to the end of the file.
+bool KeySectionAt(const LineReader& lines, std::size_t at) {
+  long long k;
+  return at < lines.Size() && ParseInt(lines.At(at), k) && k >= 0 &&
+         static_cast<unsigned long long>(k) == lines.Size() - at - 1;
+}
+
+// How many player records stand between the reader's position and the key
+// section. The count is taken when the key section follows it; otherwise the
+// key section is looked for from the end of the file (five keys first). A
+// file with no key section left (cut short) gives the count, capped by the
+// records really there.
+long long PlayersBeforeKeys(const LineReader& lines, long long counted) {
+  const std::size_t start = lines.Position();
+  const long long records = static_cast<long long>(lines.Remaining() / 3);
+  const long long count = std::max(counted, 0LL);
+  if (count <= records && KeySectionAt(lines, start + std::size_t(count) * 3)) return count;
+  std::vector<int> keyCounts{kActionKeys};
+  for (int k = 0; k <= kMaxBoundKeys; ++k)
+    if (k != kActionKeys) keyCounts.push_back(k);
+  for (int k : keyCounts) {
+    if (lines.Size() < std::size_t(k) + 1) continue;
+    const std::size_t at = lines.Size() - 1 - std::size_t(k);
+    if (at >= start && (at - start) % 3 == 0 && KeySectionAt(lines, at)) return static_cast<long long>((at - start) / 3);
+  }
+  return std::min(count, records);
+}
+
 }  // namespace
 
 LoadReport LoadConfig(const fs::path& file, SavedSettings& s) {
-  LoadReport report;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return report;
+  if (!in) return {};
   std::stringstream buffer;
   buffer << in.rdbuf();
+  return LoadConfigText(buffer.str(), s);
+}
+
+LoadReport LoadConfigText(const std::string& fileText, SavedSettings& s) {
+  LoadReport report;
   report.found = true;
-  LineReader lines(buffer.str());
+  LineReader lines(fileText);
 
   // Each value keeps its default when its line is missing or does not parse.
   auto problem = [&](const std::string& what) {
@@ -161,8 +195,14 @@ LoadReport LoadConfig(const fs::path& file, SavedSettings& s) {
   flag(s.VSync);
   flag(s.ShowTips);
   flag(s.ShowPrehistory);
-  number(s.MusicVolume, kIntMin, kIntMax, "music volume");
-  number(s.EffectsVolume, kIntMin, kIntMax, "effects volume");
+  // Volumes outside 0..250 are held at the nearest end (9999 once needed
+  // ~390 clicks of "-").
+  for (auto [volume, what] : {std::pair{&s.MusicVolume, "music volume"}, std::pair{&s.EffectsVolume, "effects volume"}}) {
+    long long v = *volume;
+    if (!number(v, kIntMin, kIntMax, what)) continue;
+    if (v < 0 || v > kMaxVolume) problem(std::string("out of range: ") + what);
+    *volume = static_cast<int>(std::clamp<long long>(v, 0, kMaxVolume));
+  }
   text(s.Country);
   text(s.PlayerName);
   for (auto& table : s.HighScores)
@@ -176,23 +216,19 @@ LoadReport LoadConfig(const fs::path& file, SavedSettings& s) {
   if (!number(playerCount, kIntMin, kIntMax, "player count")) return report;
   long long current = 0;
   const bool currentRead = number(current, kIntMin, kIntMax, "current player");
-  if (playerCount > 0) {
-    // Never trust the count beyond the lines that are really there.
-    const long long available = static_cast<long long>(lines.Remaining() / 3);
-    if (playerCount > available) problem("fewer players than counted");
-    const long long n = std::min(playerCount, available);
+  // The player list ends where the key section begins, whatever the count
+  // says: a wrong count must not turn key lines into profiles.
+  const long long n = PlayersBeforeKeys(lines, playerCount);
+  if (n != std::max(playerCount, 0LL)) problem("the player count does not match the player lines");
+  if (n > 0) {
     std::vector<TGamePlayer> players(static_cast<std::size_t>(n));
     for (auto& p : players) {
       text(p.Name);
       number(p.Level, kIntMin, kIntMax, "player level");
       number(p.Reserved, kIntMin, kIntMax, "player reserved value");
     }
-    if (n > 0) {
-      s.Players = std::move(players);
-      s.PlayerCount = static_cast<int>(n);
-    }
-  } else if (playerCount < 0) {
-    problem("negative player count");
+    s.Players = std::move(players);
+    s.PlayerCount = static_cast<int>(n);
   }
   if (currentRead) s.CurrentPlayer = static_cast<int>(current);
   const int maxCurrent = std::max(0, s.PlayerCount - 1);
@@ -203,15 +239,37 @@ LoadReport LoadConfig(const fs::path& file, SavedSettings& s) {
 
   long long keyCount = 0;
   if (!number(keyCount, kIntMin, kIntMax, "key count")) return report;
-  if (keyCount < 0 || keyCount > kMaxBoundKeys) problem("key count out of range");
-  s.BoundKeyCount = static_cast<int>(std::clamp<long long>(keyCount, 0, kMaxBoundKeys));
-  for (int i = 0; i < s.BoundKeyCount; ++i) {
+  if (keyCount < kActionKeys || keyCount > kMaxBoundKeys) problem("key count out of range");
+  const int keysInFile = static_cast<int>(std::clamp<long long>(keyCount, 0, kMaxBoundKeys));
+  // Fewer than the five actions: the missing ones keep their default keys,
+  // and the file is saved with all five.
+  s.BoundKeyCount = std::max(keysInFile, kActionKeys);
+  for (int i = 0; i < keysInFile; ++i) {
     // Key codes index 256-entry tables: anything outside keeps the default.
     int code = s.BoundKeys[i];
     if (number(code, 0, 255, "key code")) s.BoundKeys[i] = code;
   }
   report.complete = report.problem.empty();
   return report;
+}
+
+fs::path KeepDamagedCopy(const fs::path& file, std::string* error) {
+  fs::path copy = file;
+  copy += ".bad";
+  std::error_code ec;
+  fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    if (error) *error = "cannot copy " + file.string() + " to " + copy.string() + ": " + ec.message();
+    return {};
+  }
+  const fs::path full = fs::absolute(copy, ec);
+  return ec ? copy : full;
+}
+
+std::string DamagedSettingsNotice(const fs::path& copy) {
+  std::string text = "Your settings file was damaged. What could be read has been kept; the rest is back to its defaults.";
+  if (!copy.empty()) text += "\nA copy of the damaged file is in:\n" + copy.string();
+  return text;
 }
 
 }  // namespace persist

@@ -27,6 +27,8 @@ struct TGamePlayer {
 };
 
 constexpr int kMaxBoundKeys = 21;
+constexpr int kActionKeys = 5;    // the five actions are always bound
+constexpr int kMaxVolume = 250;   // volumes run 0..250 in steps of 25
 
 // The bindings of a new player: walk left, walk right, jump, fire, repair.
 inline constexpr std::array<int, 5> kDefaultKeys{plat::vk::Left, plat::vk::Right, plat::vk::Up, plat::vk::Space,
@@ -79,5 +81,15 @@ struct LoadReport {
 // leaves everything as it is. A short or damaged file keeps the defaults for
 // what could not be read; counts and the current player are brought into range.
 LoadReport LoadConfig(const std::filesystem::path& file, SavedSettings& s);
+// The same over the file's text (found is then always true).
+LoadReport LoadConfigText(const std::string& text, SavedSettings& s);
+
+// Copies a damaged file to "<file>.bad" (one copy, replaced each time) before
+// the next save overwrites it. Returns the copy's path, empty on failure.
+std::filesystem::path KeepDamagedCopy(const std::filesystem::path& file, std::string* error);
+
+// What the player is told about a damaged file and its copy (empty copy: none
+// could be made).
+std::string DamagedSettingsNotice(const std::filesystem::path& copy);
 
 }  // namespace persist

@@ -34,6 +34,8 @@ class THighScoresScreen : public TMenuScreen {
   }
   void Enter() override {
     Host().ShowForm("scr_highscore");
+    // No score server, no online table to view.
+    Host().C("b_highscore_view").Enabled = ScoreServerConfigured();
     ShowTable(ShownTable, false);
   }
   void Update() override {

@@ -173,6 +173,16 @@ plat::HttpOptions SubmitHttpOptions() {
 }
 
 SubmitOutcome Submit(const ServerSettings& settings, const ScoreEntry& entry, const plat::HttpOptions& http) {
+  const SubmitOutcome outcome = Exchange(settings, entry, http);
+  if (outcome == SubmitOutcome::Refused) ShowRefusedMessage();
+  return outcome;
+}
+
+void ShowRefusedMessage() {
+  plat::ShowMessage("Drainfall", "Can't connect to server!", plat::MessageKind::Information);
+}
+
+SubmitOutcome Exchange(const ServerSettings& settings, const ScoreEntry& entry, const plat::HttpOptions& http) {
   if (settings.server.empty()) {
     plat::Log(plat::LogLevel::Warning, "score not sent: no usable score server address");
     return SubmitOutcome::NetworkError;
@@ -182,10 +192,7 @@ SubmitOutcome Submit(const ServerSettings& settings, const ScoreEntry& entry, co
     plat::Log(plat::LogLevel::Warning, "score not sent: " + version.error);
     return SubmitOutcome::NetworkError;
   }
-  if (version.body.compare(0, 2, "OK") != 0) {
-    plat::ShowMessage("Drainfall", "Can't connect to server!", plat::MessageKind::Information);
-    return SubmitOutcome::Refused;
-  }
+  if (version.body.compare(0, 2, "OK") != 0) return SubmitOutcome::Refused;
   const std::string record = BuildRecord(entry, settings.key, TokenFromVersionReply(version.body));
   const plat::HttpResult sent = plat::HttpGet(SubmitUrl(settings.server, persist::EncodeText(record)), http);
   if (!sent.ok) {

@@ -71,5 +71,10 @@ plat::HttpOptions SubmitHttpOptions();
 // with "OK" shows a message ("Can't connect to server!").
 SubmitOutcome Submit(const ServerSettings& settings, const ScoreEntry& entry,
                      const plat::HttpOptions& http = SubmitHttpOptions());
+// The same without the message: safe off the main thread.
+SubmitOutcome Exchange(const ServerSettings& settings, const ScoreEntry& entry,
+                       const plat::HttpOptions& http = SubmitHttpOptions());
+// The message a Refused outcome shows (main thread).
+void ShowRefusedMessage();
 
 }  // namespace screens::scores

@@ -65,6 +65,8 @@ class TScreenHost {
   virtual void SaveConfig() = 0;
   // A close request; the window closes when the current screen allows it.
   virtual void Close() = 0;
+  // A headless run: no window, a fixed clock.
+  virtual bool Headless() const = 0;
   virtual float MouseX() const = 0;
   virtual float MouseY() const = 0;
 

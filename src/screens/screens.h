@@ -1,8 +1,10 @@
 #pragma once
 // The services the screens share: the global particle effects (menu
 // sparkles and everything the game spawns), links and the score server.
+#include <optional>
 #include <string>
 
+#include "screens/score_submit.h"
 #include "screens/sparkle_points.h"
 
 namespace plat {
@@ -26,8 +28,16 @@ void OpenPublisherLink();
 void OpenFile(const std::string& path);
 void OpenDocument(const std::string& target);
 
-// Sends a finished game's score to the score server (network errors are silent).
-void SubmitScore(int score);
+// A score server is set, by the build or by a "score_server.ini".
+bool ScoreServerConfigured();
+// Sends a finished game's score to the score server on a worker thread
+// (false when a send is already under way; network errors are silent). The
+// send-score screen polls it each frame and shows any message itself.
+bool StartScoreSend(int score);
+bool ScoreSending();
+bool WaitForScoreSend(int ms);
+std::optional<scores::SubmitOutcome> TakeScoreSendOutcome();
+
 // The online high-score page of a difficulty, in the browser.
 void OpenHighScorePage(int difficulty);
 

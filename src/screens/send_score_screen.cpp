@@ -1,17 +1,17 @@
 // Whether to send the score; both answers end the game, into the high-score
 // table when the score made it in.
-#include <algorithm>
+#include <optional>
 
+#include "screens/game_end.h"
 #include "screens/game_menu.h"
-#include "screens/globals.h"
-#include "screens/profiles.h"
 #include "screens/screen_factories.h"
 #include "screens/screens.h"
-#include "screens/sound_bank.h"
 
 namespace screens {
 
 namespace {
+
+constexpr int kHeadlessSendWaitMs = 250;
 
 class TSendScoreScreen : public TSceneScreen {
  public:
@@ -19,34 +19,47 @@ class TSendScoreScreen : public TSceneScreen {
 
   float Duration() const override { return kFormFade; }
   void Wire() override {
-    OnClick("b_sendscore_yes", [this] { FinishGame(true); });
-    OnClick("b_sendscore_no", [this] { FinishGame(false); });
+    OnClick("b_sendscore_yes", [this] { StartSending(); });
+    OnClick("b_sendscore_no", [this] { FinishGame(Host(), gsSendScore); });
     Grow("scr_sendscore");
   }
-  void Enter() override { Host().ShowForm("scr_sendscore"); }
-  void Update() override { AnswerKeys("b_sendscore_yes", "b_sendscore_no"); }
+  void Enter() override {
+    TScreenHost& host = Host();
+    host.ShowForm("scr_sendscore");
+    host.C("b_sendscore_yes").Enabled = true;
+    host.C("b_sendscore_no").Enabled = true;
+    host.C("l_sendscore_sending").Visible = false;
+  }
+  void Update() override {
+    if (ScoreSending()) WatchSending();
+    else AnswerKeys("b_sendscore_yes", "b_sendscore_no");
+  }
   void Leave() override { Host().HideForm("scr_sendscore"); }
   const TSparkleRow& Sparkles() const override { return kSparklesInGame; }
 
  private:
-  void FinishGame(bool send) {
+  // Yes: the score goes out on a worker thread while the question stays on
+  // screen with "Sending..." (the cursor still moves); the game goes on when
+  // the answer or the time-out comes, as it did when the send held the frame.
+  void StartSending() {
     TScreenHost& host = Host();
-    TGameMenu& menu = host.Menu();
-    if (menu.Fading) return;
-    host.Bank().StopMusic(host.Bank().Music3);
-    host.Bank().PlayMusic(host.Bank().Music1);
-    host.PlaySound("check");
-    menu.LeaveState(gsSendScore);
-    menu.LeaveState(gsPlaying);
-    const int rank =
-        InsertScore(Settings.HighScores[std::min<int>(Difficulty, 2)], Settings.PlayerName, host.GetScore());
-    if (rank > 0) {
-      ShownTable = Difficulty;
-      menu.EnterState(gsHighScores);
-    } else {
-      menu.EnterState(gsMainMenu);
-    }
-    if (send) SubmitScore(host.GetScore());
+    if (host.Menu().Fading || ScoreSending()) return;
+    if (!StartScoreSend(host.GetScore())) return;
+    host.C("b_sendscore_yes").Enabled = false;
+    host.C("b_sendscore_no").Enabled = false;
+    host.C("l_sendscore_sending").Visible = true;
+  }
+
+  // Each frame of the question while the score is under way.
+  void WatchSending() {
+    // Headless frames don't follow the clock: each one gives the worker up to a
+    // quarter of a second, so a scripted run sees a quick server's answer on
+    // the next frame, while a slow server still lets frames go on.
+    if (Host().Headless()) WaitForScoreSend(kHeadlessSendWaitMs);
+    const std::optional<scores::SubmitOutcome> outcome = TakeScoreSendOutcome();
+    if (!outcome) return;
+    if (*outcome == scores::SubmitOutcome::Refused) scores::ShowRefusedMessage();
+    FinishGame(Host(), gsSendScore);
   }
 };
 

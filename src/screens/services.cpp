@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "particles/particle_manager.h"
+#include "platform/core/game_folders.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
+#include "screens/score_sender.h"
 #include "screens/score_submit.h"
 #include "screens/globals.h"
 #include "screens/screens.h"
@@ -60,26 +62,43 @@ void OpenPublisherLink() {
 
 namespace {
 
-// The build's server and key, or what "score_server.ini" in the game folder
-// says instead (read each time, so an edit needs no restart).
+// The build's server and key, or what "score_server.ini" says instead: the
+// player's own file in the save folder first, else the one in the game
+// folder (read each time, so an edit needs no restart).
 scores::ServerSettings ScoreServer() {
   std::vector<std::string> problems;
   scores::ServerSettings s =
-      scores::LoadSettings(plat::ResolvePath("score_server.ini"), scores::BuildSettings(), &problems);
+      scores::LoadSettings(plat::FindSettingsFile("score_server.ini"), scores::BuildSettings(), &problems);
   for (const auto& p : problems) plat::Log(plat::LogLevel::Warning, "score_server.ini: " + p + " (skipped)");
   return s;
 }
 
 }  // namespace
 
-void SubmitScore(int score) {
+namespace {
+
+scores::ScoreEntry EntryWith(int score) {
   scores::ScoreEntry entry;
   entry.difficulty = Difficulty;
   entry.name = Settings.PlayerName;
   entry.score = score;
   entry.country = Settings.Country;
-  scores::Submit(ScoreServer(), entry);
+  return entry;
 }
+
+scores::ScoreSender& Sender() {
+  static scores::ScoreSender sender;
+  return sender;
+}
+
+}  // namespace
+
+bool ScoreServerConfigured() { return !ScoreServer().server.empty(); }
+
+bool StartScoreSend(int score) { return Sender().Start(ScoreServer(), EntryWith(score)); }
+bool ScoreSending() { return Sender().Busy(); }
+bool WaitForScoreSend(int ms) { return Sender().WaitFor(ms); }
+std::optional<scores::SubmitOutcome> TakeScoreSendOutcome() { return Sender().Poll(); }
 
 void OpenHighScorePage(int difficulty) {
   const scores::ServerSettings s = ScoreServer();

@@ -2,6 +2,7 @@
 // check box to skip it next time.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/core/keys.h"
 #include "platform/gui/gui.h"
@@ -21,7 +22,9 @@ namespace {
 using plat::gui::Button;
 
 // The story's caption lines: four pages of three, all empty for now.
-const std::string kStoryText[4][3] = {};
+// (string_view, not std::string: clang 14 crashes evaluating an empty-braced
+// table of std::string as a constant.)
+constexpr std::string_view kStoryText[4][3] = {};
 
 class TStoryScreen : public TScreen {
  public:
@@ -66,7 +69,7 @@ class TStoryScreen : public TScreen {
     const int h = font->TextHeight("X");
     const int page = std::clamp(PrehistoryPage, 0, 3);
     for (int i = 0; i < 3; ++i) {
-      const std::string& line = kStoryText[page][i];
+      const std::string line(kStoryText[page][i]);
       font->TextOut(canvas, 400 - font->TextWidth(line) / 2.0f, 470 - (1.5f - i) * h, line, plat::kWhite,
                     plat::kWhite);
     }

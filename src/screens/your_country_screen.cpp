@@ -3,7 +3,9 @@
 #include "screens/game_menu.h"
 #include "screens/globals.h"
 #include "screens/profiles.h"
+#include "screens/game_end.h"
 #include "screens/screen_factories.h"
+#include "screens/screens.h"
 
 namespace screens {
 
@@ -17,7 +19,11 @@ class TYourCountryScreen : public TSceneScreen {
 
   float Duration() const override { return kFormFade; }
   void Wire() override {
-    OnClick("b_ycountry_next", [this] { Go(gsYourCountry, gsSendScore); });
+    OnClick("b_ycountry_next", [this] {
+      // Without a score server there is nothing to ask: the game ends as on a "no".
+      if (ScoreServerConfigured()) Go(gsYourCountry, gsSendScore);
+      else FinishGame(Host(), gsYourCountry);
+    });
     Grow("scr_ycountry");
   }
   void Enter() override {

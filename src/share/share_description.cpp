@@ -1,5 +1,6 @@
 #include "share/share_description.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/core/text.h"
@@ -118,13 +119,15 @@ ShareDescription ParseShareDescription(const std::string& text, bool (*exists)(c
   d.countdownX = centre[0];
   d.countdownY = centre[1];
   const int seconds = r.Numbers(1)[0];
-  // A negative count-down would never end: treat it as none.
-  d.countdown = seconds > 0 ? seconds * 10 : 0;
+  // A negative count-down would never end: treat it as none. A longer one than
+  // an hour is held at an hour (and seconds * 10 can no longer overflow).
+  d.countdown = std::clamp(seconds, 0, kMaxCountdownSeconds) * 10;
   const auto c = r.Numbers(3);
   d.countdownColor = std::uint32_t(c[0] & 0xFF) | (std::uint32_t(c[1] & 0xFF) << 8) |
                      (std::uint32_t(c[2] & 0xFF) << 16) | 0xFF000000u;
   d.ownTextSize = r.Text() == "TRUE";
-  if (d.ownTextSize) d.textSize = r.Numbers(1)[0];
+  // Digits taller than the screen would only make the font huge.
+  if (d.ownTextSize) d.textSize = std::min(r.Numbers(1)[0], kMaxTextSize);
   return d;
 }
 

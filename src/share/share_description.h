@@ -32,6 +32,9 @@ struct ShareDescription {
   int textSize = 0;
 };
 
+constexpr int kMaxCountdownSeconds = 3600;  // a longer count-down is held at this
+constexpr int kMaxTextSize = 600;           // a larger digit size is held at this
+
 // Reads the description from its text. exists tells whether a path names an
 // existing file (every path in the description must). Anything missing or
 // malformed makes the result not valid.

@@ -60,6 +60,7 @@ void TShareScreen::LoadDescription(plat::FontSet& fonts) {
   }
   if (!Valid) return;
   background_ = LoadPicture(d.background);
+  countdownBubble_ = LoadPicture("wdata\\share_countdown.png");
 
   if (plat::Font* font = fonts.Find("sharetext")) {
     if (OwnTextSize) {
@@ -74,7 +75,8 @@ void TShareScreen::LoadDescription(plat::FontSet& fonts) {
 void TShareScreen::UpdateHover(float x, float y) {
   for (auto& b : Buttons) {
     const auto& r = b.NormalRect;
-    b.Hover = x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
+    // In double: x + width from the description can overflow int.
+    b.Hover = x >= r.x && x <= double(r.x) + r.width && y >= r.y && y <= double(r.y) + r.height;
   }
 }
 
@@ -93,6 +95,9 @@ void TShareScreen::DrawScreen(plat::Canvas& canvas, plat::FontSet& fonts) {
     for (auto& b : Buttons)
       if (b.Name == "exit") b.Active = true;
   if (Countdown > 0) {
+    if (const plat::Image* bubble = countdownBubble_)
+      canvas.Draw(bubble, 0, float(CountdownX - bubble->patternWidth / 2), float(CountdownY - bubble->patternHeight / 2),
+                  plat::kBlendAlpha);
     if (plat::Font* font = fonts.Find("sharetext")) {
       const std::string text = std::to_string(Countdown / 10 + 1);
       const int w = font->TextWidth(text), h = font->TextHeight(text);
@@ -105,7 +110,8 @@ void TShareScreen::DrawScreen(plat::Canvas& canvas, plat::FontSet& fonts) {
 bool TShareScreen::HandleClick(float x, float y, std::string* openFile) {
   for (auto& b : Buttons) {
     const auto& r = b.NormalRect;
-    b.Hover = x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
+    // In double: x + width from the description can overflow int.
+    b.Hover = x >= r.x && x <= double(r.x) + r.width && y >= r.y && y <= double(r.y) + r.height;
     if (!b.Hover) continue;
     if (b.Name == "exit") return true;
     if (openFile) *openFile = b.Name;

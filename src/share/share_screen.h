@@ -53,5 +53,8 @@ class TShareScreen {
   const plat::Image* LoadPicture(const std::string& path);
   plat::ImageSet& pictures_;
   const plat::Image* background_ = nullptr;
+  // The count-down's bubble, beside the description (optional): shown only
+  // while the count-down runs, so nothing empty is left behind it.
+  const plat::Image* countdownBubble_ = nullptr;
   int loaded_ = 0;
 };

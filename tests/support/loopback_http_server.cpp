@@ -153,8 +153,21 @@ void LoopbackHttpServer::Handle(int client) {
   if (reply.sendLength) head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
   for (const std::string& line : reply.headers) head += line + "\r\n";
   head += "Connection: close\r\n\r\n";
-  SendAll(client, head);
-  SendAll(client, reply.body);
+  if (reply.byteDelayMs > 0) {
+    // A crawling server; the stop request still ends it at once.
+    for (char c : head + reply.body) {
+      SendAll(client, std::string(1, c));
+      pollfd wake{wakePipe_[0], POLLIN, 0};
+      if (::poll(&wake, 1, reply.byteDelayMs) > 0) break;
+    }
+  } else {
+    SendAll(client, head);
+    if (reply.hangAfterHead) {
+      heldOpen_.push_back(client);
+      return;
+    }
+    SendAll(client, reply.body);
+  }
   ::shutdown(client, SHUT_WR);
   ::close(client);
 }

@@ -16,6 +16,8 @@ struct CannedReply {
   std::vector<std::string> headers;  // extra lines such as "Location: /next"
   bool sendLength = true;            // false: no Content-Length, the body ends when the connection does
   bool silent = false;               // read the request, then never answer (time-out tests)
+  bool hangAfterHead = false;        // send the status line and headers, then nothing more
+  int byteDelayMs = 0;               // above 0: send the reply one byte at a time, this far apart
 };
 
 class LoopbackHttpServer {

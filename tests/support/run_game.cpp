@@ -35,8 +35,14 @@ fs::path UniqueTemp(const std::string& prefix) {
 fs::path BuiltGameDir() { return DRAINFALL_GAME_DIR; }
 
 RunResult RunGame(const std::vector<std::string>& args) {
-  std::string cmd = Quote(DRAINFALL_BIN);
-  for (const auto& a : args) cmd += " " + Quote(a);
+  std::vector<std::string> argv{DRAINFALL_BIN};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunCommand(argv);
+}
+
+RunResult RunCommand(const std::vector<std::string>& argv) {
+  std::string cmd;
+  for (const auto& a : argv) cmd += (cmd.empty() ? "" : " ") + Quote(a);
   cmd += " 2>&1";
   RunResult result;
   FILE* pipe = ::popen(cmd.c_str(), "r");

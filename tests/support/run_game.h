@@ -15,6 +15,9 @@ struct RunResult {
 
 // Runs the built game with the given arguments (headless runs pass --headless).
 RunResult RunGame(const std::vector<std::string>& args);
+// Runs any program (argv[0], found on PATH) with its arguments, each quoted
+// so the shell passes it through untouched.
+RunResult RunCommand(const std::vector<std::string>& argv);
 
 // A fresh copy of the built game folder in a temporary place, removed on destruction.
 class GameCopy {

@@ -41,10 +41,13 @@ struct NamedFont {
   const char* name;
   bool display;
   int size;
+  int outline = 0, shadow = 0;  // title lettering: dark outline and drop shadow, pixels
 };
+// The greeting and "Level N" (hellotext) and "PAUSE" are lettered like the
+// game's titles, so they read over any backdrop.
 constexpr NamedFont kFonts[] = {
-    {"hellotext", true, 44}, {"PAUSE", true, 96},   {"text18", false, 18}, {"text14", false, 14},
-    {"text24", false, 24},   {"gamefont", true, 26}, {"sharetext", true, 48}, {"title", true, 36},
+    {"hellotext", true, 44, 2, 3}, {"PAUSE", true, 96, 4, 6}, {"text18", false, 18}, {"text14", false, 14},
+    {"text24", false, 24},         {"gamefont", true, 26},    {"sharetext", true, 48}, {"title", true, 36},
 };
 
 // Archive name -> file in the game folder, in the order they are written.
@@ -173,13 +176,13 @@ class Build {
         Error(where + ": " + why);
         continue;
       }
-      if (p.archive == "wdata") {
-        AddFile("wdata/" + p.name + ".png", std::move(png), where);
+      if (p.archive == "wdata" || p.archive == "icons") {
+        AddFile(p.archive + "/" + p.name + ".png", std::move(png), where);
         continue;
       }
       auto manifest = manifests.find(p.archive);
       if (manifest == manifests.end()) {
-        Error(where + ": unknown archive '" + p.archive + "' (data, gdata, data1 or wdata)");
+        Error(where + ": unknown archive '" + p.archive + "' (data, gdata, data1, wdata or icons)");
         continue;
       }
       const std::string record = "img/" + p.name + ".png";
@@ -231,10 +234,14 @@ class Build {
       }
       AddFile(std::string("licenses/") + face->package + ".txt", std::move(*text), licence.string());
     }
-    for (const auto& f : kFonts)
-      list.push_back(Json{{"name", f.name},
-                          {"record", "fonts/" + fs::path((f.display ? display : body)->file).filename().string()},
-                          {"size", f.size}});
+    for (const auto& f : kFonts) {
+      Json font{{"name", f.name},
+                {"record", "fonts/" + fs::path((f.display ? display : body)->file).filename().string()},
+                {"size", f.size}};
+      if (f.outline > 0) font["outline"] = f.outline;
+      if (f.shadow > 0) font["shadow"] = f.shadow;
+      list.push_back(std::move(font));
+    }
     AddRecord("data", "fonts.json", ToBytes(Json{{"fonts", std::move(list)}}.dump(1) + "\n"), "fonts.json");
     // The share screen's first button shows the display face's licence.
     readmeTarget_ = std::string("licenses\\") + display->package + ".txt";
@@ -349,6 +356,7 @@ class Build {
   }
 
   void PlayUrl() {
+    if (o_.homeUrl.empty()) return;  // no publisher page: no link file, nothing opens
     std::string text, why;
     if (!PlayUrlText(o_.homeUrl, &text, &why)) return Error("--home-url: " + why);
     AddFile("play.url", ToBytes(text), "play.url");
@@ -384,6 +392,11 @@ class Build {
       // A config.ini left from an earlier build may name pictures that are gone.
       std::error_code ec;
       fs::remove(o_.out / kShareConfigPath, ec);
+    }
+    if (o_.homeUrl.empty()) {
+      // A link left from a build that had a home page must not ship.
+      std::error_code ec;
+      fs::remove(o_.out / "play.url", ec);
     }
     if (!o_.contactSheet.empty()) check(WriteFileAtomic(o_.contactSheet, contactSheet_, &why));
     return ok;

@@ -13,7 +13,7 @@ struct BuildOptions {
   std::filesystem::path assets;        // the readable sources
   std::filesystem::path out;           // the game folder
   std::filesystem::path contactSheet;  // empty: no contact sheet
-  std::string homeUrl = "https://drainfall.example.org/";
+  std::string homeUrl;                 // the publisher's page for play.url; empty: no play.url
 };
 
 // Warnings and errors go to log, one a line. False when anything failed.

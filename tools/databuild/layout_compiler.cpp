@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,7 +48,7 @@ constexpr Key kKeys[] = {
     {"caption", Type::String, kAnyKind},   {"font", Type::String, kAnyKind},
     {"font_color", Type::Color, kAnyKind}, {"font_color2", Type::Color, kAnyKind},
     {"align", Type::Align, kAnyKind},      {"background", Type::Look, kAnyKind},
-    {"color", Type::Color, kAnyKind},
+    {"color", Type::Color, kAnyKind},      {"fit", Type::Count, kAnyKind},
     {"idle", Type::Look, kButton},         {"hover", Type::Look, kButton},
     {"down", Type::Look, kButton},         {"disabled", Type::Look, kButton},
     {"checked", Type::Bool, kCheckBox},    {"checked_look", Type::Look, kCheckBox},
@@ -210,6 +211,40 @@ Json ParseValue(const Key& key, const std::string& v) {
   throw Failure{what + "unsupported key"};
 }
 
+// Where a text stops being well-formed UTF-8 (npos when it is): the JSON
+// writer refuses anything else, so a stray byte is caught with its line here.
+std::size_t FirstNonUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    unsigned lo = 0x80, hi = 0xBF;  // the second byte's range, narrowed against overlongs and surrogates
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      n = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      n = 2;
+      if (b == 0xE0) lo = 0xA0;
+      if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      n = 3;
+      if (b == 0xF0) lo = 0x90;
+      if (b == 0xF4) hi = 0x8F;
+    } else {
+      return i;
+    }
+    for (std::size_t k = 1; k <= n; ++k) {
+      if (i + k >= s.size()) return i;
+      const auto c = static_cast<unsigned char>(s[i + k]);
+      if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return i;
+    }
+    i += n + 1;
+  }
+  return std::string_view::npos;
+}
+
 class Compiler {
  public:
   Json Compile(std::string_view text, int* lineOut) {
@@ -222,6 +257,11 @@ class Compiler {
       pos = eol + 1;
       *lineOut = ++lineNo;
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (const std::size_t bad = FirstNonUtf8(line); bad != std::string_view::npos) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", unsigned(static_cast<unsigned char>(line[bad])));
+        throw Failure{"not UTF-8 text: byte " + std::string(hex) + " at column " + std::to_string(bad + 1)};
+      }
       CompileLine(line, lineNo);
     }
     Json forms = Json::array();

@@ -1,5 +1,5 @@
 // databuild: makes the game folder from the readable sources.
-//   databuild --assets <dir> --out <game dir> [--contact-sheet <png>] [--home-url <url>]
+//   databuild --assets <dir> --out <game dir> [--contact-sheet <png>] [--home-url <url>|--home-url=]
 #include <cairo.h>
 
 #include <iostream>
@@ -11,7 +11,7 @@ namespace {
 
 int Usage(const std::string& problem) {
   if (!problem.empty()) std::cerr << "databuild: " << problem << "\n";
-  std::cerr << "usage: databuild --assets <dir> --out <game dir> [--contact-sheet <png>] [--home-url <url>]\n";
+  std::cerr << "usage: databuild --assets <dir> --out <game dir> [--contact-sheet <png>] [--home-url <url>|--home-url=]\n";
   return 2;
 }
 

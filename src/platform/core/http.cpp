@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/core/quit_signals.h"
+
 namespace plat {
 namespace {
 
@@ -31,6 +33,8 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
   }
   return bytes;
 }
+
+int AbortOnQuitSignal(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return QuitSignal() != 0 ? 1 : 0; }
 
 bool GlobalInit() {
   // Runs once, thread-safely, on the first request.
@@ -70,6 +74,9 @@ HttpResult Get(const std::string& url, const HttpOptions& options) {
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBody));
   curl_easy_setopt(h, CURLOPT_USERAGENT, options.userAgent.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM, safe in threads
+  // A request never holds the game past a quit signal.
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, AbortOnQuitSignal);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
 

@@ -99,7 +99,49 @@ void PopCharacter(std::string& text) {
   if (!text.empty()) text.pop_back();
 }
 
+// The length of the longest start of text that is whole UTF-8 characters and
+// no longer than limit.
+std::size_t CharacterStart(std::string_view text, std::size_t limit) {
+  limit = std::min(limit, text.size());
+  while (limit > 0 && limit < text.size() && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80) --limit;
+  return limit;
+}
+
 }  // namespace
+
+FittedText FitText(Font& font, std::string_view text, int width, int minSize) {
+  FittedText out{&font, std::string(text)};
+  const int measured = font.TextWidth(text);
+  if (measured <= width || text.empty()) return out;
+  minSize = std::clamp(minSize, 1, std::max(1, font.Size()));
+  // Start near the size that should fit, then walk down: glyph widths round.
+  int size = std::clamp(font.Size() * std::max(width, 0) / std::max(measured, 1) + 1, minSize,
+                        std::max(minSize, font.Size() - 1));
+  for (; size >= minSize; --size) {
+    Font* sized = font.Resized(size);
+    if (!sized) continue;
+    out.font = sized;
+    if (sized->TextWidth(text) <= width) return out;
+  }
+  // Still too wide at the smallest size: keep the longest start that fits
+  // with the ellipsis after it.
+  Font& small = *out.font;
+  const std::string ellipsis(small.Ellipsis());
+  auto cut = [&](std::size_t n) {
+    std::string shown(text.substr(0, CharacterStart(text, n)));
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    return shown + ellipsis;
+  };
+  std::size_t lo = 0, hi = text.size();
+  while (lo < hi) {
+    std::size_t mid = (lo + hi + 1) / 2;
+    if (small.TextWidth(cut(mid)) <= width) lo = mid;
+    else hi = mid - 1;
+  }
+  out.text = cut(lo);
+  if (small.TextWidth(out.text) > width) out.text.clear();
+  return out;
+}
 
 // ---- Control
 
@@ -198,11 +240,18 @@ void Control::DrawCaption(DrawContext& dc, int x, int y, int w, int h, const std
   if (text.empty()) return;
   Font* font = FontFor(*this, dc.fonts);
   if (!font) return;
-  int tx = AlignedX(Align, x, w, font->TextWidth(text));
-  int ty = y + (h - font->TextHeight(text)) / 2;
+  FittedText fitted{font, {}};
+  if (FitMinSize > 0) {
+    fitted = FitText(*font, text, w, FitMinSize);
+    if (!fitted.font || fitted.text.empty()) return;
+  }
+  const std::string& shown = FitMinSize > 0 ? fitted.text : text;
+  font = fitted.font;
+  int tx = AlignedX(Align, x, w, font->TextWidth(shown));
+  int ty = y + (h - font->TextHeight(shown)) / 2;
   Argb top = enabled ? FontColor : HalfAlpha(FontColor);
   Argb bottom = enabled ? FontColor2 : HalfAlpha(FontColor2);
-  font->TextOut(dc.canvas, float(tx), float(ty), text, top, bottom);
+  font->TextOut(dc.canvas, float(tx), float(ty), shown, top, bottom);
 }
 
 void Control::DrawBackground(DrawContext& dc, int x, int y) {
@@ -388,6 +437,9 @@ void Edit::Draw(DrawContext& dc, int originX, int originY) {
   int room = Width - 2 * kPad - (focused ? kCaretRoom : 0);
   int textWidth = 0, textHeight = 0;
   std::string_view shown = Text;
+  // A fitted edit shrinks its font for a long text; past the smallest size it
+  // still shows the end, where the caret is, rather than an ellipsis.
+  if (font && FitMinSize > 0) font = FitText(*font, Text, room, FitMinSize).font;
   if (font) {
     // A text wider than the box shows its end, where the caret is.
     if (font->TextWidth(shown) > room) {

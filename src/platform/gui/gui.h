@@ -16,12 +16,22 @@ namespace plat {
 
 class Archive;
 class ImageSet;
+class Font;
 class FontSet;
 
 namespace gui {
 
 class Control;
 class GuiRoot;
+
+// A text fitted into a width: the font shrunk (down to minSize pixels) until
+// the text fits, then cut with an ellipsis when even that is too wide (an
+// empty text when not even the ellipsis fits).
+struct FittedText {
+  Font* font = nullptr;
+  std::string text;
+};
+FittedText FitText(Font& font, std::string_view text, int width, int minSize);
 
 // A picture look: an image name and one of its patterns ("" = none).
 struct Look {
@@ -57,6 +67,9 @@ class Control {
   Argb FontColor = kWhite;   // top colour of the text
   Argb FontColor2 = kWhite;  // bottom colour of the text
   std::string Align = "center";  // text alignment: left, center, right
+  // Above 0: a caption (or list row) wider than its box shrinks its font down
+  // to this pixel size, then is cut with an ellipsis (names and countries).
+  int FitMinSize = 0;
   Look Background;           // drawn stretched to the control when set
   Argb Color = 0;            // panel/form fill colour (0 = no fill)
   std::function<void(Control&)> OnClick;

@@ -174,7 +174,8 @@ class LayoutBuilder {
         !ReadBool(j, "visible", c.Visible, path) || !ReadBool(j, "enabled", c.Enabled, path) ||
         !ReadString(j, "caption", c.Caption, path) || !ReadString(j, "font", c.FontName, path) ||
         !ReadColor(j, "font_color", c.FontColor, path) || !ReadColor(j, "font_color2", c.FontColor2, path) ||
-        !ReadLook(j, "background", c.Background, path) || !ReadColor(j, "color", c.Color, path))
+        !ReadLook(j, "background", c.Background, path) || !ReadColor(j, "color", c.Color, path) ||
+        !ReadInt(j, "fit", c.FitMinSize, path, 0))
       return false;
     // A single text colour paints the whole line.
     if (j.contains("font_color") && !j.contains("font_color2")) c.FontColor2 = c.FontColor;

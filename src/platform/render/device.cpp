@@ -59,6 +59,15 @@ bool Device::Initialize(const DeviceOptions& options, std::string* error) {
       Finalize();
       return false;
     }
+    // Below about half size the menus cannot be read or hit.
+    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+    if (!options.iconFile.empty()) {
+      // A missing icon only leaves the desktop's default one.
+      if (SDL_Surface* icon = IMG_Load(options.iconFile.c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+      }
+    }
     if (!options.software)
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);

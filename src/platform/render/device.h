@@ -28,12 +28,15 @@ struct DeviceOptions {
   bool fullScreen = false;   // desktop full screen
   bool vsync = false;
   bool software = false;     // force the software renderer in a real window
+  std::string iconFile;      // the window's icon (a PNG); "" or unreadable: the desktop's default
 };
 
 class Device {
  public:
   static constexpr int kWidth = 800;
   static constexpr int kHeight = 600;
+  static constexpr int kMinWidth = 400;  // the smallest window the player may drag it to
+  static constexpr int kMinHeight = 300;
 
   Device() = default;
   ~Device();

@@ -38,6 +38,7 @@ Font::Font(std::string name, std::shared_ptr<const std::vector<std::uint8_t>> fo
 }
 
 Font::~Font() {
+  sizes_.clear();
   DropCache();
   if (font_) TTF_CloseFont(font_);
   if (ttfStarted_) TTF_Quit();
@@ -85,6 +86,29 @@ bool Font::SetSizeForWidth(std::string_view text, int width) {
   return size_ == best;
 }
 
+Font* Font::Resized(int size) {
+  if (size == size_) return this;
+  if (size <= 0 || size > 4096) return nullptr;
+  auto& sized = sizes_[size];
+  if (!sized) {
+    sized = std::make_unique<Font>(name_, file_, size);
+    sized->SetLettering(outline_, shadow_);
+  }
+  return sized->Valid() ? sized.get() : nullptr;
+}
+
+void Font::SetLettering(int outline, int shadow) {
+  outline_ = std::clamp(outline, 0, 64);
+  shadow_ = std::clamp(shadow, 0, 64);
+  DropCache();
+  for (auto& [size, font] : sizes_) font->SetLettering(outline_, shadow_);
+}
+
+std::string_view Font::Ellipsis() {
+  if (font_ && TTF_GlyphIsProvided32(font_, 0x2026)) return "\xE2\x80\xA6";
+  return "...";
+}
+
 void Font::DropCache() {
   for (auto& entry : cache_) SDL_DestroyTexture(entry.second.texture);
   cache_.clear();
@@ -95,15 +119,16 @@ int Font::TextWidth(std::string_view text) {
   if (!font_ || text.empty()) return 0;
   int w = 0, h = 0;
   const std::string line(text);
-  return TTF_SizeUTF8(font_, line.c_str(), &w, &h) == 0 ? w : 0;
+  return TTF_SizeUTF8(font_, line.c_str(), &w, &h) == 0 ? w + 2 * outline_ + shadow_ : 0;
 }
 
 int Font::TextHeight(std::string_view text) {
   if (!font_) return 0;
-  if (text.empty()) return TTF_FontHeight(font_);
+  const int extra = 2 * outline_ + shadow_;
+  if (text.empty()) return TTF_FontHeight(font_) + extra;
   int w = 0, h = 0;
   const std::string line(text);
-  return TTF_SizeUTF8(font_, line.c_str(), &w, &h) == 0 ? h : TTF_FontHeight(font_);
+  return (TTF_SizeUTF8(font_, line.c_str(), &w, &h) == 0 ? h : TTF_FontHeight(font_)) + extra;
 }
 
 const Font::CachedText* Font::Render(SDL_Renderer* renderer, std::string_view text, Argb top, Argb bottom) {
@@ -142,6 +167,11 @@ const Font::CachedText* Font::Render(SDL_Renderer* renderer, std::string_view te
     }
     SDL_UnlockSurface(argb);
   }
+  if (outline_ > 0 || shadow_ > 0) {
+    argb = Lettered(argb, text, top);
+    if (!argb) return nullptr;
+  }
+  const int shownW = argb->w, shownH = argb->h;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
   SDL_FreeSurface(argb);
   if (!texture) return nullptr;
@@ -153,9 +183,62 @@ const Font::CachedText* Font::Render(SDL_Renderer* renderer, std::string_view te
     index_.erase(cache_.back().first);
     cache_.pop_back();
   }
-  cache_.emplace_front(std::move(key), CachedText{texture, w, h});
+  cache_.emplace_front(std::move(key), CachedText{texture, shownW, shownH});
   index_[cache_.front().first] = cache_.begin();
   return &cache_.front().second;
+}
+
+// The fill over its dark outline, over the outline's shadow; takes the fill.
+SDL_Surface* Font::Lettered(SDL_Surface* fill, std::string_view text, Argb top) {
+  constexpr Argb kInk = 0xFF0B1424;
+  const std::string line(text);
+  TTF_SetFontOutline(font_, outline_);
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_, line.c_str(), SDL_Color{255, 255, 255, 255});
+  TTF_SetFontOutline(font_, 0);
+  SDL_Surface* rim = glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (glyphs) SDL_FreeSurface(glyphs);
+  SDL_Surface* out = rim ? SDL_CreateRGBSurfaceWithFormat(0, rim->w + shadow_, rim->h + shadow_, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888)
+                         : nullptr;
+  if (out && SDL_LockSurface(out) == 0) {
+    if (SDL_LockSurface(rim) == 0) {
+      if (SDL_LockSurface(fill) == 0) {
+        auto at = [](SDL_Surface* s, int x, int y) -> Uint32& {
+          return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+        };
+        // Straight-alpha "over" of one colour with the given coverage.
+        auto over = [](Uint32& dst, Argb colour, unsigned alpha) {
+          if (alpha == 0) return;
+          const unsigned da = AlphaOf(dst), oa = alpha + da * (255 - alpha) / 255;
+          auto mix = [&](unsigned s, unsigned d) { return oa ? (s * alpha + d * da * (255 - alpha) / 255) / oa : 0; };
+          dst = MakeArgb(std::uint8_t(oa), std::uint8_t(mix(RedOf(colour), RedOf(dst))),
+                         std::uint8_t(mix(GreenOf(colour), GreenOf(dst))), std::uint8_t(mix(BlueOf(colour), BlueOf(dst))));
+        };
+        const unsigned fade = AlphaOf(top);
+        const int fx = (rim->w - fill->w) / 2, fy = (rim->h - fill->h) / 2;  // the outline on every side
+        for (int y = 0; y < out->h; ++y)
+          for (int x = 0; x < out->w; ++x) {
+            Uint32 p = 0;
+            const int sx = x - shadow_, sy = y - shadow_;
+            if (shadow_ > 0 && sx >= 0 && sy >= 0 && sx < rim->w && sy < rim->h)
+              over(p, kInk, AlphaOf(at(rim, sx, sy)) * fade * 45 / 100 / 255);
+            if (x < rim->w && y < rim->h) over(p, kInk, AlphaOf(at(rim, x, y)) * fade / 255);
+            const int gx = x - fx, gy = y - fy;
+            if (gx >= 0 && gy >= 0 && gx < fill->w && gy < fill->h) {
+              const Uint32 g = at(fill, gx, gy);
+              over(p, g, AlphaOf(g));
+            }
+            at(out, x, y) = p;
+          }
+        SDL_UnlockSurface(fill);
+      }
+      SDL_UnlockSurface(rim);
+    }
+    SDL_UnlockSurface(out);
+  }
+  if (rim) SDL_FreeSurface(rim);
+  SDL_FreeSurface(fill);
+  return out;
 }
 
 void Font::TextOut(Canvas& canvas, float x, float y, std::string_view text, Argb top, Argb bottom) {
@@ -225,8 +308,18 @@ bool FontSet::LoadFromArchive(const Archive& archive, std::string* error) {
                                "\" cannot be read: " + archive.Error());
       file = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
     }
+    int lettering[2] = {0, 0};
+    const char* keys[2] = {"outline", "shadow"};
+    for (int k = 0; k < 2; ++k) {
+      const auto value = entry.find(keys[k]);
+      if (value == entry.end()) continue;
+      if (!value->is_number_integer() || value->get<long long>() < 0 || value->get<long long>() > 64)
+        return Fail(error, where + ": font \"" + fontName + "\": " + keys[k] + " must be a whole number 0 to 64");
+      lettering[k] = int(value->get<long long>());
+    }
     std::string why;
     if (!Add(fontName, file, int(size->get<long long>()), &why)) return Fail(error, where + ": " + why);
+    fonts_.back()->SetLettering(lettering[0], lettering[1]);
   }
   return true;
 }

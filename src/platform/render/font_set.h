@@ -13,6 +13,7 @@
 #include "platform/render/color.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -37,6 +38,16 @@ class Font {
   // share screen sizes its digits by the width of "A"); false when the font
   // can't be measured, leaving the size as it was.
   bool SetSizeForWidth(std::string_view text, int width);
+  // The same face at another pixel size, opened once and kept by this font
+  // (captions that shrink to fit ask for it every frame); this font itself
+  // for its own size, nullptr when the size can't be opened.
+  Font* Resized(int size);
+  // Title lettering: a dark outline this many pixels wide round every glyph
+  // and a drop shadow this far down and right (0, 0: plain text). Widths and
+  // heights include both.
+  void SetLettering(int outline, int shadow);
+  // "\u2026" when the face has that glyph, "..." otherwise.
+  std::string_view Ellipsis();
 
   // Draws text with its top-left corner at (x, y); the colour runs from top
   // at the top of the line to bottom at its foot.
@@ -51,15 +62,19 @@ class Font {
   TTF_Font* Open(int size) const;
   const CachedText* Render(SDL_Renderer* renderer, std::string_view text, Argb top, Argb bottom);
 
+  SDL_Surface* Lettered(SDL_Surface* fill, std::string_view text, Argb top);
+
   std::string name_;
   std::shared_ptr<const std::vector<std::uint8_t>> file_;
   int size_ = 0;
+  int outline_ = 0, shadow_ = 0;
   TTF_Font* font_ = nullptr;
   bool ttfStarted_ = false;
   SDL_Renderer* cacheRenderer_ = nullptr;  // the renderer the cached textures belong to
   // Rendered lines, most recently used first; menus redraw the same texts every frame.
   std::list<std::pair<std::string, CachedText>> cache_;
   std::unordered_map<std::string, std::list<std::pair<std::string, CachedText>>::iterator> index_;
+  std::unordered_map<int, std::unique_ptr<Font>> sizes_;  // Resized() faces
 };
 
 class FontSet {

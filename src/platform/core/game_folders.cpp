@@ -1,0 +1,78 @@
+#include "platform/core/game_folders.h"
+
+#include <unistd.h>
+
+#include <system_error>
+
+#include "platform/core/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace plat {
+
+namespace {
+fs::path gSaveFolder;
+}  // namespace
+
+bool HoldsGameData(const fs::path& dir) {
+  if (dir.empty()) return false;
+  return FileExists("Data\\data.fgg", dir);
+}
+
+fs::path UserSaveFolder(const std::string& xdgDataHome, const std::string& home) {
+  // The XDG rules say a relative value is invalid and must be ignored.
+  if (!xdgDataHome.empty() && fs::path(xdgDataHome).is_absolute()) return fs::path(xdgDataHome) / "drainfall";
+  if (!home.empty()) return fs::path(home) / ".local" / "share" / "drainfall";
+  return {};
+}
+
+GameFolders ChooseGameFolders(const FolderCandidates& c, bool (*writable)(const fs::path&)) {
+  GameFolders f;
+  if (!c.explicitDir.empty()) {
+    f.data = c.explicitDir;
+  } else if (HoldsGameData(c.programDir)) {
+    f.data = c.programDir;
+  } else {
+    // A relocated install (bin/ beside share/) before the folder fixed at build time.
+    const fs::path besideProgram = c.programDir.empty() ? fs::path() : c.programDir.parent_path() / "share" / "drainfall";
+    f.data = HoldsGameData(besideProgram) ? besideProgram : c.installedDir;
+    f.installed = true;
+  }
+  f.saves = f.data;
+  if (f.installed || !writable(f.data)) {
+    const fs::path user = UserSaveFolder(c.xdgDataHome, c.home);
+    // Without any home there is nowhere better; saving then fails with a message.
+    if (!user.empty()) f.saves = user;
+  }
+  return f;
+}
+
+bool FolderWritable(const fs::path& dir) { return !dir.empty() && ::access(dir.c_str(), W_OK) == 0; }
+
+void SetSaveFolder(const fs::path& dir) { gSaveFolder = dir; }
+
+const fs::path& SaveFolder() { return gSaveFolder; }
+
+fs::path SavePath(const std::string& name) { return gSaveFolder.empty() ? fs::path(name) : gSaveFolder / name; }
+
+fs::path FindSettingsFile(const std::string& name) {
+  std::error_code ec;
+  const fs::path own = SavePath(name);
+  if (!gSaveFolder.empty() && fs::is_regular_file(own, ec)) return own;
+  return ResolvePath(name);
+}
+
+bool EnsureSaveFolder(std::string* error) {
+  if (gSaveFolder.empty()) return true;
+  std::error_code ec;
+  if (fs::is_directory(gSaveFolder, ec)) return true;
+  fs::create_directories(gSaveFolder, ec);
+  std::error_code again;
+  if (ec && !fs::is_directory(gSaveFolder, again)) {
+    if (error) *error = "cannot create " + gSaveFolder.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,29 @@
+#include "screens/game_end.h"
+
+#include <algorithm>
+
+#include "screens/game_menu.h"
+#include "screens/globals.h"
+#include "screens/profiles.h"
+#include "screens/sound_bank.h"
+
+namespace screens {
+
+void FinishGame(TScreenHost& host, TScreenState from) {
+  TGameMenu& menu = host.Menu();
+  if (menu.Fading) return;
+  host.Bank().StopMusic(host.Bank().Music3);
+  host.Bank().PlayMusic(host.Bank().Music1);
+  host.PlaySound("check");
+  menu.LeaveState(from);
+  menu.LeaveState(gsPlaying);
+  const int rank = InsertScore(Settings.HighScores[std::min<int>(Difficulty, 2)], Settings.PlayerName, host.GetScore());
+  if (rank > 0) {
+    ShownTable = Difficulty;
+    menu.EnterState(gsHighScores);
+  } else {
+    menu.EnterState(gsMainMenu);
+  }
+}
+
+}  // namespace screens

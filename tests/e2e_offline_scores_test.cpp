@@ -1,0 +1,65 @@
+// A build without a score server or a publisher page, and no score_server.ini:
+// a finished game skips the send question as if "no" had been chosen, "View
+// online" is disabled, and neither the logo button nor the closing opens a link.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "persist/config_file.h"
+#include "support/run_game.h"
+
+namespace fs = std::filesystem;
+using testing_support::GameCopy;
+using testing_support::InOrder;
+using testing_support::RunGame;
+using testing_support::ScreenStates;
+
+namespace {
+constexpr int kEnter = 13, kEscape = 27;
+constexpr int kExitToMenu = 0, kMainMenu = 4, kHighScores = 7, kPlaying = 11, kYourScore = 20, kSendScore = 21,
+              kYourCountry = 28;
+}  // namespace
+
+TEST(OfflineScores, WithoutAServerTheGameEndsAsIfNotSending) {
+  if (std::string(DRAINFALL_BUILD_SCORE_SERVER) != "" || std::string(DRAINFALL_BUILD_HOMEPAGE) != "")
+    GTEST_SKIP() << "this build has a score server or a publisher page built in";
+  GameCopy game;
+  ASSERT_FALSE(fs::exists(game.Dir() / "play.url"));
+  persist::SavedSettings s = testing_support::QuickProfile();
+  for (auto& row : s.HighScores[0]) row.Score = "0";
+  std::string error;
+  ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error)) << error;
+
+  std::ostringstream script;
+  auto at = [&](int frame, const std::string& command) { script << frame << ' ' << command << '\n'; };
+  const std::string enter = "key " + std::to_string(kEnter);
+  at(340, "clickon b_mainmenu_startgame");
+  at(380, "clickon b_choosedif_easy");
+  at(420, enter);                              // level map: into level 1
+  at(660, "key " + std::to_string(kEscape));  // leave the game ...
+  at(700, enter);                              // ... yes: the score counts up
+  at(800, enter);
+  at(840, enter);
+  at(880, "text Narnia");
+  at(900, enter);                          // the country: straight on to the table
+  at(1040, "clickon b_highscore_view");    // disabled: nothing opens
+  at(1060, "clickon b_highscore_back");
+  at(1120, "clickon b_mainmenu_logo");     // no publisher page: nothing opens
+  at(1140, "close");
+  at(1180, enter);  // yes, quit
+  const fs::path file = game.Dir() / "script.txt";
+  std::ofstream(file, std::ios::binary) << script.str();
+  const auto run = RunGame({"--headless", "--log-states", "--dir", game.Dir().string(), "--frames", "1240", "--script",
+                            file.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  const auto states = ScreenStates(run.output);
+  EXPECT_TRUE(InOrder(states, {kPlaying, kExitToMenu, kYourScore, kYourCountry, kHighScores, kMainMenu})) << run.output;
+  for (int state : states) EXPECT_NE(state, kSendScore) << run.output;
+  EXPECT_EQ(run.output.find("would open"), std::string::npos) << run.output;
+  persist::SavedSettings saved;
+  ASSERT_TRUE(persist::LoadConfig(game.Dir() / "Config.cfg", saved).found);
+  EXPECT_EQ(saved.HighScores[0][0].Name, "Ann");  // entered in the game's own table all the same
+  EXPECT_EQ(saved.Country, "Narnia");
+}
