@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/render/canvas_raster.h"
 #include "platform/render/image_set.h"
 #include "platform/render/sdl_blend.h"
 
@@ -41,14 +42,122 @@ SDL_BlendMode FirstChoice(BlendCode code, bool custom) {
   return NearestBuiltinBlend(code);
 }
 
+// Renderers that draw into a picture their device holds.
+std::vector<std::pair<SDL_Renderer*, SDL_Surface*>>& RendererSurfaces() {
+  static std::vector<std::pair<SDL_Renderer*, SDL_Surface*>> list;
+  return list;
+}
+
+SDL_Surface* SurfaceOf(SDL_Renderer* renderer) {
+  for (const auto& [r, surface] : RendererSurfaces())
+    if (r == renderer && surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+  return nullptr;
+}
+
+// Past this the kept pixels are dropped and read again as they are drawn.
+constexpr std::size_t kMaxTexelBytes = std::size_t(64) << 20;
+
+// A texture's pixels as straight ARGB8888: copied 1:1 into a scratch target
+// and read back (SDL lets nothing else read a static texture).
+bool ReadTexture(SDL_Renderer* renderer, SDL_Texture* texture, std::vector<std::uint32_t>* pixels, int* width,
+                 int* height) {
+  if (SDL_QueryTexture(texture, nullptr, nullptr, width, height) != 0 || *width <= 0 || *height <= 0) return false;
+  SDL_Texture* scratch =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, *width, *height);
+  if (!scratch) return false;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+  const bool clipped = SDL_RenderIsClipEnabled(renderer);
+  SDL_Rect clip{};
+  SDL_RenderGetClipRect(renderer, &clip);
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  SDL_GetTextureBlendMode(texture, &blend);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  pixels->assign(std::size_t(*width) * std::size_t(*height), 0);
+  const bool ok = SDL_SetRenderTarget(renderer, scratch) == 0 && SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0 &&
+                  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), *width * 4) == 0;
+  SDL_SetTextureColorMod(texture, r, g, b);
+  SDL_SetTextureAlphaMod(texture, a);
+  SDL_SetTextureBlendMode(texture, blend);
+  SDL_SetRenderTarget(renderer, previous);
+  SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+  SDL_DestroyTexture(scratch);
+  return ok;
+}
+
 }  // namespace
 
 Canvas::Canvas(SDL_Renderer* renderer)
     : renderer_(renderer),
       customBlend_(RendererTakesCustomBlend(renderer)),
-      quadsOneByOne_(IsSoftwareRenderer(renderer)) {}
+      quadsOneByOne_(IsSoftwareRenderer(renderer)),
+      target_(SurfaceOf(renderer)) {}
 
 Canvas::~Canvas() = default;
+
+void Canvas::SetRendererSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+  auto& list = RendererSurfaces();
+  std::erase_if(list, [renderer](const auto& entry) { return entry.first == renderer; });
+  if (renderer && surface) list.emplace_back(renderer, surface);
+}
+
+bool Canvas::Direct(BlendCode blend, raster::Target* target, int* mode) {
+  if (!ownRaster_ || !target_) return false;
+  const SDL_BlendMode chosen = FirstChoice(blend, customBlend_);
+  if (chosen == SDL_BLENDMODE_BLEND)
+    *mode = int(raster::Mode::kBlend);
+  else if (chosen == SDL_BLENDMODE_ADD)
+    *mode = int(raster::Mode::kAdd);
+  else
+    return false;
+  // Logical pixels must be the picture's own: no other target, no scaling.
+  if (SDL_GetRenderTarget(renderer_)) return false;
+  float sx = 0, sy = 0;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_Rect view{};
+  SDL_RenderGetViewport(renderer_, &view);
+  if (sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0 || view.w != target_->w || view.h != target_->h)
+    return false;
+  Rect clip{0, 0, target_->w, target_->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect c{};
+    SDL_RenderGetClipRect(renderer_, &c);
+    const int left = std::max(c.x, 0), top = std::max(c.y, 0);
+    const int right = std::min(c.x + c.w, target_->w), bottom = std::min(c.y + c.h, target_->h);
+    clip = Rect{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+  }
+  // What SDL still has queued lies underneath.
+  SDL_RenderFlush(renderer_);
+  target->pixels = static_cast<std::uint32_t*>(target_->pixels);
+  target->pitch = target_->pitch / 4;
+  target->clip = clip;
+  return true;
+}
+
+const raster::Texels* Canvas::TexelsOf(const Image* image) {
+  SDL_Texture* texture = image->texture;
+  // The texture carries its entry: a new texture at a freed one's address does not.
+  if (const auto it = texels_.find(texture); it != texels_.end()) {
+    if (SDL_GetTextureUserData(texture) == it->second.get()) return it->second.get();
+    texelBytes_ -= it->second->pixels.size() * 4;
+    texels_.erase(it);
+  }
+  std::vector<std::uint32_t> straight;
+  int w = 0, h = 0;
+  if (!ReadTexture(renderer_, texture, &straight, &w, &h)) return nullptr;
+  if (texelBytes_ + straight.size() * 4 > kMaxTexelBytes) {
+    texels_.clear();
+    texelBytes_ = 0;
+  }
+  auto texels = std::make_unique<raster::Texels>(raster::Premultiplied(straight.data(), w, h, w));
+  texelBytes_ += texels->pixels.size() * 4;
+  SDL_SetTextureUserData(texture, texels.get());
+  return texels_.emplace(texture, std::move(texels)).first->second.get();
+}
 
 void Canvas::Prepare(const Image* image, Argb color, BlendCode blend) {
   SDL_Texture* texture = image->texture;
@@ -66,6 +175,15 @@ void Canvas::Draw(const Image* image, int pattern, float x, float y, BlendCode b
 
 void Canvas::DrawColor(const Image* image, int pattern, float x, float y, Argb color, BlendCode blend) {
   if (!image || !image->texture) return;
+  raster::Target target;
+  int mode = 0;
+  if (Direct(blend, &target, &mode)) {
+    if (const raster::Texels* texels = TexelsOf(image)) {
+      // Whole pixels as SDL's software renderer takes them: cut towards zero.
+      raster::Copy(target, *texels, image->PatternRect(pattern), int(x), int(y), color, raster::Mode(mode));
+      return;
+    }
+  }
   const SDL_Rect src = ToSdl(image->PatternRect(pattern));
   const SDL_FRect dest{x, y, float(src.w), float(src.h)};
   Prepare(image, color, blend);
@@ -82,6 +200,15 @@ void Canvas::DrawPart(const Image* image, int pattern, const Rect& part, float x
   if (right <= left || bottom <= top) return;
   const SDL_Rect src{cell.x + left, cell.y + top, right - left, bottom - top};
   const SDL_FRect dest{x + float(left - part.x), y + float(top - part.y), float(src.w), float(src.h)};
+  raster::Target target;
+  int mode = 0;
+  if (Direct(blend, &target, &mode)) {
+    if (const raster::Texels* texels = TexelsOf(image)) {
+      raster::Copy(target, *texels, Rect{src.x, src.y, src.w, src.h}, int(dest.x), int(dest.y), color,
+                   raster::Mode(mode));
+      return;
+    }
+  }
   Prepare(image, color, blend);
   SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
 }
@@ -118,6 +245,15 @@ void Canvas::DrawRotate(const Image* image, int pattern, float cx, float cy, flo
   }
   const SDL_Rect src = ToSdl(image->PatternRect(pattern));
   const float w = float(src.w) * scale, h = float(src.h) * scale;
+  raster::Target target;
+  int mode = 0;
+  if (Direct(blend, &target, &mode)) {
+    if (const raster::Texels* texels = TexelsOf(image)) {
+      const raster::Placement where{cx, cy, w * 0.5f, h * 0.5f, angle, mirror, flip};
+      raster::DrawQuad(target, *texels, image->PatternRect(pattern), where, color, raster::Mode(mode), antialias_);
+      return;
+    }
+  }
   const SDL_FRect dest{cx - w * 0.5f, cy - h * 0.5f, w, h};
   const int flags = (mirror ? SDL_FLIP_HORIZONTAL : 0) | (flip ? SDL_FLIP_VERTICAL : 0);
   Prepare(image, color, blend);
@@ -127,6 +263,22 @@ void Canvas::DrawRotate(const Image* image, int pattern, float cx, float cy, flo
 
 void Canvas::DrawQuads(const Image* image, std::span<const Quad> quads, BlendCode blend) {
   if (!image || !image->texture || quads.empty() || image->textureWidth <= 0 || image->textureHeight <= 0) return;
+  raster::Target target;
+  int mode = 0;
+  if (Direct(blend, &target, &mode)) {
+    if (const raster::Texels* texels = TexelsOf(image)) {
+      for (const Quad& q : quads) {
+        if (q.scale == 0.0f) continue;
+        const Rect src = image->PatternRect(q.pattern);
+        // A negative scale turns the quad half round, as in DrawRotate.
+        const float scale = std::abs(q.scale);
+        const float angle = q.scale < 0.0f ? q.angle + std::numbers::pi_v<float> : q.angle;
+        const raster::Placement where{q.cx, q.cy, float(src.w) * scale * 0.5f, float(src.h) * scale * 0.5f, angle};
+        raster::DrawQuad(target, *texels, src, where, q.color, raster::Mode(mode), antialias_);
+      }
+      return;
+    }
+  }
   if (quadsOneByOne_) {
     // The tint goes on the texture quad by quad; blend and sampling are set once.
     Prepare(image, kWhite, blend);

@@ -1,7 +1,10 @@
 #pragma once
 // The 2D canvas the whole game draws with. Every call takes a picture, one of
 // its patterns and a blend code (see blend.h); a null picture draws nothing.
+#include <cstddef>
+#include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/geometry.h"
@@ -9,11 +12,17 @@
 #include "platform/render/color.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace plat {
 
 struct Image;
+namespace raster {
+struct Texels;
+struct Target;
+}  // namespace raster
 
 class Canvas {
  public:
@@ -61,6 +70,17 @@ class Canvas {
   bool QuadsOneByOne() const { return quadsOneByOne_; }
   void SetQuadsOneByOne(bool on) { quadsOneByOne_ = on; }
 
+  // When the renderer draws into a picture the device holds (the software
+  // renderer), tinted copies, turned and scaled pictures and quads in the
+  // alpha and additive modes are drawn by our own loops straight into it:
+  // SDL's software renderer makes a temporary surface for every turned copy.
+  // OwnRaster says whether that is on and possible; off, SDL draws all.
+  bool OwnRaster() const { return ownRaster_ && target_; }
+  void SetOwnRaster(bool on) { ownRaster_ = on; }
+  // The device names the picture a renderer of its own draws into (null to
+  // forget it); canvases made for that renderer afterwards draw into it.
+  static void SetRendererSurface(SDL_Renderer* renderer, SDL_Surface* surface);
+
   void FillRect(const FRect& rect, Argb color, BlendCode blend = kBlendAlpha);
   void FrameRect(const FRect& rect, Argb color, BlendCode blend = kBlendAlpha);
   void Line(float x1, float y1, float x2, float y2, Argb color);
@@ -71,11 +91,21 @@ class Canvas {
 
  private:
   void Prepare(const Image* image, Argb color, BlendCode blend);
+  // The target to draw into ourselves for this blend code, with SDL's queue
+  // drawn first; false when SDL must draw (another target, scaled view,
+  // a mode of its own).
+  bool Direct(BlendCode blend, raster::Target* target, int* mode);
+  // The picture's pixels, read back once per texture and kept.
+  const raster::Texels* TexelsOf(const Image* image);
 
   SDL_Renderer* renderer_;
   bool antialias_ = true;
   bool customBlend_;  // the renderer takes composed blend modes
   bool quadsOneByOne_;
+  bool ownRaster_ = true;
+  SDL_Surface* target_ = nullptr;  // what the renderer draws into, when the device holds it
+  std::unordered_map<SDL_Texture*, std::unique_ptr<raster::Texels>> texels_;
+  std::size_t texelBytes_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

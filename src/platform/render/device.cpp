@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "platform/render/canvas.h"
+
 namespace plat {
 namespace {
 
@@ -49,6 +51,8 @@ bool Device::Initialize(const DeviceOptions& options, std::string* error) {
       Finalize();
       return false;
     }
+    // Canvases draw turned and tinted pictures straight into it.
+    Canvas::SetRendererSurface(renderer_, surface_);
   } else {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -117,7 +121,10 @@ void Device::Finalize() {
     if (frame) SDL_DestroyTexture(frame);
     frame = nullptr;
   }
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (renderer_) {
+    Canvas::SetRendererSurface(renderer_, nullptr);
+    SDL_DestroyRenderer(renderer_);
+  }
   renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;

@@ -1,0 +1,306 @@
+#include "platform/render/canvas_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace plat::raster {
+namespace {
+
+constexpr std::uint32_t kRedBlue = 0x00FF00FF;
+
+// Two channels at once (0x00XX00YY): a towards b by f/256. Each channel times
+// 256 still fits in its 16 bits, so the halves never spill into each other.
+inline std::uint32_t Lerp2(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+  return ((a * (256 - f) + b * f) >> 8) & kRedBlue;
+}
+
+inline std::uint32_t Bilinear(std::uint32_t p00, std::uint32_t p01, std::uint32_t p10, std::uint32_t p11,
+                              std::uint32_t fx, std::uint32_t fy) {
+  const std::uint32_t rb =
+      Lerp2(Lerp2(p00 & kRedBlue, p01 & kRedBlue, fx), Lerp2(p10 & kRedBlue, p11 & kRedBlue, fx), fy);
+  const std::uint32_t ag = Lerp2(Lerp2((p00 >> 8) & kRedBlue, (p01 >> 8) & kRedBlue, fx),
+                                 Lerp2((p10 >> 8) & kRedBlue, (p11 >> 8) & kRedBlue, fx), fy);
+  return rb | (ag << 8);
+}
+
+// The tint as factors in 1/65536 for premultiplied channels: a colour channel
+// takes its own tint and the tint's alpha, as SDL's colour and alpha mods do.
+struct Tint {
+  bool white;
+  std::uint32_t a, r, g, b;
+  explicit Tint(Argb c)
+      : white(c == kWhite),
+        a(Scale(AlphaOf(c), 255)),
+        r(Scale(RedOf(c), AlphaOf(c))),
+        g(Scale(GreenOf(c), AlphaOf(c))),
+        b(Scale(BlueOf(c), AlphaOf(c))) {}
+  static std::uint32_t Scale(std::uint32_t m, std::uint32_t alpha) { return (m * alpha * 65536 + 32512) / 65025; }
+  std::uint32_t Apply(std::uint32_t p) const {
+    if (white) return p;
+    // A colour channel never exceeds its alpha before, so it does not after.
+    return ((((p >> 24) * a + 0x8000) >> 16) << 24) | (((((p >> 16) & 0xFF) * r + 0x8000) >> 16) << 16) |
+           (((((p >> 8) & 0xFF) * g + 0x8000) >> 16) << 8) | (((p & 0xFF) * b + 0x8000) >> 16);
+  }
+};
+
+// SDL's alpha blending with a premultiplied source: d = s + d * (1 - sa),
+// alpha included. s's channels are at most sa, so no channel carries over.
+inline void Blend(std::uint32_t& d, std::uint32_t s) {
+  const std::uint32_t sa = s >> 24;
+  if (sa == 255) {
+    d = s;
+    return;
+  }
+  std::uint32_t keep = 255 - sa;
+  keep += keep >> 7;  // so 255 keeps all of the target
+  const std::uint32_t rb = (((d & kRedBlue) * keep) >> 8) & kRedBlue;
+  const std::uint32_t ag = ((((d >> 8) & kRedBlue) * keep) >> 8) & kRedBlue;
+  d = s + (rb | (ag << 8));
+}
+
+// SDL's additive blending: colour channels add and saturate, the target's alpha stays.
+inline void Add(std::uint32_t& d, std::uint32_t s) {
+  const std::uint32_t r = std::min<std::uint32_t>(((d >> 16) & 0xFF) + ((s >> 16) & 0xFF), 255);
+  const std::uint32_t g = std::min<std::uint32_t>(((d >> 8) & 0xFF) + ((s >> 8) & 0xFF), 255);
+  const std::uint32_t b = std::min<std::uint32_t>((d & 0xFF) + (s & 0xFF), 255);
+  d = (d & 0xFF000000) | (r << 16) | (g << 8) | b;
+}
+
+inline void Put(std::uint32_t& d, std::uint32_t s, Mode mode) {
+  if ((s >> 24) == 0) return;  // premultiplied: nothing at all
+  if (mode == Mode::kBlend)
+    Blend(d, s);
+  else
+    Add(d, s);
+}
+
+// The source rectangle cut to the picture; false when nothing is left.
+bool FitSource(const Texels& texels, const Rect& source, Rect* out) {
+  const int left = std::max(source.x, 0), top = std::max(source.y, 0);
+  const int right = std::min(source.x + source.w, texels.width);
+  const int bottom = std::min(source.y + source.h, texels.height);
+  if (right <= left || bottom <= top) return false;
+  *out = Rect{left, top, right - left, bottom - top};
+  return true;
+}
+
+}  // namespace
+
+Texels Premultiplied(const std::uint32_t* argb, int width, int height, int pitchPixels) {
+  Texels out;
+  if (!argb || width <= 0 || height <= 0) return out;
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(std::size_t(width) * std::size_t(height));
+  out.opaqueRows.assign(std::size_t(height), 1);
+  std::uint32_t* to = out.pixels.data();
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* from = argb + std::size_t(y) * std::size_t(pitchPixels);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = from[x], a = p >> 24;
+      auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+      *to++ = a == 255 ? p : (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
+      if (a != 255) out.opaqueRows[std::size_t(y)] = 0;
+    }
+  }
+  return out;
+}
+
+Rect Texels::Visible(const Rect& rect) const {
+  for (const auto& [whole, part] : visible)
+    if (whole.x == rect.x && whole.y == rect.y && whole.w == rect.w && whole.h == rect.h) return part;
+  int left = rect.w, right = -1, top = rect.h, bottom = -1;
+  for (int y = 0; y < rect.h; ++y) {
+    const std::uint32_t* row = pixels.data() + std::size_t(rect.y + y) * width + rect.x;
+    for (int x = 0; x < rect.w; ++x)
+      if (row[x] >> 24) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  }
+  const Rect part = right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
+  // A picture has few patterns; a caller asking for endless different
+  // rectangles only makes this list start over.
+  if (visible.size() >= 256) visible.clear();
+  visible.emplace_back(rect, part);
+  return part;
+}
+
+namespace {
+
+// Fixed point 16.16 of a value, rounded; values stay far inside int range
+// (positions within a picture of at most 16384 texels).
+inline int Fixed(double v) { return int(std::int64_t(v * 65536.0 + 0.5 + 1099511627776.0) - 1099511627776); }
+
+// Where a quad's rows sample the picture: at target (x, y) the source point
+// is (u0 + dudx * x + dudy * y, v0 + dvdx * x + dvdy * y).
+struct Mapping {
+  double u0, v0, dudx, dudy, dvdx, dvdy;
+};
+
+template <bool kSmooth, Mode kMode>
+void FillQuad(const Target& target, const Texels& texels, const Rect& src, const Rect& part, const Mapping& m,
+              const Tint& paint, int x0, int x1, int y0, int y1) {
+  // The sample positions that reach the visible part.
+  const double uLo = part.x - (kSmooth ? 1.0 : 0.0), uHi = part.x + part.w;
+  const double vLo = part.y - (kSmooth ? 1.0 : 0.0), vHi = part.y + part.h;
+  const int fdu = Fixed(m.dudx), fdv = Fixed(m.dvdx);
+  const std::uint32_t* base = texels.pixels.data() + std::size_t(src.y) * texels.width + src.x;
+  const int stride = texels.width;
+  const unsigned w = unsigned(src.w), h = unsigned(src.h);
+  // Each row's span comes from where u and v stay inside the rectangle.
+  const bool uFlat = std::abs(m.dudx) < 1e-9, vFlat = std::abs(m.dvdx) < 1e-9;
+  const double uStep = uFlat ? 0 : 1 / m.dudx, vStep = vFlat ? 0 : 1 / m.dvdx;
+  for (int y = y0; y < y1; ++y) {
+    const double ua = m.u0 + m.dudy * y, va = m.v0 + m.dvdy * y;
+    double from = x0, to = x1 - 1;
+    if (uFlat) {
+      if (ua < uLo - 1 || ua > uHi + 1) continue;
+    } else {
+      double a = (uLo - ua) * uStep, b = (uHi - ua) * uStep;
+      if (a > b) std::swap(a, b);
+      from = std::max(from, a - 1), to = std::min(to, b + 1);
+    }
+    if (vFlat) {
+      if (va < vLo - 1 || va > vHi + 1) continue;
+    } else {
+      double a = (vLo - va) * vStep, b = (vHi - va) * vStep;
+      if (a > b) std::swap(a, b);
+      from = std::max(from, a - 1), to = std::min(to, b + 1);
+    }
+    if (from > to) continue;
+    const int xs = int(from) + (double(int(from)) < from), xe = int(to) - (double(int(to)) > to);
+    if (xs > xe) continue;
+    int fu = Fixed(ua + m.dudx * xs), fv = Fixed(va + m.dvdx * xs);
+    std::uint32_t* row = target.pixels + std::size_t(y) * target.pitch;
+    for (int x = xs; x <= xe; ++x, fu += fdu, fv += fdv) {
+      const int iu = fu >> 16, iv = fv >> 16;  // floor
+      std::uint32_t p;
+      if constexpr (kSmooth) {
+        if (unsigned(iu + 1) > w || unsigned(iv + 1) > h) continue;  // iu in -1 .. w-1
+        const std::uint32_t* t = base + std::ptrdiff_t(iv) * stride + iu;
+        std::uint32_t p00, p01, p10, p11;
+        if (unsigned(iu) < w - 1 && unsigned(iv) < h - 1) {
+          p00 = t[0], p01 = t[1], p10 = t[stride], p11 = t[stride + 1];
+        } else {
+          const bool left = iu >= 0, right = unsigned(iu + 1) < w, top = iv >= 0, bottom = unsigned(iv + 1) < h;
+          p00 = left && top ? t[0] : 0;
+          p01 = right && top ? t[1] : 0;
+          p10 = left && bottom ? t[stride] : 0;
+          p11 = right && bottom ? t[stride + 1] : 0;
+        }
+        if ((p00 | p01 | p10 | p11) == 0) continue;  // most of a soft particle
+        p = Bilinear(p00, p01, p10, p11, (fu >> 8) & 0xFF, (fv >> 8) & 0xFF);
+      } else {
+        if (unsigned(iu) >= w || unsigned(iv) >= h) continue;
+        p = base[std::ptrdiff_t(iv) * stride + iu];
+      }
+      p = paint.Apply(p);
+      if ((p >> 24) == 0) continue;  // premultiplied: nothing at all
+      if constexpr (kMode == Mode::kBlend)
+        Blend(row[x], p);
+      else
+        Add(row[x], p);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawQuad(const Target& target, const Texels& texels, const Rect& source, const Placement& where, Argb tint,
+              Mode mode, bool smooth) {
+  Rect src;
+  if (!target.pixels || !FitSource(texels, source, &src)) return;
+  const double hw = where.halfWidth, hh = where.halfHeight;
+  if (!(hw > 0 && hh > 0) || !std::isfinite(hw) || !std::isfinite(hh) || !std::isfinite(where.cx) ||
+      !std::isfinite(where.cy) || !std::isfinite(where.angle))
+    return;
+  const Tint paint(tint);
+  if (!paint.white && AlphaOf(tint) == 0) return;
+
+  // Only the visible part of the rectangle is drawn (smooth sampling reaches
+  // half a texel past it): its turned bounding box, inside the clip.
+  const Rect part = texels.Visible(src);
+  if (part.w <= 0 || part.h <= 0) return;
+  const double c = std::cos(double(where.angle)), s = std::sin(double(where.angle));
+  const double reach = smooth ? 0.5 : 0.0;
+  const double sx = 2 * hw / src.w, sy = 2 * hh / src.h;
+  double mx = (part.x + part.w / 2.0 - src.w / 2.0) * sx, my = (part.y + part.h / 2.0 - src.h / 2.0) * sy;
+  if (where.mirror) mx = -mx;
+  if (where.flip) my = -my;
+  const double pw = (part.w / 2.0 + reach) * sx, ph = (part.h / 2.0 + reach) * sy;
+  const double pcx = where.cx + mx * c - my * s, pcy = where.cy + mx * s + my * c;
+  const double ex = std::abs(pw * c) + std::abs(ph * s), ey = std::abs(pw * s) + std::abs(ph * c);
+  const Rect& clip = target.clip;
+  const int x0 = int(std::max(double(clip.x), std::floor(pcx - ex)));
+  const int x1 = int(std::min(double(clip.x + clip.w), std::ceil(pcx + ex)));
+  const int y0 = int(std::max(double(clip.y), std::floor(pcy - ey)));
+  const int y1 = int(std::min(double(clip.y + clip.h), std::ceil(pcy + ey)));
+  if (x1 <= x0 || y1 <= y0) return;
+
+  // Source point of a target pixel's centre: turned back, scaled to texels,
+  // mirrored about the middle. Smooth sampling reads the four texels around
+  // the point half a texel up and left; one outside the rectangle counts as
+  // transparent, so a neighbouring pattern never shows.
+  const double ku = src.w / (2 * hw), kv = src.h / (2 * hh);
+  Mapping m{};
+  m.dudx = c * ku, m.dudy = s * ku, m.dvdx = -s * kv, m.dvdy = c * kv;
+  if (where.mirror) m.dudx = -m.dudx, m.dudy = -m.dudy;
+  if (where.flip) m.dvdx = -m.dvdx, m.dvdy = -m.dvdy;
+  const double half = smooth ? 0.5 : 0.0;
+  m.u0 = src.w / 2.0 - half + m.dudx * (0.5 - where.cx) + m.dudy * (0.5 - where.cy);
+  m.v0 = src.h / 2.0 - half + m.dvdx * (0.5 - where.cx) + m.dvdy * (0.5 - where.cy);
+  if (smooth) {
+    if (mode == Mode::kBlend)
+      FillQuad<true, Mode::kBlend>(target, texels, src, part, m, paint, x0, x1, y0, y1);
+    else
+      FillQuad<true, Mode::kAdd>(target, texels, src, part, m, paint, x0, x1, y0, y1);
+  } else {
+    if (mode == Mode::kBlend)
+      FillQuad<false, Mode::kBlend>(target, texels, src, part, m, paint, x0, x1, y0, y1);
+    else
+      FillQuad<false, Mode::kAdd>(target, texels, src, part, m, paint, x0, x1, y0, y1);
+  }
+}
+
+void Copy(const Target& target, const Texels& texels, const Rect& source, int x, int y, Argb tint, Mode mode) {
+  Rect src;
+  if (!target.pixels || !FitSource(texels, source, &src)) return;
+  // Where the source rectangle lands, cut to the clip.
+  const Rect& clip = target.clip;
+  const int left = std::max(x, clip.x), top = std::max(y, clip.y);
+  const int right = std::min(x + src.w, clip.x + clip.w), bottom = std::min(y + src.h, clip.y + clip.h);
+  if (right <= left || bottom <= top) return;
+  const Tint paint(tint);
+  if (!paint.white && AlphaOf(tint) == 0) return;
+  const int count = right - left;
+  for (int ty = top; ty < bottom; ++ty) {
+    const std::uint32_t* from =
+        texels.pixels.data() + std::size_t(src.y + ty - y) * texels.width + std::size_t(src.x + left - x);
+    std::uint32_t* to = target.pixels + std::size_t(ty) * target.pitch + left;
+    if (paint.white && mode == Mode::kBlend) {
+      // Opaque texels are plain copies: a backdrop's rows are one run each.
+      if (texels.opaqueRows[std::size_t(src.y + ty - y)]) {
+        std::memcpy(to, from, std::size_t(count) * 4);
+        continue;
+      }
+      int i = 0;
+      while (i < count) {
+        int j = i;
+        while (j < count && (from[j] >> 24) == 255) ++j;
+        if (j > i) {
+          std::memcpy(to + i, from + i, std::size_t(j - i) * 4);
+          i = j;
+          continue;
+        }
+        Put(to[i], from[i], mode);
+        ++i;
+      }
+      continue;
+    }
+    for (int i = 0; i < count; ++i) Put(to[i], paint.Apply(from[i]), mode);
+  }
+}
+
+}  // namespace plat::raster
