@@ -341,14 +341,19 @@ TEST_F(RenderTest, BlendCodesOnPixels) {
       {"multiply", 0xFFC86432, 0xFF80FF00, kWhite, kBlendMultiply, 0x646400},
       {"invalid code falls back to alpha", 0xFF0000FF, 0x80FF0000, kWhite, 0xFFFFFFFF, 0x80007F},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    images->Clear();
-    Image* image = Add("dot", Filled(4, 4, c.texel));
-    device.Clear(c.background);
-    canvas->DrawColor(image, 0, 10, 10, c.tint, c.blend);
-    EXPECT_TRUE(RgbNear(Pixel(11, 11), c.expected));
-    EXPECT_TRUE(RgbNear(Pixel(15, 11), c.background));  // just right of the picture
+  // SDL's drawing and our own into the device's picture; a new picture in
+  // place of a cleared one must not be drawn from the old one's pixels.
+  for (bool own : {false, true}) {
+    canvas->SetOwnRaster(own);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (own ? ", own raster" : ", SDL"));
+      images->Clear();
+      Image* image = Add("dot", Filled(4, 4, c.texel));
+      device.Clear(c.background);
+      canvas->DrawColor(image, 0, 10, 10, c.tint, c.blend);
+      EXPECT_TRUE(RgbNear(Pixel(11, 11), c.expected));
+      EXPECT_TRUE(RgbNear(Pixel(15, 11), c.background));  // just right of the picture
+    }
   }
 }
 
@@ -405,11 +410,18 @@ TEST_F(RenderTest, RotateMirrorAndFlip) {
       {"scale 2 ends at its edge", 0, 2, false, false, -18, -6, 0x000000},
       {"negative scale turns half round", 0, -1, false, false, -5, -5, 0x0000FF},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    device.Clear(kBlack);
-    canvas->DrawRotate(image, 0, 100, 100, c.angle, c.scale, kWhite, kBlendOpaque, c.mirror, c.flip);
-    EXPECT_TRUE(RgbNear(Pixel(100 + c.dx, 100 + c.dy), c.expected));
+  // Opaque through SDL; alpha blending (the picture is opaque: the same
+  // pixels) through our own raster too.
+  for (BlendCode blend : {kBlendOpaque, kBlendAlpha}) {
+    for (bool own : {false, true}) {
+      canvas->SetOwnRaster(own);
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (own ? ", own raster" : ", SDL") + " blend " + std::to_string(blend));
+        device.Clear(kBlack);
+        canvas->DrawRotate(image, 0, 100, 100, c.angle, c.scale, kWhite, blend, c.mirror, c.flip);
+        EXPECT_TRUE(RgbNear(Pixel(100 + c.dx, 100 + c.dy), c.expected));
+      }
+    }
   }
 }
 
@@ -437,16 +449,44 @@ TEST_F(RenderTest, QuadsLandWhereAndHowTheySay) {
       {350, 50, 0x00FF00}, {450, 50, 0x008000}, {100, 50, 0x000000}, {547, 51, 0x800000},
       {552, 51, 0xFF0000},
   };
-  // Both ways to the renderer put the same pixels down.
-  for (bool oneByOne : {false, true}) {
-    canvas->SetQuadsOneByOne(oneByOne);
-    device.Clear(kBlack);
-    canvas->DrawQuads(image, quads, kBlendAlpha);
-    for (const auto& p : probes) {
-      SCOPED_TRACE("at " + std::to_string(p.x) + "," + std::to_string(p.y) + (oneByOne ? " one by one" : " one call"));
-      EXPECT_TRUE(RgbNear(Pixel(p.x, p.y), p.expected, 3));
+  // Every way to the picture puts the same pixels down: SDL's two, and our own.
+  for (bool own : {false, true}) {
+    canvas->SetOwnRaster(own);
+    for (bool oneByOne : {false, true}) {
+      canvas->SetQuadsOneByOne(oneByOne);
+      device.Clear(kBlack);
+      canvas->DrawQuads(image, quads, kBlendAlpha);
+      for (const auto& p : probes) {
+        SCOPED_TRACE("at " + std::to_string(p.x) + "," + std::to_string(p.y) + (oneByOne ? " one by one" : " one call") +
+                     (own ? ", own raster" : ""));
+        EXPECT_TRUE(RgbNear(Pixel(p.x, p.y), p.expected, 3));
+      }
     }
   }
+}
+
+TEST_F(RenderTest, OwnRasterKeepsTheClipAndTheOrderOfDrawing) {
+  ASSERT_TRUE(canvas->OwnRaster());  // a headless device draws into a picture it holds
+  Image* image = Add("white", Filled(8, 8, kWhite));
+  device.Clear(kBlack);
+  // SDL draws the red square (queued), ours the white one over it, SDL the green bar last.
+  canvas->FillRect(FRect{10, 10, 20, 20}, 0xFFFF0000, kBlendOpaque);
+  canvas->DrawColor(image, 0, 12, 12, kWhite, kBlendAlpha);
+  canvas->FillRect(FRect{10, 14, 20, 2}, 0xFF00FF00, kBlendOpaque);
+  // A quad and a tinted copy across the clip's edge are cut there.
+  canvas->SetClip(Rect{100, 100, 10, 10});
+  const Canvas::Quad quad{100, 100, 0.3f, 2, 0, kWhite};
+  canvas->DrawQuads(image, std::span(&quad, 1), kBlendAdd);
+  canvas->DrawColor(image, 0, 106, 106, 0xFF0000FF, kBlendAlpha);
+  canvas->ResetClip();
+  EXPECT_TRUE(RgbNear(Pixel(11, 11), 0xFF0000));
+  EXPECT_TRUE(RgbNear(Pixel(13, 13), 0xFFFFFF));
+  EXPECT_TRUE(RgbNear(Pixel(13, 14), 0x00FF00));
+  EXPECT_TRUE(RgbNear(Pixel(102, 102), 0xFFFFFF));
+  EXPECT_TRUE(RgbNear(Pixel(98, 102), 0x000000));
+  EXPECT_TRUE(RgbNear(Pixel(102, 98), 0x000000));
+  EXPECT_TRUE(RgbNear(Pixel(108, 108), 0x0000FF));
+  EXPECT_TRUE(RgbNear(Pixel(111, 108), 0x000000));
 }
 
 TEST_F(RenderTest, NullPicturesDrawNothingAndClipHolds) {
