@@ -7,6 +7,9 @@
 //   bench_level_frame [level] [frames] [--renderer software|opengl] [--json FILE]
 //                     [--screenshot PNG]   (the last frame, to see what was measured)
 //                     [--quads one|call]   (particles one copy at a time or in one call)
+//                     [--raster own|sdl|both]  (software renderer: our own loops draw
+//                                         pictures and quads, or SDL does; both takes
+//                                         turns frame by frame and prints each)
 //     defaults: level 16, 600 frames, software (headless); opengl draws in a
 //     window (needs a display: xvfb-run on a machine without one)
 #include <SDL.h>
@@ -48,7 +51,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   constexpr std::uint32_t kFrameMs = 16;
-  std::vector<double> frameMs, cpuMs;
+  std::vector<double> frameMs, cpuMs, sdlFrameMs, sdlCpuMs;
   std::string rendererName;
   long peakKb = 0;
   {
@@ -63,6 +66,9 @@ int main(int argc, char** argv) {
     // --quads one|call forces the canvas's way of drawing particles, to compare.
     const std::string quads = args.Option("quads");
     if (!quads.empty()) form.Canvas().SetQuadsOneByOne(quads == "one");
+    const std::string raster = args.Option("raster", "own");
+    const bool turns = raster == "both";
+    form.Canvas().SetOwnRaster(raster != "sdl");
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(form.Device().Renderer(), &info);
     rendererName = info.name;
@@ -91,11 +97,14 @@ int main(int argc, char** argv) {
       return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
     };
     for (int i = 0; i < frames; ++i) {
+      // Taking turns, the odd frames are SDL's: both see the same load.
+      const bool sdl = turns && i % 2 == 1;
+      if (turns) form.Canvas().SetOwnRaster(!sdl);
       const auto t = bench::Clock::now();
       const double c = threadMs();
       frame();
-      cpuMs.push_back(threadMs() - c);
-      frameMs.push_back(bench::MsSince(t));
+      (sdl ? sdlCpuMs : cpuMs).push_back(threadMs() - c);
+      (sdl ? sdlFrameMs : frameMs).push_back(bench::MsSince(t));
     }
     const std::string shot = args.Option("screenshot");
     std::string error;
@@ -112,8 +121,13 @@ int main(int argc, char** argv) {
   const double cpu = bench::Median(cpuMs);
   std::printf("level %d frame, %s renderer (%s), %d frames: median %.3f ms wall (90th percentile %.3f ms), "
               "%.3f ms processor; peak %.1f MB\n",
-              level, rendererName.c_str(), headless ? "headless" : "window", frames, median, p90, cpu,
+              level, rendererName.c_str(), headless ? "headless" : "window", int(frameMs.size()), median, p90, cpu,
               double(peakKb) / 1024);
+  const double sdlMedian = bench::Median(sdlFrameMs), sdlCpu = bench::Median(sdlCpuMs);
+  if (!sdlCpuMs.empty())
+    std::printf("  the same frames drawn by SDL alone (%d, in turns): median %.3f ms wall, %.3f ms processor; "
+                "own / SDL %.2f\n",
+                int(sdlFrameMs.size()), sdlMedian, sdlCpu, sdlCpu > 0 ? cpu / sdlCpu : 0.0);
   bench::Figures out;
   out.Add("benchmark", "bench_level_frame");
   out.Add("level", double(level));
@@ -123,5 +137,9 @@ int main(int argc, char** argv) {
   out.Add("frame_p90_ms", p90);
   out.Add("frame_cpu_median_ms", cpu);
   out.Add("peak_rss_mb", double(peakKb) / 1024);
+  if (!sdlCpuMs.empty()) {
+    out.Add("sdl_frame_median_ms", sdlMedian);
+    out.Add("sdl_frame_cpu_median_ms", sdlCpu);
+  }
   return out.Write(args.Option("json")) ? 0 : 1;
 }
