@@ -40,6 +40,8 @@ void TShareScreen::LoadDescription(plat::FontSet& fonts) {
   OwnTextSize = d.ownTextSize;
   TextSize = d.textSize;
   Buttons.clear();
+  buttonPictures_.clear();
+  background_ = countdownBubble_ = nullptr;
   for (const auto& b : d.buttons) {
     TButton t;
     t.Active = !b.exit;
@@ -47,20 +49,12 @@ void TShareScreen::LoadDescription(plat::FontSet& fonts) {
     t.NormalRect = b.normal;
     t.DisabledRect = b.disabled;
     t.Name = b.target;
-    // Pictures larger than a button may be are left out rather than stretched over the screen.
-    auto button = [&](const std::string& path) -> const plat::Image* {
-      const plat::Image* img = LoadPicture(path);
-      if (img && (img->textureWidth > kMaxButtonPicture || img->textureHeight > kMaxButtonPicture)) return nullptr;
-      return img;
-    };
-    t.NormalImage = button(b.normalImage);
-    t.HoverImage = button(b.hoverImage);
-    t.DisabledImage = button(b.disabledImage);
     Buttons.push_back(t);
+    buttonPictures_.push_back(PicturePaths{b.normalImage, b.hoverImage, b.disabledImage});
   }
+  picturesLoaded_ = false;
+  backgroundPath_ = Valid ? d.background : std::string();
   if (!Valid) return;
-  background_ = LoadPicture(d.background);
-  countdownBubble_ = LoadPicture("wdata\\share_countdown.png");
 
   if (plat::Font* font = fonts.Find("sharetext")) {
     if (OwnTextSize) {
@@ -72,6 +66,24 @@ void TShareScreen::LoadDescription(plat::FontSet& fonts) {
   }
 }
 
+void TShareScreen::LoadPictures() {
+  picturesLoaded_ = true;
+  // Pictures larger than a button may be are left out rather than stretched over the screen.
+  auto button = [&](const std::string& path) -> const plat::Image* {
+    const plat::Image* img = LoadPicture(path);
+    if (img && (img->textureWidth > kMaxButtonPicture || img->textureHeight > kMaxButtonPicture)) return nullptr;
+    return img;
+  };
+  for (std::size_t i = 0; i < Buttons.size() && i < buttonPictures_.size(); ++i) {
+    Buttons[i].NormalImage = button(buttonPictures_[i].normal);
+    Buttons[i].HoverImage = button(buttonPictures_[i].hover);
+    Buttons[i].DisabledImage = button(buttonPictures_[i].disabled);
+  }
+  if (!Valid) return;
+  background_ = LoadPicture(backgroundPath_);
+  countdownBubble_ = LoadPicture("wdata\\share_countdown.png");
+}
+
 void TShareScreen::UpdateHover(float x, float y) {
   for (auto& b : Buttons) {
     const auto& r = b.NormalRect;
@@ -81,6 +93,7 @@ void TShareScreen::UpdateHover(float x, float y) {
 }
 
 void TShareScreen::DrawScreen(plat::Canvas& canvas, plat::FontSet& fonts) {
+  if (!picturesLoaded_) LoadPictures();
   canvas.Draw(background_, 0, 0, 0, plat::kBlendAlpha);
   for (auto& b : Buttons) {
     if (!b.Visible) continue;

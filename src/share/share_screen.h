@@ -30,7 +30,8 @@ class TShareScreen {
 
   explicit TShareScreen(plat::ImageSet& pictures) : pictures_(pictures) {}
 
-  // Reads "wdata\\config.ini" and loads its pictures; sizes "sharetext".
+  // Reads "wdata\\config.ini" and sizes "sharetext". Its pictures are
+  // decoded when the screen is first drawn: start-up does not wait for them.
   void LoadDescription(plat::FontSet& fonts);
 
   bool Valid = false;
@@ -51,7 +52,15 @@ class TShareScreen {
 
  private:
   const plat::Image* LoadPicture(const std::string& path);
+  void LoadPictures();
   plat::ImageSet& pictures_;
+  // The description's picture files, loaded by LoadPictures.
+  struct PicturePaths {
+    std::string normal, hover, disabled;
+  };
+  std::vector<PicturePaths> buttonPictures_;
+  std::string backgroundPath_;
+  bool picturesLoaded_ = true;
   const plat::Image* background_ = nullptr;
   // The count-down's bubble, beside the description (optional): shown only
   // while the count-down runs, so nothing empty is left behind it.
