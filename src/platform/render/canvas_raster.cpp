@@ -244,6 +244,9 @@ void DrawQuad(const Target& target, const Texels& texels, const Rect& source, co
   // the point half a texel up and left; one outside the rectangle counts as
   // transparent, so a neighbouring pattern never shows.
   const double ku = src.w / (2 * hw), kv = src.h / (2 * hh);
+  // Shrunk past this a picture is less than a few pixels of nothing; the
+  // fixed-point steps below stay inside int.
+  if (ku > 4096 || kv > 4096) return;
   Mapping m{};
   m.dudx = c * ku, m.dudy = s * ku, m.dvdx = -s * kv, m.dvdy = c * kv;
   if (where.mirror) m.dudx = -m.dudx, m.dudy = -m.dudy;
