@@ -159,16 +159,6 @@ void DrawButtonFace(cairo_t* cr, double x, double y, double w, double h, ButtonS
   WaterFace(cr, shape, bx, by, bx + bw, by + bh, state, true);
 }
 
-void DrawLetteredButton(cairo_t* cr, double x, double y, double w, double h, ButtonState state,
-                        const char* caption, double size) {
-  DrawButtonFace(cr, x, y, w, h, state);
-  const double down = state == ButtonState::Down ? 2 : 0;
-  const double baseline = y + 3 + down + (h - 10) / 2 + size * 0.36;
-  Color fill = state == ButtonState::Disabled ? Hex(0xA9B4BF) : pal::kWhite;
-  Color ink = state == ButtonState::Disabled ? Hex(0x1A2330) : Hex(0x06284D);
-  OutlinedText(cr, caption, x + w / 2, baseline, size, fill, 2.6, ink, 2);
-}
-
 cairo_surface_t* ButtonSheet(int w, int h) {
   return CellSheet(w, h, 4, [&](cairo_t* cr, int i, double ox, double oy) {
     DrawButtonFace(cr, ox, oy, w, h, kStates[i]);
