@@ -35,7 +35,7 @@ class THowToPlayScreen : public TSceneScreen {
     const std::string key = Settings.BoundKeyCount > akRepair ? KeyName(Settings.BoundKeys[akRepair]) : std::string();
     host.C("tiptext").Caption =
         "Hold " + (key.empty() ? std::string("the repair key") : key) + " at a leaking pipe to repair it.";
-    if (TActor* a = host.Level().Actor) a->SetState(a->FacingRight() ? asStandRight : asStandLeft);
+    if (TActor* a = host.Level().Actor) a->StandKeepingFacing();
   }
   void Update() override {
     if (Released(plat::vk::Return) || Released(plat::vk::Escape)) Click("b_howtoplay_next");
