@@ -134,12 +134,13 @@ void MoveSprites(TScreenHost& host) {
   host.Sprites().Move(FrameTime);
 }
 
-void DrawCursor(TScreenHost& host) {
+void DrawCursor(TScreenHost& host, bool animate) {
   TCursor* cursor = host.Cursor();
   if (!cursor || !cursor->Visible()) return;
-  // Moved and drawn once more, on top of the GUI. The engine's pass has
-  // animated it already; here it only takes the newest mouse point.
-  cursor->FollowMouse();
+  // Moved and drawn once more, on top of the GUI. Where the engine's pass has
+  // animated it already, it only takes the newest mouse point.
+  if (animate) cursor->DoMove(FrameTime);
+  else cursor->FollowMouse();
   cursor->Draw();
 }
 
@@ -199,7 +200,7 @@ void TSceneScreen::Draw() {
   host.Gui().UpdateAll(FrameTime);
   plat::gui::DrawContext dc{host.Canvas(), host.Images(), host.Fonts()};
   host.Gui().DrawAll(dc);
-  DrawCursor(host);
+  DrawCursor(host, frozen_);
 }
 
 void TSceneScreen::ReturnToGame(TScreenState overlay) {

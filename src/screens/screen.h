@@ -137,7 +137,9 @@ class TLevelViewScreen : public TScreen {
 
 // Shared pieces of the drawing.
 void MoveSprites(TScreenHost& host);
-void DrawCursor(TScreenHost& host);
+// The cursor on top of everything. animate: the sprite engine has not moved
+// it this frame (a frozen scene, the share screen), so its animation steps here.
+void DrawCursor(TScreenHost& host, bool animate = false);
 // The effects and the cursor close every menu picture.
 void MenuEnding(TScreenHost& host, int dx, int dy);
 
