@@ -1,7 +1,5 @@
 // A game from the menu to the high-score table, as the player hears and sees
 // it: one click sound per click, and the new entry standing out in its table.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,12 +7,14 @@
 
 #include "persist/config_file.h"
 #include "support/run_game.h"
+#include "support/screenshot.h"
 
 namespace fs = std::filesystem;
 using testing_support::GameCopy;
 using testing_support::InOrder;
 using testing_support::RunGame;
 using testing_support::ScreenStates;
+using testing_support::Screenshot;
 
 namespace {
 
@@ -45,33 +45,16 @@ std::vector<std::string> SoundsIn(const std::string& output, int state) {
   return sounds;
 }
 
-// A screenshot's pixels.
-class Shot {
- public:
-  explicit Shot(const fs::path& file) {
-    if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-      surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(loaded);
+// Pixels of the rectangle whose red stands well above their blue: gold.
+int Gold(const Screenshot& shot, int x0, int y0, int w, int h) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      const Uint32 p = shot.At(x, y);
+      n += int((p >> 16) & 0xFF) > int(p & 0xFF) + 60;
     }
-  }
-  ~Shot() { SDL_FreeSurface(surface_); }
-  Shot(const Shot&) = delete;
-  Shot& operator=(const Shot&) = delete;
-  bool ok() const { return surface_ != nullptr; }
-  // Pixels of the rectangle whose red stands well above their blue: gold.
-  int Gold(int x0, int y0, int w, int h) const {
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-      for (int x = x0; x < x0 + w; ++x) {
-        const Uint32 p = static_cast<const Uint32*>(surface_->pixels)[y * surface_->pitch / 4 + x];
-        n += int((p >> 16) & 0xFF) > int(p & 0xFF) + 60;
-      }
-    return n;
-  }
-
- private:
-  SDL_Surface* surface_ = nullptr;
-};
+  return n;
+}
 
 }  // namespace
 
@@ -117,10 +100,10 @@ TEST(GameFlow, TheNewEntryStandsOutOnceInItsTable) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_TRUE(InOrder(ScreenStates(run.output), {kHighScores, kMainMenu, kHighScores})) << run.output;
 
-  const Shot first(after), second(later);
+  const Screenshot first(after), second(later);
   ASSERT_TRUE(first.ok() && second.ok());
   // The rows of the table: 30 px high from y 198, across x 400..772.
-  auto row = [](const Shot& shot, int r) { return shot.Gold(402, 198 + 30 * r + 2, 368, 26); };
+  auto row = [](const Screenshot& shot, int r) { return Gold(shot, 402, 198 + 30 * r + 2, 368, 26); };
   const int area = 368 * 26;
   EXPECT_GT(row(first, 3), area / 2);
   for (int r : {2, 4}) EXPECT_LT(row(first, r), area / 4) << "row " << r + 1;
