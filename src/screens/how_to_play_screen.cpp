@@ -37,6 +37,7 @@ class THowToPlayScreen : public TSceneScreen {
         "Hold " + (key.empty() ? std::string("the repair key") : key) + " at a leaking pipe to repair it.";
     if (TActor* a = host.Level().Actor) a->SetState(a->FacingRight() ? asStandRight : asStandLeft);
   }
+  OwnKeys KeysInUse() const override { return OwnKeys{false, true, false}; }
   void Update() override {
     if (Released(plat::vk::Return) || Released(plat::vk::Escape)) Click("b_howtoplay_next");
   }
