@@ -3,6 +3,7 @@
 #include "platform/core/keys.h"
 #include "screens/game_menu.h"
 #include "screens/globals.h"
+#include "screens/help_text.h"
 #include "screens/key_tables.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
@@ -32,9 +33,7 @@ class THowToPlayScreen : public TSceneScreen {
     host.SetCursorVisible(true);
     host.ShowForm("scr_howtoplay");
     // The tip names the repair key as the player has bound it.
-    const std::string key = Settings.BoundKeyCount > akRepair ? KeyName(Settings.BoundKeys[akRepair]) : std::string();
-    host.C("tiptext").Caption =
-        "Hold " + (key.empty() ? std::string("the repair key") : key) + " at a leaking pipe to repair it.";
+    host.C("tiptext").Caption = RepairTip(SavedBindings(&host.Level()));
     if (TActor* a = host.Level().Actor) a->SetState(a->FacingRight() ? asStandRight : asStandLeft);
   }
   OwnKeys KeysInUse() const override { return OwnKeys{false, true, false}; }
