@@ -79,11 +79,10 @@ std::string RepairTip(std::span<const int> bindings) {
   return WithKeys("Hold {repair} at a leaking pipe to repair it.", bindings, KeyStyle::Plain);
 }
 
-std::vector<int> SavedBindings(const TGameLevel* level) {
+std::vector<int> SavedBindings(bool mixed) {
   const int count = std::clamp(Settings.BoundKeyCount, 0, persist::kMaxBoundKeys);
   std::vector<int> keys(Settings.BoundKeys.begin(), Settings.BoundKeys.begin() + count);
-  if (level && level->Loaded && level->ConfuseTime > 0)
-    std::copy_n(SavedKeys.begin(), std::min(SavedKeys.size(), keys.size()), keys.begin());
+  if (mixed) std::copy_n(SavedKeys.begin(), std::min(SavedKeys.size(), keys.size()), keys.begin());
   return keys;
 }
 

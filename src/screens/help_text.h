@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-class TGameLevel;
-
 namespace screens {
 
 constexpr int kHelpPages = 15;
@@ -29,8 +27,8 @@ std::vector<std::string> HelpPageLines(int page, std::span<const int> bindings);
 // The first-level tip under the repair picture.
 std::string RepairTip(std::span<const int> bindings);
 
-// The bindings the player saved: while the key-mixing bonus runs, the ones
-// it mixed are put back in the player's order first.
-std::vector<int> SavedBindings(const TGameLevel* level);
+// The bindings the player saved: while the key-mixing bonus runs (mixed),
+// the keys as they were before it.
+std::vector<int> SavedBindings(bool mixed);
 
 }  // namespace screens

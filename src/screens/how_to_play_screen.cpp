@@ -33,7 +33,8 @@ class THowToPlayScreen : public TSceneScreen {
     host.SetCursorVisible(true);
     host.ShowForm("scr_howtoplay");
     // The tip names the repair key as the player has bound it.
-    host.C("tiptext").Caption = RepairTip(SavedBindings(&host.Level()));
+    const TGameLevel& level = host.Level();
+    host.C("tiptext").Caption = RepairTip(SavedBindings(level.Loaded && level.ConfuseTime > 0));
     if (TActor* a = host.Level().Actor) a->SetState(a->FacingRight() ? asStandRight : asStandLeft);
   }
   OwnKeys KeysInUse() const override { return OwnKeys{false, true, false}; }
