@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/core/game_folders.h"
+#include "platform/core/keys.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
@@ -93,6 +94,7 @@ bool TForm1::FormCreate(const StartOptions& options) {
   screens::RegisterScreens(menu_, *this);
   // A transition start puts out every menu sparkle.
   menu_.OnFadeStart = [this] { screens::StopSparkles(effects_.get()); };
+  menu_.OnEntered = [](screens::TScreen& screen) { screen.FocusFirst(); };
   // 5. Sound: silent when there is no device.
   if (!options.headless) sound_.Init();
   bank_.SoundCount = 0;
@@ -240,9 +242,19 @@ void TForm1::HandleEvent(const plat::InputEvent& e) {
   }
   switch (e.type) {
     case T::KeyDown:
+      // F11 and Alt+Enter switch full screen anywhere; no screen sees the key.
+      if (e.key == plat::vk::F11 || (e.key == plat::vk::Return && (e.alt || keys_.Held(plat::vk::Menu)))) {
+        if (!e.repeat && swallowedKey_ != e.key) screens::SwitchFullScreen(*this);
+        swallowedKey_ = e.key;
+        return;
+      }
       keys_.FormKeyDown(e.key);
       break;
     case T::KeyUp:
+      if (e.key != 0 && e.key == swallowedKey_) {
+        swallowedKey_ = 0;
+        return;
+      }
       keys_.FormKeyUp(e.key);
       break;
     case T::CloseRequest:

@@ -44,6 +44,7 @@ class TLevelMapScreen : public TMenuScreen {
     Refresh();
     Host().ShowForm("scr_levelmap");
   }
+  OwnKeys KeysInUse() const override { return OwnKeys{true, true, true}; }
   void Update() override {
     if (Released(plat::vk::Return) || Released(plat::vk::Space)) {
       Click("b_levelmap_start");

@@ -45,6 +45,7 @@ class TNameScreen : public TMenuScreen {
     Host().Ctl<Edit>(parts_.edit).Text.clear();
     Host().Gui().SetFocus(Host().Gui().Find(parts_.edit));
   }
+  OwnKeys KeysInUse() const override { return OwnKeys{false, true, false}; }
   void Update() override {
     if (parts_.cancel && Released(plat::vk::Escape)) {
       Click(parts_.cancel);

@@ -1,5 +1,6 @@
 #include "screens/screen.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "game/booble.h"
@@ -95,6 +96,47 @@ void TScreen::Go(TScreenState from, TScreenState to, bool sound) {
 void TScreen::AnswerKeys(const std::string& yesButton, const std::string& noButton) {
   if (Released(plat::vk::Escape)) Click(noButton);
   else if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click(yesButton);
+}
+
+void TScreen::FocusFirst() {
+  armedKey_ = 0;
+  plat::gui::GuiRoot& gui = host_.Gui();
+  const std::vector<plat::gui::Control*> order = gui.FocusOrder();
+  if (std::find(order.begin(), order.end(), gui.FocusedControl()) != order.end()) return;
+  gui.SetFocus(order.empty() ? nullptr : order.front());
+}
+
+bool TScreen::WalkFocus(const plat::InputEvent& e) {
+  using Type = plat::InputEvent::Type;
+  namespace vk = plat::vk;
+  plat::gui::GuiRoot& gui = host_.Gui();
+  if (e.type == Type::KeyDown) {
+    armedKey_ = 0;
+    // The focused control first; it has had the key whatever happens next.
+    if (gui.HandleEvent(e)) return true;
+    const OwnKeys own = KeysInUse();
+    const bool shift = e.shift || host_.Keys().Held(vk::Shift);
+    const bool alt = e.alt || host_.Keys().Held(vk::Menu);
+    if (e.key == vk::Tab) gui.MoveFocus(shift);
+    else if (!own.arrows && (e.key == vk::Left || e.key == vk::Up)) gui.MoveFocus(true);
+    else if (!own.arrows && (e.key == vk::Right || e.key == vk::Down)) gui.MoveFocus(false);
+    // A held key's repeats arm nothing: fire held into a dialog presses no button.
+    else if (!e.repeat && ((e.key == vk::Return && !own.enter && !alt) || (e.key == vk::Space && !own.space)))
+      armedKey_ = e.key;
+    return true;
+  }
+  if (e.type != Type::KeyUp || e.key == 0 || e.key != armedKey_) return false;
+  armedKey_ = 0;
+  plat::gui::Control* focused = gui.FocusedControl();
+  auto reachable = [&gui](plat::gui::Control* c) {
+    const std::vector<plat::gui::Control*> order = gui.FocusOrder();
+    return c && std::find(order.begin(), order.end(), c) != order.end();
+  };
+  if (!reachable(focused)) return false;
+  focused->Activate();
+  // A volume button at the end of its range goes grey: the focus moves on.
+  if (gui.FocusedControl() == focused && !reachable(focused)) gui.MoveFocus(false);
+  return true;
 }
 
 bool TScreen::AskToLeave(TScreenState from, TScreenState question) {

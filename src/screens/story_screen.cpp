@@ -48,6 +48,7 @@ class TStoryScreen : public TScreen {
     Host().C("b_prehistory_start").Visible = false;
     SetCheckLook(Host().Ctl<Button>("b_prehistory_check"), !Settings.ShowPrehistory);
   }
+  OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override {
     if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click("b_prehistory_next");
     else if (Released(plat::vk::Escape)) Click("b_prehistory_next");

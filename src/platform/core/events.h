@@ -24,6 +24,7 @@ struct InputEvent {
   int x = 0, y = 0;
   int button = 0;
   bool shift = false, ctrl = false, alt = false;
+  bool repeat = false;  // KeyDown: the key's auto-repeat, not a new press
   std::string name;
 };
 
