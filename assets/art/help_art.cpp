@@ -8,6 +8,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "art/art.h"
@@ -177,9 +178,10 @@ void SceneFrame(cairo_t* cr, const std::function<void(cairo_t*)>& scene) {
   cairo_stroke(cr);
 }
 
-cairo_surface_t* DrawPage(const Page& page, int number) {
-  cairo_surface_t* s = NewSurface(kPageW, kPageH);
-  cairo_t* cr = cairo_create(s);
+Surface DrawPage(const Page& page, int number) {
+  Surface s = NewSurface(kPageW, kPageH);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   PagePanel(cr);
   SceneFrame(cr, page.scene);
   Heading(cr, page.heading);
@@ -190,7 +192,6 @@ cairo_surface_t* DrawPage(const Page& page, int number) {
     DrawTextLine(cr, line, kPageW / 2.0, baseline);
     baseline += kLineGap;
   }
-  cairo_destroy(cr);
   return s;
 }
 
@@ -571,9 +572,9 @@ std::vector<Page> Pages() {
 void DrawHelpArt(ArtBook& book) {
   const auto pages = Pages();
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    cairo_surface_t* s = DrawPage(pages[i], int(i) + 1);
-    cairo_surface_flush(s);
-    book.Add(Picture{"helpscreen" + std::to_string(i + 1), "data1", 0, 0, 1, s});
+    Surface s = DrawPage(pages[i], int(i) + 1);
+    cairo_surface_flush(s.get());
+    book.Add(Picture{"helpscreen" + std::to_string(i + 1), "data1", 0, 0, 1, std::move(s)});
   }
 }
 
