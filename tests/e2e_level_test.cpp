@@ -9,18 +9,21 @@
 
 #include "game/map_file.h"
 #include "persist/config_file.h"
+#include "platform/core/keys.h"
 #include "support/run_game.h"
 
 namespace fs = std::filesystem;
 using testing_support::GameCopy;
 using testing_support::InOrder;
+using testing_support::Key;
 using testing_support::RunGame;
 using testing_support::ScreenStates;
 
 namespace {
 
-// Default bindings and the keys the game itself listens to.
-constexpr int kLeft = 37, kRight = 39, kJump = 38, kRepair = 17, kEnter = 13, kPause = 'P';
+namespace vk = plat::vk;
+// The default bindings of the actions the walk uses, and the pause key.
+constexpr int kJump = vk::Up, kRepair = vk::Control, kPause = 'P';
 
 // Screen states the run reports.
 constexpr int kPlaying = 11, kGameOver = 12, kStageComplete = 14, kPaused = 16, kLostLife = 22;
@@ -73,7 +76,7 @@ Script StartLevelOne() {
   Script s;
   s.At(kAfterLogo, "clickon b_mainmenu_startgame")
       .At(kAfterLogo + 40, "clickon b_choosedif_easy")
-      .At(kAfterLogo + 80, "key " + std::to_string(kEnter));
+      .At(kAfterLogo + 80, Key(vk::Return));
   return s;
 }
 
@@ -96,12 +99,12 @@ TEST(LevelOne, EveryPipeRepairedCompletesTheStage) {
   GameCopy game;
   PrepareGame(game);
   Script s = StartLevelOne();
-  s.Hold(kLeft, kInLevel, 110).Hold(kRepair, 740, kRepairFrames);  // lower pipe
-  s.Hold(kLeft, 1040, 40).Jump(1040);                               // onto the left ledge
-  s.Hold(kRight, 1090, 40).Jump(1090);                              // onto the middle shelf
-  s.Hold(kLeft, 1140, 66).Jump(1140);                               // up to the top-left pipe
+  s.Hold(vk::Left, kInLevel, 110).Hold(kRepair, 740, kRepairFrames);  // lower pipe
+  s.Hold(vk::Left, 1040, 40).Jump(1040);                               // onto the left ledge
+  s.Hold(vk::Right, 1090, 40).Jump(1090);                              // onto the middle shelf
+  s.Hold(vk::Left, 1140, 66).Jump(1140);                               // up to the top-left pipe
   s.Hold(kRepair, 1210, kRepairFrames);
-  s.Hold(kRight, 1510, 201).Jump(1565);                             // over to the right pipe
+  s.Hold(vk::Right, 1510, 201).Jump(1565);                             // over to the right pipe
   s.Hold(kRepair, 1715, kRepairFrames);
   const auto run = Play(game, s, 2150);
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -115,9 +118,9 @@ TEST(LevelOne, PauseStopsAndResumesTheGame) {
   GameCopy game;
   PrepareGame(game);
   Script s = StartLevelOne();
-  s.At(kInLevel + 20, "key " + std::to_string(kPause))
-      .Hold(kLeft, kInLevel + 60, 40)  // walking keys are ignored while paused
-      .At(kInLevel + 140, "key " + std::to_string(kPause));
+  s.At(kInLevel + 20, Key(kPause))
+      .Hold(vk::Left, kInLevel + 60, 40)  // walking keys are ignored while paused
+      .At(kInLevel + 140, Key(kPause));
   const auto run = Play(game, s, kInLevel + 180);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto states = ScreenStates(run.output);
@@ -132,7 +135,7 @@ TEST(LevelOne, FallingOutOfTheLevelCostsALife) {
   GameCopy game;
   PrepareGame(game);
   Script s = StartLevelOne();
-  s.Hold(kRight, kInLevel, 160);
+  s.Hold(vk::Right, kInLevel, 160);
   const auto run = Play(game, s, kInLevel + 400);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto states = ScreenStates(run.output);

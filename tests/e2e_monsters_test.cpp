@@ -8,6 +8,7 @@
 
 #include "game/map_file.h"
 #include "persist/config_file.h"
+#include "platform/core/keys.h"
 #include "support/run_game.h"
 
 namespace fs = std::filesystem;
@@ -16,7 +17,8 @@ using testing_support::RunGame;
 
 namespace {
 
-constexpr int kRight = 39, kFire = 32, kEnter = 13;
+namespace vk = plat::vk;
+constexpr int kFire = vk::Space;  // the default binding
 constexpr int kAfterLogo = 340;
 constexpr int kInLevel = 620;  // the level-start banner has gone
 
@@ -71,7 +73,7 @@ std::string StartLevelOne() {
   std::ostringstream s;
   s << kAfterLogo << " clickon b_mainmenu_startgame\n"
     << kAfterLogo + 40 << " clickon b_choosedif_easy\n"
-    << kAfterLogo + 80 << " key " << kEnter << '\n';
+    << kAfterLogo + 80 << " key " << vk::Return << '\n';
   return s.str();
 }
 
@@ -94,7 +96,7 @@ TEST(Monsters, WashedOffByTheStreamAndTheirBonusCollected) {
   // The monsters fade in for 1.9 s and need a few seconds to walk over; the
   // stream lasts 5 s from a full gauge.
   s << kInLevel + 150 << " down " << kFire << '\n' << kInLevel + 450 << " up " << kFire << '\n';
-  s << kInLevel + 460 << " down " << kRight << '\n' << kInLevel + 700 << " up " << kRight << '\n';
+  s << kInLevel + 460 << " down " << vk::Right << '\n' << kInLevel + 700 << " up " << vk::Right << '\n';
   const std::string out = Play(game, s.str(), kInLevel + 900);
   EXPECT_GE(Count(out, "sound clap"), 1) << out;
   EXPECT_TRUE(std::regex_search(out, std::regex("sound bonus[0-9]+"))) << out;

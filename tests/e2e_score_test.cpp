@@ -8,6 +8,7 @@
 
 #include "persist/config_file.h"
 #include "scoreserver/http_front.h"
+#include "platform/core/keys.h"
 #include "support/loopback_http_server.h"
 #include "support/run_game.h"
 #include "support/screenshot.h"
@@ -15,13 +16,14 @@
 namespace fs = std::filesystem;
 using testing_support::GameCopy;
 using testing_support::InOrder;
+using testing_support::Key;
 using testing_support::RunGame;
 using testing_support::ScreenStates;
 using testing_support::Screenshot;
 
 namespace {
 
-constexpr int kEnter = 13, kEscape = 27;
+namespace vk = plat::vk;
 // Screen states the run reports.
 constexpr int kExitToMenu = 0, kMainMenu = 4, kHighScores = 7, kPlaying = 11, kYourScore = 20, kSendScore = 21,
               kYourCountry = 28;
@@ -56,15 +58,15 @@ class ScoreEndToEnd : public testing::Test {
                                              {1040, "clickon b_highscore_view"},  // the web page of the easy table
                                              {1060, "clickon b_highscore_back"},
                                              {1140, "close"},
-                                             {1180, "key 13"}},  // yes, quit
+                                             {1180, Key(vk::Return)}},  // yes, quit
                                          int frames = 1240) {
     std::ostringstream script;
     auto at = [&](int frame, const std::string& command) { script << frame << ' ' << command << '\n'; };
-    const std::string enter = "key " + std::to_string(kEnter);
+    const std::string enter = Key(vk::Return);
     at(340, "clickon b_mainmenu_startgame");
     at(380, "clickon b_choosedif_easy");
     at(420, enter);  // level map: into level 1
-    at(660, "key " + std::to_string(kEscape));  // leave the game ...
+    at(660, Key(vk::Escape));  // leave the game ...
     at(700, enter);                              // ... yes: the score counts up
     // The first Enter ends the count-up or goes on; the second goes on at the
     // latest (and does nothing on the country screen while the edit is empty).

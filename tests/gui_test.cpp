@@ -15,6 +15,8 @@
 #include "platform/render/device.h"
 #include "platform/render/font_set.h"
 #include "platform/render/image_set.h"
+#include "platform/render/sdl_device.h"
+#include "platform/render/sdl_image_set.h"
 
 namespace {
 
@@ -627,7 +629,7 @@ class GuiDraw : public ::testing::Test {
       SDL_FillRect(surface, &r, colours[i]);
     }
     std::string error;
-    EXPECT_TRUE(images_->AddSurface(name, surface, w, h, int(colours.size()), &error)) << error;
+    EXPECT_TRUE(plat::AddSurface(*images_, name, surface, w, h, int(colours.size()), &error)) << error;
     SDL_FreeSurface(surface);
   }
 
@@ -637,7 +639,7 @@ class GuiDraw : public ::testing::Test {
     root_.DrawAll(dc);
     device_.Present();
     if (shot_) SDL_FreeSurface(shot_);
-    shot_ = device_.CapturePresented();
+    shot_ = plat::CapturePresented(device_);
     ASSERT_NE(shot_, nullptr);
   }
 

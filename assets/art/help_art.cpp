@@ -9,6 +9,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "art/art.h"
@@ -119,38 +120,37 @@ void SceneFrame(cairo_t* cr, const std::function<void(cairo_t*)>& scene) {
   cairo_stroke(cr);
 }
 
-cairo_surface_t* DrawPage(const Page& page, int number) {
-  cairo_surface_t* s = NewSurface(kPageW, kPageH);
-  cairo_t* cr = cairo_create(s);
+Surface DrawPage(const Page& page, int number) {
+  Surface s = NewSurface(kPageW, kPageH);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   PagePanel(cr);
   SceneFrame(cr, page.scene);
   Heading(cr, page.heading);
   PageNumber(cr, number);
-  cairo_destroy(cr);
   return s;
 }
 
 // A wide blank cap, cut into its ends and one slice of its even middle.
-cairo_surface_t* DrawKeyCapSlices() {
+Surface DrawKeyCapSlices() {
   constexpr int kWide = 6 * kKeyEnd;
-  cairo_surface_t* wide = NewSurface(kWide, kKeyHeight);
-  cairo_t* cr = cairo_create(wide);
-  props::BlankKeyCap(cr, 1, 1, kWide - 2, kKeyHeight - 2, kKeyTextSize);
-  cairo_destroy(cr);
-  cairo_surface_flush(wide);
-  cairo_surface_t* s = NewSurface(3 * kKeyEnd, kKeyHeight);
-  cr = cairo_create(s);
+  Surface wide = NewSurface(kWide, kKeyHeight);
+  {
+    const Context cr(cairo_create(wide.get()));
+    props::BlankKeyCap(cr.get(), 1, 1, kWide - 2, kKeyHeight - 2, kKeyTextSize);
+  }
+  cairo_surface_flush(wide.get());
+  Surface s = NewSurface(3 * kKeyEnd, kKeyHeight);
+  const Context cr(cairo_create(s.get()));
   const int from[3] = {0, (kWide - kKeyEnd) / 2, kWide - kKeyEnd};
   for (int k = 0; k < 3; ++k) {
-    cairo_save(cr);
-    cairo_rectangle(cr, k * kKeyEnd, 0, kKeyEnd, kKeyHeight);
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, wide, k * kKeyEnd - from[k], 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    cairo_save(cr.get());
+    cairo_rectangle(cr.get(), k * kKeyEnd, 0, kKeyEnd, kKeyHeight);
+    cairo_clip(cr.get());
+    cairo_set_source_surface(cr.get(), wide.get(), k * kKeyEnd - from[k], 0);
+    cairo_paint(cr.get());
+    cairo_restore(cr.get());
   }
-  cairo_destroy(cr);
-  cairo_surface_destroy(wide);
   return s;
 }
 
@@ -504,13 +504,13 @@ std::vector<Page> Pages() {
 void DrawHelpArt(ArtBook& book) {
   const auto pages = Pages();
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    cairo_surface_t* s = DrawPage(pages[i], int(i) + 1);
-    cairo_surface_flush(s);
-    book.Add(Picture{"helpscreen" + std::to_string(i + 1), "data1", 0, 0, 1, s});
+    Surface s = DrawPage(pages[i], int(i) + 1);
+    cairo_surface_flush(s.get());
+    book.Add(Picture{"helpscreen" + std::to_string(i + 1), "data1", 0, 0, 1, std::move(s)});
   }
-  cairo_surface_t* cap = DrawKeyCapSlices();
-  cairo_surface_flush(cap);
-  book.Add(Picture{"helpkey", "data1", kKeyEnd, kKeyHeight, 3, cap});
+  Surface cap = DrawKeyCapSlices();
+  cairo_surface_flush(cap.get());
+  book.Add(Picture{"helpkey", "data1", kKeyEnd, kKeyHeight, 3, std::move(cap)});
 }
 
 }  // namespace art

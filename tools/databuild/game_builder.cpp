@@ -155,12 +155,12 @@ class Build {
         Error(where + ": drawn twice (names are looked up in any case)");
         continue;
       }
-      if (!p.surface || cairo_surface_status(p.surface) != CAIRO_STATUS_SUCCESS ||
-          cairo_surface_get_type(p.surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+      if (!p.surface || cairo_surface_status(p.surface.get()) != CAIRO_STATUS_SUCCESS ||
+          cairo_surface_get_type(p.surface.get()) != CAIRO_SURFACE_TYPE_IMAGE) {
         Error(where + ": no usable surface");
         continue;
       }
-      const int w = cairo_image_surface_get_width(p.surface), h = cairo_image_surface_get_height(p.surface);
+      const int w = cairo_image_surface_get_width(p.surface.get()), h = cairo_image_surface_get_height(p.surface.get());
       const bool gridded = p.patternWidth > 0 || p.patternHeight > 0;
       if (gridded) {
         if (p.patternWidth <= 0 || p.patternHeight <= 0 || p.patternWidth > w || p.patternHeight > h) {
@@ -177,7 +177,7 @@ class Build {
       }
       Bytes png;
       std::string why;
-      if (!EncodePng(p.surface, &png, &why)) {
+      if (!EncodePng(p.surface.get(), &png, &why)) {
         Error(where + ": " + why);
         continue;
       }

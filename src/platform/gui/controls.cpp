@@ -1,9 +1,6 @@
 // The controls: tree bookkeeping, drawing and the input each kind reacts to.
 // Mouse points handed to the controls are on the 800 x 600 surface; a control
 // turns them into its own coordinates with ScreenRect().
-#include <SDL_rect.h>
-#include <SDL_render.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -25,18 +22,16 @@ FRect ToF(int x, int y, int w, int h) { return FRect{float(x), float(y), float(w
 class ClipScope {
  public:
   ClipScope(Canvas& canvas, Rect wanted) : canvas_(canvas) {
-    SDL_Rect rect{wanted.x, wanted.y, wanted.w, wanted.h};
-    if (SDL_Renderer* r = canvas.Renderer(); r && SDL_RenderIsClipEnabled(r)) {
+    Rect rect = wanted;
+    if (canvas.GetClip(&old_)) {
       had_ = true;
-      SDL_Rect old;
-      SDL_RenderGetClipRect(r, &old);
-      old_ = Rect{old.x, old.y, old.w, old.h};
-      SDL_Rect both;
-      if (!SDL_IntersectRect(&old, &rect, &both)) both = SDL_Rect{rect.x, rect.y, 0, 0};
-      rect = both;
+      const int x0 = std::max(old_.x, rect.x), y0 = std::max(old_.y, rect.y);
+      const int x1 = std::min(old_.x + old_.w, rect.x + rect.w), y1 = std::min(old_.y + old_.h, rect.y + rect.h);
+      const bool meet = old_.w > 0 && old_.h > 0 && rect.w > 0 && rect.h > 0 && x1 > x0 && y1 > y0;
+      rect = meet ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{rect.x, rect.y, 0, 0};
     }
     empty_ = rect.w <= 0 || rect.h <= 0;
-    if (!empty_) canvas_.SetClip(Rect{rect.x, rect.y, rect.w, rect.h});
+    if (!empty_) canvas_.SetClip(rect);
   }
   ~ClipScope() {
     if (empty_) return;

@@ -8,6 +8,7 @@
 
 #include "platform/render/image_set.h"
 #include "platform/render/sdl_blend.h"
+#include "platform/render/sdl_render.h"
 
 namespace plat {
 namespace {
@@ -43,15 +44,21 @@ SDL_BlendMode FirstChoice(BlendCode code, bool custom) {
 
 }  // namespace
 
-Canvas::Canvas(SDL_Renderer* renderer)
+struct Canvas::Geometry {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+Canvas::Canvas(NativeRenderer* renderer)
     : renderer_(renderer),
-      customBlend_(RendererTakesCustomBlend(renderer)),
-      quadsOneByOne_(IsSoftwareRenderer(renderer)) {}
+      customBlend_(RendererTakesCustomBlend(SdlOf(renderer))),
+      quadsOneByOne_(IsSoftwareRenderer(SdlOf(renderer))),
+      geometry_(std::make_unique<Geometry>()) {}
 
 Canvas::~Canvas() = default;
 
 void Canvas::Prepare(const Image* image, Argb color, BlendCode blend) {
-  SDL_Texture* texture = image->texture;
+  SDL_Texture* texture = SdlOf(image->texture);
   SDL_SetTextureColorMod(texture, RedOf(color), GreenOf(color), BlueOf(color));
   SDL_SetTextureAlphaMod(texture, AlphaOf(color));
   // A renderer may take custom modes in general yet refuse one operation (min/max on GL).
@@ -69,7 +76,7 @@ void Canvas::DrawColor(const Image* image, int pattern, float x, float y, Argb c
   const SDL_Rect src = ToSdl(image->PatternRect(pattern));
   const SDL_FRect dest{x, y, float(src.w), float(src.h)};
   Prepare(image, color, blend);
-  SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
+  SDL_RenderCopyF(SdlOf(renderer_), SdlOf(image->texture), &src, &dest);
 }
 
 void Canvas::DrawPart(const Image* image, int pattern, const Rect& part, float x, float y, Argb color,
@@ -83,7 +90,7 @@ void Canvas::DrawPart(const Image* image, int pattern, const Rect& part, float x
   const SDL_Rect src{cell.x + left, cell.y + top, right - left, bottom - top};
   const SDL_FRect dest{x + float(left - part.x), y + float(top - part.y), float(src.w), float(src.h)};
   Prepare(image, color, blend);
-  SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
+  SDL_RenderCopyF(SdlOf(renderer_), SdlOf(image->texture), &src, &dest);
 }
 
 void Canvas::DrawStretch(const Image* image, int pattern, const FRect& dest, Argb color, BlendCode blend) {
@@ -91,13 +98,13 @@ void Canvas::DrawStretch(const Image* image, int pattern, const FRect& dest, Arg
   const SDL_Rect src = ToSdl(image->PatternRect(pattern));
   const SDL_FRect to = ToSdl(dest);
   Prepare(image, color, blend);
-  SDL_RenderCopyF(renderer_, image->texture, &src, &to);
+  SDL_RenderCopyF(SdlOf(renderer_), SdlOf(image->texture), &src, &to);
 }
 
 void Canvas::DrawTransformed(const Image* image, int pattern, const FRect& dest, float angle, bool mirror, bool flip,
                              Argb color) {
   if (!image || !image->texture) return;
-  SDL_Texture* texture = image->texture;
+  SDL_Texture* texture = SdlOf(image->texture);
   SDL_SetTextureColorMod(texture, RedOf(color), GreenOf(color), BlueOf(color));
   SDL_SetTextureAlphaMod(texture, AlphaOf(color));
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -105,7 +112,7 @@ void Canvas::DrawTransformed(const Image* image, int pattern, const FRect& dest,
   const SDL_Rect src = ToSdl(image->PatternRect(pattern));
   const SDL_FRect to = ToSdl(dest);
   const int flags = (mirror ? SDL_FLIP_HORIZONTAL : 0) | (flip ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, texture, &src, &to, double(angle) * 180.0 / std::numbers::pi, nullptr,
+  SDL_RenderCopyExF(SdlOf(renderer_), texture, &src, &to, double(angle) * 180.0 / std::numbers::pi, nullptr,
                     SDL_RendererFlip(flags));
 }
 
@@ -121,8 +128,8 @@ void Canvas::DrawRotate(const Image* image, int pattern, float cx, float cy, flo
   const SDL_FRect dest{cx - w * 0.5f, cy - h * 0.5f, w, h};
   const int flags = (mirror ? SDL_FLIP_HORIZONTAL : 0) | (flip ? SDL_FLIP_VERTICAL : 0);
   Prepare(image, color, blend);
-  SDL_RenderCopyExF(renderer_, image->texture, &src, &dest, double(angle) * 180.0 / std::numbers::pi, nullptr,
-                    SDL_RendererFlip(flags));
+  SDL_RenderCopyExF(SdlOf(renderer_), SdlOf(image->texture), &src, &dest, double(angle) * 180.0 / std::numbers::pi,
+                    nullptr, SDL_RendererFlip(flags));
 }
 
 void Canvas::DrawQuads(const Image* image, std::span<const Quad> quads, BlendCode blend) {
@@ -130,7 +137,7 @@ void Canvas::DrawQuads(const Image* image, std::span<const Quad> quads, BlendCod
   if (quadsOneByOne_) {
     // The tint goes on the texture quad by quad; blend and sampling are set once.
     Prepare(image, kWhite, blend);
-    SDL_Texture* texture = image->texture;
+    SDL_Texture* texture = SdlOf(image->texture);
     for (const Quad& q : quads) {
       if (q.scale == 0.0f) continue;
       float scale = q.scale, angle = q.angle;
@@ -143,15 +150,17 @@ void Canvas::DrawQuads(const Image* image, std::span<const Quad> quads, BlendCod
       const SDL_FRect dest{q.cx - w * 0.5f, q.cy - h * 0.5f, w, h};
       SDL_SetTextureColorMod(texture, RedOf(q.color), GreenOf(q.color), BlueOf(q.color));
       SDL_SetTextureAlphaMod(texture, AlphaOf(q.color));
-      SDL_RenderCopyExF(renderer_, texture, &src, &dest, double(angle) * 180.0 / std::numbers::pi, nullptr,
+      SDL_RenderCopyExF(SdlOf(renderer_), texture, &src, &dest, double(angle) * 180.0 / std::numbers::pi, nullptr,
                         SDL_FLIP_NONE);
     }
     return;
   }
-  vertices_.clear();
-  indices_.clear();
-  vertices_.reserve(quads.size() * 4);
-  indices_.reserve(quads.size() * 6);
+  std::vector<SDL_Vertex>& vertices = geometry_->vertices;
+  std::vector<int>& indices = geometry_->indices;
+  vertices.clear();
+  indices.clear();
+  vertices.reserve(quads.size() * 4);
+  indices.reserve(quads.size() * 6);
   const float invW = 1.0f / float(image->textureWidth), invH = 1.0f / float(image->textureHeight);
   for (const Quad& q : quads) {
     const SDL_Rect src = ToSdl(image->PatternRect(q.pattern));
@@ -162,15 +171,15 @@ void Canvas::DrawQuads(const Image* image, std::span<const Quad> quads, BlendCod
     const SDL_Color color = ToSdl(q.color);
     // Corners clockwise from top-left; with y pointing down a positive angle turns clockwise.
     const float corners[4][4] = {{-hw, -hh, u0, v0}, {hw, -hh, u1, v0}, {hw, hh, u1, v1}, {-hw, hh, u0, v1}};
-    const int base = int(vertices_.size());
+    const int base = int(vertices.size());
     for (const auto& k : corners)
-      vertices_.push_back(SDL_Vertex{{q.cx + k[0] * c - k[1] * s, q.cy + k[0] * s + k[1] * c}, color, {k[2], k[3]}});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+      vertices.push_back(SDL_Vertex{{q.cx + k[0] * c - k[1] * s, q.cy + k[0] * s + k[1] * c}, color, {k[2], k[3]}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
   }
   // The vertices carry the tint; the texture's own modulation stays neutral.
   Prepare(image, kWhite, blend);
-  SDL_RenderGeometry(renderer_, image->texture, vertices_.data(), int(vertices_.size()), indices_.data(),
-                     int(indices_.size()));
+  SDL_RenderGeometry(SdlOf(renderer_), SdlOf(image->texture), vertices.data(), int(vertices.size()),
+                     indices.data(), int(indices.size()));
 }
 
 namespace {
@@ -183,30 +192,39 @@ void SetDrawBlend(SDL_Renderer* renderer, BlendCode blend, bool custom) {
 }  // namespace
 
 void Canvas::FillRect(const FRect& rect, Argb color, BlendCode blend) {
-  SDL_SetRenderDrawColor(renderer_, RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
-  SetDrawBlend(renderer_, blend, customBlend_);
+  SDL_SetRenderDrawColor(SdlOf(renderer_), RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
+  SetDrawBlend(SdlOf(renderer_), blend, customBlend_);
   const SDL_FRect r = ToSdl(rect);
-  SDL_RenderFillRectF(renderer_, &r);
+  SDL_RenderFillRectF(SdlOf(renderer_), &r);
 }
 
 void Canvas::FrameRect(const FRect& rect, Argb color, BlendCode blend) {
-  SDL_SetRenderDrawColor(renderer_, RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
-  SetDrawBlend(renderer_, blend, customBlend_);
+  SDL_SetRenderDrawColor(SdlOf(renderer_), RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
+  SetDrawBlend(SdlOf(renderer_), blend, customBlend_);
   const SDL_FRect r = ToSdl(rect);
-  SDL_RenderDrawRectF(renderer_, &r);
+  SDL_RenderDrawRectF(SdlOf(renderer_), &r);
 }
 
 void Canvas::Line(float x1, float y1, float x2, float y2, Argb color) {
-  SDL_SetRenderDrawColor(renderer_, RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
-  SetDrawBlend(renderer_, kBlendAlpha, customBlend_);
-  SDL_RenderDrawLineF(renderer_, x1, y1, x2, y2);
+  SDL_SetRenderDrawColor(SdlOf(renderer_), RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
+  SetDrawBlend(SdlOf(renderer_), kBlendAlpha, customBlend_);
+  SDL_RenderDrawLineF(SdlOf(renderer_), x1, y1, x2, y2);
 }
 
 void Canvas::SetClip(const Rect& rect) {
   const SDL_Rect r = ToSdl(rect);
-  SDL_RenderSetClipRect(renderer_, &r);
+  SDL_RenderSetClipRect(SdlOf(renderer_), &r);
 }
 
-void Canvas::ResetClip() { SDL_RenderSetClipRect(renderer_, nullptr); }
+void Canvas::ResetClip() { SDL_RenderSetClipRect(SdlOf(renderer_), nullptr); }
+
+bool Canvas::GetClip(Rect* clip) const {
+  SDL_Renderer* renderer = SdlOf(renderer_);
+  if (!renderer || !SDL_RenderIsClipEnabled(renderer)) return false;
+  SDL_Rect r{};
+  SDL_RenderGetClipRect(renderer, &r);
+  *clip = Rect{r.x, r.y, r.w, r.h};
+  return true;
+}
 
 }  // namespace plat

@@ -1,15 +1,14 @@
 #pragma once
 // The 2D canvas the whole game draws with. Every call takes a picture, one of
 // its patterns and a blend code (see blend.h); a null picture draws nothing.
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "platform/core/geometry.h"
 #include "platform/render/blend.h"
 #include "platform/render/color.h"
-
-struct SDL_Renderer;
-struct SDL_Vertex;
+#include "platform/render/native.h"
 
 namespace plat {
 
@@ -17,11 +16,12 @@ struct Image;
 
 class Canvas {
  public:
-  explicit Canvas(SDL_Renderer* renderer);
-  ~Canvas();  // out of line: the vertex buffer's type is SDL's
+  // A canvas with no renderer draws nothing (tests of the game's logic).
+  explicit Canvas(NativeRenderer* renderer = nullptr);
+  ~Canvas();  // out of line: the vertex buffers are the platform's own
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
-  SDL_Renderer* Renderer() const { return renderer_; }
+  NativeRenderer* Renderer() const { return renderer_; }
 
   // Smooth sampling for scaled and rotated pictures (set on the image set too).
   void SetAntialias(bool on) { antialias_ = on; }
@@ -65,19 +65,21 @@ class Canvas {
   void FrameRect(const FRect& rect, Argb color, BlendCode blend = kBlendAlpha);
   void Line(float x1, float y1, float x2, float y2, Argb color);
 
-  // Clipping in logical pixels; ResetClip removes it.
+  // Clipping in logical pixels; ResetClip removes it. GetClip gives the clip
+  // in force, false when there is none.
   void SetClip(const Rect& rect);
   void ResetClip();
+  bool GetClip(Rect* clip) const;
 
  private:
   void Prepare(const Image* image, Argb color, BlendCode blend);
 
-  SDL_Renderer* renderer_;
+  NativeRenderer* renderer_;
   bool antialias_ = true;
   bool customBlend_;  // the renderer takes composed blend modes
   bool quadsOneByOne_;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
+  struct Geometry;  // DrawQuads' vertex buffers, kept between calls
+  std::unique_ptr<Geometry> geometry_;
 };
 
 }  // namespace plat
