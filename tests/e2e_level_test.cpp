@@ -150,22 +150,21 @@ TEST(LevelOne, MapClicksChooseOnlyOpenStations) {
   GameCopy game;
   PrepareGame(game);
   Script s = StartLevelOne();
-  s.Hold(kLeft, kInLevel, 110).Hold(kRepair, 740, kRepairFrames);  // as above, every pipe repaired
-  s.Hold(kLeft, 1040, 40).Jump(1040);
-  s.Hold(kRight, 1090, 40).Jump(1090);
-  s.Hold(kLeft, 1140, 66).Jump(1140);
+  s.Hold(vk::Left, kInLevel, 110).Hold(kRepair, 740, kRepairFrames);  // as above, every pipe repaired
+  s.Hold(vk::Left, 1040, 40).Jump(1040);
+  s.Hold(vk::Right, 1090, 40).Jump(1090);
+  s.Hold(vk::Left, 1140, 66).Jump(1140);
   s.Hold(kRepair, 1210, kRepairFrames);
-  s.Hold(kRight, 1510, 201).Jump(1565);
+  s.Hold(vk::Right, 1510, 201).Jump(1565);
   s.Hold(kRepair, 1715, kRepairFrames);
-  const std::string enter = "key " + std::to_string(kEnter);
-  s.At(2190, enter);  // the score has counted up: on to the map, level 2 chosen
+  s.At(2190, Key(vk::Return));  // the score has counted up: on to the map, level 2 chosen
   s.At(2240, "clickon map3")          // locked: nothing
       .At(2250, "clickon map1")       // chosen, "check"
       .At(2260, "clickon map1")       // already chosen: nothing
-      .At(2270, "key " + std::to_string(kRight))   // to 2, "check"
-      .At(2280, "key " + std::to_string(kRight))   // 2 is the furthest: nothing
-      .At(2290, "key " + std::to_string(kLeft))    // back to 1, "check"
-      .At(2300, "key " + std::to_string(kLeft));   // 1 is the first: nothing
+      .At(2270, Key(vk::Right))       // to 2, "check"
+      .At(2280, Key(vk::Right))       // 2 is the furthest: nothing
+      .At(2290, Key(vk::Left))        // back to 1, "check"
+      .At(2300, Key(vk::Left));       // 1 is the first: nothing
   const fs::path file = game.Dir() / "script.txt";
   std::ofstream(file, std::ios::binary) << s.Text();
   const auto run = RunGame({"--headless", "--log-states", "--log-sounds", "--dir", game.Dir().string(), "--frames",
