@@ -460,6 +460,11 @@ void Edit::Draw(DrawContext& dc, int originX, int originY) {
       Argb top = enabled ? FontColor : HalfAlpha(FontColor);
       Argb bottom = enabled ? FontColor2 : HalfAlpha(FontColor2);
       font->TextOut(dc.canvas, float(tx), float(ty), shown, top, bottom);
+    } else if (!Placeholder.empty() && font->TextWidth(Placeholder) <= room) {
+      // Faded, from where typing starts; the caret stays in front of it.
+      textHeight = font->TextHeight(Placeholder);
+      ty = y + (Height - textHeight) / 2;
+      font->TextOut(dc.canvas, float(tx), float(ty), Placeholder, HalfAlpha(FontColor), HalfAlpha(FontColor2));
     }
     // The caret blinks twice a second, shown first.
     if (focused && std::fmod(blink_, 1.0f) < 0.5f) {
