@@ -25,8 +25,10 @@ namespace {
 // Frames of 16 ms: the logo has gone by kAfterLogo, the level-start banner by kInLevel.
 constexpr int kAfterLogo = 340;
 constexpr int kInLevel = 620;
-// A seed whose washed-off monsters drop the key shuffle within reach.
-constexpr int kShuffleSeed = 7;
+// A seed whose washed-off monsters drop the key shuffle within reach (1, 3,
+// 6, 9, 11 and 13 do with this script); with the pad pressing the shuffled
+// keys instead, the runs part for every one of them.
+constexpr int kShuffleSeed = 1;
 constexpr int kEnterName = 1, kMainMenu = 4, kExitGame = 9, kPlaying = 11, kPaused = 16, kShare = 29;
 
 class Script {
@@ -79,11 +81,11 @@ TEST(Pad, TheNameScreenOffersPlayerToThePadAlone) {
   GameCopy game;  // no settings: the first start asks for a name
   Script s;
   s.At(0, "padadd")
-      .At(kAfterLogo, Key(vk::Return))  // the keyboard's Enter still wants a typed name
-      .At(kAfterLogo + 20, "pad a")     // the pad's A takes the offered one
-      .At(kAfterLogo + 80, "close")
-      .At(kAfterLogo + 120, "pad a");   // yes: saved, on to the share screen
-  const auto run = Play(game, s, kAfterLogo + 160);
+      .At(kAfterLogo + 40, Key(vk::Return))  // the keyboard's Enter still wants a typed name
+      .At(kAfterLogo + 60, "pad a")          // the pad's A takes the offered one
+      .At(kAfterLogo + 200, "close")
+      .At(kAfterLogo + 260, "pad a");        // yes: saved, on to the share screen
+  const auto run = Play(game, s, kAfterLogo + 300);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(InOrder(ScreenStates(run.output), {kEnterName, kMainMenu, kExitGame, kShare})) << run.output;
   persist::SavedSettings saved;
@@ -93,7 +95,7 @@ TEST(Pad, TheNameScreenOffersPlayerToThePadAlone) {
 
   // Without a pad the keyboard's Enter on the empty edit does nothing, as before.
   GameCopy fresh;
-  const auto keyboard = Play(fresh, Script().At(kAfterLogo, Key(vk::Return)), kAfterLogo + 40);
+  const auto keyboard = Play(fresh, Script().At(kAfterLogo + 40, Key(vk::Return)), kAfterLogo + 80);
   ASSERT_EQ(keyboard.exitCode, 0) << keyboard.output;
   EXPECT_EQ(ScreenStates(keyboard.output).back(), kEnterName) << keyboard.output;
 }

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,22 @@
 namespace {
 
 using T = plat::InputEvent::Type;
+
+// Pad events as short text, in SDL's order (axes before buttons within one update).
+std::vector<std::string> Describe(const std::vector<plat::InputEvent>& events) {
+  std::vector<std::string> out;
+  for (const auto& e : events) {
+    char value[16];
+    std::snprintf(value, sizeof value, "%.2f", double(e.value));
+    switch (e.type) {
+      case T::PadButtonDown: out.push_back("down " + std::string(plat::PadButtonName(e.padButton))); break;
+      case T::PadButtonUp: out.push_back("up " + std::string(plat::PadButtonName(e.padButton))); break;
+      case T::PadAxisMotion: out.push_back(std::string(plat::PadAxisName(e.padAxis)) + " " + value); break;
+      default: out.push_back("other " + std::to_string(int(e.type))); break;
+    }
+  }
+  return out;
+}
 
 class GamepadsTest : public ::testing::Test {
  protected:
@@ -50,25 +67,17 @@ TEST_F(GamepadsTest, AVirtualPadComesPressesMovesAndGoes) {
   ASSERT_NE(joystick, nullptr);
   ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1), 0);
   ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -32768), 0);
-  events = Poll();
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0].type, T::PadButtonDown);
-  EXPECT_EQ(events[0].padButton, plat::PadButton::Start);
-  EXPECT_EQ(events[0].pad, id);
-  EXPECT_EQ(events[1].type, T::PadAxisMotion);
-  EXPECT_EQ(events[1].padAxis, plat::PadAxis::LeftX);
-  EXPECT_FLOAT_EQ(events[1].value, -1.0f);  // SDL's -32768 is clamped
-
+  ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767), 0);
+  EXPECT_EQ(Describe(Poll()), (std::vector<std::string>{"leftx -1.00", "righttrigger 1.00", "down start"}));
   ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 0), 0);
-  events = Poll();
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].type, T::PadButtonUp);
+  EXPECT_EQ(Describe(Poll()), (std::vector<std::string>{"up start"}));
+  for (const auto& e : Poll()) EXPECT_EQ(e.pad, id);
 
   ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
-  events = Poll();
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].type, T::PadRemoved);
-  EXPECT_EQ(events[0].pad, id);
+  events = Poll();  // SDL may first put the axes back to rest
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().type, T::PadRemoved);
+  EXPECT_EQ(events.back().pad, id);
   EXPECT_EQ(plat::OpenPadCount(), 0);
 }
 

@@ -57,14 +57,11 @@ class TNameScreen : public TMenuScreen {
     Edit& edit = Host().Ctl<Edit>(parts_.edit);
     const bool offered = Host().PadConnected();
     edit.Placeholder = offered ? kPadName : "";
+    // The pad's Enter on the empty edit takes the offered name, then presses create as Enter does.
+    if (offered && padEnter && !Host().Menu().Fading && TrimmedText().empty()) edit.Text = kPadName;
     const bool named = !TrimmedText().empty();
     Host().C(parts_.create).Enabled = named;
-    if (named && Released(plat::vk::Return)) {
-      Click(parts_.create);
-    } else if (!named && offered && padEnter) {
-      edit.Text = kPadName;
-      Click(parts_.create);
-    }
+    if (named && Released(plat::vk::Return)) Click(parts_.create);
   }
   bool HandleEvent(const plat::InputEvent& e) override {
     // Only the pad's Enter takes the offered name; the keyboard's still wants one typed.

@@ -14,7 +14,8 @@ bool StartGamepads(std::string* error);
 // Closes every open pad and stops the subsystem.
 void StopGamepads();
 // Adds the mappings of a gamecontrollerdb.txt. The number of mappings read,
-// or -1 with *error set (unreadable file, no valid line).
+// or -1 with *error set when the file cannot be read (lines SDL cannot
+// read are skipped).
 int LoadPadMappings(const std::filesystem::path& file, std::string* error);
 // Pads open now (the game's count; scripted pads are not among them).
 int OpenPadCount();
