@@ -83,6 +83,8 @@ void StartPads() {
   const int added = plat::LoadPadMappings(mappings, &error);
   if (added < 0)
     plat::Log(plat::LogLevel::Warning, mappings.string() + ": not read (" + error + "); SDL's own mappings serve");
+  else if (added == 0)
+    plat::Log(plat::LogLevel::Warning, mappings.string() + ": holds no mapping SDL can read; SDL's own mappings serve");
   else
     plat::Log(plat::LogLevel::Info, mappings.string() + ": " + std::to_string(added) + " controller mappings");
 }
