@@ -427,6 +427,27 @@ TEST_F(ActorTest, RepairHoldsWhileTheKeyAndThePipeLast) {
   }
 }
 
+// The how-to-play tip stands the character still: a repairing character
+// faces the way its picture does, whatever way it walked before.
+TEST_F(ActorTest, StandingKeepsTheFacingOfThePicture) {
+  struct Case {
+    TActorState before;  // walked this way, then repairs
+    TActorState stands;
+  };
+  const Case cases[] = {{asWalkRight, asStandRight}, {asWalkLeft, asStandLeft}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.before));
+    TearDown();
+    SetUp();
+    StandOnFloor(wpNone, 300);
+    actor->SetState(c.before);
+    actor->SetState(asRepairing);
+    actor->StandKeepingFacing();
+    EXPECT_EQ(actor->ActorState, c.stands);
+    EXPECT_EQ(actor->MirrorX, c.stands == asStandLeft);
+  }
+}
+
 TEST_F(ActorTest, NarrowPictureKeepsTheFeet) {
   StandOnFloor(wpNone, 300);
   const float feet = actor->X() + actor->FootLeft;

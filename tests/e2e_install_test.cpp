@@ -89,6 +89,7 @@ TEST_F(Installed, EveryFileLandsWhereAPackagerLooks) {
                                  "share/drainfall/data/level1.map",
                                  "share/drainfall/data/level16.map",
                                  "share/drainfall/Sounds/1.xm",
+                                 "share/drainfall/licenses/all-licenses.txt",  // the share screen opens it
                                  "share/applications/" + kAppId + ".desktop",
                                  "share/metainfo/" + kAppId + ".metainfo.xml",
                                  "share/man/man6/drainfall.6",

@@ -128,3 +128,40 @@ TEST(LevelOne, FallingOutOfTheLevelCostsALife) {
   EXPECT_TRUE(InOrder(states, {kPlaying, kLostLife, kPlaying})) << run.output;  // back in, one life less
   EXPECT_FALSE(Has(states, 12)) << run.output;                                     // not game over with 10 lives
 }
+
+// After level 1 the map opens up to level 2. A click chooses an open station
+// as the arrow keys do, with the click sound; a locked station, or the one
+// already chosen, takes no click. The sounds on the map tell the choices.
+TEST(LevelOne, MapClicksChooseOnlyOpenStations) {
+  GameCopy game;
+  PrepareGame(game);
+  Script s = StartLevelOne();
+  s.Hold(kLeft, kInLevel, 110).Hold(kRepair, 740, kRepairFrames);  // as above, every pipe repaired
+  s.Hold(kLeft, 1040, 40).Jump(1040);
+  s.Hold(kRight, 1090, 40).Jump(1090);
+  s.Hold(kLeft, 1140, 66).Jump(1140);
+  s.Hold(kRepair, 1210, kRepairFrames);
+  s.Hold(kRight, 1510, 201).Jump(1565);
+  s.Hold(kRepair, 1715, kRepairFrames);
+  const std::string enter = "key " + std::to_string(kEnter);
+  s.At(2190, enter);  // the score has counted up: on to the map, level 2 chosen
+  s.At(2240, "clickon map3")          // locked: nothing
+      .At(2250, "clickon map1")       // chosen, "check"
+      .At(2260, "clickon map1")       // already chosen: nothing
+      .At(2270, "key " + std::to_string(kRight))   // to 2, "check"
+      .At(2280, "key " + std::to_string(kRight))   // 2 is the furthest: nothing
+      .At(2290, "key " + std::to_string(kLeft))    // back to 1, "check"
+      .At(2300, "key " + std::to_string(kLeft));   // 1 is the first: nothing
+  const fs::path file = game.Dir() / "script.txt";
+  std::ofstream(file, std::ios::binary) << s.Text();
+  const auto run = RunGame({"--headless", "--log-states", "--log-sounds", "--dir", game.Dir().string(), "--frames",
+                            "2320", "--script", file.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_TRUE(InOrder(ScreenStates(run.output), {kPlaying, kStageComplete, 32})) << run.output;
+  const std::size_t map = run.output.rfind("state 32\n");
+  std::vector<std::string> sounds;
+  std::istringstream lines(run.output.substr(map));
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"check", "check", "check"})) << run.output.substr(map);
+}

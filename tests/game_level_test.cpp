@@ -199,23 +199,6 @@ TEST_F(GameLevelTest, TimersRestoreTheirDefaultsWhenTheyRunOut) {
   EXPECT_EQ(level->Actor->Weapon, wpFlow);
 }
 
-// What a pad presses: the player's own bindings, also while a shuffle has
-// exchanged the host's, and the host's as soon as nothing is exchanged.
-TEST_F(GameLevelTest, PlayerKeysAreTheBindingsBeforeTheShuffle) {
-  const std::vector<int> own{'A', 'D', 'W', 32, 'S'};
-  host.keys = own;
-  EXPECT_EQ(level->PlayerKeys(), own);  // no level yet
-  WriteMap(1, "1_bg", "1", {}, {kStart});
-  level->Build(1);
-  host.keys = {'D', 'A', 32, 'W', 'S'};
-  level->ConfuseTime = 4;
-  EXPECT_EQ(level->PlayerKeys(), own);
-  level->UpdateLevel(5);  // the shuffle runs out and puts them back
-  EXPECT_EQ(host.keys, own);
-  host.keys = {'J', 'L', 'I', 32, 'K'};  // rebound later, no shuffle running
-  EXPECT_EQ(level->PlayerKeys(), host.keys);
-}
-
 TEST_F(GameLevelTest, NewGameEndsEveryBonusAndStartsAtLevelOne) {
   level->FreezeTime = level->RushTime = level->WeaponTime = level->ConfuseTime = 3;
   MonsterSpeedFactor = 1.9f;

@@ -388,9 +388,7 @@ double KeyCapWidth(cairo_t* cr, const std::string& label, double size) {
   return std::max(size * 1.6, e.x_advance + size * 1.0);
 }
 
-void KeyCap(cairo_t* cr, const std::string& label, double x, double baseline, double size) {
-  const double w = KeyCapWidth(cr, label, size), h = size * 1.5;
-  const double y = baseline - size * 1.08;
+void BlankKeyCap(cairo_t* cr, double x, double y, double w, double h, double size) {
   cairo_save(cr);
   auto base = [&](cairo_t* c) { RoundedRect(c, x, y, w, h, size * 0.32); };
   auto top = [&](cairo_t* c) { RoundedRect(c, x + 2.5, y + 1.5, w - 5, h - 6, size * 0.26); };
@@ -406,6 +404,14 @@ void KeyCap(cairo_t* cr, const std::string& label, double x, double baseline, do
   cairo_set_line_width(cr, 1);
   cairo_set_source_rgba(cr, 0.7, 0.92, 1, 0.5);
   cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void KeyCap(cairo_t* cr, const std::string& label, double x, double baseline, double size) {
+  const double w = KeyCapWidth(cr, label, size), h = size * 1.5;
+  const double y = baseline - size * 1.08;
+  BlankKeyCap(cr, x, y, w, h, size);
+  cairo_save(cr);
   SelectBodyFont(cr, size * 0.86, true);
   cairo_text_extents_t e;
   cairo_text_extents(cr, label.c_str(), &e);

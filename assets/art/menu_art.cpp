@@ -275,7 +275,7 @@ void DrawMenuArt(ArtBook& book) {
   AddPicture(book, "button_pm", "data", PlusMinusSheet(48), 48, 48, 8);
   AddPicture(book, "onoff", "data", OnOffSheet(96, 44), 96, 44, 2);
   AddPicture(book, "tab", "data", TabSheet(124, 42), 124, 42, 2);
-  AddPicture(book, "mapbutton", "data", MapButtonSheet(40), 40, 40, 3);
+  AddPicture(book, "mapbutton", "data", MapButtonSheet(40), 40, 40, 4);
   AddPicture(book, "keycap", "data", KeyCapPicture(150, 44));
   AddPicture(book, "levelmap", "data1", LevelMap());
   AddPicture(book, "plate", "data", PlatePicture(300, 48));

@@ -159,16 +159,6 @@ void DrawButtonFace(cairo_t* cr, double x, double y, double w, double h, ButtonS
   WaterFace(cr, shape, bx, by, bx + bw, by + bh, state, true);
 }
 
-void DrawLetteredButton(cairo_t* cr, double x, double y, double w, double h, ButtonState state,
-                        const char* caption, double size) {
-  DrawButtonFace(cr, x, y, w, h, state);
-  const double down = state == ButtonState::Down ? 2 : 0;
-  const double baseline = y + 3 + down + (h - 10) / 2 + size * 0.36;
-  Color fill = state == ButtonState::Disabled ? Hex(0xA9B4BF) : pal::kWhite;
-  Color ink = state == ButtonState::Disabled ? Hex(0x1A2330) : Hex(0x06284D);
-  OutlinedText(cr, caption, x + w / 2, baseline, size, fill, 2.6, ink, 2);
-}
-
 cairo_surface_t* ButtonSheet(int w, int h) {
   return CellSheet(w, h, 4, [&](cairo_t* cr, int i, double ox, double oy) {
     DrawButtonFace(cr, ox, oy, w, h, kStates[i]);
@@ -524,18 +514,24 @@ cairo_surface_t* TabSheet(int w, int h) {
 
 cairo_surface_t* MapButtonSheet(int size) {
   const Metal steel = {Hex(0xC9D6DE), Hex(0x6F8290), Hex(0xFFFFFF)};
-  return CellSheet(size, size, 3, [&](cairo_t* cr, int i, double ox, double oy) {
+  const Metal copper = CopperMetal();
+  // Patterns: 0 open, 1 open under the mouse, 2 locked, 3 the level chosen now.
+  return CellSheet(size, size, 4, [&](cairo_t* cr, int i, double ox, double oy) {
     const double cx = ox + size / 2.0, cy = oy + size / 2.0 - 1;
     const double rr = size * 0.45, r = size * 0.33;
-    // A steel collar round a hatch of water; the current (or locked) one is sunk in.
+    // A steel collar round a hatch of water; a locked one is sunk in and dark,
+    // the chosen one has a copper collar glowing warm.
+    const bool chosen = i == 3;
+    const Metal& collar = chosen ? copper : steel;
     auto ring = [&](cairo_t* c) {
       cairo_new_sub_path(c);
       cairo_arc(c, cx, cy, rr, 0, 2 * std::numbers::pi);
     };
     DropShadow(cr, ring, 2, 0.5);
     if (i == 1) SoftShape(cr, ring, {0.45, 0.9, 1.0, 0.95}, 4, 1);
-    ToonShapeGradient(cr, ring, cy - rr, cy + rr, Lighter(steel.light, 0.2), steel.light,
-                      steel.dark, 0, rr * 0.12, 2.2);
+    if (chosen) SoftShape(cr, ring, {1.0, 0.78, 0.35, 0.95}, 4, 1);
+    ToonShapeGradient(cr, ring, cy - rr, cy + rr, Lighter(collar.light, 0.2), collar.light,
+                      collar.dark, 0, rr * 0.12, 2.2);
     for (int b = 0; b < 4; ++b) {
       const double a = std::numbers::pi / 4 + b * std::numbers::pi / 2;
       const double bx = cx + std::cos(a) * (rr + r) / 2, by = cy + std::sin(a) * (rr + r) / 2;
@@ -544,7 +540,7 @@ cairo_surface_t* MapButtonSheet(int size) {
       SetColor(cr, Hex(0x3C4C58));
       cairo_fill(cr);
     }
-    const ButtonState st = i == 0 ? ButtonState::Idle : i == 1 ? ButtonState::Hover : ButtonState::Down;
+    const ButtonState st = i == 1 ? ButtonState::Hover : ButtonState::Idle;
     const double sunk = i == 2 ? 1.2 : 0;
     auto face = [&](cairo_t* c) {
       cairo_new_sub_path(c);

@@ -10,10 +10,6 @@ enum class ButtonState { Idle, Hover, Down, Disabled };
 // round it for its shadow and hover glow. Captions are drawn on top.
 void DrawButtonFace(cairo_t* cr, double x, double y, double w, double h, ButtonState state);
 
-// The same face with a word lettered in (for pictures used without a caption).
-void DrawLetteredButton(cairo_t* cr, double x, double y, double w, double h, ButtonState state,
-                        const char* caption, double size);
-
 // Finished sheets, patterns left to right as the layouts expect them.
 cairo_surface_t* ButtonSheet(int w, int h);   // idle, hover, down, disabled
 cairo_surface_t* ArrowButtonSheet(int size);  // left idle..disabled, then right idle..disabled

@@ -8,9 +8,11 @@
 #include <stdexcept>
 
 #include "platform/core/game_folders.h"
+#include "platform/core/keys.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
+#include "screens/help_text.h"
 #include "screens/screen_set.h"
 #include "screens/screens.h"
 
@@ -93,6 +95,7 @@ bool TForm1::FormCreate(const StartOptions& options) {
   screens::RegisterScreens(menu_, *this);
   // A transition start puts out every menu sparkle.
   menu_.OnFadeStart = [this] { screens::StopSparkles(effects_.get()); };
+  menu_.OnEntered = [](screens::TScreen& screen) { screen.FocusFirst(); };
   // 5. Sound: silent when there is no device.
   if (!options.headless) sound_.Init();
   bank_.SoundCount = 0;
@@ -235,10 +238,7 @@ void TForm1::Timer1Timer() {
 screens::PadBindings TForm1::PadActionKeys() const {
   // The keys as the player bound them: a running key shuffle moves the
   // actions under the pad's buttons exactly as under the keyboard's keys.
-  const std::vector<int> keys =
-      level_ ? level_->PlayerKeys()
-             : std::vector<int>(Settings.BoundKeys.begin(),
-                                Settings.BoundKeys.begin() + std::clamp(Settings.BoundKeyCount, 0, persist::kMaxBoundKeys));
+  const std::vector<int> keys = screens::SavedBindings(level_ && level_->Loaded && level_->ConfuseTime > 0);
   screens::PadBindings bindings{};
   for (std::size_t i = 0; i < bindings.size() && i < keys.size(); ++i) bindings[i] = keys[i];
   return bindings;
@@ -280,9 +280,19 @@ void TForm1::HandleEvent(const plat::InputEvent& e) {
   }
   switch (e.type) {
     case T::KeyDown:
+      // F11 and Alt+Enter switch full screen anywhere; no screen sees the key.
+      if (e.key == plat::vk::F11 || (e.key == plat::vk::Return && (e.alt || keys_.Held(plat::vk::Menu)))) {
+        if (!e.repeat && swallowedKey_ != e.key) screens::SwitchFullScreen(*this);
+        swallowedKey_ = e.key;
+        return;
+      }
       keys_.FormKeyDown(e.key);
       break;
     case T::KeyUp:
+      if (e.key != 0 && e.key == swallowedKey_) {
+        swallowedKey_ = 0;
+        return;
+      }
       keys_.FormKeyUp(e.key);
       break;
     case T::CloseRequest:

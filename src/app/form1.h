@@ -127,4 +127,5 @@ class TForm1 : public screens::TScreenHost {
   std::string startNotice_;  // shown once on the first frame (a damaged settings file)
   float mouseX_ = -100, mouseY_ = -100;  // off screen until the mouse moves
   int loggedState_ = -1;
+  int swallowedKey_ = 0;  // went down as a window key (F11, Alt+Enter): its release is no menu key
 };

@@ -259,13 +259,6 @@ void TGameLevel::ClearLevel() {
   for (int i = 0; i < OwnParticles_.Count(); ++i) OwnParticles_.Items(i)->Stop(true);
 }
 
-std::vector<int> TGameLevel::PlayerKeys() const {
-  const std::span<int> keys = host_.BoundKeys();
-  std::vector<int> player(keys.begin(), keys.end());
-  if (Loaded && ConfuseTime > 0) std::copy_n(SavedKeys.begin(), std::min(SavedKeys.size(), player.size()), player.begin());
-  return player;
-}
-
 void TGameLevel::UpdateLevel(float dt) {
   if (!Loaded) return;
   UpdateAmbient(dt);

@@ -139,9 +139,6 @@ class TGameLevel : public TLevelContext {
   void NewGame();
   void Build(int level);
   void ClearLevel();
-  // The bindings as the player made them: while a key shuffle runs, those
-  // kept at the build; otherwise the host's, which are then the same.
-  std::vector<int> PlayerKeys() const;
   void UpdateLevel(float dt);
   void UpdateAmbient(float dt);
   void DrawLevel();

@@ -47,6 +47,7 @@ class TNameScreen : public TMenuScreen {
     Host().Gui().SetFocus(Host().Gui().Find(parts_.edit));
     padEnter_ = false;
   }
+  OwnKeys KeysInUse() const override { return OwnKeys{false, true, false}; }
   void Update() override {
     const bool padEnter = padEnter_;
     padEnter_ = false;

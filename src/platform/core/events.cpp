@@ -107,6 +107,7 @@ void PollEvents(std::vector<InputEvent>& out) {
         InputEvent e = Make(ev.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp);
         e.key = VirtualKeyFromSdl(ev.key.keysym.sym, ev.key.keysym.scancode);
         SetModifiers(e, ev.key.keysym.mod);
+        e.repeat = ev.key.repeat != 0;
         out.push_back(e);
         break;
       }

@@ -46,6 +46,7 @@ struct InputEvent {
   int x = 0, y = 0;
   int button = 0;
   bool shift = false, ctrl = false, alt = false;
+  bool repeat = false;  // KeyDown: the key's auto-repeat, not a new press
   std::string name;
   int pad = 0;  // the controller's id while it is plugged in (scripted pads count down from -1)
   PadButton padButton = PadButton::A;
