@@ -29,7 +29,8 @@ constexpr int kInLevel = 620;
 // 6, 9, 11 and 13 do with this script); with the pad pressing the shuffled
 // keys instead, the runs part for every one of them.
 constexpr int kShuffleSeed = 1;
-constexpr int kEnterName = 1, kMainMenu = 4, kExitGame = 9, kPlaying = 11, kPaused = 16, kShare = 29;
+constexpr int kEnterName = 1, kMainMenu = 4, kOptions = 6, kExitGame = 9, kPlaying = 11, kChooseDifficulty = 13,
+              kPaused = 16, kShare = 29, kLevelMap = 32;
 
 class Script {
  public:
@@ -76,6 +77,28 @@ std::string ReadBytes(const fs::path& file) {
 }
 
 }  // namespace
+
+// From the main menu into level 1 with nothing but a pad: the stick moves the
+// focus, A presses, B goes back.
+TEST(Pad, FromTheMainMenuToLevelOneByPadAlone) {
+  GameCopy game;
+  SaveSettings(game, testing_support::QuickProfile());
+  Script s;
+  s.At(0, "padadd")
+      .At(kAfterLogo, "axis lefty 0.9")  // the focus goes from "Start game" down to "Options"
+      .At(kAfterLogo + 4, "axis lefty 0")
+      .At(kAfterLogo + 10, "pad a")
+      .At(kAfterLogo + 60, "pad b")        // back to the main menu, "Start game" focused
+      .At(kAfterLogo + 110, "pad a")
+      .At(kAfterLogo + 160, "pad a")       // "Easy"
+      .At(kAfterLogo + 210, "pad start");  // the level map: level 1
+  const auto run = Play(game, s, kAfterLogo + 260);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(s.Text().find("key"), std::string::npos);
+  EXPECT_EQ(s.Text().find("click"), std::string::npos);
+  EXPECT_TRUE(InOrder(ScreenStates(run.output), {kMainMenu, kOptions, kMainMenu, kChooseDifficulty, kLevelMap, kPlaying}))
+      << run.output;
+}
 
 TEST(Pad, TheNameScreenOffersPlayerToThePadAlone) {
   GameCopy game;  // no settings: the first start asks for a name
