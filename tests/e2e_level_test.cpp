@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/map_file.h"
 #include "persist/config_file.h"
 #include "platform/core/keys.h"
 #include "support/run_game.h"
+#include "support/test_levels.h"
 
 namespace fs = std::filesystem;
 using testing_support::GameCopy;
@@ -52,20 +52,9 @@ class Script {
   std::ostringstream text_;
 };
 
-// Level 1 as shipped, less its monsters, so the scripted walk meets nothing
-// that moves at random (monsters are played in e2e_monsters_test).
-void RemoveMonsters(const fs::path& file) {
-  game::MapLoadResult loaded = game::LoadMap(file);
-  ASSERT_TRUE(loaded.ok()) << loaded.error;
-  auto& enemies = loaded.map->Enemies;
-  std::erase_if(enemies, [](const game::TEnemyInfo& e) { return e.Kind != game::kStartKind; });
-  const std::vector<std::uint8_t> bytes = game::SaveMap(*loaded.map);
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 // One profile, no story and no tips, so nothing stands between the menu and the level.
 void PrepareGame(const GameCopy& game) {
-  RemoveMonsters(game.Dir() / "data" / "level1.map");
+  testing_support::RemoveMonsters(game.Dir() / "data" / "level1.map");
   const persist::SavedSettings s = testing_support::QuickProfile();
   std::string error;
   ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error)) << error;

@@ -53,6 +53,28 @@ TEST(HelpText, PagesAndTipUseTheSameKeys) {
   EXPECT_TRUE(screens::HelpPageLines(-1, kDefaults).empty());
 }
 
+// A pad plugged in adds its buttons under the pages about the controls, and
+// only there.
+TEST(HelpText, PadButtonsFollowTheControlsPagesWhenAPadIsIn) {
+  int padPages = 0;
+  for (int page = 0; page < screens::kHelpPages; ++page) {
+    auto withPad = screens::HelpPageLines(page, kDefaults, true);
+    const auto without = screens::HelpPageLines(page, kDefaults, false);
+    if (withPad.size() == without.size()) {
+      EXPECT_EQ(withPad, without) << page;
+      continue;
+    }
+    ++padPages;
+    ASSERT_EQ(withPad.size(), without.size() + 1) << page;
+    EXPECT_LE(withPad.size(), 4u) << page;  // the page has room for four lines
+    EXPECT_EQ(withPad.back().rfind("Pad: ", 0), 0u) << withPad.back();
+    withPad.pop_back();
+    EXPECT_EQ(withPad, without) << page;
+  }
+  EXPECT_GT(padPages, 0);
+  EXPECT_EQ(screens::HelpPageLines(1, kDefaults, true).back(), "Pad: [D-pad] walks and [A] jumps.");
+}
+
 // While the key-mixing bonus runs, the tip still shows the keys as saved.
 TEST(HelpText, SavedBindingsIgnoreTheMixingBonus) {
   const auto before = Settings;

@@ -28,4 +28,9 @@ TEST(PauseHint, NamesTheFirstResumeKeyNoActionHolds) {
   }
 }
 
+TEST(PauseHint, NamesThePadsStartWithAPadIn) {
+  persist::SavedSettings s;
+  EXPECT_EQ(screens::PauseHint(s, true), "Press P or Start to play on");
+}
+
 }  // namespace

@@ -144,7 +144,7 @@ class THelpScreen : public TMenuScreen {
     canvas.Draw(Host().Images().Find("helpscreen" + std::to_string(page_ + 1)), 0, kPageX + float(dx),
                 kPageY + float(dy), plat::kBlendAlpha);
     DrawPageLines(canvas, Host().Fonts(), Host().Images().Find("helpkey"),
-                  HelpPageLines(page_, SavedBindings(false)), kPageX + float(dx), kPageY + float(dy));
+                  HelpPageLines(page_, SavedBindings(false), Host().PadConnected()), kPageX + float(dx), kPageY + float(dy));
   }
 
  private:

@@ -45,6 +45,18 @@ const std::array<std::vector<std::string_view>, kHelpPages> kPages{{
     {"Press [P] or [F1] to pause the game.", "[Esc] asks whether to quit.", "Have fun, and keep the town dry!"},
 }};
 
+// The pad's line under the pages about walking, spraying, repairing and pausing.
+struct PadLine {
+  int page;
+  std::string_view text;
+};
+constexpr PadLine kPadLines[] = {
+    {1, "Pad: [D-pad] walks and [A] jumps."},
+    {3, "Pad: hold [X] or [RT]."},
+    {6, "Pad: hold [B] or [LT]."},
+    {14, "Pad: [Start] pauses, [Back] quits."},
+};
+
 }  // namespace
 
 std::string WithKeys(std::string_view text, std::span<const int> bindings, KeyStyle style) {
@@ -68,10 +80,13 @@ std::string WithKeys(std::string_view text, std::span<const int> bindings, KeySt
   return out;
 }
 
-std::vector<std::string> HelpPageLines(int page, std::span<const int> bindings) {
+std::vector<std::string> HelpPageLines(int page, std::span<const int> bindings, bool pad) {
   std::vector<std::string> lines;
   if (page < 0 || page >= kHelpPages) return lines;
   for (std::string_view line : kPages[std::size_t(page)]) lines.push_back(WithKeys(line, bindings, KeyStyle::Cap));
+  // The pad's buttons are fixed: they press whatever the actions are bound to.
+  for (const PadLine& p : kPadLines)
+    if (pad && p.page == page) lines.push_back(WithKeys(p.text, bindings, KeyStyle::Cap));
   return lines;
 }
 

@@ -22,7 +22,8 @@ std::string WithKeys(std::string_view text, std::span<const int> bindings, KeySt
 
 // A help page's lines (page 0..14), keys filled in, with the page markup:
 // [Key] is a key cap, *words* are marked. Empty for a page out of range.
-std::vector<std::string> HelpPageLines(int page, std::span<const int> bindings);
+// With a pad plugged in, the pages about the controls end with its buttons.
+std::vector<std::string> HelpPageLines(int page, std::span<const int> bindings, bool pad = false);
 
 // The first-level tip under the repair picture.
 std::string RepairTip(std::span<const int> bindings);

@@ -13,7 +13,7 @@
 
 namespace screens {
 
-std::string PauseHint(const persist::SavedSettings& settings) {
+std::string PauseHint(const persist::SavedSettings& settings, bool pad) {
   // The keys that end the pause, with a name for those the controls screen
   // leaves unnamed (they cannot be bound, or have no name there).
   struct ResumeKey {
@@ -35,7 +35,7 @@ std::string PauseHint(const persist::SavedSettings& settings) {
     }
   std::string name = KeyName(key->code);
   if (name.empty()) name = key->name;
-  return "Press " + name + " to play on";
+  return "Press " + name + (pad ? " or Start" : "") + " to play on";
 }
 
 namespace {
@@ -51,7 +51,7 @@ class TPauseScreen : public TSceneScreen {
 
   void Enter() override {
     Host().SetCursorVisible(true);
-    hint_ = PauseHint(Settings);
+    hint_ = PauseHint(Settings, Host().PadConnected());
   }
   void Update() override {
     if (Released(plat::vk::F1) || Released('P') || Released(plat::vk::Pause)) {

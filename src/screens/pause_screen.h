@@ -8,7 +8,7 @@ namespace screens {
 
 // "Press P to play on", naming the first of the keys that end the pause
 // (P, F1, Pause) that no action is bound to now, as the controls screen
-// names keys.
-std::string PauseHint(const persist::SavedSettings& settings);
+// names keys. With a pad plugged in its Start button is named too.
+std::string PauseHint(const persist::SavedSettings& settings, bool pad = false);
 
 }  // namespace screens

@@ -484,6 +484,11 @@ void Edit::Draw(DrawContext& dc, int originX, int originY) {
       // The prompt pulses with the caret's beat, so the waiting is seen.
       if (prompt && std::fmod(blink_, 1.0f) >= 0.5f) top = bottom = HalfAlpha(FontColor2);
       font->TextOut(dc.canvas, float(tx), float(ty), shown, top, bottom);
+    } else if (!Placeholder.empty() && font->TextWidth(Placeholder) <= room) {
+      // Faded, from where typing starts; the caret stays in front of it.
+      textHeight = font->TextHeight(Placeholder);
+      ty = y + (Height - textHeight) / 2;
+      font->TextOut(dc.canvas, float(tx), float(ty), Placeholder, HalfAlpha(FontColor), HalfAlpha(FontColor2));
     }
     // The caret blinks twice a second, shown first.
     if (caret && std::fmod(blink_, 1.0f) < 0.5f) {

@@ -208,6 +208,8 @@ class Edit : public Control {
   std::string Text;
   int MaxLength = 0;  // 0 = no limit
   std::function<void(Edit&)> OnChange;
+  // Shown faded while Text is empty: what the edit would take as it is.
+  std::string Placeholder;
 
   // Key capture: the edit takes one key instead of text. Clicking it (or
   // activating it from the keyboard) calls OnCaptureStart and the edit
