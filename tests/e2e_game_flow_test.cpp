@@ -6,19 +6,20 @@
 #include <sstream>
 
 #include "persist/config_file.h"
+#include "platform/core/keys.h"
 #include "support/run_game.h"
 #include "support/screenshot.h"
 
 namespace fs = std::filesystem;
 using testing_support::GameCopy;
 using testing_support::InOrder;
+using testing_support::Key;
 using testing_support::RunGame;
 using testing_support::ScreenStates;
 using testing_support::Screenshot;
 
 namespace {
 
-constexpr int kEnter = 13, kEscape = 27;
 constexpr int kMainMenu = 4, kHighScores = 7, kChooseDifficulty = 13, kLevelMap = 32;
 
 void Prepare(const GameCopy& game, const persist::SavedSettings& s) {
@@ -80,11 +81,11 @@ TEST(GameFlow, TheNewEntryStandsOutOnceInItsTable) {
   const fs::path after = game.Dir() / "after.png", later = game.Dir() / "later.png";
   std::ostringstream script;
   auto at = [&](int frame, const std::string& command) { script << frame << ' ' << command << '\n'; };
-  const std::string enter = "key " + std::to_string(kEnter);
+  const std::string enter = Key(plat::vk::Return);
   at(340, "clickon b_mainmenu_startgame");
   at(380, "clickon b_choosedif_easy");
   at(420, enter);                             // level map: into level 1
-  at(660, "key " + std::to_string(kEscape));  // leave the game: yes
+  at(660, Key(plat::vk::Escape));             // leave the game: yes
   at(700, enter);
   at(800, enter);                             // the score counted, next
   at(840, enter);
