@@ -22,6 +22,8 @@
 #include "platform/render/canvas.h"
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
+#include "platform/render/sdl_image_set.h"
+#include "platform/render/sdl_render.h"
 
 using namespace plat;
 using bench::Clock;
@@ -67,7 +69,7 @@ double FrameMs(Device& device, const std::function<void()>& draw) {
   device.Present();
   SDL_Rect one{0, 0, 1, 1};
   Uint32 pixel = 0;
-  SDL_RenderReadPixels(device.Renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+  SDL_RenderReadPixels(plat::SdlOf(device.Renderer()), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
   return MsSince(start);
 }
 
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(device.Renderer(), &info);
+  SDL_GetRendererInfo(plat::SdlOf(device.Renderer()), &info);
   if (renderer == "opengl" && std::string(info.name) != "opengl") {
     std::fprintf(stderr, "bench_canvas: got the %s renderer, not opengl\n", info.name);
     return 1;
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
   {
     ImageSet images(device.Renderer());
     SDL_Surface* sparks = MakeSparks();
-    if (!images.AddSurface("sparks", sparks, 32, 32, 4, &error)) {
+    if (!plat::AddSurface(images, "sparks", sparks, 32, 32, 4, &error)) {
       std::fprintf(stderr, "bench_canvas: %s\n", error.c_str());
       return 1;
     }
@@ -123,8 +125,8 @@ int main(int argc, char** argv) {
     const auto quads = MakeQuads(count, smallest, largest);
 
     // The same pictures through SDL directly: what a hand-written loop would cost.
-    SDL_Renderer* sdl = device.Renderer();
-    SDL_Texture* texture = image->texture;
+    SDL_Renderer* sdl = plat::SdlOf(device.Renderer());
+    SDL_Texture* texture = plat::SdlOf(image->texture);
     auto rawOneByOne = [&] {
       SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
       SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);

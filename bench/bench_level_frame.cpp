@@ -28,6 +28,7 @@
 #include "bench_args.h"
 #include "platform/core/events.h"
 #include "platform/core/system.h"
+#include "platform/render/sdl_render.h"
 #include "screens/screen_state.h"
 
 int main(int argc, char** argv) {
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     const bool turns = raster == "both";
     form.Canvas().SetOwnRaster(raster != "sdl");
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(form.Device().Renderer(), &info);
+    SDL_GetRendererInfo(plat::SdlOf(form.Device().Renderer()), &info);
     rendererName = info.name;
     auto frame = [&] {
       plat::AdvanceFixedClock(kFrameMs);

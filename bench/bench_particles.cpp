@@ -22,6 +22,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
+#include "platform/render/sdl_image_set.h"
 
 using namespace particles;
 using bench::Clock;
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     plat::ImageSet images(device.Renderer());
     SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(white, nullptr, 0xFFFFFFFF);
-    if (!images.AddSurface("particles", white, 32, 32, 1, &error)) {
+    if (!plat::AddSurface(images, "particles", white, 32, 32, 1, &error)) {
       std::fprintf(stderr, "bench_particles: %s\n", error.c_str());
       return 1;
     }

@@ -68,7 +68,9 @@ foreach(size 48 64 128 256)
 endforeach()
 install(FILES ${DIST_DIR}/drainfall.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/drainfall)
-install(DIRECTORY ${GAME_DIR}/licenses/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/drainfall/fonts)
+# The fonts' own licences; the page of all licences stays with the game data.
+install(DIRECTORY ${GAME_DIR}/licenses/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/drainfall/fonts
+        PATTERN "all-licenses.txt" EXCLUDE)
 
 # ---- the Debian package
 set(CPACK_PACKAGE_NAME drainfall)

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/core/archive.h"
+#include "platform/render/sdl_image_set.h"
 
 namespace fuzzkit {
 
@@ -40,7 +41,7 @@ Screen& TheScreen() {
     if (!s->images->Find("particles")) {
       SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
       SDL_FillRect(blank, nullptr, 0xFFFFFFFF);
-      if (!s->images->AddSurface("particles", blank, 32, 32, 0, &error)) Fail(error);
+      if (!plat::AddSurface(*s->images, "particles", blank, 32, 32, 0, &error)) Fail(error);
       SDL_FreeSurface(blank);
     }
     return s;

@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
   Put("input_script", "menus.txt",
       "# a walk through the menus\n10 key 13\n20 down 37\n25 up 37\n30 text Ann\n40 move 400 300\n"
       "50 click 410 320\n60 clickon b_mainmenu_options\n70 close\n80 deactivate\n81 activate\n90 shot a.png\n");
+  Put("input_script", "pads.txt",
+      "0 padadd\n0 padadd 2\n10 pad a\n20 paddown dpleft 2\n30 padup dpleft 2\n40 axis leftx -0.75\n"
+      "41 axis righttrigger 1 2\n50 padremove 2\n");
   Put("score_request", "version", "\x01version&prg=Drainfall");
   Put("score_request", "show", "\x01prg=Drainfall&show&type=1");
   Put("score_request", "record", std::string(1, '\0') + "type=0|name=Bob|score=1200|key=w|p=@T|add=NL|z=0000");

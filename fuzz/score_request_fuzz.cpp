@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!store || ++runs % 5000 == 0) {  // a fresh table now and then keeps memory flat
     service.reset();
     std::string error;
-    store = ScoreStore::Open(":memory:", &error);
+    TokenRules rules;
+    rules.perAddressPerMinute = 0;  // the fuzzer asks far faster than any player
+    store = ScoreStore::Open(":memory:", &error, rules);
     if (!store) fuzzkit::Fail("store: " + error);
     service = std::make_unique<ScoreService>(*store, 'w');
   }
@@ -34,8 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       start = end + 1;
     }
   } else {
-    for (std::size_t at; (at = text.find("@T")) != std::string::npos;)
-      text.replace(at, 2, service->Tokens().Issue());
+    for (std::size_t at; (at = text.find("@T")) != std::string::npos;) {
+      const std::string token = NewToken();
+      if (store->IssueToken(token, "local") != TokenIssue::Issued) fuzzkit::Fail("token not issued");
+      text.replace(at, 2, token);
+    }
     params = {{"hs", ""}, {"prg", "Drainfall"}, {"inf", persist::EncodeText(text)}};
     std::string why;
     (void)ParseRecord(text, 'w', &why);

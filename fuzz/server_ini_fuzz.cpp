@@ -1,5 +1,6 @@
-// score_server.ini: whatever it holds, the game ends with an http(s) address
-// and a key that cannot bend the score record.
+// score_server.ini: whatever it holds, the game ends with no server (the
+// online scores are off) or an http(s) address, and a key that cannot bend
+// the score record.
 #include <cctype>
 #include <cstdint>
 
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ServerSettings s = ParseSettings(fuzzkit::Text(data, size), BuildSettings(), &problems);
   std::string scheme = s.server.substr(0, 8);  // the scheme is taken in any case
   for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (scheme.rfind("http://", 0) != 0 && scheme.rfind("https://", 0) != 0) fuzzkit::Fail("server " + s.server);
+  if (!s.server.empty() && scheme.rfind("http://", 0) != 0 && scheme.rfind("https://", 0) != 0) fuzzkit::Fail("server " + s.server);
   if (s.server.find_first_of(" \r\n\t") != std::string::npos) fuzzkit::Fail("white space in the server address");
   if (s.key == '|' || s.key == '=' || s.key == '\0') fuzzkit::Fail("a key that bends the record");
   (void)CleanServerAddress(fuzzkit::Text(data, size));

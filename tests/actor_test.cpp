@@ -3,8 +3,6 @@
 // blinking, repairing at a pipe, falling out and coming back.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,7 +15,6 @@
 #include "game/level_context.h"
 #include "game/tube.h"
 #include "particles/particle_manager.h"
-#include "platform/render/device.h"
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
 #include "support/sprite_kit.h"
@@ -82,9 +79,7 @@ constexpr float kFloorY = 500;
 class ActorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(device.Initialize(plat::DeviceOptions{.headless = true}, &error)) << error;
-    images = std::make_unique<plat::ImageSet>(device.Renderer());
+    images = std::make_unique<plat::ImageSet>();
     engine = std::make_unique<TSpriteEngine>(nullptr, images.get());
     host = std::make_unique<FakeHost>();
     Picture("actor_walk", 64, 80, 10);
@@ -142,7 +137,6 @@ class ActorTest : public ::testing::Test {
     return n;
   }
 
-  plat::Device device;
   std::unique_ptr<plat::ImageSet> images;
   std::unique_ptr<TSpriteEngine> engine;
   std::unique_ptr<FakeHost> host;
@@ -424,6 +418,27 @@ TEST_F(ActorTest, RepairHoldsWhileTheKeyAndThePipeLast) {
     EXPECT_EQ(actor->ActorState, c.state);
     EXPECT_EQ(static_cast<TTube*>(actor->Tube) != nullptr, c.keepsPipe);
     EXPECT_EQ(actor->Firing, c.state != asRepairing);
+  }
+}
+
+// The how-to-play tip stands the character still: a repairing character
+// faces the way its picture does, whatever way it walked before.
+TEST_F(ActorTest, StandingKeepsTheFacingOfThePicture) {
+  struct Case {
+    TActorState before;  // walked this way, then repairs
+    TActorState stands;
+  };
+  const Case cases[] = {{asWalkRight, asStandRight}, {asWalkLeft, asStandLeft}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.before));
+    TearDown();
+    SetUp();
+    StandOnFloor(wpNone, 300);
+    actor->SetState(c.before);
+    actor->SetState(asRepairing);
+    actor->StandKeepingFacing();
+    EXPECT_EQ(actor->ActorState, c.stands);
+    EXPECT_EQ(actor->MirrorX, c.stands == asStandLeft);
   }
 }
 

@@ -4,8 +4,6 @@
 // timed effects.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -19,7 +17,6 @@
 #include "game/game_level.h"
 #include "particles/particle_manager.h"
 #include "platform/render/canvas.h"
-#include "platform/render/device.h"
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
 #include "support/fake_level_host.h"
@@ -64,9 +61,7 @@ const char* const kEffects[] = {"bonus_stand.pss", "bonus_dead.pss", "flow_l.pss
 class BonusTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(device.Initialize(plat::DeviceOptions{.headless = true}, &error)) << error;
-    images = std::make_unique<plat::ImageSet>(device.Renderer());
+    images = std::make_unique<plat::ImageSet>();
     for (const char* name : {"bonus1.1", "bonus1.2", "bonus1.3", "bonus1.4", "bonus2.1", "bonus2.2", "bonus3",
                              "bonus4", "bonus5", "bonus6", "bonus7", "bonus9", "bonus10", "bonus12", "bonus15"})
       Picture(name, kBonusSize, kBonusSize, 4);
@@ -149,7 +144,6 @@ class BonusTest : public ::testing::Test {
     return found;
   }
 
-  plat::Device device;
   std::unique_ptr<plat::ImageSet> images;
   FakeHost host;
   std::unique_ptr<TSpriteEngine> engine;
@@ -215,7 +209,7 @@ TEST_F(BonusTest, WithoutAFloorTileItHopsFallsBlinksAndVanishesAfterTenSeconds) 
   ASSERT_NE(bonus->StandEffect, nullptr);
   particles::TXParticleSystem* stand = bonus->StandEffect;
   EXPECT_EQ(stand->Name, "dontpaint");  // the bonus draws its twinkles itself
-  plat::Canvas canvas(device.Renderer());
+  plat::Canvas canvas;  // no renderer: the particles are handed over, nothing is drawn
   engine->SetCanvas(&canvas);
   host.manager.Update(1.5f);
   engine->Draw();

@@ -163,4 +163,34 @@ TEST(GameData, LinkFileAndShareScreenPointAtRealFiles) {
   }
 }
 
+// The share screen's first button opens one page with every licence: the
+// game's own and each font's, in full.
+TEST(GameData, TheLicencesButtonShowsEveryLicence) {
+  std::ifstream ini(kGame / "wdata/config.ini");
+  if (!ini) GTEST_SKIP() << "no share screen in this build";
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(ini, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 7u);
+  std::string target = lines[6];  // count, background, then the first button's rectangles, pictures, target
+  for (char& c : target)
+    if (c == '\\') c = '/';
+  auto read = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::string page = read(kGame / target);
+  const std::string ours = read(fs::path(DRAINFALL_SOURCE_DIR) / "LICENSE");
+  ASSERT_FALSE(ours.empty());
+  EXPECT_NE(page.find(ours), std::string::npos) << target << " lacks the game's licence";
+  int fonts = 0;
+  for (const auto& entry : fs::directory_iterator(kGame / "licenses")) {
+    if (entry.path() == kGame / target) continue;
+    ++fonts;
+    EXPECT_NE(page.find(read(entry.path())), std::string::npos) << target << " lacks " << entry.path();
+  }
+  EXPECT_GE(fonts, 1);
+}
+
 }  // namespace

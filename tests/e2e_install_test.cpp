@@ -7,15 +7,19 @@
 #include <sstream>
 
 #include "persist/config_file.h"
+#include "platform/core/keys.h"
 #include "support/run_game.h"
 
 namespace fs = std::filesystem;
 using testing_support::InOrder;
+using testing_support::Key;
 using testing_support::RunCommand;
 using testing_support::ScreenStates;
 using testing_support::TempDir;
 
 namespace {
+
+namespace vk = plat::vk;
 
 const std::string kAppId = DRAINFALL_APP_ID;
 constexpr int kAfterLogo = 340;  // 16 ms frames: the logo takes about five seconds
@@ -89,6 +93,7 @@ TEST_F(Installed, EveryFileLandsWhereAPackagerLooks) {
                                  "share/drainfall/data/level1.map",
                                  "share/drainfall/data/level16.map",
                                  "share/drainfall/Sounds/1.xm",
+                                 "share/drainfall/licenses/all-licenses.txt",  // the share screen opens it
                                  "share/applications/" + kAppId + ".desktop",
                                  "share/metainfo/" + kAppId + ".metainfo.xml",
                                  "share/man/man6/drainfall.6",
@@ -159,8 +164,8 @@ TEST_F(Installed, AReadOnlyInstallKeepsThePlayerInTheirDataHome) {
     fs::create_directories(scratch_.Path() / "home");
     // First start: a new profile, then quit through the exit question (which saves).
     const std::string script = std::to_string(kAfterLogo) + " text Sam\n" + std::to_string(kAfterLogo + 5) +
-                               " key 13\n" + std::to_string(kAfterLogo + 60) + " close\n" +
-                               std::to_string(kAfterLogo + 100) + " key 13\n";
+                               " " + Key(vk::Return) + "\n" + std::to_string(kAfterLogo + 60) +
+                               " close\n" + std::to_string(kAfterLogo + 100) + " " + Key(vk::Return) + "\n";
     const auto first = Play(c.env, script, kAfterLogo + 160);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_TRUE(InOrder(ScreenStates(first.output), {1, 4, 9})) << first.output;

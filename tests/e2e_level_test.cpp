@@ -7,20 +7,23 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/map_file.h"
 #include "persist/config_file.h"
+#include "platform/core/keys.h"
 #include "support/run_game.h"
+#include "support/test_levels.h"
 
 namespace fs = std::filesystem;
 using testing_support::GameCopy;
 using testing_support::InOrder;
+using testing_support::Key;
 using testing_support::RunGame;
 using testing_support::ScreenStates;
 
 namespace {
 
-// Default bindings and the keys the game itself listens to.
-constexpr int kLeft = 37, kRight = 39, kJump = 38, kRepair = 17, kEnter = 13, kPause = 'P';
+namespace vk = plat::vk;
+// The default bindings of the actions the walk uses, and the pause key.
+constexpr int kJump = vk::Up, kRepair = vk::Control, kPause = 'P';
 
 // Screen states the run reports.
 constexpr int kPlaying = 11, kGameOver = 12, kStageComplete = 14, kPaused = 16, kLostLife = 22;
@@ -49,20 +52,9 @@ class Script {
   std::ostringstream text_;
 };
 
-// Level 1 as shipped, less its monsters, so the scripted walk meets nothing
-// that moves at random (monsters are played in e2e_monsters_test).
-void RemoveMonsters(const fs::path& file) {
-  game::MapLoadResult loaded = game::LoadMap(file);
-  ASSERT_TRUE(loaded.ok()) << loaded.error;
-  auto& enemies = loaded.map->Enemies;
-  std::erase_if(enemies, [](const game::TEnemyInfo& e) { return e.Kind != game::kStartKind; });
-  const std::vector<std::uint8_t> bytes = game::SaveMap(*loaded.map);
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 // One profile, no story and no tips, so nothing stands between the menu and the level.
 void PrepareGame(const GameCopy& game) {
-  RemoveMonsters(game.Dir() / "data" / "level1.map");
+  testing_support::RemoveMonsters(game.Dir() / "data" / "level1.map");
   const persist::SavedSettings s = testing_support::QuickProfile();
   std::string error;
   ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error)) << error;
@@ -73,7 +65,7 @@ Script StartLevelOne() {
   Script s;
   s.At(kAfterLogo, "clickon b_mainmenu_startgame")
       .At(kAfterLogo + 40, "clickon b_choosedif_easy")
-      .At(kAfterLogo + 80, "key " + std::to_string(kEnter));
+      .At(kAfterLogo + 80, Key(vk::Return));
   return s;
 }
 
@@ -96,12 +88,12 @@ TEST(LevelOne, EveryPipeRepairedCompletesTheStage) {
   GameCopy game;
   PrepareGame(game);
   Script s = StartLevelOne();
-  s.Hold(kLeft, kInLevel, 110).Hold(kRepair, 740, kRepairFrames);  // lower pipe
-  s.Hold(kLeft, 1040, 40).Jump(1040);                               // onto the left ledge
-  s.Hold(kRight, 1090, 40).Jump(1090);                              // onto the middle shelf
-  s.Hold(kLeft, 1140, 66).Jump(1140);                               // up to the top-left pipe
+  s.Hold(vk::Left, kInLevel, 110).Hold(kRepair, 740, kRepairFrames);  // lower pipe
+  s.Hold(vk::Left, 1040, 40).Jump(1040);                               // onto the left ledge
+  s.Hold(vk::Right, 1090, 40).Jump(1090);                              // onto the middle shelf
+  s.Hold(vk::Left, 1140, 66).Jump(1140);                               // up to the top-left pipe
   s.Hold(kRepair, 1210, kRepairFrames);
-  s.Hold(kRight, 1510, 201).Jump(1565);                             // over to the right pipe
+  s.Hold(vk::Right, 1510, 201).Jump(1565);                             // over to the right pipe
   s.Hold(kRepair, 1715, kRepairFrames);
   const auto run = Play(game, s, 2150);
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -115,9 +107,9 @@ TEST(LevelOne, PauseStopsAndResumesTheGame) {
   GameCopy game;
   PrepareGame(game);
   Script s = StartLevelOne();
-  s.At(kInLevel + 20, "key " + std::to_string(kPause))
-      .Hold(kLeft, kInLevel + 60, 40)  // walking keys are ignored while paused
-      .At(kInLevel + 140, "key " + std::to_string(kPause));
+  s.At(kInLevel + 20, Key(kPause))
+      .Hold(vk::Left, kInLevel + 60, 40)  // walking keys are ignored while paused
+      .At(kInLevel + 140, Key(kPause));
   const auto run = Play(game, s, kInLevel + 180);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto states = ScreenStates(run.output);
@@ -132,10 +124,46 @@ TEST(LevelOne, FallingOutOfTheLevelCostsALife) {
   GameCopy game;
   PrepareGame(game);
   Script s = StartLevelOne();
-  s.Hold(kRight, kInLevel, 160);
+  s.Hold(vk::Right, kInLevel, 160);
   const auto run = Play(game, s, kInLevel + 400);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto states = ScreenStates(run.output);
   EXPECT_TRUE(InOrder(states, {kPlaying, kLostLife, kPlaying})) << run.output;  // back in, one life less
   EXPECT_FALSE(Has(states, 12)) << run.output;                                     // not game over with 10 lives
+}
+
+// After level 1 the map opens up to level 2. A click chooses an open station
+// as the arrow keys do, with the click sound; a locked station, or the one
+// already chosen, takes no click. The sounds on the map tell the choices.
+TEST(LevelOne, MapClicksChooseOnlyOpenStations) {
+  GameCopy game;
+  PrepareGame(game);
+  Script s = StartLevelOne();
+  s.Hold(vk::Left, kInLevel, 110).Hold(kRepair, 740, kRepairFrames);  // as above, every pipe repaired
+  s.Hold(vk::Left, 1040, 40).Jump(1040);
+  s.Hold(vk::Right, 1090, 40).Jump(1090);
+  s.Hold(vk::Left, 1140, 66).Jump(1140);
+  s.Hold(kRepair, 1210, kRepairFrames);
+  s.Hold(vk::Right, 1510, 201).Jump(1565);
+  s.Hold(kRepair, 1715, kRepairFrames);
+  s.At(2190, Key(vk::Return));  // the score has counted up: on to the map, level 2 chosen
+  s.At(2240, "clickon map3")          // locked: nothing
+      .At(2250, "clickon map1")       // chosen, "check"
+      .At(2260, "clickon map1")       // already chosen: nothing
+      .At(2270, Key(vk::Right))       // to 2, "check"
+      .At(2280, Key(vk::Right))       // 2 is the furthest: nothing
+      .At(2290, Key(vk::Left))        // back to 1, "check"
+      .At(2300, Key(vk::Left));       // 1 is the first: nothing
+  const fs::path file = game.Dir() / "script.txt";
+  std::ofstream(file, std::ios::binary) << s.Text();
+  const auto run = RunGame({"--headless", "--log-states", "--log-sounds", "--dir", game.Dir().string(), "--frames",
+                            "2320", "--script", file.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_TRUE(InOrder(ScreenStates(run.output), {kPlaying, kStageComplete, 32})) << run.output;
+  const std::size_t map = run.output.rfind("state 32\n");
+  std::vector<std::string> sounds;
+  std::istringstream lines(run.output.substr(map));
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"check", "check", "check"})) << run.output.substr(map);
 }

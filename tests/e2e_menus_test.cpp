@@ -6,15 +6,21 @@
 #include <sstream>
 
 #include "persist/config_file.h"
+#include "platform/core/keys.h"
 #include "support/run_game.h"
 
 namespace fs = std::filesystem;
+using testing_support::Down;
 using testing_support::GameCopy;
 using testing_support::InOrder;
+using testing_support::Key;
 using testing_support::RunGame;
 using testing_support::ScreenStates;
+using testing_support::Up;
 
 namespace {
+
+namespace vk = plat::vk;
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -36,17 +42,17 @@ TEST(Menus, FirstStartNameSettingsExitAndRestart) {
   GameCopy game;
   const std::string script =
       std::to_string(kAfterLogo) + " text  Sam \n" +                // a name with spaces around it
-      std::to_string(kAfterLogo + 5) + " key 13\n" +                 // Enter creates the profile
+      std::to_string(kAfterLogo + 5) + " " + Key(vk::Return) + "\n" +                 // Enter creates the profile
       std::to_string(kAfterLogo + 60) + " clickon b_mainmenu_options\n" +
       std::to_string(kAfterLogo + 100) + " clickon b_options_sound\n" +
       std::to_string(kAfterLogo + 140) + " clickon b_sound_musicmin\n" +
       std::to_string(kAfterLogo + 142) + " clickon b_sound_musicmin\n" +
-      std::to_string(kAfterLogo + 150) + " key 27\n" +               // back to options
-      std::to_string(kAfterLogo + 190) + " key 27\n" +               // back to the main menu (saves)
+      std::to_string(kAfterLogo + 150) + " " + Key(vk::Escape) + "\n" +               // back to options
+      std::to_string(kAfterLogo + 190) + " " + Key(vk::Escape) + "\n" +               // back to the main menu (saves)
       std::to_string(kAfterLogo + 230) + " close\n" +                // the close box asks first
-      std::to_string(kAfterLogo + 270) + " key 13\n" +               // yes: the share screen
-      std::to_string(kAfterLogo + 290) + " key 13\n" +               // too early: the count-down runs
-      std::to_string(kAfterLogo + 720) + " key 13\n";                // after it: the game closes
+      std::to_string(kAfterLogo + 270) + " " + Key(vk::Return) + "\n" +               // yes: the share screen
+      std::to_string(kAfterLogo + 290) + " " + Key(vk::Return) + "\n" +               // too early: the count-down runs
+      std::to_string(kAfterLogo + 720) + " " + Key(vk::Return) + "\n";                // after it: the game closes
   const auto run = Play(game, script, kAfterLogo + 800);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto states = ScreenStates(run.output);
@@ -115,11 +121,11 @@ TEST(Menus, EscapeActsOnReleaseAndWindowCloseAsksFirst) {
   std::string error;
   ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error));
   const std::string script = std::to_string(kAfterLogo) + " clickon b_mainmenu_options\n" +
-                             std::to_string(kAfterLogo + 40) + " down 27\n" +   // held: nothing yet
-                             std::to_string(kAfterLogo + 80) + " up 27\n" +     // released: back
+                             std::to_string(kAfterLogo + 40) + " " + Down(vk::Escape) + "\n" +   // held: nothing yet
+                             std::to_string(kAfterLogo + 80) + " " + Up(vk::Escape) + "\n" +     // released: back
                              std::to_string(kAfterLogo + 120) + " clickon b_mainmenu_options\n" +
                              std::to_string(kAfterLogo + 160) + " close\n" +    // exit question
-                             std::to_string(kAfterLogo + 200) + " key 27\n";   // no: main menu
+                             std::to_string(kAfterLogo + 200) + " " + Key(vk::Escape) + "\n";   // no: main menu
   const auto run = Play(game, script, kAfterLogo + 240);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto states = ScreenStates(run.output);
@@ -155,7 +161,7 @@ TEST(Menus, ControlsScreenCapturesOnlyFreeKeys) {
       {0, "clickon b_mainmenu_options"},
       {40, "clickon b_options_controls"},
       {40, "clickon spec1"},               // walk left waits for a key
-      {5, "key 39"},                       // Right is bound to walk right: refused
+      {5, Key(vk::Right)},                       // Right is bound to walk right: refused
       {5, "text d"},                       // D is free: taken, as 'D'
       {5, "clickon spec3"},                // jump waits...
       {5, "clickon b_controls_default"},   // ...then the defaults come back
@@ -163,8 +169,8 @@ TEST(Menus, ControlsScreenCapturesOnlyFreeKeys) {
       {5, "click 5 5"},                    // ...clicking elsewhere keeps Right
       {5, "clickon spec5"},
       {5, "text w"},                       // repair on W
-      {5, "key 27"},                       // back to options
-      {40, "key 27"},                      // back to the menu: saved
+      {5, Key(vk::Escape)},                       // back to options
+      {40, Key(vk::Escape)},                      // back to the menu: saved
   };
   int f = kAfterLogo;
   std::string script;
@@ -176,8 +182,8 @@ TEST(Menus, ControlsScreenCapturesOnlyFreeKeys) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   persist::SavedSettings saved;
   persist::LoadConfig(game.Dir() / "Config.cfg", saved);
-  EXPECT_EQ(saved.BoundKeys[0], 37);   // the defaults replaced D
-  EXPECT_EQ(saved.BoundKeys[1], 39);   // kept after clicking elsewhere
-  EXPECT_EQ(saved.BoundKeys[2], 38);
+  EXPECT_EQ(saved.BoundKeys[0], vk::Left);   // the defaults replaced D
+  EXPECT_EQ(saved.BoundKeys[1], vk::Right);   // kept after clicking elsewhere
+  EXPECT_EQ(saved.BoundKeys[2], vk::Up);
   EXPECT_EQ(saved.BoundKeys[4], 'W');
 }

@@ -6,9 +6,10 @@
 #include <regex>
 #include <sstream>
 
-#include "game/map_file.h"
 #include "persist/config_file.h"
+#include "platform/core/keys.h"
 #include "support/run_game.h"
+#include "support/test_levels.h"
 
 namespace fs = std::filesystem;
 using testing_support::GameCopy;
@@ -16,40 +17,14 @@ using testing_support::RunGame;
 
 namespace {
 
-constexpr int kRight = 39, kFire = 32, kEnter = 13;
+namespace vk = plat::vk;
+constexpr int kFire = vk::Space;  // the default binding
 constexpr int kAfterLogo = 340;
 constexpr int kInLevel = 620;  // the level-start banner has gone
 
-void Save(const fs::path& file, const game::TMapData& map) {
-  const std::vector<std::uint8_t> bytes = game::SaveMap(map);
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-// Level 1 becomes a room 40..760 wide with walls at both ends. Its floor is
-// made of left-turn markers, so monsters on it always walk left, toward the
-// plumber at the far left; the one plain floor tile near the right end is the
-// only place monsters enter and bonuses land.
+// The room of WriteMonsterRoom, played by a profile that goes straight to the level.
 void WriteRoom(const GameCopy& game, int monsters) {
-  game::TMapData map;
-  map.Info.Title = "Room";
-  map.Info.Width = 800;
-  map.Info.Height = 600;
-  map.Info.Background = "1_bg";
-  map.Info.Params = {std::to_string(monsters)};
-  std::vector<game::TBlockInfo> blocks;
-  for (int x = 40; x < 760; x += 40)
-    blocks.push_back({.X = x, .Y = 500, .Z = 0, .Kind = x == 640 ? 1 : 12, .ImageName = x == 640 ? "1_floor" : "1_turn_l"});
-  for (int y = 380; y <= 460; y += 40) {
-    blocks.push_back({.X = 0, .Y = y, .Z = 0, .Kind = 3, .ImageName = "1_block"});
-    blocks.push_back({.X = 760, .Y = y, .Z = 0, .Kind = 3, .ImageName = "1_block"});
-  }
-  map.Blocks.assign(blocks.rbegin(), blocks.rend());
-  std::vector<game::TEnemyInfo> enemies;
-  enemies.push_back({.X = 60, .Y = 400, .Z = 0, .Kind = game::kStartKind, .Step = 1, .Path = {}});
-  for (int i = 0; i < monsters; ++i) enemies.push_back({.X = 600, .Y = 440, .Z = 20 + i, .Kind = 1, .Step = -1, .Path = {}});
-  map.Enemies.assign(enemies.rbegin(), enemies.rend());
-  Save(game.Dir() / "data" / "level1.map", map);
-
+  testing_support::WriteMonsterRoom(game.Dir(), monsters);
   const persist::SavedSettings s = testing_support::QuickProfile();
   std::string error;
   ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error)) << error;
@@ -71,7 +46,7 @@ std::string StartLevelOne() {
   std::ostringstream s;
   s << kAfterLogo << " clickon b_mainmenu_startgame\n"
     << kAfterLogo + 40 << " clickon b_choosedif_easy\n"
-    << kAfterLogo + 80 << " key " << kEnter << '\n';
+    << kAfterLogo + 80 << " key " << vk::Return << '\n';
   return s.str();
 }
 
@@ -94,7 +69,7 @@ TEST(Monsters, WashedOffByTheStreamAndTheirBonusCollected) {
   // The monsters fade in for 1.9 s and need a few seconds to walk over; the
   // stream lasts 5 s from a full gauge.
   s << kInLevel + 150 << " down " << kFire << '\n' << kInLevel + 450 << " up " << kFire << '\n';
-  s << kInLevel + 460 << " down " << kRight << '\n' << kInLevel + 700 << " up " << kRight << '\n';
+  s << kInLevel + 460 << " down " << vk::Right << '\n' << kInLevel + 700 << " up " << vk::Right << '\n';
   const std::string out = Play(game, s.str(), kInLevel + 900);
   EXPECT_GE(Count(out, "sound clap"), 1) << out;
   EXPECT_TRUE(std::regex_search(out, std::regex("sound bonus[0-9]+"))) << out;

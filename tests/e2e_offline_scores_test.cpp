@@ -7,16 +7,18 @@
 #include <sstream>
 
 #include "persist/config_file.h"
+#include "platform/core/keys.h"
 #include "support/run_game.h"
 
 namespace fs = std::filesystem;
 using testing_support::GameCopy;
 using testing_support::InOrder;
+using testing_support::Key;
 using testing_support::RunGame;
 using testing_support::ScreenStates;
 
 namespace {
-constexpr int kEnter = 13, kEscape = 27;
+namespace vk = plat::vk;
 constexpr int kExitToMenu = 0, kMainMenu = 4, kHighScores = 7, kPlaying = 11, kYourScore = 20, kSendScore = 21,
               kYourCountry = 28;
 }  // namespace
@@ -33,11 +35,11 @@ TEST(OfflineScores, WithoutAServerTheGameEndsAsIfNotSending) {
 
   std::ostringstream script;
   auto at = [&](int frame, const std::string& command) { script << frame << ' ' << command << '\n'; };
-  const std::string enter = "key " + std::to_string(kEnter);
+  const std::string enter = Key(vk::Return);
   at(340, "clickon b_mainmenu_startgame");
   at(380, "clickon b_choosedif_easy");
   at(420, enter);                              // level map: into level 1
-  at(660, "key " + std::to_string(kEscape));  // leave the game ...
+  at(660, Key(vk::Escape));  // leave the game ...
   at(700, enter);                              // ... yes: the score counts up
   at(800, enter);
   at(840, enter);

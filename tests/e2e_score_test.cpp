@@ -1,8 +1,6 @@
 // A finished game's score, from the count-up through the country and the send
 // question to the reference score server and the game's own table, played by
 // the real program against a score server on loopback.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,18 +8,22 @@
 
 #include "persist/config_file.h"
 #include "scoreserver/http_front.h"
+#include "platform/core/keys.h"
 #include "support/loopback_http_server.h"
 #include "support/run_game.h"
+#include "support/screenshot.h"
 
 namespace fs = std::filesystem;
 using testing_support::GameCopy;
 using testing_support::InOrder;
+using testing_support::Key;
 using testing_support::RunGame;
 using testing_support::ScreenStates;
+using testing_support::Screenshot;
 
 namespace {
 
-constexpr int kEnter = 13, kEscape = 27;
+namespace vk = plat::vk;
 // Screen states the run reports.
 constexpr int kExitToMenu = 0, kMainMenu = 4, kHighScores = 7, kPlaying = 11, kYourScore = 20, kSendScore = 21,
               kYourCountry = 28;
@@ -56,15 +58,15 @@ class ScoreEndToEnd : public testing::Test {
                                              {1040, "clickon b_highscore_view"},  // the web page of the easy table
                                              {1060, "clickon b_highscore_back"},
                                              {1140, "close"},
-                                             {1180, "key 13"}},  // yes, quit
+                                             {1180, Key(vk::Return)}},  // yes, quit
                                          int frames = 1240) {
     std::ostringstream script;
     auto at = [&](int frame, const std::string& command) { script << frame << ' ' << command << '\n'; };
-    const std::string enter = "key " + std::to_string(kEnter);
+    const std::string enter = Key(vk::Return);
     at(340, "clickon b_mainmenu_startgame");
     at(380, "clickon b_choosedif_easy");
     at(420, enter);  // level map: into level 1
-    at(660, "key " + std::to_string(kEscape));  // leave the game ...
+    at(660, Key(vk::Escape));  // leave the game ...
     at(700, enter);                              // ... yes: the score counts up
     // The first Enter ends the count-up or goes on; the second goes on at the
     // latest (and does nothing on the country screen while the edit is empty).
@@ -107,29 +109,13 @@ class ScoreEndToEnd : public testing::Test {
   std::unique_ptr<scoreserver::HttpFront> front_;
 };
 
-// A screenshot's pixels, compared with another's.
-class Shot {
- public:
-  explicit Shot(const fs::path& file) {
-    if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-      surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(loaded);
-    }
-  }
-  ~Shot() { SDL_FreeSurface(surface_); }
-  bool ok() const { return surface_ != nullptr; }
-  // Pixels of the rectangle that differ from the other picture.
-  int Differs(const Shot& other, int x0, int y0, int w, int h) const {
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-      for (int x = x0; x < x0 + w; ++x) n += At(x, y) != other.At(x, y);
-    return n;
-  }
-
- private:
-  Uint32 At(int x, int y) const { return static_cast<const Uint32*>(surface_->pixels)[y * surface_->pitch / 4 + x]; }
-  SDL_Surface* surface_ = nullptr;
-};
+// Pixels of the rectangle that differ between two screenshots.
+int Differs(const Screenshot& a, const Screenshot& b, int x0, int y0, int w, int h) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) n += a.At(x, y) != b.At(x, y);
+  return n;
+}
 
 }  // namespace
 
@@ -184,10 +170,10 @@ TEST_F(ScoreEndToEnd, ASilentServerFreezesNothingAndChangesNothing) {
 
   // While it waited, frames were drawn: "Sending..." under the question, and
   // the cursor where the mouse went.
-  const Shot a(asked), s1(sending1), s2(sending2);
+  const Screenshot a(asked), s1(sending1), s2(sending2);
   ASSERT_TRUE(a.ok() && s1.ok() && s2.ok());
-  EXPECT_GT(s1.Differs(a, 200, 290, 400, 30), 50);   // the "Sending..." line
-  EXPECT_GT(s2.Differs(s1, 110, 440, 40, 40), 20);   // the cursor left (120, 450)
-  EXPECT_GT(s2.Differs(s1, 630, 110, 40, 40), 20);   // and came to (640, 120)
+  EXPECT_GT(Differs(s1, a, 200, 290, 400, 30), 50);   // the "Sending..." line
+  EXPECT_GT(Differs(s2, s1, 110, 440, 40, 40), 20);   // the cursor left (120, 450)
+  EXPECT_GT(Differs(s2, s1, 630, 110, 40, 40), 20);   // and came to (640, 120)
 }
 

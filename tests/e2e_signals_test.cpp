@@ -14,13 +14,17 @@
 
 #include "persist/config_file.h"
 #include "persist/encoded_text.h"
+#include "platform/core/keys.h"
 #include "support/run_game.h"
 
 namespace fs = std::filesystem;
 using testing_support::GameCopy;
+using testing_support::Key;
 using testing_support::ScreenStates;
 
 namespace {
+
+namespace vk = plat::vk;
 
 constexpr int kShare = 29;
 
@@ -101,13 +105,13 @@ TEST(Signals, SaveAndEndAtOnceFromAnyScreen) {
   struct Case {
     int signal;
     const char* screen;      // the state line to wait for
-    const char* script;
+    std::string script;
   };
   const std::vector<Case> cases = {
       {SIGHUP, "state 3\n", ""},                                     // the logo
       {SIGINT, "state 4\n", ""},                                     // the main menu
       {SIGTERM, "state 11\n",                                        // a level being played
-       "340 clickon b_mainmenu_startgame\n380 clickon b_choosedif_easy\n420 key 13\n"},
+       "340 clickon b_mainmenu_startgame\n380 clickon b_choosedif_easy\n420 " + Key(vk::Return) + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.signal);

@@ -14,15 +14,21 @@
 
 #include "game/map_file.h"
 #include "persist/config_file.h"
+#include "platform/core/keys.h"
 #include "support/run_game.h"
 
 namespace fs = std::filesystem;
+using testing_support::Down;
 using testing_support::GameCopy;
+using testing_support::Key;
 using testing_support::RunGame;
+using testing_support::Up;
 
 namespace {
 
-constexpr int kEnter = 13, kEscape = 27, kLeft = 37, kRight = 39, kJump = 38, kRepair = 17;
+namespace vk = plat::vk;
+// The default bindings of the two actions the walk uses.
+constexpr int kJump = vk::Up, kRepair = vk::Control;
 
 struct Leg {
   const char* name;
@@ -60,10 +66,6 @@ std::function<void(const GameCopy&)> LevelAsFirst(int level) {
   };
 }
 
-std::string Key(int vk) { return "key " + std::to_string(vk); }
-std::string Down(int vk) { return "down " + std::to_string(vk); }
-std::string Up(int vk) { return "up " + std::to_string(vk); }
-
 // Logo to main menu (or the name screen) takes about 340 frames of 16 ms; a
 // menu transition out and in about 45.
 const Leg kLegs[] = {
@@ -72,48 +74,48 @@ const Leg kLegs[] = {
      {{120, "shot logo"},
       {338, "shot entername"},
       {340, "text Tourist"},
-      {345, Key(kEnter)},
+      {345, Key(vk::Return)},
       {400, "shot mainmenu"},
       {405, "clickon b_mainmenu_help"},
       {455, "clickon b_help_next"},
       {460, "shot help"},
-      {465, Key(kEscape)},
+      {465, Key(vk::Escape)},
       {515, "clickon b_mainmenu_options"},
       {565, "shot options"},
       {570, "clickon b_options_sound"},
       {620, "shot sound"},
-      {625, Key(kEscape)},
+      {625, Key(vk::Escape)},
       {675, "clickon b_options_graphics"},
       {725, "shot graphics"},
-      {730, Key(kEscape)},
+      {730, Key(vk::Escape)},
       {780, "clickon b_options_controls"},
       {830, "shot controls"},
-      {835, Key(kEscape)},
-      {885, Key(kEscape)},
+      {835, Key(vk::Escape)},
+      {885, Key(vk::Escape)},
       {935, "clickon b_mainmenu_highscore"},
       {985, "clickon b_highscore_medium"},
       {990, "shot highscores"},
       {995, "clickon b_highscore_clear"},
       {1045, "shot clearscores"},
-      {1050, Key(kEscape)},
-      {1100, Key(kEscape)},
+      {1050, Key(vk::Escape)},
+      {1100, Key(vk::Escape)},
       {1150, "clickon b_mainmenu_presshere"},
       {1200, "shot changeplayer"},
       {1205, "clickon b_change_create"},
       {1255, "text Second"},
       {1256, "shot createplayer"},
-      {1260, Key(kEnter)},
+      {1260, Key(vk::Return)},
       {1310, "clickon b_change_delete"},
       {1360, "shot deleteplayer"},
-      {1365, Key(kEscape)},
-      {1415, Key(kEscape)},
-      {1465, Key(kEscape)},
+      {1365, Key(vk::Escape)},
+      {1415, Key(vk::Escape)},
+      {1465, Key(vk::Escape)},
       {1515, "shot exitgame"},
-      {1520, Key(kEscape)},
+      {1520, Key(vk::Escape)},
       {1570, "close"},
-      {1620, Key(kEnter)},
+      {1620, Key(vk::Return)},
       {1700, "shot share"},
-      {2100, Key(kEnter)}},
+      {2100, Key(vk::Return)}},
      2200,
      {3, 1, 4, 5, 4, 6, 23, 6, 24, 6, 25, 6, 4, 7, 8, 7, 4, 18, 17, 18, 19, 18, 4, 9, 4, 9, 29},
      true},
@@ -127,31 +129,31 @@ const Leg kLegs[] = {
       {390, "shot choosedifficulty"},
       {395, "clickon b_choosedif_hard"},
       {445, "shot prehistory"},
-      {450, Key(kEnter)},
+      {450, Key(vk::Return)},
       {500, "shot levelmap"},
-      {505, Key(kEnter)},
+      {505, Key(vk::Return)},
       {600, "shot startlevel"},
-      {740, Down(kLeft)},
-      {850, Up(kLeft)},
+      {740, Down(vk::Left)},
+      {850, Up(vk::Left)},
       {880, "shot howtoplay"},
-      {885, Key(kEnter)},
+      {885, Key(vk::Return)},
       {930, Key('P')},
       {960, "shot pause"},
       {965, Key('P')},
-      {1000, Key(kEscape)},
+      {1000, Key(vk::Escape)},
       {1040, "shot exittomenu"},
-      {1045, Key(kEscape)},
-      {1090, Down(kRight)},
+      {1045, Key(vk::Escape)},
+      {1090, Down(vk::Right)},
       {1390, "shot lostlife"},
-      {1850, Up(kRight)},
+      {1850, Up(vk::Right)},
       {1900, "shot gameover"},
       {2150, "shot yourscore"},
-      {2160, Key(kEnter)},
+      {2160, Key(vk::Return)},
       {2230, "text Norway"},
       {2232, "shot yourcountry"},
-      {2240, Key(kEnter)},
+      {2240, Key(vk::Return)},
       {2300, "shot sendscore"},
-      {2305, Key(kEscape)},
+      {2305, Key(vk::Escape)},
       {2360, "shot afterscore"}},
      2400,
      {3, 4, 13, 30, 32, 11, 26, 11, 31, 11, 16, 11, 0, 11, 22, 11, 22, 11, 12, 20, 28, 21, 4},
@@ -163,32 +165,32 @@ const Leg kLegs[] = {
      },
      {{340, "clickon b_mainmenu_startgame"},
       {380, "clickon b_choosedif_easy"},
-      {420, Key(kEnter)},
+      {420, Key(vk::Return)},
       // Level 1 walked to each pipe and repaired.
-      {620, Down(kLeft)}, {730, Up(kLeft)}, {740, Down(kRepair)}, {1030, Up(kRepair)},
-      {1040, Down(kLeft)}, {1040, Down(kJump)}, {1042, Up(kJump)}, {1080, Up(kLeft)},
-      {1090, Down(kRight)}, {1090, Down(kJump)}, {1092, Up(kJump)}, {1130, Up(kRight)},
-      {1140, Down(kLeft)}, {1140, Down(kJump)}, {1142, Up(kJump)}, {1206, Up(kLeft)},
+      {620, Down(vk::Left)}, {730, Up(vk::Left)}, {740, Down(kRepair)}, {1030, Up(kRepair)},
+      {1040, Down(vk::Left)}, {1040, Down(kJump)}, {1042, Up(kJump)}, {1080, Up(vk::Left)},
+      {1090, Down(vk::Right)}, {1090, Down(kJump)}, {1092, Up(kJump)}, {1130, Up(vk::Right)},
+      {1140, Down(vk::Left)}, {1140, Down(kJump)}, {1142, Up(kJump)}, {1206, Up(vk::Left)},
       {1210, Down(kRepair)}, {1500, Up(kRepair)},
-      {1510, Down(kRight)}, {1565, Down(kJump)}, {1567, Up(kJump)}, {1711, Up(kRight)},
+      {1510, Down(vk::Right)}, {1565, Down(kJump)}, {1567, Up(kJump)}, {1711, Up(vk::Right)},
       {1715, Down(kRepair)}, {2005, Up(kRepair)},
       {2150, "shot stagecomplete"},
-      {2200, Key(kEnter)},
+      {2200, Key(vk::Return)},
       {2260, "shot levelmap"},
-      {2300, Key(kEnter)},
+      {2300, Key(vk::Return)},
       {2550, "shot level"},
-      {2600, Key(kEscape)},
-      {2640, Key(kEnter)}},
+      {2600, Key(vk::Escape)},
+      {2640, Key(vk::Return)}},
      2700,
      {3, 4, 13, 32, 11, 26, 11, 14, 32, 11, 26, 11, 0, 20},
      false},
     {"level3", LevelAsFirst(3),
-     {{340, "clickon b_mainmenu_startgame"}, {380, "clickon b_choosedif_easy"}, {420, Key(kEnter)}, {700, "shot level"}},
+     {{340, "clickon b_mainmenu_startgame"}, {380, "clickon b_choosedif_easy"}, {420, Key(vk::Return)}, {700, "shot level"}},
      720,
      {3, 4, 13, 32, 11, 26, 11},
      false},
     {"level4", LevelAsFirst(4),
-     {{340, "clickon b_mainmenu_startgame"}, {380, "clickon b_choosedif_easy"}, {420, Key(kEnter)}, {700, "shot level"}},
+     {{340, "clickon b_mainmenu_startgame"}, {380, "clickon b_choosedif_easy"}, {420, Key(vk::Return)}, {700, "shot level"}},
      720,
      {3, 4, 13, 32, 11, 26, 11},
      false},
@@ -200,7 +202,7 @@ const Leg kLegs[] = {
      },
      {{340, "clickon b_mainmenu_startgame"},
       {380, "clickon b_choosedif_easy"},
-      {420, Key(kEnter)},
+      {420, Key(vk::Return)},
       {800, "shot celebration"},
       {1100, "shot endgame"},
       {1350, "shot yourscore"}},

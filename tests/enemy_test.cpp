@@ -1,7 +1,6 @@
 // Monsters: paths, climbing, aiming, fright, washing off and coming back.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -13,7 +12,6 @@
 #include "game/enemy.h"
 #include "game/game_level.h"
 #include "game/tube.h"
-#include "platform/render/device.h"
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
 #include "support/fake_level_host.h"
@@ -37,9 +35,7 @@ class EnemyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MonsterSpeedFactor = 1;
-    std::string error;
-    ASSERT_TRUE(device.Initialize(plat::DeviceOptions{.headless = true}, &error)) << error;
-    images = std::make_unique<plat::ImageSet>(device.Renderer());
+    images = std::make_unique<plat::ImageSet>();
     AddPicture("floor", 40, 20, 1);
     AddPicture("pipe", 56, 100, 1);
     AddPicture("washoff", 120, 160, 4);
@@ -121,7 +117,6 @@ class EnemyTest : public ::testing::Test {
     return found;
   }
 
-  plat::Device device;
   std::unique_ptr<plat::ImageSet> images;
   std::unique_ptr<TSpriteEngine> engine;
   std::filesystem::path dir;

@@ -15,6 +15,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/device.h"
 #include "platform/render/font_set.h"
+#include "platform/render/sdl_render.h"
 
 namespace fs = std::filesystem;
 using namespace plat;
@@ -64,7 +65,7 @@ class FontTest : public ::testing::Test {
   Argb Pixel(int x, int y) {
     SDL_Rect r{x, y, 1, 1};
     Uint32 p = 0;
-    SDL_RenderReadPixels(device.Renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+    SDL_RenderReadPixels(plat::SdlOf(device.Renderer()), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
     return p;
   }
 

@@ -2,7 +2,6 @@
 // bonus timers and the ambient clock.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +12,6 @@
 #include "game/booble.h"
 #include "game/game_level.h"
 #include "platform/render/canvas.h"
-#include "platform/render/device.h"
 #include "platform/render/image_set.h"
 #include "sprites/sprite_helpers.h"
 #include "sprites/tile.h"
@@ -41,9 +39,7 @@ class LevelWithMonsters : public TGameLevel {
 class GameLevelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(device.Initialize(plat::DeviceOptions{.headless = true}, &error)) << error;
-    images = std::make_unique<plat::ImageSet>(device.Renderer());
+    images = std::make_unique<plat::ImageSet>();
     AddPicture("floor", 40, 20);
     AddPicture("spring", 30, 40);
     AddPicture("pipe", 60, 80);
@@ -58,10 +54,9 @@ class GameLevelTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   void AddPicture(const std::string& name, int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+
     std::string error;
-    EXPECT_TRUE(images->AddSurface(name, s, 0, 0, 0, &error)) << error;
-    SDL_FreeSurface(s);
+    EXPECT_TRUE(images->AddSize(name, w, h, 0, 0, 0, &error)) << error;
   }
   // Blocks and monsters are given in file order (the map keeps them reversed).
   void WriteMap(int n, const std::string& background, const std::string& maxActive,
@@ -83,7 +78,6 @@ class GameLevelTest : public ::testing::Test {
     return found;
   }
 
-  plat::Device device;
   std::unique_ptr<plat::ImageSet> images;
   std::unique_ptr<TSpriteEngine> engine;
   std::filesystem::path dir;
@@ -247,7 +241,7 @@ TEST_F(GameLevelTest, AmbientBubblesStopOnAClearedBoard) {
 TEST_F(GameLevelTest, DrawsWhenHudPicturesAreMissing) {
   WriteMap(1, "2_bg", "1", {{.X = 400, .Y = 220, .Z = 6, .Kind = 5, .ImageName = "pipe"}}, {kStart});
   level->Build(1);
-  plat::Canvas canvas(device.Renderer());
+  plat::Canvas canvas;
   engine->SetCanvas(&canvas);
   level->Actor->SetTube(level->Pipes[0]);  // gauge and key panel are due
   level->ConfuseTime = 3;

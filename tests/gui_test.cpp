@@ -15,6 +15,8 @@
 #include "platform/render/device.h"
 #include "platform/render/font_set.h"
 #include "platform/render/image_set.h"
+#include "platform/render/sdl_device.h"
+#include "platform/render/sdl_image_set.h"
 
 namespace {
 
@@ -386,6 +388,106 @@ TEST(GuiKeyCapture, MovingToAnotherKeyEditEndsTheFirstBeforeTheSecondStarts) {
   EXPECT_EQ(two.edit->Text, "32");
 }
 
+// ---- the keyboard's walk
+
+// A dialog like the game's: buttons whose tops differ by a few pixels still
+// make one row; a form that is hidden and a button without a click take no
+// part.
+TEST(GuiFocusWalk, ReadingOrderSkipsWhatCannotBePressedAndWraps) {
+  GuiRoot root;
+  auto* form = Add<Form>(root, "form", 100, 50, 400, 400);
+  auto clickable = [](Control* c) {
+    c->OnClick = [](Control&) {};
+    return c;
+  };
+  // Added out of order on purpose.
+  Control* next = clickable(Add<Button>(*form, "next", 300, 302, 48, 48));
+  Control* back = clickable(Add<Button>(*form, "back", 150, 304, 100, 44));
+  Control* previous = clickable(Add<Button>(*form, "previous", 10, 302, 48, 48));
+  Control* edit = Add<Edit>(*form, "name", 10, 100, 300, 40);
+  Control* tick = Add<CheckBox>(*form, "tick", 320, 20, 32, 32);
+  Control* top = clickable(Add<Button>(*form, "top", 10, 10, 100, 40));
+  Add<Button>(*form, "mute", 10, 200, 100, 40);  // no click: a level-map station
+  Control* off = clickable(Add<Button>(*form, "off", 150, 200, 100, 40));
+  off->Enabled = false;
+  auto* hidden = Add<Form>(root, "hidden", 0, 0, 800, 600);
+  hidden->Visible = false;
+  clickable(Add<Button>(*hidden, "ghost", 0, 0, 100, 40));
+
+  const std::vector<Control*> order{top, tick, edit, previous, back, next};
+  EXPECT_EQ(root.FocusOrder(), order);
+
+  struct Step {
+    bool backwards;
+    Control* focus;
+  };
+  const Step steps[] = {
+      {false, top},  {false, tick},     {false, edit}, {false, previous}, {false, back}, {false, next},
+      {false, top},  // wraps to the first
+      {true, next},  // and back round to the last
+      {true, back},  {true, previous},
+  };
+  for (const Step& s : steps) EXPECT_EQ(root.MoveFocus(s.backwards), s.focus);
+
+  // The focus on nothing of the order: forwards starts at the first, backwards at the last.
+  root.SetFocus(nullptr);
+  EXPECT_EQ(root.MoveFocus(true), next);
+  root.SetFocus(off);
+  EXPECT_EQ(root.MoveFocus(false), top);
+  form->Visible = false;
+  EXPECT_EQ(root.MoveFocus(false), nullptr);
+}
+
+TEST(GuiFocusWalk, TheKeyboardPressActsLikeAClick) {
+  GuiRoot root;
+  auto* form = Add<Form>(root, "form", 0, 0, 400, 400);
+  int clicks = 0;
+  auto* button = Add<Button>(*form, "go", 0, 0, 100, 30);
+  button->OnClick = [&](Control&) { ++clicks; };
+  auto* box = Add<CheckBox>(*form, "tips", 0, 50, 200, 30);
+  auto* text = Add<Edit>(*form, "name", 0, 100, 200, 30);
+
+  EXPECT_TRUE(button->Activate());
+  EXPECT_TRUE(box->Activate());
+  EXPECT_FALSE(text->Activate());  // typing is its press
+  button->Enabled = false;
+  EXPECT_FALSE(button->Activate());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(box->Checked);
+}
+
+TEST(GuiKeyCapture, AKeyEditWaitsOnlyOncePressedAndKeepsTheFocusAfterItsKey) {
+  GuiRoot root;
+  auto* form = Add<Form>(root, "form", 0, 0, 400, 400);
+  KeyEdit one{Add<Edit>(*form, "key1", 0, 0, 100, 30)};
+  one.edit->Text = "old";
+  one.Wire(root);
+  // The controls screen keeps the focus on the edit once it has its key.
+  one.edit->OnCaptureKey = [&one](Edit& e, int code, char) {
+    if (std::find(one.free.begin(), one.free.end(), code) == one.free.end()) return false;
+    e.Text = std::to_string(code);
+    return true;
+  };
+
+  // Walked onto, the edit does not wait: its keys are the walk's.
+  root.SetFocus(one.edit);
+  EXPECT_FALSE(one.edit->Waiting());
+  EXPECT_FALSE(Key(root, vk::Space));
+  EXPECT_EQ(one.edit->Text, "old");
+
+  // Pressed, it waits and asks for a key; a refused key keeps it waiting.
+  EXPECT_TRUE(one.edit->Activate());
+  EXPECT_TRUE(one.edit->Waiting());
+  EXPECT_FALSE(one.edit->Activate());  // already waiting
+  EXPECT_FALSE(Key(root, vk::Left));
+  EXPECT_TRUE(one.edit->Waiting());
+  EXPECT_TRUE(Key(root, vk::Up));
+  EXPECT_EQ(one.edit->Text, std::to_string(vk::Up));
+  EXPECT_FALSE(one.edit->Waiting());
+  EXPECT_TRUE(one.edit->Focused());
+  EXPECT_EQ(one.log, (std::vector<std::string>{"start key1"}));
+}
+
 TEST(GuiCheckBox, ClickTogglesThenReportsChangeBeforeClick) {
   GuiRoot root;
   auto* box = Add<CheckBox>(root, "tips", 0, 0, 200, 30);
@@ -527,7 +629,7 @@ class GuiDraw : public ::testing::Test {
       SDL_FillRect(surface, &r, colours[i]);
     }
     std::string error;
-    EXPECT_TRUE(images_->AddSurface(name, surface, w, h, int(colours.size()), &error)) << error;
+    EXPECT_TRUE(plat::AddSurface(*images_, name, surface, w, h, int(colours.size()), &error)) << error;
     SDL_FreeSurface(surface);
   }
 
@@ -537,7 +639,7 @@ class GuiDraw : public ::testing::Test {
     root_.DrawAll(dc);
     device_.Present();
     if (shot_) SDL_FreeSurface(shot_);
-    shot_ = device_.CapturePresented();
+    shot_ = plat::CapturePresented(device_);
     ASSERT_NE(shot_, nullptr);
   }
 

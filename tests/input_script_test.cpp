@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 
@@ -27,6 +28,15 @@ std::string Describe(const plat::InputEvent& e) {
     case Type::Deactivate: return "deactivate";
     case Type::Quit: return "quit";
     case Type::ClickControl: return "clickon " + e.name;
+    case Type::PadAdded: return "padadd " + std::to_string(e.pad);
+    case Type::PadRemoved: return "padremove " + std::to_string(e.pad);
+    case Type::PadButtonDown: return "paddown " + std::string(plat::PadButtonName(e.padButton)) + " " + std::to_string(e.pad);
+    case Type::PadButtonUp: return "padup " + std::string(plat::PadButtonName(e.padButton)) + " " + std::to_string(e.pad);
+    case Type::PadAxisMotion: {
+      char value[16];
+      std::snprintf(value, sizeof value, "%.2f", double(e.value));
+      return "axis " + std::string(plat::PadAxisName(e.padAxis)) + " " + value + " " + std::to_string(e.pad);
+    }
   }
   return "?";
 }
@@ -62,6 +72,12 @@ TEST(InputScriptTest, Commands) {
        6},
       {"# a comment\n\n   \n  # indented comment\r\n1 key 13\r\n", {{1, {"down 13"}}, {2, {"up 13"}}}, 2},
       {"", {}, -1},
+      // Virtual pads: numbered from 1 (the default), reported with ids below zero.
+      {"1 padadd\n1 padadd 2\n3 pad a\n4 paddown dpleft 2\n6 padup dpleft 2\n7 padremove",
+       {{1, {"padadd -1", "padadd -2"}}, {3, {"paddown a -1"}}, {4, {"padup a -1", "paddown dpleft -2"}},
+        {6, {"padup dpleft -2"}}, {7, {"padremove -1"}}}, 7},
+      {"2 axis leftx -0.75\n2 axis righttrigger 1 3\n3 axis lefty 0",
+       {{2, {"axis leftx -0.75 -1", "axis righttrigger 1.00 -3"}}, {3, {"axis lefty 0.00 -1"}}}, 3},
   };
   for (const Case& c : cases) {
     plat::InputScript script;
@@ -98,6 +114,17 @@ TEST(InputScriptTest, MalformedLinesNameTheLine) {
       {"1 clickon", "line 1:"},
       {"1", "line 1:"},
       {"1 text caf\xc3\xa9", "line 1:"},
+      {"1 pad", "line 1: pad needs a button name"},
+      {"1 paddown jump", "line 1: paddown needs a button name"},
+      {"1 pad a 0", "line 1: pad names pads 1 to 16"},
+      {"1 pad a two", "line 1:"},
+      {"1 padadd 1 2", "line 1: unexpected '2'"},
+      {"1 axis leftx", "line 1: axis leftx needs a value"},
+      {"1 axis leftx 1.5", "line 1: axis leftx needs a value"},
+      {"1 axis leftx nan", "line 1: axis leftx needs a value"},
+      {"1 axis lefttrigger -0.5", "line 1: axis lefttrigger needs a value from 0"},
+      {"1 axis wheel 1", "line 1: axis needs an axis name"},
+      {"1 padjump", "line 1: unknown command 'padjump'"},
   };
   for (const Case& c : cases) {
     plat::InputScript script;

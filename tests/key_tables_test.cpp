@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/keys.h"
 #include "screens/key_tables.h"
 
 using screens::KeyTables;
+namespace vk = plat::vk;
 
 TEST(KeyTables, ReleasedKeysLastOneFrame) {
   KeyTables k;
-  k.FormKeyDown(27);
-  EXPECT_TRUE(k.Held(27));
-  EXPECT_FALSE(k.Released(27));  // held Esc does nothing yet
-  k.FormKeyUp(27);
-  EXPECT_TRUE(k.Released(27));
-  EXPECT_FALSE(k.Held(27));
+  k.FormKeyDown(vk::Escape);
+  EXPECT_TRUE(k.Held(vk::Escape));
+  EXPECT_FALSE(k.Released(vk::Escape));  // held Esc does nothing yet
+  k.FormKeyUp(vk::Escape);
+  EXPECT_TRUE(k.Released(vk::Escape));
+  EXPECT_FALSE(k.Held(vk::Escape));
   k.ClearKeyReleased();
-  EXPECT_FALSE(k.Released(27));
+  EXPECT_FALSE(k.Released(vk::Escape));
   k.FormKeyDown(300);  // out of the tables: ignored
   k.FormKeyUp(-1);
   EXPECT_FALSE(k.Released(300));
@@ -22,31 +24,32 @@ TEST(KeyTables, ReleasedKeysLastOneFrame) {
 TEST(KeyTables, FreeSetsTakeAndReturnKeys) {
   KeyTables k;
   k.ResetFreeSets();
-  for (int code : {37, 39, 38, 32, 17}) k.TakeKey(code);
-  EXPECT_FALSE(k.FreeSpecialKeys.test(37));
-  EXPECT_FALSE(k.FreeSpecialKeys.test(17));
-  EXPECT_TRUE(k.FreeSpecialKeys.test(40));
-  EXPECT_TRUE(k.FreeCharKeys.test(39));  // 39 as a character stays free: the code means Right
+  for (int code : {vk::Left, vk::Right, vk::Up, vk::Space, vk::Control}) k.TakeKey(code);
+  EXPECT_FALSE(k.FreeSpecialKeys.test(vk::Left));
+  EXPECT_FALSE(k.FreeSpecialKeys.test(vk::Control));
+  EXPECT_TRUE(k.FreeSpecialKeys.test(vk::Down));
+  EXPECT_TRUE(k.FreeCharKeys.test('\''));  // the apostrophe's number is Right's: as a character it stays free
 
   k.TakeKey('a');  // letters by their upper case
   EXPECT_FALSE(k.FreeCharKeys.test('A'));
   k.ReturnKey('A');
   EXPECT_TRUE(k.FreeCharKeys.test('A'));
 
-  k.TakeKey(19);  // Pause can be taken but is never handed back
-  k.ReturnKey(19);
-  EXPECT_FALSE(k.FreeSpecialKeys.test(19));
+  k.TakeKey(vk::Pause);  // Pause can be taken but is never handed back
+  k.ReturnKey(vk::Pause);
+  EXPECT_FALSE(k.FreeSpecialKeys.test(vk::Pause));
 
   k.TakeKey(200);  // not a bindable key: nothing changes
   EXPECT_EQ(k.FreeCharKeys, screens::CompleteCharKeys() & k.FreeCharKeys);
 }
 
 TEST(KeyTables, Names) {
-  const std::pair<int, const char*> names[] = {{9, "Tab"},     {16, "Shift"}, {17, "Ctrl"},  {32, "Space"},
-                                               {33, "PageUp"}, {34, "PageDown"}, {35, "End"}, {36, "Home"},
-                                               {37, "Left"},   {38, "Up"},    {39, "Right"}, {40, "Down"},
-                                               {45, "Insert"}, {46, "Delete"}, {65, "A"},   {'q', ""},
-                                               {'0', "0"},     {'[', "["},    {19, ""},     {112, ""}};
+  const std::pair<int, const char*> names[] = {
+      {vk::Tab, "Tab"},       {vk::Shift, "Shift"},     {vk::Control, "Ctrl"}, {vk::Space, "Space"},
+      {vk::Prior, "PageUp"},  {vk::Next, "PageDown"},   {vk::End, "End"},      {vk::Home, "Home"},
+      {vk::Left, "Left"},     {vk::Up, "Up"},           {vk::Right, "Right"},  {vk::Down, "Down"},
+      {vk::Insert, "Insert"}, {vk::Delete, "Delete"},   {'A', "A"},            {'q', ""},
+      {'0', "0"},             {'[', "["},               {vk::Pause, ""},       {vk::F1, ""}};
   for (auto [code, name] : names) EXPECT_EQ(screens::KeyName(code), name) << code;
 }
 

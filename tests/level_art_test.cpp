@@ -36,18 +36,18 @@ class LevelArt : public ::testing::Test {
   static const art::Picture* Find(const std::string& name) { return book_->Find(name); }
 
   static Cell CellOf(const art::Picture& p) {
-    const int w = cairo_image_surface_get_width(p.surface), h = cairo_image_surface_get_height(p.surface);
+    const int w = cairo_image_surface_get_width(p.surface.get()), h = cairo_image_surface_get_height(p.surface.get());
     if (p.patternWidth == 0) return {w, h, 1};
     return {p.patternWidth, p.patternHeight, p.patternCount};
   }
 
   static int AlphaAt(const art::Picture& p, int pattern, int x, int y) {
-    cairo_surface_flush(p.surface);
+    cairo_surface_flush(p.surface.get());
     const Cell c = CellOf(p);
-    const int columns = cairo_image_surface_get_width(p.surface) / c.w;
+    const int columns = cairo_image_surface_get_width(p.surface.get()) / c.w;
     const int px = (pattern % columns) * c.w + x, py = (pattern / columns) * c.h + y;
     const unsigned char* row =
-        cairo_image_surface_get_data(p.surface) + py * cairo_image_surface_get_stride(p.surface);
+        cairo_image_surface_get_data(p.surface.get()) + py * cairo_image_surface_get_stride(p.surface.get());
     return row[px * 4 + 3];  // ARGB32, little-endian: alpha is the fourth byte
   }
 

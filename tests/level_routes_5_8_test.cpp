@@ -93,12 +93,12 @@ const Route kRoutes[] = {
          Walk("right to its pipe", kR, Until::XAtLeast, 752),
          Repair("pipe on the right gallery"),
      }},
-    // Three islands: the middle spring up to the walkway and the top, down the
+    // Three catwalks: the middle spring up to the walkway and the top, down the
     // left ledges, then back over the walkway and down the right ones.
     {7,
      {
-         Walk("right to the island's pipe", kR, Until::XAtLeast, 480),
-         Repair("pipe on the middle island"),
+         Walk("right to the middle catwalk's pipe", kR, Until::XAtLeast, 480),
+         Repair("pipe on the middle catwalk"),
          Walk("left onto the spring", kL, Until::XAtMost, 340),
          Hop("jump onto the spring", kNone),
          Rise("thrown up by the spring", 300),

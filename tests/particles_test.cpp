@@ -29,6 +29,8 @@
 #include "platform/render/canvas.h"
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
+#include "platform/render/sdl_image_set.h"
+#include "platform/render/sdl_render.h"
 #include "support/run_game.h"
 
 using namespace particles;
@@ -311,7 +313,7 @@ class ParticleRender : public ::testing::Test {
     // Two 32x32 white patterns side by side.
     SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(white, nullptr, 0xFFFFFFFF);
-    ASSERT_TRUE(images->AddSurface("particles", white, 32, 32, 2, &error)) << error;
+    ASSERT_TRUE(plat::AddSurface(*images, "particles", white, 32, 32, 2, &error)) << error;
     SDL_FreeSurface(white);
     image = images->Find("particles");
   }
@@ -323,7 +325,7 @@ class ParticleRender : public ::testing::Test {
   plat::Argb Pixel(int x, int y) {
     SDL_Rect r{x, y, 1, 1};
     Uint32 p = 0;
-    EXPECT_EQ(SDL_RenderReadPixels(device.Renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4), 0);
+    EXPECT_EQ(SDL_RenderReadPixels(plat::SdlOf(device.Renderer()), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4), 0);
     return p & 0xFFFFFF;
   }
 

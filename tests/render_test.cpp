@@ -15,10 +15,14 @@
 #include <vector>
 
 #include "platform/core/archive.h"
+#include "platform/core/log.h"
 #include "platform/render/sdl_blend.h"
 #include "platform/render/canvas.h"
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
+#include "platform/render/sdl_device.h"
+#include "platform/render/sdl_image_set.h"
+#include "platform/render/sdl_render.h"
 
 namespace fs = std::filesystem;
 using namespace plat;
@@ -104,14 +108,26 @@ class RenderTest : public ::testing::Test {
   Argb Pixel(int x, int y) {
     SDL_Rect r{x, y, 1, 1};
     Uint32 p = 0;
-    EXPECT_EQ(SDL_RenderReadPixels(device.Renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4), 0);
+    EXPECT_EQ(SDL_RenderReadPixels(plat::SdlOf(device.Renderer()), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4), 0);
     return p;
   }
 
   Image* Add(const std::string& name, SurfacePtr surface, int pw = 0, int ph = 0, int count = 0) {
     std::string error;
-    EXPECT_TRUE(images->AddSurface(name, surface.get(), pw, ph, count, &error)) << error;
+    EXPECT_TRUE(plat::AddSurface(*images, name, surface.get(), pw, ph, count, &error)) << error;
     return images->Find(name);
+  }
+
+  // An archive of "good", a green 16 x 8 picture, and "cut", the same with its
+  // pixels cut off after a sound header (patterns of 8 wide).
+  fs::path GoodAndCutPictures() {
+    const std::string png = Text(Png(Filled(16, 8, 0xFF00FF00).get()));
+    const fs::path file = TempFolder() / "pics.fgg";
+    WriteZip(file, {{"images.json", R"({"images":[{"name":"good","record":"good.png"},
+                                  {"name":"cut","record":"cut.png","pattern_width":8}]})"},
+                    {"good.png", png},
+                    {"cut.png", png.substr(0, 40)}});
+    return file;
   }
 
   Device device;
@@ -219,11 +235,15 @@ TEST_F(RenderTest, BadPatternSizesAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.pw) + "x" + std::to_string(c.ph) + " count " + std::to_string(c.count));
     std::string error;
-    EXPECT_FALSE(images->AddSurface("bad", surface.get(), c.pw, c.ph, c.count, &error));
+    EXPECT_FALSE(plat::AddSurface(*images, "bad", surface.get(), c.pw, c.ph, c.count, &error));
+    EXPECT_NE(error.find("bad"), std::string::npos) << error;
+    ImageSet sizes;  // the same checks when only sizes are kept
+    error.clear();
+    EXPECT_FALSE(sizes.AddSize("bad", 30, 30, c.pw, c.ph, c.count, &error));
     EXPECT_NE(error.find("bad"), std::string::npos) << error;
   }
   std::string error;
-  EXPECT_FALSE(images->AddSurface("none", nullptr, 0, 0, 0, &error));
+  EXPECT_FALSE(plat::AddSurface(*images, "none", nullptr, 0, 0, 0, &error));
   EXPECT_EQ(images->Count(), 0);
 }
 
@@ -258,14 +278,8 @@ TEST_F(RenderTest, ArchiveLoadsPicturesWithPatterns) {
 // Archive pictures are sized at loading and decoded when first looked up; one
 // whose header is sound but whose pixels are not simply has no texture then.
 TEST_F(RenderTest, ArchivePicturesDecodeWhenFirstLookedUp) {
-  const std::string png = Text(Png(Filled(16, 8, 0xFF00FF00).get()));
-  const fs::path dir = TempFolder();
-  WriteZip(dir / "pics.fgg", {{"images.json", R"({"images":[{"name":"good","record":"good.png"},
-                                  {"name":"cut","record":"cut.png","pattern_width":8}]})"},
-                              {"good.png", png},
-                              {"cut.png", png.substr(0, 40)}});
   Archive archive;
-  ASSERT_TRUE(archive.Open((dir / "pics.fgg").string())) << archive.Error();
+  ASSERT_TRUE(archive.Open(GoodAndCutPictures().string())) << archive.Error();
   std::string error;
   ASSERT_TRUE(images->LoadFromArchive(archive, &error)) << error;
   ASSERT_EQ(images->Count(), 2);
@@ -282,6 +296,58 @@ TEST_F(RenderTest, ArchivePicturesDecodeWhenFirstLookedUp) {
   EXPECT_TRUE(RgbNear(Pixel(4, 4), 0x000000));
   EXPECT_TRUE(RgbNear(Pixel(24, 4), 0x00FF00));
   EXPECT_EQ(images->Find("cut"), cut);  // looked up again: no second try
+}
+
+// Without a renderer a set keeps names, sizes and grids and never decodes;
+// its pictures, like a canvas without a renderer, draw nothing.
+TEST_F(RenderTest, SetWithoutRendererKeepsSizesOnly) {
+  Archive archive;
+  ASSERT_TRUE(archive.Open(GoodAndCutPictures().string())) << archive.Error();
+  std::vector<std::string> logged;
+  const plat::LogSink old = plat::SetLogSink([&](plat::LogLevel, const std::string& text) { logged.push_back(text); });
+  ImageSet sizes;
+  std::string error;
+  ASSERT_TRUE(sizes.LoadFromArchive(archive, &error)) << error;
+  const std::vector<Argb> pixels(6 * 2, kWhite);
+  ASSERT_TRUE(sizes.AddPixels("strip", pixels.data(), 6, 2, 2, 2, 0, &error)) << error;
+  ASSERT_TRUE(sizes.AddSize("blank", 40, 10, 10, 10, 3, &error)) << error;
+  for (const char* name : {"good", "cut", "strip", "blank"}) EXPECT_EQ(sizes.Find(name)->texture, nullptr) << name;
+  EXPECT_EQ(sizes.Find("cut")->patternCount, 2);  // sized from the header, never decoded
+  EXPECT_EQ(sizes.Find("good")->PatternRect(0).w, 16);
+  EXPECT_EQ(sizes.Find("strip")->patternCount, 3);
+  EXPECT_EQ(sizes.Find("blank")->PatternRect(2).x, 20);
+  plat::SetLogSink(old);
+  EXPECT_TRUE(logged.empty()) << logged.front();
+
+  Canvas blind;
+  Rect clip{};
+  blind.SetClip(Rect{0, 0, 10, 10});
+  EXPECT_FALSE(blind.GetClip(&clip));
+  blind.Draw(sizes.Find("good"), 0, 0, 0, kBlendAlpha);
+  blind.FillRect(FRect{0, 0, 10, 10}, kWhite);
+}
+
+TEST_F(RenderTest, PixelsDrawAsGiven) {
+  const Argb red = 0xFFFF0000, blue = 0xFF0000FF;
+  const std::vector<Argb> pixels = {red, red, blue, blue, red, red, blue, blue};  // two 2 x 2 patterns
+  std::string error;
+  ASSERT_TRUE(images->AddPixels("two", pixels.data(), 4, 2, 2, 2, 0, &error)) << error;
+  EXPECT_FALSE(images->AddPixels("none", nullptr, 4, 2, 0, 0, 0, &error));
+  const Image* two = images->Find("two");
+  ASSERT_NE(two, nullptr);
+  EXPECT_NE(two->texture, nullptr);
+  device.Clear(kBlack);
+  canvas->Draw(two, 1, 10, 10, kBlendAlpha);
+  Rect clip{};
+  EXPECT_FALSE(canvas->GetClip(&clip));
+  canvas->SetClip(Rect{0, 0, 11, 20});
+  ASSERT_TRUE(canvas->GetClip(&clip));
+  EXPECT_EQ(clip.w, 11);
+  canvas->Draw(two, 0, 10, 12, kBlendAlpha);  // only its left column shows
+  canvas->ResetClip();
+  EXPECT_TRUE(RgbNear(Pixel(11, 11), 0x0000FF));
+  EXPECT_TRUE(RgbNear(Pixel(10, 13), 0xFF0000));
+  EXPECT_TRUE(RgbNear(Pixel(11, 13), 0x000000));
 }
 
 TEST_F(RenderTest, BrokenManifestsFailWithTheArchiveAndPictureNamed) {
@@ -548,7 +614,7 @@ TEST_P(ScreenshotTest, WritesTheLastPresentedPicture) {
   // The frame being drawn keeps its clip across the read-back.
   canvas.FillRect(FRect{0, 0, 800, 600}, 0xFF000000, kBlendOpaque);
   device.Present();
-  SurfacePtr second(device.CapturePresented(&error));
+  SurfacePtr second(plat::CapturePresented(device, &error));
   ASSERT_NE(second, nullptr) << error;
   const Uint32 inside = static_cast<Uint32*>(second->pixels)[0];
   const Uint32 outside = reinterpret_cast<Uint32*>(static_cast<Uint8*>(second->pixels) + 599 * second->pitch)[799];

@@ -126,16 +126,16 @@ TEST_F(Layouts, LooksNameDrawnPicturesAndDialogsFitTheirForms) {
       EXPECT_LT(value["pattern"].get<int>(), p->patternWidth > 0 ? p->patternCount : 1) << name << " " << key;
       const std::string image = value["image"].get<std::string>();
       if (key == "background" && image.rfind("dialog_", 0) == 0) {
-        EXPECT_EQ(cairo_image_surface_get_width(p->surface), c.node["width"].get<int>()) << name;
-        EXPECT_EQ(cairo_image_surface_get_height(p->surface), c.node["height"].get<int>()) << name;
+        EXPECT_EQ(cairo_image_surface_get_width(p->surface.get()), c.node["width"].get<int>()) << name;
+        EXPECT_EQ(cairo_image_surface_get_height(p->surface.get()), c.node["height"].get<int>()) << name;
       }
     }
   }
   // The pictures the screens use by name without a layout naming them.
   const art::Picture* logo = book.Find("logo");
   ASSERT_NE(logo, nullptr);
-  EXPECT_EQ(cairo_image_surface_get_width(logo->surface), 300);  // drawn at (250, 250), centred
-  EXPECT_EQ(cairo_image_surface_get_height(logo->surface), 100);
+  EXPECT_EQ(cairo_image_surface_get_width(logo->surface.get()), 300);  // drawn at (250, 250), centred
+  EXPECT_EQ(cairo_image_surface_get_height(logo->surface.get()), 100);
   const art::Picture* checkbox = book.Find("checkbox");
   ASSERT_NE(checkbox, nullptr);
   EXPECT_EQ(checkbox->patternCount, 4);

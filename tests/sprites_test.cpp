@@ -15,6 +15,8 @@
 #include "platform/render/canvas.h"
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
+#include "platform/render/sdl_image_set.h"
+#include "platform/render/sdl_render.h"
 #include "sprites/shading_sprite.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_helpers.h"
@@ -558,14 +560,14 @@ class SpriteDrawTest : public ::testing::Test {
       std::copy_n(&pixels[std::size_t(y * w)], w,
                   reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch));
     std::string error;
-    EXPECT_TRUE(images->AddSurface(name, s, pw, ph, 0, &error)) << error;
+    EXPECT_TRUE(plat::AddSurface(*images, name, s, pw, ph, 0, &error)) << error;
     SDL_FreeSurface(s);
   }
 
   plat::Argb Pixel(int x, int y) {
     SDL_Rect r{x, y, 1, 1};
     Uint32 p = 0;
-    EXPECT_EQ(SDL_RenderReadPixels(device.Renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4), 0);
+    EXPECT_EQ(SDL_RenderReadPixels(plat::SdlOf(device.Renderer()), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4), 0);
     return p & 0xFFFFFF;
   }
 

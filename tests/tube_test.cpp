@@ -11,10 +11,7 @@
 #include "game/booble.h"
 #include "game/tube.h"
 #include "particles/particle_manager.h"
-#include "platform/render/device.h"
 #include "platform/render/image_set.h"
-
-#include <SDL.h>
 
 namespace {
 
@@ -50,11 +47,8 @@ class TubeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(device.Initialize(plat::DeviceOptions{.headless = true}, &error)) << error;
-    images = std::make_unique<plat::ImageSet>(device.Renderer());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 60, 80, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(images->AddSurface("pipe", s, 0, 0, 0, &error)) << error;
-    SDL_FreeSurface(s);
+    images = std::make_unique<plat::ImageSet>();
+    ASSERT_TRUE(images->AddSize("pipe", 60, 80, 0, 0, 0, &error)) << error;
     engine.SetImages(images.get());
   }
   // A 60 x 80 pipe at (100, 100).
@@ -72,7 +66,6 @@ class TubeTest : public ::testing::Test {
     level.character->CollideRect = at ? TIntRect{110, 110, 150, 170} : TIntRect{400, 110, 440, 170};
   }
 
-  plat::Device device;
   std::unique_ptr<plat::ImageSet> images;
   TSpriteEngine engine;
   FakeLevel level{engine};

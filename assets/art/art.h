@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "art/cairo_handles.h"
+
 namespace art {
 
+// Move-only: it owns its surface.
 struct Picture {
   std::string name;      // the name the game looks it up by
   std::string archive;   // "data", "gdata", "data1", "wdata" (loose files of the share screen)
@@ -16,17 +19,11 @@ struct Picture {
   int patternWidth = 0;  // 0: the whole surface is one pattern
   int patternHeight = 0;
   int patternCount = 1;
-  cairo_surface_t* surface = nullptr;  // ARGB32, owned by the book
+  Surface surface;       // ARGB32
 };
 
 class ArtBook {
  public:
-  ArtBook() = default;
-  ~ArtBook();
-  ArtBook(const ArtBook&) = delete;
-  ArtBook& operator=(const ArtBook&) = delete;
-
-  // Takes ownership of the surface.
   void Add(Picture picture);
   const std::vector<Picture>& Pictures() const { return pictures_; }
   const Picture* Find(const std::string& name) const;
@@ -36,7 +33,7 @@ class ArtBook {
 };
 
 // Pattern grid helper: a surface of columns x rows cells, each w x h.
-cairo_surface_t* NewSheet(int cellWidth, int cellHeight, int count, int* columnsOut = nullptr);
+Surface NewSheet(int cellWidth, int cellHeight, int count, int* columnsOut = nullptr);
 
 // Everything the game shows, by group.
 void DrawMenuArt(ArtBook& book);     // logo, back, title, cursor, buttons, check boxes, panels

@@ -1,10 +1,8 @@
 #include "art/art.h"
 
-namespace art {
+#include <utility>
 
-ArtBook::~ArtBook() {
-  for (auto& p : pictures_) cairo_surface_destroy(p.surface);
-}
+namespace art {
 
 void ArtBook::Add(Picture picture) { pictures_.push_back(std::move(picture)); }
 
@@ -14,13 +12,13 @@ const Picture* ArtBook::Find(const std::string& name) const {
   return nullptr;
 }
 
-cairo_surface_t* NewSheet(int cellWidth, int cellHeight, int count, int* columnsOut) {
+Surface NewSheet(int cellWidth, int cellHeight, int count, int* columnsOut) {
   // Keep sheets at most 1024 px wide so every renderer takes them as one texture.
   int columns = count < 1 ? 1 : count;
   if (cellWidth > 0 && columns * cellWidth > 1024) columns = 1024 / cellWidth > 0 ? 1024 / cellWidth : 1;
   const int rows = (count + columns - 1) / columns;
   if (columnsOut) *columnsOut = columns;
-  return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellWidth * columns, cellHeight * (rows < 1 ? 1 : rows));
+  return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellWidth * columns, cellHeight * (rows < 1 ? 1 : rows)));
 }
 
 }  // namespace art

@@ -84,15 +84,14 @@ void DrawWetStreaks(cairo_t* cr, int w, double bottom, const BackdropOptions& o)
     const double len = rng.Range(80, 320);
     const double calm = x > o.calmFromX ? 0.55 : 1.0;
     const double wd = rng.Range(6, 18);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y0 + len);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.02, 0.05, 0.08, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0.3, 0.02, 0.05, 0.08, 0.35 * calm);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.02, 0.05, 0.08, 0);
+    const Pattern p(cairo_pattern_create_linear(0, y0, 0, y0 + len));
+    cairo_pattern_add_color_stop_rgba(p.get(), 0, 0.02, 0.05, 0.08, 0);
+    cairo_pattern_add_color_stop_rgba(p.get(), 0.3, 0.02, 0.05, 0.08, 0.35 * calm);
+    cairo_pattern_add_color_stop_rgba(p.get(), 1, 0.02, 0.05, 0.08, 0);
     cairo_new_path(cr);
     RoundedRect(cr, x, y0, wd, len, wd / 2);
-    cairo_set_source(cr, p);
+    cairo_set_source(cr, p.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
   }
 }
 
@@ -119,12 +118,11 @@ void DrawLightShafts(cairo_t* cr, const BackdropOptions& o) {
     cairo_line_to(cr, x + wTop * 2.2 + slant, len);
     cairo_line_to(cr, x + slant, len);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, len);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.7, 0.92, 1, 0.10);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.7, 0.92, 1, 0);
-    cairo_set_source(cr, p);
+    const Pattern p(cairo_pattern_create_linear(0, 0, 0, len));
+    cairo_pattern_add_color_stop_rgba(p.get(), 0, 0.7, 0.92, 1, 0.10);
+    cairo_pattern_add_color_stop_rgba(p.get(), 1, 0.7, 0.92, 1, 0);
+    cairo_set_source(cr, p.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
   }
 }
 
@@ -165,12 +163,11 @@ void DrainHole(cairo_t* cr, double cx, double cy, double r, Color deep, Color ed
                const DrainGrate& grate) {
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy - r * 0.2, r * 0.1, cx, cy, r);
-  cairo_pattern_add_color_stop_rgb(p, 0, deep.r, deep.g, deep.b);
-  cairo_pattern_add_color_stop_rgb(p, 1, edge.r, edge.g, edge.b);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_radial(cx, cy - r * 0.2, r * 0.1, cx, cy, r));
+  cairo_pattern_add_color_stop_rgb(p.get(), 0, deep.r, deep.g, deep.b);
+  cairo_pattern_add_color_stop_rgb(p.get(), 1, edge.r, edge.g, edge.b);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   Outline(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * std::numbers::pi); }, 2.5);
   cairo_save(cr);
   cairo_new_path(cr);
@@ -199,13 +196,12 @@ void SlimeClump(cairo_t* cr, Rng& rng, double x, double y, double rw, double rh,
 }
 
 void FillFallingWater(cairo_t* cr, double x0, double x1) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
-  cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.5, 0.8, 0.85);
-  cairo_pattern_add_color_stop_rgba(p, 0.35, 0.55, 0.9, 1.0, 0.9);
-  cairo_pattern_add_color_stop_rgba(p, 1, 0.08, 0.42, 0.72, 0.85);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_linear(x0, 0, x1, 0));
+  cairo_pattern_add_color_stop_rgba(p.get(), 0, 0.1, 0.5, 0.8, 0.85);
+  cairo_pattern_add_color_stop_rgba(p.get(), 0.35, 0.55, 0.9, 1.0, 0.9);
+  cairo_pattern_add_color_stop_rgba(p.get(), 1, 0.08, 0.42, 0.72, 0.85);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
 }
 
 namespace {
@@ -275,10 +271,10 @@ void AddCaustics(cairo_surface_t* surface, int x0, int y0, int x1, int y1, doubl
   if (x1 <= x0 || y1 <= y0) return;
   // The light goes into its own layer first: sharp lines plus a blurred copy
   // of them for the glow, then both are added onto the wall.
-  cairo_surface_t* light = NewSurface(w, h);
-  cairo_surface_flush(light);
-  const int ls = cairo_image_surface_get_stride(light);
-  unsigned char* ld = cairo_image_surface_get_data(light);
+  Surface light = NewSurface(w, h);
+  cairo_surface_flush(light.get());
+  const int ls = cairo_image_surface_get_stride(light.get());
+  unsigned char* ld = cairo_image_surface_get_data(light.get());
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       const double k = strength(x, y);
@@ -313,24 +309,22 @@ void AddCaustics(cairo_surface_t* surface, int x0, int y0, int x1, int y1, doubl
       px[0] = px[1] = px[2] = px[3] = a;
     }
   }
-  cairo_surface_mark_dirty(light);
-  cairo_surface_t* glow = NewSurface(w, h);
-  cairo_t* g = cairo_create(glow);
-  cairo_set_source_surface(g, light, 0, 0);
+  cairo_surface_mark_dirty(light.get());
+  Surface glow = NewSurface(w, h);
+  const Context gContext(cairo_create(glow.get()));
+  cairo_t* g = gContext.get();
+  cairo_set_source_surface(g, light.get(), 0, 0);
   cairo_paint(g);
-  cairo_destroy(g);
-  BlurSurface(glow, 9);
+  BlurSurface(glow.get(), 9);
 
-  cairo_t* cr = cairo_create(surface);
+  const Context context(cairo_create(surface));
+  cairo_t* cr = context.get();
   cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
   // The layers hold white; a colour mask through them tints the light cyan.
   cairo_set_source_rgba(cr, 0.35, 0.85, 1.0, 0.45);
-  cairo_mask_surface(cr, light, 0, 0);
+  cairo_mask_surface(cr, light.get(), 0, 0);
   cairo_set_source_rgba(cr, 0.2, 0.7, 1.0, 0.6);
-  cairo_mask_surface(cr, glow, 0, 0);
-  cairo_destroy(cr);
-  cairo_surface_destroy(glow);
-  cairo_surface_destroy(light);
+  cairo_mask_surface(cr, glow.get(), 0, 0);
 }
 
 void DrawWaterStrip(cairo_t* cr, double x0, double x1, double surfaceY, double bottom,
@@ -346,13 +340,12 @@ void DrawWaterStrip(cairo_t* cr, double x0, double x1, double surfaceY, double b
   auto body = [&](cairo_t* c) { WaterBodyPath(c, x0, x1, surfaceY, bottom, 4, 130, 0.3); };
   cairo_new_path(cr);
   body(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, surfaceY - 6, 0, bottom);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.21, 0.78, 0.94);
-  cairo_pattern_add_color_stop_rgb(p, 0.35, 0.08, 0.5, 0.8);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.03, 0.2, 0.42);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_linear(0, surfaceY - 6, 0, bottom));
+  cairo_pattern_add_color_stop_rgb(p.get(), 0, 0.21, 0.78, 0.94);
+  cairo_pattern_add_color_stop_rgb(p.get(), 0.35, 0.08, 0.5, 0.8);
+  cairo_pattern_add_color_stop_rgb(p.get(), 1, 0.03, 0.2, 0.42);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
 
   cairo_new_path(cr);
   body(cr);
@@ -408,17 +401,15 @@ void DrawSewerBackdrop(cairo_t* cr, int w, int h, const BackdropOptions& o) {
   if (o.outlet) DrawOutlet(cr, 378, 470, 30);
 
   // Shade: the room darkens away from the water and towards the corners.
-  cairo_pattern_t* v = cairo_pattern_create_radial(w * 0.5, h * 0.72, h * 0.25, w * 0.5, h * 0.6,
-                                                   h * 0.95);
-  cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
-  cairo_pattern_add_color_stop_rgba(v, 1, 0.0, 0.01, 0.03, 0.7);
-  cairo_set_source(cr, v);
+  const Pattern v(cairo_pattern_create_radial(w * 0.5, h * 0.72, h * 0.25, w * 0.5, h * 0.6,
+                                              h * 0.95));
+  cairo_pattern_add_color_stop_rgba(v.get(), 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(v.get(), 1, 0.0, 0.01, 0.03, 0.7);
+  cairo_set_source(cr, v.get());
   cairo_paint(cr);
-  cairo_pattern_destroy(v);
-  cairo_pattern_t* top = VerticalGradient(0, 220, {0.0, 0.02, 0.04, 0.55}, {0, 0, 0, 0});
-  cairo_set_source(cr, top);
+  const Pattern top(VerticalGradient(0, 220, {0.0, 0.02, 0.04, 0.55}, {0, 0, 0, 0}));
+  cairo_set_source(cr, top.get());
   cairo_paint(cr);
-  cairo_pattern_destroy(top);
 
   DrawWaterStrip(cr, -4, w + 4, o.waterY, h, o.seed * 3 + 1);
   // Foam where the outlet's water lands.

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "art/art.h"
 #include "art/draw_kit.h"
@@ -484,10 +485,9 @@ void Shower(cairo_t* cr, int f) {
   cairo_save(cr);
   cairo_new_path(cr);
   RoundedRect(cr, 6, 30, w - 12, h - 40, 10);
-  cairo_pattern_t* sheet = VerticalGradient(30, h - 10, WithAlpha(pal::kWaterLight, 0.42), WithAlpha(pal::kWaterDeep, 0.12));
-  cairo_set_source(cr, sheet);
+  const Pattern sheet(VerticalGradient(30, h - 10, WithAlpha(pal::kWaterLight, 0.42), WithAlpha(pal::kWaterDeep, 0.12)));
+  cairo_set_source(cr, sheet.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(sheet);
   Rng streaks(1400);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int k = 0; k < 26; ++k) {
@@ -515,11 +515,10 @@ void Shower(cairo_t* cr, int f) {
     cairo_save(cr);
     cairo_new_path(cr);
     column(cr);
-    cairo_pattern_t* g = VerticalGradient(top, bottom, WithAlpha(Lighter(pal::kWaterLight, 0.2), 0.95),
-                                          WithAlpha(pal::kWaterDeep, 0.8));
-    cairo_set_source(cr, g);
+    const Pattern g(VerticalGradient(top, bottom, WithAlpha(Lighter(pal::kWaterLight, 0.2), 0.95),
+                                     WithAlpha(pal::kWaterDeep, 0.8)));
+    cairo_set_source(cr, g.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     Outline(cr, column, 1.6, WithAlpha(pal::kWaterDeep, 0.9));
     cairo_new_path(cr);
     column(cr);
@@ -559,10 +558,9 @@ void Shower(cairo_t* cr, int f) {
   cairo_set_line_width(cr, 5);
   SetColor(cr, pal::kInk);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = VerticalGradient(0, 46, Hex(0xC8D6E4), Hex(0x5E7690));
-  cairo_set_source(cr, g);
+  const Pattern g(VerticalGradient(0, 46, Hex(0xC8D6E4), Hex(0x5E7690)));
+  cairo_set_source(cr, g.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_restore(cr);
   Highlight(cr, 34, 8, 9, 2.6, -0.15, 0.55);
   Highlight(cr, 60, 3.5, 7, 2, 0, 0.45);
@@ -612,10 +610,10 @@ void DrawBonusArt(ArtBook& book) {
   };
   constexpr int kFrames = 8;
   for (const Entry& e : bonuses) {
-    cairo_surface_t* s = PaintSheet(kBonus, kBonus, kFrames, [&](cairo_t* cr, int f) {
+    Surface s = PaintSheet(kBonus, kBonus, kFrames, [&](cairo_t* cr, int f) {
       DrawBonusPicture(cr, e.pic, f / double(kFrames), kBonus / 2.0, kBonus / 2.0, 29);
     });
-    AddLevelPicture(book, e.name, "gdata", s, kBonus, kBonus, kFrames);
+    AddLevelPicture(book, e.name, "gdata", std::move(s), kBonus, kBonus, kFrames);
   }
   // The HUD icons: the same pictures, larger and with a heavier outline on a soft glow.
   const Entry icons[] = {{"bonus4b", BonusPic::Balls}, {"bonus5b", BonusPic::BigStream},
@@ -623,16 +621,16 @@ void DrawBonusArt(ArtBook& book) {
                          {"bonus10b", BonusPic::Rush},     {"bonus12b", BonusPic::Freeze}};
   constexpr int kIconFrames = 6;
   for (const Entry& e : icons) {
-    cairo_surface_t* s = PaintSheet(kIcon, kIcon, kIconFrames, [&](cairo_t* cr, int f) {
+    Surface s = PaintSheet(kIcon, kIcon, kIconFrames, [&](cairo_t* cr, int f) {
       const double c = kIcon / 2.0;
       const double glow = 0.22 + 0.1 * std::sin(2 * std::numbers::pi * f / kIconFrames);
       FillRadialGlow(cr, c, c, 17, {0.45, 0.85, 1, glow}, {0.45, 0.85, 1, 0});
       DrawBonusPicture(cr, e.pic, f / double(kIconFrames), c, c + 0.5, 34, 2.6);
     });
-    AddLevelPicture(book, e.name, "gdata", s, kIcon, kIcon, kIconFrames);
+    AddLevelPicture(book, e.name, "gdata", std::move(s), kIcon, kIcon, kIconFrames);
   }
-  cairo_surface_t* shower = PaintSheet(kShowerW, kShowerH, 4, [&](cairo_t* cr, int f) { Shower(cr, f); });
-  AddLevelPicture(book, "washoff", "gdata", shower, kShowerW, kShowerH, 4);
+  Surface shower = PaintSheet(kShowerW, kShowerH, 4, [&](cairo_t* cr, int f) { Shower(cr, f); });
+  AddLevelPicture(book, "washoff", "gdata", std::move(shower), kShowerW, kShowerH, 4);
 }
 
 }  // namespace art

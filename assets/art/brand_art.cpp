@@ -40,13 +40,12 @@ Metal SewerMetal() { return {Hex(0x3E5F63), Hex(0x233A40), Hex(0x6E9598)}; }
 
 void PipeHorizontal(cairo_t* cr, double x0, double x1, double y, double r, const Metal& m) {
   cairo_save(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y - r, 0, y + r);
-  AcrossGradient(p, m);
+  const Pattern p(cairo_pattern_create_linear(0, y - r, 0, y + r));
+  AcrossGradient(p.get(), m);
   cairo_new_path(cr);
   cairo_rectangle(cr, x0, y - r, x1 - x0, 2 * r);
-  cairo_set_source(cr, p);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   cairo_set_line_width(cr, 2.5);
   SetColor(cr, pal::kInk);
   cairo_move_to(cr, x0, y - r);
@@ -59,13 +58,12 @@ void PipeHorizontal(cairo_t* cr, double x0, double x1, double y, double r, const
 
 void PipeVertical(cairo_t* cr, double x, double y0, double y1, double r, const Metal& m) {
   cairo_save(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(x - r, 0, x + r, 0);
-  AcrossGradient(p, m);
+  const Pattern p(cairo_pattern_create_linear(x - r, 0, x + r, 0));
+  AcrossGradient(p.get(), m);
   cairo_new_path(cr);
   cairo_rectangle(cr, x - r, y0, 2 * r, y1 - y0);
-  cairo_set_source(cr, p);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   cairo_set_line_width(cr, 2.5);
   SetColor(cr, pal::kInk);
   cairo_move_to(cr, x - r, y0);
@@ -80,15 +78,14 @@ void PipeElbow(cairo_t* cr, double cx, double cy, double R, double r, double a0,
                const Metal& m) {
   cairo_save(cr);
   const double inner = std::max(0.0, R - r), outer = R + r;
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, inner, cx, cy, outer);
-  AcrossGradient(p, m);
+  const Pattern p(cairo_pattern_create_radial(cx, cy, inner, cx, cy, outer));
+  AcrossGradient(p.get(), m);
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, outer, a0, a1);
   cairo_arc_negative(cr, cx, cy, inner, a1, a0);
   cairo_close_path(cr);
-  cairo_set_source(cr, p);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   cairo_set_line_width(cr, 2.5);
   SetColor(cr, pal::kInk);
   cairo_new_path(cr);
@@ -105,14 +102,13 @@ void PipeFlange(cairo_t* cr, double cx, double cy, double r, bool vertical, cons
   const double w = vertical ? across * 2 : along * 2;
   const double h = vertical ? along * 2 : across * 2;
   auto path = [&](cairo_t* c) { RoundedRect(c, cx - w / 2, cy - h / 2, w, h, r * 0.3); };
-  cairo_pattern_t* p = vertical ? cairo_pattern_create_linear(cx - w / 2, 0, cx + w / 2, 0)
-                                : cairo_pattern_create_linear(0, cy - h / 2, 0, cy + h / 2);
-  AcrossGradient(p, m);
+  const Pattern p(vertical ? cairo_pattern_create_linear(cx - w / 2, 0, cx + w / 2, 0)
+                           : cairo_pattern_create_linear(0, cy - h / 2, 0, cy + h / 2));
+  AcrossGradient(p.get(), m);
   cairo_new_path(cr);
   path(cr);
-  cairo_set_source(cr, p);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   Outline(cr, path, 2.5);
   // Two bolt heads on the collar.
   for (int s = -1; s <= 1; s += 2) {
@@ -139,13 +135,12 @@ void PipeCapLeft(cairo_t* cr, double x, double y, double r, const Metal& m) {
     cairo_line_to(c, x + 2, y + h / 2);
     cairo_close_path(c);
   };
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y - h / 2, 0, y + h / 2);
-  AcrossGradient(p, m);
+  const Pattern p(cairo_pattern_create_linear(0, y - h / 2, 0, y + h / 2));
+  AcrossGradient(p.get(), m);
   cairo_new_path(cr);
   cap(cr);
-  cairo_set_source(cr, p);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   Outline(cr, cap, 2.5);
   cairo_restore(cr);
 }
@@ -187,13 +182,12 @@ void PipeMouthDown(cairo_t* cr, double cx, double y, double r, const Metal& m) {
   cairo_save(cr);
   const double w = r * 2.6, h = r * 0.9;
   auto rim = [&](cairo_t* c) { RoundedRect(c, cx - w / 2, y - h, w, h, r * 0.3); };
-  cairo_pattern_t* p = cairo_pattern_create_linear(cx - w / 2, 0, cx + w / 2, 0);
-  AcrossGradient(p, m);
+  const Pattern p(cairo_pattern_create_linear(cx - w / 2, 0, cx + w / 2, 0));
+  AcrossGradient(p.get(), m);
   cairo_new_path(cr);
   rim(cr);
-  cairo_set_source(cr, p);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   Outline(cr, rim, 2.5);
   // The dark opening seen from a little above.
   cairo_new_path(cr);
@@ -326,14 +320,13 @@ void DrawWaterWord(cairo_t* cr, const std::vector<Glyph>& word, const std::vecto
   cairo_stroke_preserve(cr);
 
   // Water inside the letters.
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, letterTop, 0, box.bottom);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.72, 0.96, 1.0);
-  cairo_pattern_add_color_stop_rgb(p, 0.35, pal::kWaterLight.r, pal::kWaterLight.g,
+  const Pattern p(cairo_pattern_create_linear(0, letterTop, 0, box.bottom));
+  cairo_pattern_add_color_stop_rgb(p.get(), 0, 0.72, 0.96, 1.0);
+  cairo_pattern_add_color_stop_rgb(p.get(), 0.35, pal::kWaterLight.r, pal::kWaterLight.g,
                                    pal::kWaterLight.b);
-  cairo_pattern_add_color_stop_rgb(p, 1, pal::kWaterDeep.r, pal::kWaterDeep.g, pal::kWaterDeep.b);
-  cairo_set_source(cr, p);
+  cairo_pattern_add_color_stop_rgb(p.get(), 1, pal::kWaterDeep.r, pal::kWaterDeep.g, pal::kWaterDeep.b);
+  cairo_set_source(cr, p.get());
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
 
   cairo_clip(cr);
   // The deeper half below a rolling wave, with a foam crest.
@@ -341,12 +334,11 @@ void DrawWaterWord(cairo_t* cr, const std::vector<Glyph>& word, const std::vecto
   const double amp = size * 0.04, wl = size * 0.62;
   cairo_new_path(cr);
   WaterBodyPath(cr, box.x0 - 10, box.x1 + 10, waveY, box.bottom + 10, amp, wl, 0.8);
-  cairo_pattern_t* deep = cairo_pattern_create_linear(0, waveY, 0, box.bottom);
-  cairo_pattern_add_color_stop_rgba(deep, 0, 0.13, 0.6, 0.9, 0.9);
-  cairo_pattern_add_color_stop_rgba(deep, 1, 0.05, 0.33, 0.68, 0.95);
-  cairo_set_source(cr, deep);
+  const Pattern deep(cairo_pattern_create_linear(0, waveY, 0, box.bottom));
+  cairo_pattern_add_color_stop_rgba(deep.get(), 0, 0.13, 0.6, 0.9, 0.9);
+  cairo_pattern_add_color_stop_rgba(deep.get(), 1, 0.05, 0.33, 0.68, 0.95);
+  cairo_set_source(cr, deep.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(deep);
   // Foam crest: a white band with round bumps riding the wave.
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_new_path(cr);
@@ -393,11 +385,10 @@ void DrawWaterWord(cairo_t* cr, const std::vector<Glyph>& word, const std::vecto
   cairo_new_path(cr);
   cairo_rectangle(cr, box.x0 - 10, letterTop - size, box.x1 - box.x0 + 20,
                   size + (waveY - letterTop) * 0.42);
-  cairo_pattern_t* gloss = VerticalGradient(letterTop - 2, letterTop + (waveY - letterTop) * 0.45,
-                                            {1, 1, 1, 0.55}, {1, 1, 1, 0.15});
-  cairo_set_source(cr, gloss);
+  const Pattern gloss(VerticalGradient(letterTop - 2, letterTop + (waveY - letterTop) * 0.45,
+                                       {1, 1, 1, 0.55}, {1, 1, 1, 0.15}));
+  cairo_set_source(cr, gloss.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(gloss);
   cairo_restore(cr);
 
   // Small glints on a few letters.
@@ -625,25 +616,23 @@ void DrawBadge(cairo_t* cr, double x, double y, bool glow) {
   disc(cr);
   // Round across its thickness like a pipe: dark edges, a shine along the middle.
   const double r = R - 11;
-  cairo_pattern_t* ring = cairo_pattern_create_radial(cx, cy, r, cx, cy, R);
+  const Pattern ring(cairo_pattern_create_radial(cx, cy, r, cx, cy, R));
   const Color across[] = {Darker(copper.dark, 0.25), copper.light, copper.shine, copper.light,
                           copper.dark};
   const double at[] = {0.0, 0.3, 0.45, 0.62, 1.0};
   for (int i = 0; i < 5; ++i)
-    cairo_pattern_add_color_stop_rgb(ring, at[i], across[i].r, across[i].g, across[i].b);
-  cairo_set_source(cr, ring);
+    cairo_pattern_add_color_stop_rgb(ring.get(), at[i], across[i].r, across[i].g, across[i].b);
+  cairo_set_source(cr, ring.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(ring);
   // Light from the upper left, shade on the lower right.
   cairo_new_path(cr);
   disc(cr);
-  cairo_pattern_t* light = cairo_pattern_create_linear(cx - R, cy - R, cx + R, cy + R);
-  cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.95, 0.85, 0.25);
-  cairo_pattern_add_color_stop_rgba(light, 0.5, 1, 1, 1, 0);
-  cairo_pattern_add_color_stop_rgba(light, 1, 0.2, 0.05, 0, 0.35);
-  cairo_set_source(cr, light);
+  const Pattern light(cairo_pattern_create_linear(cx - R, cy - R, cx + R, cy + R));
+  cairo_pattern_add_color_stop_rgba(light.get(), 0, 1, 0.95, 0.85, 0.25);
+  cairo_pattern_add_color_stop_rgba(light.get(), 0.5, 1, 1, 1, 0);
+  cairo_pattern_add_color_stop_rgba(light.get(), 1, 0.2, 0.05, 0, 0.35);
+  cairo_set_source(cr, light.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(light);
   Outline(cr, disc, 2.6);
   // The window: night water behind glass.
   auto window = [&](cairo_t* c) {
@@ -658,10 +647,9 @@ void DrawBadge(cairo_t* cr, double x, double y, bool glow) {
   const double wy = cy + 8;
   cairo_new_path(cr);
   WaterBodyPath(cr, cx - r - 4, cx + r + 4, wy, cy + r + 4, 2.2, 30, 0.6);
-  cairo_pattern_t* water = VerticalGradient(wy - 3, cy + r, Hex(0x6FDCF8), pal::kWaterDeep);
-  cairo_set_source(cr, water);
+  const Pattern water(VerticalGradient(wy - 3, cy + r, Hex(0x6FDCF8), pal::kWaterDeep));
+  cairo_set_source(cr, water.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(water);
   cairo_new_path(cr);
   for (double xx = cx - r - 4; xx <= cx + r + 4; xx += 1.5) {
     const double yy = WaveY(xx, wy, 2.2, 30, 0.6);

@@ -46,8 +46,8 @@ int Rng::Int(int lo, int hi) {
   return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1));
 }
 
-cairo_surface_t* NewSurface(int width, int height) {
-  return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+Surface NewSurface(int width, int height) {
+  return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
 }
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
@@ -131,43 +131,40 @@ void WobblyEllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, 
   cairo_close_path(cr);
 }
 
-cairo_pattern_t* VerticalGradient(double y0, double y1, Color top, Color bottom) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-  cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
-  cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+Pattern VerticalGradient(double y0, double y1, Color top, Color bottom) {
+  Pattern p(cairo_pattern_create_linear(0, y0, 0, y1));
+  cairo_pattern_add_color_stop_rgba(p.get(), 0, top.r, top.g, top.b, top.a);
+  cairo_pattern_add_color_stop_rgba(p.get(), 1, bottom.r, bottom.g, bottom.b, bottom.a);
   return p;
 }
 
 void FillVertical(cairo_t* cr, double y0, double y1, Color top, Color bottom) {
-  cairo_pattern_t* p = VerticalGradient(y0, y1, top, bottom);
-  cairo_set_source(cr, p);
+  const Pattern p(VerticalGradient(y0, y1, top, bottom));
+  cairo_set_source(cr, p.get());
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
 }
 
 void SoftBlob(cairo_t* cr, double x, double y, double rx, double ry, Color c) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, rx, ry);
-  cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, c.a);
-  cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_radial(0, 0, 0, 0, 0, 1));
+  cairo_pattern_add_color_stop_rgba(p.get(), 0, c.r, c.g, c.b, c.a);
+  cairo_pattern_add_color_stop_rgba(p.get(), 1, c.r, c.g, c.b, 0);
+  cairo_set_source(cr, p.get());
   cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   cairo_restore(cr);
 }
 
 void FillRadialGlow(cairo_t* cr, double cx, double cy, double r, Color inner, Color outer) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(p, 0, inner.r, inner.g, inner.b, inner.a);
-  cairo_pattern_add_color_stop_rgba(p, 1, outer.r, outer.g, outer.b, outer.a);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_radial(cx, cy, 0, cx, cy, r));
+  cairo_pattern_add_color_stop_rgba(p.get(), 0, inner.r, inner.g, inner.b, inner.a);
+  cairo_pattern_add_color_stop_rgba(p.get(), 1, outer.r, outer.g, outer.b, outer.a);
+  cairo_set_source(cr, p.get());
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
 }
 
 namespace {
@@ -203,9 +200,8 @@ void Outline(cairo_t* cr, const PathFn& path, double width, Color ink) {
 
 void ToonShape(cairo_t* cr, const PathFn& path, Color light, Color dark, double shadeDx,
                double shadeDy, double outline, Color ink) {
-  cairo_pattern_t* lit = cairo_pattern_create_rgba(light.r, light.g, light.b, light.a);
-  ShadeInside(cr, path, lit, dark, shadeDx, shadeDy);
-  cairo_pattern_destroy(lit);
+  const Pattern lit(cairo_pattern_create_rgba(light.r, light.g, light.b, light.a));
+  ShadeInside(cr, path, lit.get(), dark, shadeDx, shadeDy);
   Outline(cr, path, outline, ink);
 }
 
@@ -213,9 +209,8 @@ void ToonShapeGradient(cairo_t* cr, const PathFn& path, double y0, double y1, Co
                        Color bottom, Color dark, double shadeDx, double shadeDy, double outline,
                        Color ink) {
   // The gradient must not move with the shifted shape, so shift it back.
-  cairo_pattern_t* lit = VerticalGradient(y0 - shadeDy, y1 - shadeDy, top, bottom);
-  ShadeInside(cr, path, lit, dark, shadeDx, shadeDy);
-  cairo_pattern_destroy(lit);
+  const Pattern lit(VerticalGradient(y0 - shadeDy, y1 - shadeDy, top, bottom));
+  ShadeInside(cr, path, lit.get(), dark, shadeDx, shadeDy);
   Outline(cr, path, outline, ink);
 }
 
@@ -307,15 +302,14 @@ void WaterDrop(cairo_t* cr, double cx, double cy, double r, double angle, double
 
 void Bubble(cairo_t* cr, double cx, double cy, double r, double alpha) {
   cairo_save(cr);
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(p, 0, 0.8, 0.97, 1, 0.10 * alpha);
-  cairo_pattern_add_color_stop_rgba(p, 0.75, 0.45, 0.85, 1, 0.22 * alpha);
-  cairo_pattern_add_color_stop_rgba(p, 1, 0.75, 0.95, 1, 0.55 * alpha);
+  const Pattern p(cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r));
+  cairo_pattern_add_color_stop_rgba(p.get(), 0, 0.8, 0.97, 1, 0.10 * alpha);
+  cairo_pattern_add_color_stop_rgba(p.get(), 0.75, 0.45, 0.85, 1, 0.22 * alpha);
+  cairo_pattern_add_color_stop_rgba(p.get(), 1, 0.75, 0.95, 1, 0.55 * alpha);
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
-  cairo_set_source(cr, p);
+  cairo_set_source(cr, p.get());
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   cairo_set_line_width(cr, std::max(1.0, r * 0.13));
   cairo_set_source_rgba(cr, 0.85, 0.98, 1, 0.85 * alpha);
   cairo_stroke(cr);
@@ -450,8 +444,9 @@ void SoftShape(cairo_t* cr, const PathFn& path, Color c, int radius, double grow
   cairo_surface_t* target = cairo_get_target(cr);
   const int w = cairo_image_surface_get_width(target);
   const int h = cairo_image_surface_get_height(target);
-  cairo_surface_t* tmp = NewSurface(w, h);
-  cairo_t* t = cairo_create(tmp);
+  Surface tmp = NewSurface(w, h);
+  const Context tContext(cairo_create(tmp.get()));
+  cairo_t* t = tContext.get();
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   cairo_set_matrix(t, &m);
@@ -463,14 +458,12 @@ void SoftShape(cairo_t* cr, const PathFn& path, Color c, int radius, double grow
     cairo_stroke_preserve(t);
   }
   cairo_fill(t);
-  cairo_destroy(t);
-  BlurSurface(tmp, radius);
+  BlurSurface(tmp.get(), radius);
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, tmp, 0, 0);
+  cairo_set_source_surface(cr, tmp.get(), 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
-  cairo_surface_destroy(tmp);
 }
 
 }  // namespace art

@@ -4,6 +4,8 @@
 // and a blur for soft glows. Everything is deterministic.
 #include <cairo.h>
 
+#include "art/cairo_handles.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,7 +48,7 @@ class Rng {
 
 using PathFn = std::function<void(cairo_t*)>;
 
-cairo_surface_t* NewSurface(int width, int height);
+Surface NewSurface(int width, int height);
 
 // ---- paths (they only build a path; the caller fills or strokes)
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
@@ -64,7 +66,7 @@ void WobblyEllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, 
                        int lobes, double phase = 0);
 
 // ---- fills
-cairo_pattern_t* VerticalGradient(double y0, double y1, Color top, Color bottom);
+Pattern VerticalGradient(double y0, double y1, Color top, Color bottom);
 void FillVertical(cairo_t* cr, double y0, double y1, Color top, Color bottom);  // keeps the path
 // A soft elliptical glow of `c`, fading out towards its rim.
 void SoftBlob(cairo_t* cr, double x, double y, double rx, double ry, Color c);

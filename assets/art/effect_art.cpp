@@ -12,6 +12,7 @@
 #include <functional>
 #include <numbers>
 #include <tuple>
+#include <utility>
 
 #include "art/art.h"
 #include "art/draw_kit.h"
@@ -26,18 +27,17 @@ using CellPainter = std::function<void(cairo_t*)>;
 // Each pattern is painted alone on its own 32 x 32 surface (centre 16, 16), softened,
 // and then placed into the grid, so a blur never bleeds into a neighbour.
 void PaintCell(cairo_t* sheet, int index, int columns, int blur, const CellPainter& paint) {
-  cairo_surface_t* cell = NewSurface(kCell, kCell);
-  cairo_t* cr = cairo_create(cell);
+  Surface cell = NewSurface(kCell, kCell);
+  const Context context(cairo_create(cell.get()));
+  cairo_t* cr = context.get();
   paint(cr);
-  cairo_destroy(cr);
-  BlurSurface(cell, blur);
+  BlurSurface(cell.get(), blur);
   cairo_save(sheet);
   const double ox = (index % columns) * kCell, oy = (index / columns) * kCell;
-  cairo_set_source_surface(sheet, cell, ox, oy);
+  cairo_set_source_surface(sheet, cell.get(), ox, oy);
   cairo_rectangle(sheet, ox, oy, kCell, kCell);
   cairo_fill(sheet);
   cairo_restore(sheet);
-  cairo_surface_destroy(cell);
 }
 
 // A sharp layer drawn on top of a blurred one in the same cell.
@@ -51,26 +51,24 @@ void LightDrop(cairo_t* cr, double cx, double cy, double r, double tip, double a
   cairo_new_path(cr);
   DropPath(cr, cx, cy, r, angle, tip);
   // Two tones: a grey rim and a bright body, then a white glint.
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.25, cy - r * 0.3, r * 0.2, cx, cy,
-                                                   r * 1.15);
-  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgba(p, 0.65, 0.9, 0.9, 0.9, 0.95);
-  cairo_pattern_add_color_stop_rgba(p, 1, 0.68, 0.68, 0.68, 0.9);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_radial(cx - r * 0.25, cy - r * 0.3, r * 0.2, cx, cy,
+                                              r * 1.15));
+  cairo_pattern_add_color_stop_rgba(p.get(), 0, 1, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgba(p.get(), 0.65, 0.9, 0.9, 0.9, 0.95);
+  cairo_pattern_add_color_stop_rgba(p.get(), 1, 0.68, 0.68, 0.68, 0.9);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   Highlight(cr, cx - r * 0.38, cy - r * 0.28, r * 0.2, r * 0.32, 0.5, 1);
 }
 
 void GlowDisc(cairo_t* cr, double r, double core, double coreAlpha) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(16, 16, 0, 16, 16, r);
-  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgba(p, core, 1, 1, 1, coreAlpha);
-  cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_radial(16, 16, 0, 16, 16, r));
+  cairo_pattern_add_color_stop_rgba(p.get(), 0, 1, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgba(p.get(), core, 1, 1, 1, coreAlpha);
+  cairo_pattern_add_color_stop_rgba(p.get(), 1, 1, 1, 1, 0);
+  cairo_set_source(cr, p.get());
   cairo_arc(cr, 16, 16, r, 0, 2 * std::numbers::pi);
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
 }
 
 void Rays(cairo_t* cr, int count, double length, double width, double rotation, double alpha) {
@@ -85,13 +83,12 @@ void Rays(cairo_t* cr, int count, double length, double width, double rotation, 
     cairo_line_to(cr, -width, 0);
     cairo_curve_to(cr, -width, -width, -width * 0.3, -length * 0.3, 0, -length);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, -length, 0, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0.6, 1, 1, 1, alpha * 0.8);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, alpha);
-    cairo_set_source(cr, p);
+    const Pattern p(cairo_pattern_create_linear(0, -length, 0, 0));
+    cairo_pattern_add_color_stop_rgba(p.get(), 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(p.get(), 0.6, 1, 1, 1, alpha * 0.8);
+    cairo_pattern_add_color_stop_rgba(p.get(), 1, 1, 1, 1, alpha);
+    cairo_set_source(cr, p.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     cairo_restore(cr);
   }
 }
@@ -99,23 +96,23 @@ void Rays(cairo_t* cr, int count, double length, double width, double rotation, 
 void FoamBalls(cairo_t* cr, const double (*balls)[3], int count) {
   for (int i = 0; i < count; ++i) {
     const double x = balls[i][0], y = balls[i][1], r = balls[i][2];
-    cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.4, r * 0.1, x, y, r);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0.7, 0.93, 0.93, 0.93, 0.97);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.75, 0.75, 0.75, 0.9);
+    const Pattern p(cairo_pattern_create_radial(x - r * 0.35, y - r * 0.4, r * 0.1, x, y, r));
+    cairo_pattern_add_color_stop_rgba(p.get(), 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(p.get(), 0.7, 0.93, 0.93, 0.93, 0.97);
+    cairo_pattern_add_color_stop_rgba(p.get(), 1, 0.75, 0.75, 0.75, 0.9);
     cairo_new_path(cr);
     cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
-    cairo_set_source(cr, p);
+    cairo_set_source(cr, p.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
   }
 }
 }  // namespace
 
 void DrawEffectArt(ArtBook& book) {
   int columns = 1;
-  cairo_surface_t* s = NewSheet(kCell, kCell, 16, &columns);
-  cairo_t* sheet = cairo_create(s);
+  Surface s = NewSheet(kCell, kCell, 16, &columns);
+  const Context sheetContext(cairo_create(s.get()));
+  cairo_t* sheet = sheetContext.get();
 
   // ---- 0-3: water
   PaintCell(sheet, 0, columns, 0, [](cairo_t* cr) { LightDrop(cr, 16, 20, 8.5, 2.0, 0); });
@@ -127,13 +124,12 @@ void DrawEffectArt(ArtBook& book) {
     cairo_arc(cr, 16, 23, 5, 0, std::numbers::pi);
     cairo_curve_to(cr, 11, 17, 14.5, 10, 16, 1.5);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 1, 0, 28);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.85, 0.85, 0.85, 0.1);
-    cairo_pattern_add_color_stop_rgba(p, 0.55, 0.9, 0.9, 0.9, 0.8);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 1);
-    cairo_set_source(cr, p);
+    const Pattern p(cairo_pattern_create_linear(0, 1, 0, 28));
+    cairo_pattern_add_color_stop_rgba(p.get(), 0, 0.85, 0.85, 0.85, 0.1);
+    cairo_pattern_add_color_stop_rgba(p.get(), 0.55, 0.9, 0.9, 0.9, 0.8);
+    cairo_pattern_add_color_stop_rgba(p.get(), 1, 1, 1, 1, 1);
+    cairo_set_source(cr, p.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     Highlight(cr, 14.2, 21.5, 1.3, 2.4, 0.3, 1);
   });
   PaintCell(sheet, 2, columns, 0, [](cairo_t* cr) { LightDrop(cr, 16, 18, 5, 1.9, 0); });
@@ -152,10 +148,9 @@ void DrawEffectArt(ArtBook& book) {
     cairo_curve_to(cr, 20, 20, 21, 16, 22, 12);
     cairo_curve_to(cr, 23, 15, 25, 18, 26, 25);
     cairo_close_path(cr);
-    cairo_pattern_t* p = VerticalGradient(8, 26, {1, 1, 1, 0.95}, {0.8, 0.8, 0.8, 0.9});
-    cairo_set_source(cr, p);
+    const Pattern p(VerticalGradient(8, 26, {1, 1, 1, 0.95}, {0.8, 0.8, 0.8, 0.9}));
+    cairo_set_source(cr, p.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     for (auto [x, y, r] : {std::tuple{10.0, 7.0, 1.8}, {16.0, 3.5, 2.0}, {22.0, 7.0, 1.8},
                            {4.5, 15.0, 1.5}, {27.5, 15.0, 1.5}}) {
       cairo_new_path(cr);
@@ -209,9 +204,9 @@ void DrawEffectArt(ArtBook& book) {
   PaintCell(sheet, 11, columns, 0, [](cairo_t* cr) { Bubble(cr, 16, 16, 12, 1.0); });
   // The bubble is drawn in cyan by the kit; make it neutral so tints come through.
   {
-    cairo_surface_flush(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    unsigned char* d = cairo_image_surface_get_data(s);
+    cairo_surface_flush(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    unsigned char* d = cairo_image_surface_get_data(s.get());
     const int ox = (11 % columns) * kCell, oy = (11 / columns) * kCell;
     for (int y = oy; y < oy + kCell; ++y)
       for (int x = ox; x < ox + kCell; ++x) {
@@ -222,7 +217,7 @@ void DrawEffectArt(ArtBook& book) {
                                 static_cast<int>(px[2]), v});
         px[0] = px[1] = px[2] = static_cast<unsigned char>(std::min(m, static_cast<int>(px[3])));
       }
-    cairo_surface_mark_dirty(s);
+    cairo_surface_mark_dirty(s.get());
   }
 
   // ---- 12-15: stars
@@ -259,9 +254,8 @@ void DrawEffectArt(ArtBook& book) {
   });
   PaintCellTop(sheet, 15, columns, [](cairo_t* cr) { GlowDisc(cr, 6, 0.3, 0.6); });
 
-  cairo_destroy(sheet);
-  cairo_surface_flush(s);
-  book.Add(Picture{"particles", "data", kCell, kCell, 16, s});
+  cairo_surface_flush(s.get());
+  book.Add(Picture{"particles", "data", kCell, kCell, 16, std::move(s)});
 }
 
 }  // namespace art

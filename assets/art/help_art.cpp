@@ -1,13 +1,15 @@
 // The fifteen help pages ("helpscreen1".."helpscreen15", archive data1). The
 // help screen draws the page on view at (395, 85) inside its frame, so each
-// page is 380 x 420: a heading, a little scene that shows the idea, and a few
-// short lines. Key names in [brackets] become key caps, *stars* mark words to
-// notice. The scenes use stand-ins from help_props until the game's own
-// sprites replace them.
+// page is 380 x 420: a heading and a little scene that shows the idea. The
+// game writes the few short lines below the scene itself, so they can name
+// the keys the player has bound; "helpkey" is the key cap it draws them on.
+// The scenes use stand-ins from help_props until the game's own sprites
+// replace them.
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "art/art.h"
@@ -24,7 +26,10 @@ constexpr int kPageW = 380, kPageH = 420;
 // The scene box on the page and the water line inside it.
 constexpr double kSceneX = 12, kSceneY = 50, kSceneW = 356, kSceneH = 226;
 constexpr double kWaterY = 206;
-constexpr double kTextTop = 308, kLineGap = 27, kTextSize = 16.5;
+// The key cap the game draws the lines' keys on: three patterns (left end,
+// a slice of the middle to stretch, right end) at the lines' text size.
+constexpr double kKeyTextSize = 16.5;
+constexpr int kKeyEnd = 10, kKeyHeight = 26;
 
 using props::Bonus;
 using props::Monster;
@@ -32,70 +37,8 @@ using props::PipeState;
 
 struct Page {
   const char* heading;
-  std::vector<std::string> lines;
   std::function<void(cairo_t*)> scene;  // draws in scene coordinates
 };
-
-// ---- running text with key caps and marked words
-
-struct Run {
-  enum Kind { Plain, Key, Mark } kind;
-  std::string text;
-};
-
-std::vector<Run> ParseLine(const std::string& line) {
-  std::vector<Run> runs;
-  std::string plain;
-  auto flush = [&] {
-    if (!plain.empty()) runs.push_back({Run::Plain, plain});
-    plain.clear();
-  };
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    const char close = c == '[' ? ']' : c == '*' ? '*' : 0;
-    const std::size_t end = close ? line.find(close, i + 1) : std::string::npos;
-    if (end == std::string::npos) {
-      plain += c;
-      continue;
-    }
-    flush();
-    runs.push_back({c == '[' ? Run::Key : Run::Mark, line.substr(i + 1, end - i - 1)});
-    i = end;
-  }
-  flush();
-  return runs;
-}
-
-double RunWidth(cairo_t* cr, const Run& run) {
-  if (run.kind == Run::Key) return props::KeyCapWidth(cr, run.text, kTextSize) + 4;
-  props::SelectBodyFont(cr, kTextSize, run.kind == Run::Mark);
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, run.text.c_str(), &e);
-  return e.x_advance;
-}
-
-void DrawTextLine(cairo_t* cr, const std::string& line, double cx, double baseline) {
-  const auto runs = ParseLine(line);
-  double width = 0;
-  for (const auto& r : runs) width += RunWidth(cr, r);
-  double x = cx - width / 2;
-  for (const auto& r : runs) {
-    const double w = RunWidth(cr, r);
-    if (r.kind == Run::Key) {
-      props::KeyCap(cr, r.text, x + 2, baseline, kTextSize);
-    } else {
-      props::SelectBodyFont(cr, kTextSize, r.kind == Run::Mark);
-      // A soft dark edge keeps the letters clear over the page's glow.
-      cairo_move_to(cr, x + 1, baseline + 1.5);
-      cairo_set_source_rgba(cr, 0, 0.02, 0.06, 0.8);
-      cairo_show_text(cr, r.text.c_str());
-      cairo_move_to(cr, x, baseline);
-      SetColor(cr, r.kind == Run::Mark ? Hex(0xFFE27A) : Hex(0xEAF8FF));
-      cairo_show_text(cr, r.text.c_str());
-    }
-    x += w;
-  }
-}
 
 // ---- the page around the scene
 
@@ -177,20 +120,37 @@ void SceneFrame(cairo_t* cr, const std::function<void(cairo_t*)>& scene) {
   cairo_stroke(cr);
 }
 
-cairo_surface_t* DrawPage(const Page& page, int number) {
-  cairo_surface_t* s = NewSurface(kPageW, kPageH);
-  cairo_t* cr = cairo_create(s);
+Surface DrawPage(const Page& page, int number) {
+  Surface s = NewSurface(kPageW, kPageH);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   PagePanel(cr);
   SceneFrame(cr, page.scene);
   Heading(cr, page.heading);
   PageNumber(cr, number);
-  double baseline = kTextTop;
-  if (page.lines.size() <= 3) baseline += kLineGap / 2;
-  for (const auto& line : page.lines) {
-    DrawTextLine(cr, line, kPageW / 2.0, baseline);
-    baseline += kLineGap;
+  return s;
+}
+
+// A wide blank cap, cut into its ends and one slice of its even middle.
+Surface DrawKeyCapSlices() {
+  constexpr int kWide = 6 * kKeyEnd;
+  Surface wide = NewSurface(kWide, kKeyHeight);
+  {
+    const Context cr(cairo_create(wide.get()));
+    props::BlankKeyCap(cr.get(), 1, 1, kWide - 2, kKeyHeight - 2, kKeyTextSize);
   }
-  cairo_destroy(cr);
+  cairo_surface_flush(wide.get());
+  Surface s = NewSurface(3 * kKeyEnd, kKeyHeight);
+  const Context cr(cairo_create(s.get()));
+  const int from[3] = {0, (kWide - kKeyEnd) / 2, kWide - kKeyEnd};
+  for (int k = 0; k < 3; ++k) {
+    cairo_save(cr.get());
+    cairo_rectangle(cr.get(), k * kKeyEnd, 0, kKeyEnd, kKeyHeight);
+    cairo_clip(cr.get());
+    cairo_set_source_surface(cr.get(), wide.get(), k * kKeyEnd - from[k], 0);
+    cairo_paint(cr.get());
+    cairo_restore(cr.get());
+  }
   return s;
 }
 
@@ -278,7 +238,6 @@ std::vector<Page> Pages() {
   std::vector<Page> pages;
 
   pages.push_back({"Fix the leaks!",
-                   {"Leaks are flooding the town!", "Repair *every leaking pipe*", "to finish a level."},
                    [](cairo_t* cr) {
                      Backdrop(cr, 11);
                      props::Ledge(cr, -10, kSceneW + 10, 178);
@@ -295,8 +254,6 @@ std::vector<Page> Pages() {
                    }});
 
   pages.push_back({"Walk and jump",
-                   {"[Left] [Right] walk and [Up] jumps.", "Jump to higher floors and over gaps.",
-                    "Change the keys in *Options > Controls*."},
                    [](cairo_t* cr) {
                      Backdrop(cr, 12);
                      props::Ledge(cr, -10, 150, 182);
@@ -308,8 +265,6 @@ std::vector<Page> Pages() {
                    }});
 
   pages.push_back({"Springs",
-                   {"Land on a *spring* and you bounce", "three times as high as a jump.",
-                    "Springs reach the highest floors."},
                    [](cairo_t* cr) {
                      Backdrop(cr, 13);
                      props::Ledge(cr, -10, 210, 186);
@@ -321,7 +276,6 @@ std::vector<Page> Pages() {
                    }});
 
   pages.push_back({"Spray water",
-                   {"Hold [Space] to spray water.", "Keep the stream on a monster", "until it is *washed off*."},
                    [](cairo_t* cr) {
                      Backdrop(cr, 14);
                      props::Ledge(cr, -10, kSceneW + 10, 180);
@@ -334,8 +288,6 @@ std::vector<Page> Pages() {
                    }});
 
   pages.push_back({"The water gauge",
-                   {"Spraying empties the *water gauge*.", "When it runs dry, the stream stops.",
-                    "Let go of [Space] and it fills up again."},
                    [](cairo_t* cr) {
                      Backdrop(cr, 15);
                      props::Ledge(cr, -10, kSceneW + 10, 184);
@@ -370,8 +322,6 @@ std::vector<Page> Pages() {
                    }});
 
   pages.push_back({"Weapon tanks",
-                   {"Pick up a *weapon tank* to change", "your water for a while: a big stream,",
-                    "a long stream, or water balls", "that fly far, one after another."},
                    [](cairo_t* cr) {
                      Backdrop(cr, 16);
                      props::Ledge(cr, -10, kSceneW + 10, 150);
@@ -390,7 +340,6 @@ std::vector<Page> Pages() {
                    }});
 
   pages.push_back({"Repair a pipe",
-                   {"Stand at a leaking pipe", "and hold [Ctrl].", "Hold on until the *repair gauge* is full."},
                    [](cairo_t* cr) {
                      Backdrop(cr, 17);
                      props::PipeRise(cr, 232, -10, 184, 15, 100, PipeState::Clamped);
@@ -404,8 +353,6 @@ std::vector<Page> Pages() {
                    }});
 
   pages.push_back({"Don't stop halfway",
-                   {"Let go too early and the pipe", "slowly starts leaking again.",
-                    "A fixed pipe shines: *no more leaks!*"},
                    [](cairo_t* cr) {
                      Backdrop(cr, 18);
                      const PipeState states[] = {PipeState::Leaking, PipeState::Clamped, PipeState::Fixed};
@@ -421,8 +368,6 @@ std::vector<Page> Pages() {
                    }});
 
   pages.push_back({"Monsters",
-                   {"Monsters walk the floors, climb", "up and down, and hunt you.",
-                    "Some *spit* at you from afar."},
                    [](cairo_t* cr) {
                      Backdrop(cr, 19);
                      props::Ledge(cr, 170, kSceneW + 10, 94);
@@ -436,8 +381,6 @@ std::vector<Page> Pages() {
                    }});
 
   pages.push_back({"Bites and shots",
-                   {"A bite or a shot takes your *heart*.", "Without it, the next one costs a *life*.",
-                    "While you blink, nothing can hurt you."},
                    [](cairo_t* cr) {
                      Backdrop(cr, 20);
                      props::Ledge(cr, -10, kSceneW + 10, 184);
@@ -463,8 +406,6 @@ std::vector<Page> Pages() {
                    }});
 
   pages.push_back({"They come back",
-                   {"Washed-off monsters come back", "out of a *leaking pipe* or drop",
-                    "from above. Only fixing every pipe", "ends the level."},
                    [](cairo_t* cr) {
                      Backdrop(cr, 21);
                      const Metal m = SewerMetal();
@@ -494,8 +435,6 @@ std::vector<Page> Pages() {
                    }});
 
   pages.push_back({"Bonuses",
-                   {"Burst *bonus bubbles* with water.", "Coins and gems give points, a heart",
-                    "heals you and the *1-up* gives a life.", "Be quick: bonuses fade away!"},
                    [](cairo_t* cr) {
                      Backdrop(cr, 22);
                      props::Ledge(cr, -10, kSceneW + 10, 100);
@@ -511,8 +450,6 @@ std::vector<Page> Pages() {
                    }});
 
   pages.push_back({"Special bonuses",
-                   {"*Water bomb*: all monsters washed off.", "The snowflake freezes them, lightning",
-                    "makes them rush, the cloud brings a", "shower and the jester mixes your keys!"},
                    [](cairo_t* cr) {
                      Backdrop(cr, 23, false);
                      const Bonus kinds[] = {Bonus::WaterBomb, Bonus::Freeze, Bonus::Rush, Bonus::Shower,
@@ -528,8 +465,6 @@ std::vector<Page> Pages() {
                    }});
 
   pages.push_back({"Lives and hearts",
-                   {"Your *lives* and your *heart* are", "shown at the top. Falling out of the",
-                    "level costs a life too; lose them all", "and the game is over."},
                    [](cairo_t* cr) {
                      Backdrop(cr, 24);
                      // A strip like the top of the game screen.
@@ -549,8 +484,6 @@ std::vector<Page> Pages() {
                    }});
 
   pages.push_back({"Pause and quit",
-                   {"Press [P] or [F1] to pause the game.", "[Esc] asks whether to quit.",
-                    "Have fun, and keep the town dry!"},
                    [](cairo_t* cr) {
                      Backdrop(cr, 25);
                      props::KeyCap(cr, "P", 42, 84, 34);
@@ -571,10 +504,13 @@ std::vector<Page> Pages() {
 void DrawHelpArt(ArtBook& book) {
   const auto pages = Pages();
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    cairo_surface_t* s = DrawPage(pages[i], int(i) + 1);
-    cairo_surface_flush(s);
-    book.Add(Picture{"helpscreen" + std::to_string(i + 1), "data1", 0, 0, 1, s});
+    Surface s = DrawPage(pages[i], int(i) + 1);
+    cairo_surface_flush(s.get());
+    book.Add(Picture{"helpscreen" + std::to_string(i + 1), "data1", 0, 0, 1, std::move(s)});
   }
+  Surface cap = DrawKeyCapSlices();
+  cairo_surface_flush(cap.get());
+  book.Add(Picture{"helpkey", "data1", kKeyEnd, kKeyHeight, 3, std::move(cap)});
 }
 
 }  // namespace art

@@ -40,19 +40,17 @@ void BrickWall(cairo_t* cr, double x, double y, double w, double h, std::uint64_
       const Color base = Mix(Hex(0x1D3444), Hex(0x264456), rng.Uniform());
       cairo_new_path(cr);
       RoundedRect(cr, bx + 1.5, by + 1.5, bw - 3, bh - 3, 3);
-      cairo_pattern_t* p = VerticalGradient(by, by + bh, Lighter(base, 0.06), Darker(base, 0.15));
-      cairo_set_source(cr, p);
+      const Pattern p(VerticalGradient(by, by + bh, Lighter(base, 0.06), Darker(base, 0.15)));
+      cairo_set_source(cr, p.get());
       cairo_fill(cr);
-      cairo_pattern_destroy(p);
       StrokeLine(cr, bx + 4, by + 3, bx + bw - 6, by + 3, 1, {0.6, 0.85, 1, 0.08});
     }
   }
   // Light from above, darkness below.
   cairo_rectangle(cr, x, y, w, h);
-  cairo_pattern_t* shade = VerticalGradient(y, y + h, {0.3, 0.7, 0.9, 0.08}, {0, 0.02, 0.05, 0.45});
-  cairo_set_source(cr, shade);
+  const Pattern shade(VerticalGradient(y, y + h, {0.3, 0.7, 0.9, 0.08}, {0, 0.02, 0.05, 0.45}));
+  cairo_set_source(cr, shade.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(shade);
   cairo_restore(cr);
 }
 
@@ -239,10 +237,9 @@ void TubeGauge(cairo_t* cr, double x, double y, double w, double h, double fract
   if (fw > 0) {
     cairo_new_path(cr);
     cairo_rectangle(cr, x, y, fw, h);
-    cairo_pattern_t* p = VerticalGradient(y, y + h, Lighter(fill, 0.45), Darker(fill, 0.25));
-    cairo_set_source(cr, p);
+    const Pattern p(VerticalGradient(y, y + h, Lighter(fill, 0.45), Darker(fill, 0.25)));
+    cairo_set_source(cr, p.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     StrokeLine(cr, x + fw, y, x + fw, y + h, 1.6, {1, 1, 1, 0.7});
   }
   cairo_new_path(cr);
@@ -388,9 +385,7 @@ double KeyCapWidth(cairo_t* cr, const std::string& label, double size) {
   return std::max(size * 1.6, e.x_advance + size * 1.0);
 }
 
-void KeyCap(cairo_t* cr, const std::string& label, double x, double baseline, double size) {
-  const double w = KeyCapWidth(cr, label, size), h = size * 1.5;
-  const double y = baseline - size * 1.08;
+void BlankKeyCap(cairo_t* cr, double x, double y, double w, double h, double size) {
   cairo_save(cr);
   auto base = [&](cairo_t* c) { RoundedRect(c, x, y, w, h, size * 0.32); };
   auto top = [&](cairo_t* c) { RoundedRect(c, x + 2.5, y + 1.5, w - 5, h - 6, size * 0.26); };
@@ -406,6 +401,14 @@ void KeyCap(cairo_t* cr, const std::string& label, double x, double baseline, do
   cairo_set_line_width(cr, 1);
   cairo_set_source_rgba(cr, 0.7, 0.92, 1, 0.5);
   cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void KeyCap(cairo_t* cr, const std::string& label, double x, double baseline, double size) {
+  const double w = KeyCapWidth(cr, label, size), h = size * 1.5;
+  const double y = baseline - size * 1.08;
+  BlankKeyCap(cr, x, y, w, h, size);
+  cairo_save(cr);
   SelectBodyFont(cr, size * 0.86, true);
   cairo_text_extents_t e;
   cairo_text_extents(cr, label.c_str(), &e);

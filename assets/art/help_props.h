@@ -69,6 +69,8 @@ void Wrench(cairo_t* cr, double cx, double cy, double size, double angle);
 double KeyCapWidth(cairo_t* cr, const std::string& label, double size);
 // A keyboard key with its label; (x, baseline) is where running text would sit.
 void KeyCap(cairo_t* cr, const std::string& label, double x, double baseline, double size);
+// The cap without its label, in a given box (x, y: its top left corner).
+void BlankKeyCap(cairo_t* cr, double x, double y, double w, double h, double size);
 
 // The clear body face used for text on the pages.
 void SelectBodyFont(cairo_t* cr, double size, bool bold = false);

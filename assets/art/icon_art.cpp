@@ -8,9 +8,10 @@ namespace art {
 
 namespace {
 
-cairo_surface_t* DrawIcon(int size) {
-  cairo_surface_t* s = NewSurface(size, size);
-  cairo_t* cr = cairo_create(s);
+Surface DrawIcon(int size) {
+  Surface s = NewSurface(size, size);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   const double k = size / 128.0;  // everything is laid out on a 128 px grid
   cairo_scale(cr, k, k);
   // The tile: the menus' night backdrop with water light along its foot.
@@ -23,10 +24,9 @@ cairo_surface_t* DrawIcon(int size) {
   cairo_clip(cr);
   cairo_new_path(cr);
   WaterBodyPath(cr, 0, 128, 104, 128, 2.5, 40, 0.3);
-  cairo_pattern_t* water = VerticalGradient(100, 128, WithAlpha(pal::kWaterLight, 0.55), WithAlpha(pal::kWaterDeep, 0.7));
-  cairo_set_source(cr, water);
+  const Pattern water(VerticalGradient(100, 128, WithAlpha(pal::kWaterLight, 0.55), WithAlpha(pal::kWaterDeep, 0.7)));
+  cairo_set_source(cr, water.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(water);
   cairo_restore(cr);
   Outline(cr, tile, 3.0);
   // The badge (112 px) nearly fills the tile.
@@ -35,7 +35,6 @@ cairo_surface_t* DrawIcon(int size) {
   cairo_scale(cr, 0.98, 0.98);
   DrawBadge(cr, -56, -55);
   cairo_restore(cr);
-  cairo_destroy(cr);
   return s;
 }
 

@@ -57,14 +57,17 @@
 // flow_bar              gdata    54 x 20      1      at (2, 49), cut from the right.
 // preh0                 data1    800 x 600    1      story page; bottom 140 px calm for captions.
 // endgame               data1    800 x 600    1      the closing celebration, full screen.
+#include <utility>
+
 #include "art/level_art.h"
 
 namespace art {
 
-cairo_surface_t* PaintSheet(int w, int h, int count, const std::function<void(cairo_t*, int)>& paint) {
+Surface PaintSheet(int w, int h, int count, const std::function<void(cairo_t*, int)>& paint) {
   int columns = 1;
-  cairo_surface_t* s = NewSheet(w, h, count, &columns);
-  cairo_t* cr = cairo_create(s);
+  Surface s = NewSheet(w, h, count, &columns);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   for (int i = 0; i < count; ++i) {
     cairo_save(cr);
     cairo_translate(cr, (i % columns) * w, (i / columns) * h);
@@ -74,15 +77,14 @@ cairo_surface_t* PaintSheet(int w, int h, int count, const std::function<void(ca
     paint(cr, i);
     cairo_restore(cr);
   }
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
+  cairo_surface_flush(s.get());
   return s;
 }
 
-void AddLevelPicture(ArtBook& book, const char* name, const char* archive, cairo_surface_t* s,
+void AddLevelPicture(ArtBook& book, const char* name, const char* archive, Surface s,
                      int patternWidth, int patternHeight, int count) {
-  cairo_surface_flush(s);
-  book.Add(Picture{name, archive, patternWidth, patternHeight, count, s});
+  cairo_surface_flush(s.get());
+  book.Add(Picture{name, archive, patternWidth, patternHeight, count, std::move(s)});
 }
 
 void DrawLevelArt(ArtBook& book) {

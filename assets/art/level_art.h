@@ -22,10 +22,10 @@ void DrawLevelStoryArt(ArtBook& book);     // the story picture and the closing 
 
 // A sheet of `count` cells of w x h; `paint(cr, index)` draws one cell with the
 // origin at the cell's top-left corner and everything outside the cell clipped.
-cairo_surface_t* PaintSheet(int w, int h, int count, const std::function<void(cairo_t*, int)>& paint);
+Surface PaintSheet(int w, int h, int count, const std::function<void(cairo_t*, int)>& paint);
 
 // Adds a finished surface to the book (the book owns it from here).
-void AddLevelPicture(ArtBook& book, const char* name, const char* archive, cairo_surface_t* s,
+void AddLevelPicture(ArtBook& book, const char* name, const char* archive, Surface s,
                      int patternWidth = 0, int patternHeight = 0, int count = 1);
 
 // A thick bendy tube (sleeve, trouser leg, hose) along a centre line: ink rim,

@@ -29,12 +29,11 @@ double Smooth(double e0, double e1, double x) {
 }
 
 void Vignette(cairo_t* cr, double strength, double cy = 0.62) {
-  cairo_pattern_t* v = cairo_pattern_create_radial(kW * 0.5, kH * cy, kH * 0.22, kW * 0.5, kH * cy, kH * 0.95);
-  cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
-  cairo_pattern_add_color_stop_rgba(v, 1, 0, 0.01, 0.03, strength);
-  cairo_set_source(cr, v);
+  const Pattern v(cairo_pattern_create_radial(kW * 0.5, kH * cy, kH * 0.22, kW * 0.5, kH * cy, kH * 0.95));
+  cairo_pattern_add_color_stop_rgba(v.get(), 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(v.get(), 1, 0, 0.01, 0.03, strength);
+  cairo_set_source(cr, v.get());
   cairo_paint(cr);
-  cairo_pattern_destroy(v);
 }
 
 // Darkens everything a little and pulls it towards one hue, so the play layer stands out.
@@ -49,10 +48,9 @@ void FinishRoom(cairo_t* cr, Color tint, double tintAlpha, double vignette, doub
                 Color shade, std::uint64_t waterSeed) {
   Tint(cr, tint, tintAlpha);
   Vignette(cr, vignette);
-  cairo_pattern_t* top = VerticalGradient(0, shadeTo, shade, {0, 0, 0, 0});
-  cairo_set_source(cr, top);
+  const Pattern top(VerticalGradient(0, shadeTo, shade, {0, 0, 0, 0}));
+  cairo_set_source(cr, top.get());
   cairo_paint(cr);
-  cairo_pattern_destroy(top);
   DrawWaterStrip(cr, -4, kW + 4, kWaterY, kH, waterSeed);
 }
 
@@ -65,12 +63,11 @@ void Beam(cairo_t* cr, double x, double y, double wTop, double wBottom, double s
   cairo_line_to(cr, x + wTop / 2 + wBottom / 2 + slant, y + len);
   cairo_line_to(cr, x + wTop / 2 - wBottom / 2 + slant, y + len);
   cairo_close_path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + len);
-  cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, c.a);
-  cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_linear(0, y, 0, y + len));
+  cairo_pattern_add_color_stop_rgba(p.get(), 0, c.r, c.g, c.b, c.a);
+  cairo_pattern_add_color_stop_rgba(p.get(), 1, c.r, c.g, c.b, 0);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
 }
 
 struct BrickStyle {
@@ -125,15 +122,14 @@ void Streaks(cairo_t* cr, double x0, double x1, double y0, double y1, int count,
   for (int i = 0; i < count; ++i) {
     const double x = rng.Range(x0, x1), top = rng.Range(y0, y0 + (y1 - y0) * 0.5);
     const double len = rng.Range(60, 260), wd = rng.Range(5, 16);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, top + len);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.01, 0.03, 0.05, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0.3, 0.01, 0.03, 0.05, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.01, 0.03, 0.05, 0);
+    const Pattern p(cairo_pattern_create_linear(0, top, 0, top + len));
+    cairo_pattern_add_color_stop_rgba(p.get(), 0, 0.01, 0.03, 0.05, 0);
+    cairo_pattern_add_color_stop_rgba(p.get(), 0.3, 0.01, 0.03, 0.05, alpha);
+    cairo_pattern_add_color_stop_rgba(p.get(), 1, 0.01, 0.03, 0.05, 0);
     cairo_new_path(cr);
     RoundedRect(cr, x, top, wd, len, wd / 2);
-    cairo_set_source(cr, p);
+    cairo_set_source(cr, p.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
   }
 }
 
@@ -213,13 +209,12 @@ void SewerArch(cairo_t* cr, double cx, double top, double halfW, double bottom) 
   cairo_save(cr);
   cairo_new_path(cr);
   opening(cr);
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, top + halfW * 1.6, 10, cx, top + halfW, halfW * 1.5);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.07, 0.17, 0.22);
-  cairo_pattern_add_color_stop_rgb(p, 0.5, 0.02, 0.05, 0.08);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.0, 0.01, 0.02);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_radial(cx, top + halfW * 1.6, 10, cx, top + halfW, halfW * 1.5));
+  cairo_pattern_add_color_stop_rgb(p.get(), 0, 0.07, 0.17, 0.22);
+  cairo_pattern_add_color_stop_rgb(p.get(), 0.5, 0.02, 0.05, 0.08);
+  cairo_pattern_add_color_stop_rgb(p.get(), 1, 0.0, 0.01, 0.02);
+  cairo_set_source(cr, p.get());
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   cairo_clip(cr);
   // The tunnel going back: smaller arches fading into the dark.
   for (int i = 1; i <= 3; ++i) {
@@ -264,13 +259,14 @@ void SewerArch(cairo_t* cr, double cx, double top, double halfW, double bottom) 
   ToonShape(cr, key, Hex(0x5A7888), Hex(0x3A5060), 0, 3, 2, Hex(0x0A1620));
 }
 
-cairo_surface_t* SewerBackground() {
-  cairo_surface_t* s = NewSurface(kW, kH);
-  cairo_t* cr = cairo_create(s);
+Surface SewerBackground() {
+  Surface s = NewSurface(kW, kH);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   BrickStyle bricks{54, 27, 3, 3.5, Hex(0x22394A), Hex(0x2B3550), Hex(0x0B1720), 0.13, 101};
   BrickWall(cr, 0, 0, kW, kWaterY + 20, bricks);
   Streaks(cr, 0, kW, 0, kWaterY, 22, 0.4, 5);
-  AddCaustics(s, 0, 0, kW, static_cast<int>(kWaterY) + 6, 46, 17, CausticsLow);
+  AddCaustics(s.get(), 0, 0, kW, static_cast<int>(kWaterY) + 6, 46, 17, CausticsLow);
   // The big tunnel in the middle, with its water running out into the pool.
   SewerArch(cr, 400, 190, 150, kWaterY + 10);
   // A channel of water out of the tunnel mouth.
@@ -316,7 +312,6 @@ cairo_surface_t* SewerBackground() {
   FoamSplash(cr, 700, kWaterY, 14, 10, 3);
   FoamSplash(cr, 150, kWaterY, 10, 7, 4);
   FoamSplash(cr, 260, kWaterY, 10, 7, 5);
-  cairo_destroy(cr);
   return s;
 }
 
@@ -349,14 +344,13 @@ void SteelPanels(cairo_t* cr, double x0, double y0, double x1, double y1, double
       if (rng.Uniform() < 0.35) {
         // Rust bleeding from a rivet.
         const double rx = x + 8 + 16 * rng.Int(0, static_cast<int>(pw / 16) - 1);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, y + 8, 0, y + 8 + ph * 0.7);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.55, 0.25, 0.1, 0.45);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.55, 0.25, 0.1, 0);
+        const Pattern p(cairo_pattern_create_linear(0, y + 8, 0, y + 8 + ph * 0.7));
+        cairo_pattern_add_color_stop_rgba(p.get(), 0, 0.55, 0.25, 0.1, 0.45);
+        cairo_pattern_add_color_stop_rgba(p.get(), 1, 0.55, 0.25, 0.1, 0);
         cairo_new_path(cr);
         RoundedRect(cr, rx - 2.5, y + 8, 5, ph * 0.7, 2.5);
-        cairo_set_source(cr, p);
+        cairo_set_source(cr, p.get());
         cairo_fill(cr);
-        cairo_pattern_destroy(p);
       }
     }
   }
@@ -387,8 +381,9 @@ void Gauge(cairo_t* cr, double cx, double cy, double r, double needle) {
 
 void Steam(cairo_t* cr, double x, double y, double size, double alpha, std::uint64_t seed) {
   // Soft puffs drawn into a layer and blurred.
-  cairo_surface_t* layer = NewSurface(kW, kH);
-  cairo_t* c = cairo_create(layer);
+  Surface layer = NewSurface(kW, kH);
+  const Context cContext(cairo_create(layer.get()));
+  cairo_t* c = cContext.get();
   Rng rng(seed);
   for (int i = 0; i < 7; ++i) {
     const double t = i / 6.0;
@@ -397,11 +392,9 @@ void Steam(cairo_t* cr, double x, double y, double size, double alpha, std::uint
     cairo_set_source_rgba(c, 0.95, 0.97, 1, alpha * (1 - t * 0.75));
     cairo_fill(c);
   }
-  cairo_destroy(c);
-  BlurSurface(layer, static_cast<int>(size * 0.5));
-  cairo_set_source_surface(cr, layer, 0, 0);
+  BlurSurface(layer.get(), static_cast<int>(size * 0.5));
+  cairo_set_source_surface(cr, layer.get(), 0, 0);
   cairo_paint(cr);
-  cairo_surface_destroy(layer);
 }
 
 void Boiler(cairo_t* cr, double x0, double x1, double top, double bottom) {
@@ -411,15 +404,14 @@ void Boiler(cairo_t* cr, double x0, double x1, double top, double bottom) {
   cairo_save(cr);
   cairo_new_path(cr);
   drum(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.32, 0.15, 0.07);
-  cairo_pattern_add_color_stop_rgb(p, 0.25, 0.62, 0.33, 0.15);
-  cairo_pattern_add_color_stop_rgb(p, 0.4, 0.75, 0.45, 0.22);
-  cairo_pattern_add_color_stop_rgb(p, 0.7, 0.48, 0.24, 0.1);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.22, 0.1, 0.05);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_linear(x0, 0, x1, 0));
+  cairo_pattern_add_color_stop_rgb(p.get(), 0, 0.32, 0.15, 0.07);
+  cairo_pattern_add_color_stop_rgb(p.get(), 0.25, 0.62, 0.33, 0.15);
+  cairo_pattern_add_color_stop_rgb(p.get(), 0.4, 0.75, 0.45, 0.22);
+  cairo_pattern_add_color_stop_rgb(p.get(), 0.7, 0.48, 0.24, 0.1);
+  cairo_pattern_add_color_stop_rgb(p.get(), 1, 0.22, 0.1, 0.05);
+  cairo_set_source(cr, p.get());
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   cairo_clip(cr);
   for (double y = top + 50; y < bottom - 20; y += 70) {
     cairo_new_path(cr);
@@ -446,13 +438,12 @@ void Boiler(cairo_t* cr, double x0, double x1, double top, double bottom) {
   cairo_save(cr);
   cairo_new_path(cr);
   mouth(cr);
-  cairo_pattern_t* fire = cairo_pattern_create_radial(dx, dy + 14, 2, dx, dy + 6, 34);
-  cairo_pattern_add_color_stop_rgb(fire, 0, 1.0, 0.95, 0.6);
-  cairo_pattern_add_color_stop_rgb(fire, 0.45, 1.0, 0.55, 0.1);
-  cairo_pattern_add_color_stop_rgb(fire, 1, 0.5, 0.1, 0.02);
-  cairo_set_source(cr, fire);
+  const Pattern fire(cairo_pattern_create_radial(dx, dy + 14, 2, dx, dy + 6, 34));
+  cairo_pattern_add_color_stop_rgb(fire.get(), 0, 1.0, 0.95, 0.6);
+  cairo_pattern_add_color_stop_rgb(fire.get(), 0.45, 1.0, 0.55, 0.1);
+  cairo_pattern_add_color_stop_rgb(fire.get(), 1, 0.5, 0.1, 0.02);
+  cairo_set_source(cr, fire.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(fire);
   cairo_restore(cr);
   for (int i = -2; i <= 2; ++i) {
     StrokeLine(cr, dx + i * 10, dy - 18, dx + i * 10, dy + 16, 3.5, Hex(0x2A2220));
@@ -466,9 +457,10 @@ void Boiler(cairo_t* cr, double x0, double x1, double top, double bottom) {
   PipeFlange(cr, dx, top - 8, 12, true, dull);
 }
 
-cairo_surface_t* BoilerBackground() {
-  cairo_surface_t* s = NewSurface(kW, kH);
-  cairo_t* cr = cairo_create(s);
+Surface BoilerBackground() {
+  Surface s = NewSurface(kW, kH);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   SteelPanels(cr, 0, 0, kW, 400, 112, 80, Hex(0x4A4440), 202);
   // Brick wainscot below, warm from the furnace.
   BrickStyle bricks{50, 25, 3, 3, Hex(0x4A2A28), Hex(0x3A2430), Hex(0x140C0C), 0.0, 203};
@@ -487,13 +479,12 @@ cairo_surface_t* BoilerBackground() {
   ToonShape(cr, ring, Hex(0x7A8690), Hex(0x46505A), 3, 4, 2.5);
   cairo_new_path(cr);
   cairo_arc(cr, kFanX, kFanY, kFanR + 2, 0, 2 * std::numbers::pi);
-  cairo_pattern_t* duct = cairo_pattern_create_radial(kFanX, kFanY, 4, kFanX, kFanY, kFanR);
-  cairo_pattern_add_color_stop_rgb(duct, 0, 0.16, 0.2, 0.22);
-  cairo_pattern_add_color_stop_rgb(duct, 0.6, 0.05, 0.06, 0.07);
-  cairo_pattern_add_color_stop_rgb(duct, 1, 0.02, 0.02, 0.03);
-  cairo_set_source(cr, duct);
+  const Pattern duct(cairo_pattern_create_radial(kFanX, kFanY, 4, kFanX, kFanY, kFanR));
+  cairo_pattern_add_color_stop_rgb(duct.get(), 0, 0.16, 0.2, 0.22);
+  cairo_pattern_add_color_stop_rgb(duct.get(), 0.6, 0.05, 0.06, 0.07);
+  cairo_pattern_add_color_stop_rgb(duct.get(), 1, 0.02, 0.02, 0.03);
+  cairo_set_source(cr, duct.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(duct);
   // Grille bars deep in the duct.
   cairo_save(cr);
   cairo_new_path(cr);
@@ -554,17 +545,17 @@ cairo_surface_t* BoilerBackground() {
   Steam(cr, 760, 290, 16, 0.3, 42);
   Steam(cr, 115, 110, 20, 0.28, 43);
   FinishRoom(cr, Hex(0x100806), 0.3, 0.7, 180, {0.02, 0.01, 0.0, 0.45}, 29);
-  cairo_destroy(cr);
   return s;
 }
 
 // The boiler room's big fan, 176 x 176, turned by the game about its centre:
 // five broad blades round a hub, shaded the same all round so the turning
 // does not swing the light.
-cairo_surface_t* FanPicture() {
+Surface FanPicture() {
   const int size = 2 * static_cast<int>(kFanR + 10);
-  cairo_surface_t* s = NewSurface(size, size);
-  cairo_t* cr = cairo_create(s);
+  Surface s = NewSurface(size, size);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   const double c = size / 2.0;
   for (int i = 0; i < 5; ++i) {
     cairo_save(cr);
@@ -580,13 +571,12 @@ cairo_surface_t* FanPicture() {
     };
     cairo_new_path(cr);
     blade(cr);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 10, 0, 0, kFanR);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.24, 0.28, 0.32);
-    cairo_pattern_add_color_stop_rgb(p, 0.7, 0.4, 0.45, 0.5);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.3, 0.34, 0.39);
-    cairo_set_source(cr, p);
+    const Pattern p(cairo_pattern_create_radial(0, 0, 10, 0, 0, kFanR));
+    cairo_pattern_add_color_stop_rgb(p.get(), 0, 0.24, 0.28, 0.32);
+    cairo_pattern_add_color_stop_rgb(p.get(), 0.7, 0.4, 0.45, 0.5);
+    cairo_pattern_add_color_stop_rgb(p.get(), 1, 0.3, 0.34, 0.39);
+    cairo_set_source(cr, p.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     // A raised rib and a worn leading edge.
     cairo_new_path(cr);
     cairo_move_to(cr, 0, -16);
@@ -600,13 +590,12 @@ cairo_surface_t* FanPicture() {
   auto hub = [&](cairo_t* k) { cairo_arc(k, c, c, 20, 0, 2 * std::numbers::pi); };
   cairo_new_path(cr);
   hub(cr);
-  cairo_pattern_t* hp = cairo_pattern_create_radial(c, c, 2, c, c, 20);
-  cairo_pattern_add_color_stop_rgb(hp, 0, 0.7, 0.45, 0.2);
-  cairo_pattern_add_color_stop_rgb(hp, 0.7, 0.55, 0.3, 0.12);
-  cairo_pattern_add_color_stop_rgb(hp, 1, 0.35, 0.17, 0.06);
-  cairo_set_source(cr, hp);
+  const Pattern hp(cairo_pattern_create_radial(c, c, 2, c, c, 20));
+  cairo_pattern_add_color_stop_rgb(hp.get(), 0, 0.7, 0.45, 0.2);
+  cairo_pattern_add_color_stop_rgb(hp.get(), 0.7, 0.55, 0.3, 0.12);
+  cairo_pattern_add_color_stop_rgb(hp.get(), 1, 0.35, 0.17, 0.06);
+  cairo_set_source(cr, hp.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(hp);
   Outline(cr, hub, 2.5);
   for (int i = 0; i < 5; ++i) {
     const double a = i * 2 * std::numbers::pi / 5 + std::numbers::pi / 5;
@@ -614,7 +603,6 @@ cairo_surface_t* FanPicture() {
   }
   auto cap = [&](cairo_t* k) { cairo_arc(k, c, c, 6, 0, 2 * std::numbers::pi); };
   ToonShape(cr, cap, Hex(0xC9D6DE), Hex(0x7D8F9C), 0, 0, 2);
-  cairo_destroy(cr);
   return s;
 }
 
@@ -663,13 +651,12 @@ void Barrel(cairo_t* cr, double cx, double bottom, double w, double h, double ti
   cairo_save(cr);
   cairo_new_path(cr);
   body(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(-w / 2, 0, w / 2, 0);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.22, 0.13, 0.07);
-  cairo_pattern_add_color_stop_rgb(p, 0.35, 0.45, 0.29, 0.15);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.2, 0.12, 0.06);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_linear(-w / 2, 0, w / 2, 0));
+  cairo_pattern_add_color_stop_rgb(p.get(), 0, 0.22, 0.13, 0.07);
+  cairo_pattern_add_color_stop_rgb(p.get(), 0.35, 0.45, 0.29, 0.15);
+  cairo_pattern_add_color_stop_rgb(p.get(), 1, 0.2, 0.12, 0.06);
+  cairo_set_source(cr, p.get());
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   cairo_clip(cr);
   for (int i = -2; i <= 2; ++i) {
     StrokeLine(cr, i * w * 0.18, 0, i * w * 0.18, -h, 1.2, {0.1, 0.05, 0.02, 0.6});
@@ -711,19 +698,19 @@ void Cobweb(cairo_t* cr, double x, double y, double r, double dir) {
   cairo_restore(cr);
 }
 
-cairo_surface_t* CellarBackground() {
-  cairo_surface_t* s = NewSurface(kW, kH);
-  cairo_t* cr = cairo_create(s);
+Surface CellarBackground() {
+  Surface s = NewSurface(kW, kH);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   StoneWall(cr, 0, 0, kW, kWaterY + 20, Hex(0x3E5450), Hex(0x344650), 303);
   // The old flood line: the wall is darker and green below it.
-  cairo_pattern_t* wet = cairo_pattern_create_linear(0, 400, 0, kWaterY);
-  cairo_pattern_add_color_stop_rgba(wet, 0, 0.05, 0.18, 0.14, 0);
-  cairo_pattern_add_color_stop_rgba(wet, 0.08, 0.05, 0.18, 0.14, 0.45);
-  cairo_pattern_add_color_stop_rgba(wet, 1, 0.02, 0.1, 0.1, 0.6);
+  const Pattern wet(cairo_pattern_create_linear(0, 400, 0, kWaterY));
+  cairo_pattern_add_color_stop_rgba(wet.get(), 0, 0.05, 0.18, 0.14, 0);
+  cairo_pattern_add_color_stop_rgba(wet.get(), 0.08, 0.05, 0.18, 0.14, 0.45);
+  cairo_pattern_add_color_stop_rgba(wet.get(), 1, 0.02, 0.1, 0.1, 0.6);
   cairo_rectangle(cr, 0, 400, kW, kWaterY - 400 + 20);
-  cairo_set_source(cr, wet);
+  cairo_set_source(cr, wet.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(wet);
   cairo_new_path(cr);
   WaterBodyPath(cr, -4, kW + 4, 404, 408, 2, 140, 0.7);
   cairo_set_line_width(cr, 2);
@@ -786,18 +773,18 @@ cairo_surface_t* CellarBackground() {
   SoftBlob(cr, kWheelX, kWheelY, kWheelR + 30, kWheelR + 30, {0, 0, 0, 0.35});
   Cobweb(cr, 0, 76, 70, 1);
   Cobweb(cr, kW, 76, 60, -1);
-  AddCaustics(s, 0, 0, kW, static_cast<int>(kWaterY) + 6, 40, 31, CausticsCellar);
+  AddCaustics(s.get(), 0, 0, kW, static_cast<int>(kWaterY) + 6, 40, 31, CausticsCellar);
   FinishRoom(cr, Hex(0x04100E), 0.25, 0.75, 200, {0.0, 0.02, 0.02, 0.5}, 37);
-  cairo_destroy(cr);
   return s;
 }
 
 // The cellar's valve wheel, 112 x 112, turned slowly by the game: a red rim
 // with grip knobs and six spokes round a brass hub.
-cairo_surface_t* WheelPicture() {
+Surface WheelPicture() {
   const int size = 2 * static_cast<int>(kWheelR + 6);
-  cairo_surface_t* s = NewSurface(size, size);
-  cairo_t* cr = cairo_create(s);
+  Surface s = NewSurface(size, size);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   const double c = size / 2.0, r = kWheelR;
   const Color red = Hex(0xB03830), redDark = Hex(0x6A1820);
   auto spokes = [&](cairo_t* k) {
@@ -822,14 +809,13 @@ cairo_surface_t* WheelPicture() {
   cairo_new_path(cr);
   rim(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_pattern_t* p = cairo_pattern_create_radial(c, c, r * 0.76, c, c, r);
-  cairo_pattern_add_color_stop_rgb(p, 0, redDark.r, redDark.g, redDark.b);
-  cairo_pattern_add_color_stop_rgb(p, 0.45, red.r, red.g, red.b);
-  cairo_pattern_add_color_stop_rgb(p, 0.6, 0.88, 0.45, 0.4);
-  cairo_pattern_add_color_stop_rgb(p, 1, redDark.r, redDark.g, redDark.b);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_radial(c, c, r * 0.76, c, c, r));
+  cairo_pattern_add_color_stop_rgb(p.get(), 0, redDark.r, redDark.g, redDark.b);
+  cairo_pattern_add_color_stop_rgb(p.get(), 0.45, red.r, red.g, red.b);
+  cairo_pattern_add_color_stop_rgb(p.get(), 0.6, 0.88, 0.45, 0.4);
+  cairo_pattern_add_color_stop_rgb(p.get(), 1, redDark.r, redDark.g, redDark.b);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   cairo_restore(cr);
   Outline(cr, rim, 2.5);
   for (int i = 0; i < 12; ++i) {
@@ -840,16 +826,14 @@ cairo_surface_t* WheelPicture() {
   auto hub = [&](cairo_t* k) { cairo_arc(k, c, c, r * 0.26, 0, 2 * std::numbers::pi); };
   cairo_new_path(cr);
   hub(cr);
-  cairo_pattern_t* hp = cairo_pattern_create_radial(c, c, 1, c, c, r * 0.26);
-  cairo_pattern_add_color_stop_rgb(hp, 0, 0.85, 0.75, 0.5);
-  cairo_pattern_add_color_stop_rgb(hp, 1, 0.6, 0.4, 0.12);
-  cairo_set_source(cr, hp);
+  const Pattern hp(cairo_pattern_create_radial(c, c, 1, c, c, r * 0.26));
+  cairo_pattern_add_color_stop_rgb(hp.get(), 0, 0.85, 0.75, 0.5);
+  cairo_pattern_add_color_stop_rgb(hp.get(), 1, 0.6, 0.4, 0.12);
+  cairo_set_source(cr, hp.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(hp);
   Outline(cr, hub, 2.5);
   auto nut = [&](cairo_t* k) { HexPath(k, c, c, 7, 0); };
   ToonShape(cr, nut, Hex(0xC9D6DE), Hex(0x7D8F9C), 0, 0, 1.8);
-  cairo_destroy(cr);
   return s;
 }
 
@@ -929,14 +913,13 @@ void WaterTower(cairo_t* cr, double cx, double top, double w, double h, double l
   cairo_save(cr);
   cairo_new_path(cr);
   body(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.3, 0.22, 0.22);
-  cairo_pattern_add_color_stop_rgb(p, 0.3, 0.5, 0.38, 0.34);
-  cairo_pattern_add_color_stop_rgb(p, 0.45, 0.62, 0.5, 0.46);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.22, 0.16, 0.2);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_linear(x0, 0, x1, 0));
+  cairo_pattern_add_color_stop_rgb(p.get(), 0, 0.3, 0.22, 0.22);
+  cairo_pattern_add_color_stop_rgb(p.get(), 0.3, 0.5, 0.38, 0.34);
+  cairo_pattern_add_color_stop_rgb(p.get(), 0.45, 0.62, 0.5, 0.46);
+  cairo_pattern_add_color_stop_rgb(p.get(), 1, 0.22, 0.16, 0.2);
+  cairo_set_source(cr, p.get());
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   cairo_clip(cr);
   for (double sx = x0 + 9; sx < x1; sx += 9) {
     StrokeLine(cr, sx, top, sx, bottom, 1.1, {0.08, 0.05, 0.08, 0.55});
@@ -969,17 +952,17 @@ void WaterTower(cairo_t* cr, double cx, double top, double w, double h, double l
   WaterDrop(cr, cx + w * 0.25, bottom + 38, 3, 0, 1.6);
 }
 
-cairo_surface_t* RooftopBackground() {
-  cairo_surface_t* s = NewSurface(kW, kH);
-  cairo_t* cr = cairo_create(s);
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, kH);
-  cairo_pattern_add_color_stop_rgb(sky, 0, 0.02, 0.03, 0.1);
-  cairo_pattern_add_color_stop_rgb(sky, 0.55, 0.07, 0.08, 0.24);
-  cairo_pattern_add_color_stop_rgb(sky, 0.75, 0.2, 0.14, 0.34);
-  cairo_pattern_add_color_stop_rgb(sky, 1, 0.1, 0.08, 0.2);
-  cairo_set_source(cr, sky);
+Surface RooftopBackground() {
+  Surface s = NewSurface(kW, kH);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
+  const Pattern sky(cairo_pattern_create_linear(0, 0, 0, kH));
+  cairo_pattern_add_color_stop_rgb(sky.get(), 0, 0.02, 0.03, 0.1);
+  cairo_pattern_add_color_stop_rgb(sky.get(), 0.55, 0.07, 0.08, 0.24);
+  cairo_pattern_add_color_stop_rgb(sky.get(), 0.75, 0.2, 0.14, 0.34);
+  cairo_pattern_add_color_stop_rgb(sky.get(), 1, 0.1, 0.08, 0.2);
+  cairo_set_source(cr, sky.get());
   cairo_paint(cr);
-  cairo_pattern_destroy(sky);
   Stars(cr, 380, 160, 404);
   // The moon with its glow and a wisp of cloud.
   SoftBlob(cr, 150, 140, 150, 150, {0.55, 0.65, 1.0, 0.22});
@@ -1073,7 +1056,6 @@ cairo_surface_t* RooftopBackground() {
     cairo_set_source_rgba(cr, 1, 0.97, 0.85, 0.55 - i * 0.07);
     cairo_stroke(cr);
   }
-  cairo_destroy(cr);
   return s;
 }
 

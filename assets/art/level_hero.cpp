@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "art/hero_palette.h"
 #include "art/level_art.h"
@@ -1013,8 +1014,9 @@ void DrawLevelHeroArt(ArtBook& book) {
   // fire2: one 32 x 24 pattern, a water ball flying right (mirrored for left),
   // centred on the nozzle.
   {
-    cairo_surface_t* s = NewSurface(32, 24);
-    cairo_t* cr = cairo_create(s);
+    Surface s = NewSurface(32, 24);
+    const Context context(cairo_create(s.get()));
+    cairo_t* cr = context.get();
     for (int i = 0; i < 3; ++i) {
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
       StrokeLine(cr, 3 + i * 2, 8 + i * 4,
@@ -1030,8 +1032,7 @@ void DrawLevelHeroArt(ArtBook& book) {
     cairo_set_line_width(cr, 1.1);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
     cairo_stroke(cr);
-    cairo_destroy(cr);
-    AddLevelPicture(book, "fire2", "gdata", s);
+    AddLevelPicture(book, "fire2", "gdata", std::move(s));
   }
 }
 

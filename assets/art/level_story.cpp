@@ -204,13 +204,12 @@ void Geyser(cairo_t* cr, double x, double y, double height, double width) {
 void Flood(cairo_t* cr, double surface, double bottom) {
   cairo_new_path(cr);
   WaterBodyPath(cr, -4, kW + 4, surface, bottom, 3, 110, 0.4);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, surface, 0, bottom);
-  cairo_pattern_add_color_stop_rgba(p, 0, 0.16, 0.6, 0.85, 0.95);
-  cairo_pattern_add_color_stop_rgba(p, 0.4, 0.06, 0.32, 0.6, 0.98);
-  cairo_pattern_add_color_stop_rgba(p, 1, 0.02, 0.1, 0.22, 1);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_linear(0, surface, 0, bottom));
+  cairo_pattern_add_color_stop_rgba(p.get(), 0, 0.16, 0.6, 0.85, 0.95);
+  cairo_pattern_add_color_stop_rgba(p.get(), 0.4, 0.06, 0.32, 0.6, 0.98);
+  cairo_pattern_add_color_stop_rgba(p.get(), 1, 0.02, 0.1, 0.22, 1);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   Rng rng(8);
   for (int i = 0; i < 40; ++i) {
     const double x = rng.Range(0, kW), y = rng.Range(surface + 6, surface + 70), len = rng.Range(12, 44);
@@ -227,17 +226,17 @@ void Flood(cairo_t* cr, double surface, double bottom) {
   }
 }
 
-cairo_surface_t* StoryPicture() {
-  cairo_surface_t* s = NewSurface(kW, kH);
-  cairo_t* cr = cairo_create(s);
+Surface StoryPicture() {
+  Surface s = NewSurface(kW, kH);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   // Stormy evening sky.
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 420);
-  cairo_pattern_add_color_stop_rgb(sky, 0, 0.06, 0.08, 0.2);
-  cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.16, 0.18, 0.38);
-  cairo_pattern_add_color_stop_rgb(sky, 1, 0.3, 0.26, 0.45);
-  cairo_set_source(cr, sky);
+  const Pattern sky(cairo_pattern_create_linear(0, 0, 0, 420));
+  cairo_pattern_add_color_stop_rgb(sky.get(), 0, 0.06, 0.08, 0.2);
+  cairo_pattern_add_color_stop_rgb(sky.get(), 0.6, 0.16, 0.18, 0.38);
+  cairo_pattern_add_color_stop_rgb(sky.get(), 1, 0.3, 0.26, 0.45);
+  cairo_set_source(cr, sky.get());
   cairo_paint(cr);
-  cairo_pattern_destroy(sky);
   // Clouds, and the town's searchlight throwing the hero's sign onto them.
   for (int i = 0; i < 5; ++i)
     Cloud(cr, -80 + i * 190, 30 + (i % 2) * 36, 230, 66, 50 + i, Hex(0x343C70), Hex(0x20264C),
@@ -252,12 +251,11 @@ cairo_surface_t* StoryPicture() {
   cairo_line_to(cr, signX + 58, signY + 20);
   cairo_line_to(cr, signX - 40, signY - 30);
   cairo_close_path(cr);
-  cairo_pattern_t* beam = cairo_pattern_create_linear(432, 224, signX, signY);
-  cairo_pattern_add_color_stop_rgba(beam, 0, 1, 0.95, 0.7, 0.55);
-  cairo_pattern_add_color_stop_rgba(beam, 1, 1, 0.95, 0.7, 0.12);
-  cairo_set_source(cr, beam);
+  const Pattern beam(cairo_pattern_create_linear(432, 224, signX, signY));
+  cairo_pattern_add_color_stop_rgba(beam.get(), 0, 1, 0.95, 0.7, 0.55);
+  cairo_pattern_add_color_stop_rgba(beam.get(), 1, 1, 0.95, 0.7, 0.12);
+  cairo_set_source(cr, beam.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(beam);
   SoftBlob(cr, signX, signY, 80, 60, {1, 0.95, 0.7, 0.5});
   cairo_new_path(cr);
   EllipsePath(cr, signX, signY, 56, 42, -0.15);
@@ -349,12 +347,10 @@ cairo_surface_t* StoryPicture() {
   // The hero answers the call.
   DrawHero(cr, 150, 440, 1.12, HeroPose::Waving);
   // The bottom 140 px stay calm for the caption lines and the buttons.
-  cairo_pattern_t* calm = VerticalGradient(440, 500, {0.01, 0.03, 0.08, 0}, {0.01, 0.03, 0.08, 0.88});
+  const Pattern calm(VerticalGradient(440, 500, {0.01, 0.03, 0.08, 0}, {0.01, 0.03, 0.08, 0.88}));
   cairo_rectangle(cr, 0, 440, kW, kH - 440);
-  cairo_set_source(cr, calm);
+  cairo_set_source(cr, calm.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(calm);
-  cairo_destroy(cr);
   return s;
 }
 
@@ -394,16 +390,16 @@ void WaterBurst(cairo_t* cr, double x, double y, double r, int drops) {
   cairo_fill(cr);
 }
 
-cairo_surface_t* EndPicture() {
-  cairo_surface_t* s = NewSurface(kW, kH);
-  cairo_t* cr = cairo_create(s);
+Surface EndPicture() {
+  Surface s = NewSurface(kW, kH);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   // A bright morning after the storm.
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 420);
-  cairo_pattern_add_color_stop_rgb(sky, 0, 0.25, 0.6, 0.95);
-  cairo_pattern_add_color_stop_rgb(sky, 1, 0.7, 0.9, 1.0);
-  cairo_set_source(cr, sky);
+  const Pattern sky(cairo_pattern_create_linear(0, 0, 0, 420));
+  cairo_pattern_add_color_stop_rgb(sky.get(), 0, 0.25, 0.6, 0.95);
+  cairo_pattern_add_color_stop_rgb(sky.get(), 1, 0.7, 0.9, 1.0);
+  cairo_set_source(cr, sky.get());
   cairo_paint(cr);
-  cairo_pattern_destroy(sky);
   SoftBlob(cr, 680, 110, 160, 160, {1, 0.95, 0.6, 0.6});
   auto sun = [&](cairo_t* c) { cairo_arc(c, 680, 110, 44, 0, 2 * std::numbers::pi); };
   ToonShape(cr, sun, Hex(0xFFE870), Hex(0xFFC040), 5, 5, 0);
@@ -486,7 +482,6 @@ cairo_surface_t* EndPicture() {
   cairo_fill(cr);
   DrawFrontHero(cr, 400, 540, 3.2, pose);
   Confetti(cr, 90, 13);
-  cairo_destroy(cr);
   return s;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "art/brand_art.h"
 #include "art/level_art.h"
@@ -549,15 +550,14 @@ void SteelBand(cairo_t* cr, const PathFn& band, double ax, double ay, double bx,
   cairo_save(cr);
   cairo_new_path(cr);
   band(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(ax, ay, bx, by);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.38, 0.45, 0.5);
-  cairo_pattern_add_color_stop_rgb(p, 0.25, 0.82, 0.88, 0.92);
-  cairo_pattern_add_color_stop_rgb(p, shineAt, 0.95, 0.98, 1.0);
-  cairo_pattern_add_color_stop_rgb(p, fadeAt, 0.7, 0.77, 0.83);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.36, 0.42, 0.48);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_linear(ax, ay, bx, by));
+  cairo_pattern_add_color_stop_rgb(p.get(), 0, 0.38, 0.45, 0.5);
+  cairo_pattern_add_color_stop_rgb(p.get(), 0.25, 0.82, 0.88, 0.92);
+  cairo_pattern_add_color_stop_rgb(p.get(), shineAt, 0.95, 0.98, 1.0);
+  cairo_pattern_add_color_stop_rgb(p.get(), fadeAt, 0.7, 0.77, 0.83);
+  cairo_pattern_add_color_stop_rgb(p.get(), 1, 0.36, 0.42, 0.48);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   cairo_restore(cr);
   Outline(cr, band, 2);
 }
@@ -597,12 +597,11 @@ void DrawTubeV(cairo_t* cr) {
   cairo_clip(cr);
   cairo_new_path(cr);
   EllipsePath(cr, cx, 80, r * 1.1, 13);
-  cairo_pattern_t* stain = cairo_pattern_create_radial(cx, 81, 2, cx, 80, 14);
-  cairo_pattern_add_color_stop_rgba(stain, 0, 0.25, 0.12, 0.05, 0.7);
-  cairo_pattern_add_color_stop_rgba(stain, 1, 0.25, 0.12, 0.05, 0);
-  cairo_set_source(cr, stain);
+  const Pattern stain(cairo_pattern_create_radial(cx, 81, 2, cx, 80, 14));
+  cairo_pattern_add_color_stop_rgba(stain.get(), 0, 0.25, 0.12, 0.05, 0.7);
+  cairo_pattern_add_color_stop_rgba(stain.get(), 1, 0.25, 0.12, 0.05, 0);
+  cairo_set_source(cr, stain.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(stain);
   // Green patina streaks.
   for (double sx : {cx - 7, cx + 5}) {
     cairo_new_path(cr);
@@ -712,12 +711,11 @@ void DrawTubeH(cairo_t* cr) {
   cairo_clip(cr);
   cairo_new_path(cr);
   EllipsePath(cr, 48, cy + 6, 16, 10);
-  cairo_pattern_t* stain = cairo_pattern_create_radial(48, cy + 8, 2, 48, cy + 6, 16);
-  cairo_pattern_add_color_stop_rgba(stain, 0, 0.25, 0.12, 0.05, 0.7);
-  cairo_pattern_add_color_stop_rgba(stain, 1, 0.25, 0.12, 0.05, 0);
-  cairo_set_source(cr, stain);
+  const Pattern stain(cairo_pattern_create_radial(48, cy + 8, 2, 48, cy + 6, 16));
+  cairo_pattern_add_color_stop_rgba(stain.get(), 0, 0.25, 0.12, 0.05, 0.7);
+  cairo_pattern_add_color_stop_rgba(stain.get(), 1, 0.25, 0.12, 0.05, 0);
+  cairo_set_source(cr, stain.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(stain);
   cairo_restore(cr);
   cairo_new_path(cr);
   cairo_move_to(cr, 38, cy + 7);
@@ -817,19 +815,19 @@ void DrawLevelTileArt(ArtBook& book) {
   for (int theme = 1; theme <= 4; ++theme) {
     const TileStyle style = StyleOf(theme);
     for (const Kind& k : slabs) {
-      cairo_surface_t* s = NewSurface(kGrid, kSlab);
-      cairo_t* cr = cairo_create(s);
+      Surface s = NewSurface(kGrid, kSlab);
+      const Context context(cairo_create(s.get()));
+      cairo_t* cr = context.get();
       DrawSlab(cr, k.kind, style, kGrid, kSlab, 0);
-      cairo_destroy(cr);
       const std::string name = std::to_string(theme) + "_" + k.suffix;
-      AddLevelPicture(book, name.c_str(), "gdata", s);
+      AddLevelPicture(book, name.c_str(), "gdata", std::move(s));
     }
-    cairo_surface_t* s = NewSurface(kGrid, kGrid);
-    cairo_t* cr = cairo_create(s);
+    Surface s = NewSurface(kGrid, kGrid);
+    const Context context(cairo_create(s.get()));
+    cairo_t* cr = context.get();
     DrawBlock(cr, style, kGrid);
-    cairo_destroy(cr);
     const std::string name = std::to_string(theme) + "_block";
-    AddLevelPicture(book, name.c_str(), "gdata", s);
+    AddLevelPicture(book, name.c_str(), "gdata", std::move(s));
   }
 
   // Spring1: 6 patterns of 40 x 40. Pattern 0 is the spring at rest (a spring

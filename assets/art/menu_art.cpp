@@ -16,43 +16,43 @@
 namespace art {
 
 namespace {
-void AddPicture(ArtBook& book, const char* name, const char* archive, cairo_surface_t* s,
+void AddPicture(ArtBook& book, const char* name, const char* archive, Surface s,
                 int pw = 0, int ph = 0, int count = 1) {
-  cairo_surface_flush(s);
-  book.Add(Picture{name, archive, pw, ph, count, s});
+  cairo_surface_flush(s.get());
+  book.Add(Picture{name, archive, pw, ph, count, std::move(s)});
 }
 
 // The opening screen draws "logo" with its corner at (250, 250): 300 x 100
 // sits centred. The big composition stays for larger uses.
-cairo_surface_t* Logo() {
-  cairo_surface_t* s = NewSurface(300, 100);
-  cairo_t* cr = cairo_create(s);
+Surface Logo() {
+  Surface s = NewSurface(300, 100);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   DrawLogoBanner(cr, 0, 0);
-  cairo_destroy(cr);
   return s;
 }
-cairo_surface_t* LogoBig() {
-  cairo_surface_t* s = NewSurface(520, 300);
-  cairo_t* cr = cairo_create(s);
+Surface LogoBig() {
+  Surface s = NewSurface(520, 300);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   DrawLogo(cr, 0, 0, 1.0);
-  cairo_destroy(cr);
   return s;
 }
 // Idle, then glowing under the mouse.
-cairo_surface_t* Badge() {
-  cairo_surface_t* s = NewSheet(112, 112, 2);
-  cairo_t* cr = cairo_create(s);
+Surface Badge() {
+  Surface s = NewSheet(112, 112, 2);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   DrawBadge(cr, 0, 0);
   DrawBadge(cr, 112, 0, true);
-  cairo_destroy(cr);
   return s;
 }
 
-cairo_surface_t* LevelMap() {
-  cairo_surface_t* s = NewSurface(800, 600);
-  cairo_t* cr = cairo_create(s);
+Surface LevelMap() {
+  Surface s = NewSurface(800, 600);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   DrawLevelMap(cr);
-  cairo_destroy(cr);
   return s;
 }
 
@@ -68,13 +68,13 @@ constexpr DialogSize kDialogSizes[] = {
     {400, 360, true},  {400, 420, true}, {400, 452, true},  {412, 478, false}, {360, 150, false},
     {360, 220, true},  {360, 270, true}, {360, 280, true},  {540, 250, true},  {760, 78, false},
 };
-cairo_surface_t* Back() {
-  cairo_surface_t* s = NewSurface(800, 600);
-  cairo_t* cr = cairo_create(s);
+Surface Back() {
+  Surface s = NewSurface(800, 600);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   BackdropOptions o;
   o.seed = 3;
   DrawSewerBackdrop(cr, 800, 600, o);
-  cairo_destroy(cr);
   return s;
 }
 void PressureDial(cairo_t* cr, double cx, double cy, double r) {
@@ -172,31 +172,31 @@ void Ledge(cairo_t* cr, double x0, double x1, double top) {
     WaterDrop(cr, x1 + 6 + i * 7, 552 - (i % 2) * 9 - i * 2, 3 + (i % 3), 0.5 + i * 0.2, 2);
 }
 
-cairo_surface_t* Title() {
-  cairo_surface_t* s = NewSurface(800, 600);
-  cairo_t* cr = cairo_create(s);
+Surface Title() {
+  Surface s = NewSurface(800, 600);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   TitleBanner(cr);
   Ledge(cr, -10, 292, 564);
   DrawHero(cr, 126, 572, 1.56, HeroPose::Aiming);
   // Buttons and dialogs own the right side below the banner: fade out any glow
   // that strays there.
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-  cairo_pattern_t* fade = cairo_pattern_create_linear(362, 0, 381, 0);
-  cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0);
-  cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 1);
-  cairo_set_source(cr, fade);
+  const Pattern fade(cairo_pattern_create_linear(362, 0, 381, 0));
+  cairo_pattern_add_color_stop_rgba(fade.get(), 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(fade.get(), 1, 0, 0, 0, 1);
+  cairo_set_source(cr, fade.get());
   cairo_rectangle(cr, 362, 120, 438, 480);
   cairo_fill(cr);
-  cairo_pattern_destroy(fade);
-  cairo_destroy(cr);
   return s;
 }
 // The pointer is a water drop whose tip is the hot spot (5, 7). Over its eight
 // frames a glint runs round the drop and the water inside sloshes.
-cairo_surface_t* Cursor() {
+Surface Cursor() {
   int columns = 1;
-  cairo_surface_t* s = NewSheet(32, 32, 8, &columns);
-  cairo_t* cr = cairo_create(s);
+  Surface s = NewSheet(32, 32, 8, &columns);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   const double r = 8.2, tip = 2.0, lean = -0.5;
   for (int f = 0; f < 8; ++f) {
     const double ox = (f % columns) * 32, oy = (f / columns) * 32;
@@ -252,7 +252,6 @@ cairo_surface_t* Cursor() {
     cairo_fill(cr);
     cairo_restore(cr);
   }
-  cairo_destroy(cr);
   return s;
 }
 }  // namespace
@@ -275,7 +274,7 @@ void DrawMenuArt(ArtBook& book) {
   AddPicture(book, "button_pm", "data", PlusMinusSheet(48), 48, 48, 8);
   AddPicture(book, "onoff", "data", OnOffSheet(96, 44), 96, 44, 2);
   AddPicture(book, "tab", "data", TabSheet(124, 42), 124, 42, 2);
-  AddPicture(book, "mapbutton", "data", MapButtonSheet(40), 40, 40, 3);
+  AddPicture(book, "mapbutton", "data", MapButtonSheet(40), 40, 40, 4);
   AddPicture(book, "keycap", "data", KeyCapPicture(150, 44));
   AddPicture(book, "levelmap", "data1", LevelMap());
   AddPicture(book, "plate", "data", PlatePicture(300, 48));
@@ -283,9 +282,9 @@ void DrawMenuArt(ArtBook& book) {
   AddPicture(book, "button_mid", "data", ButtonSheet(150, 50), 150, 50, 4);
   for (const auto& [w, h, ruled] : kDialogSizes) {
     const std::string name = "dialog_" + std::to_string(w) + "x" + std::to_string(h);
-    cairo_surface_t* s = DialogPicture(w, h, ruled ? 58 : 0);
-    cairo_surface_flush(s);
-    book.Add(Picture{name, "data", 0, 0, 1, s});
+    Surface s = DialogPicture(w, h, ruled ? 58 : 0);
+    cairo_surface_flush(s.get());
+    book.Add(Picture{name, "data", 0, 0, 1, std::move(s)});
   }
 }
 

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "art/art.h"
 #include "art/draw_kit.h"
@@ -480,12 +481,11 @@ void Snail(cairo_t* cr, const Pose& p, double ow) {
     cairo_save(cr);
     cairo_new_path(cr);
     RoundedRect(cr, -25, -1.2, 27, 4, 2);
-    cairo_pattern_t* g = cairo_pattern_create_linear(-25, 0, 2, 0);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.75, 0.95, 0.7, 0);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.8, 1, 0.75, 0.75);
-    cairo_set_source(cr, g);
+    const Pattern g(cairo_pattern_create_linear(-25, 0, 2, 0));
+    cairo_pattern_add_color_stop_rgba(g.get(), 0, 0.75, 0.95, 0.7, 0);
+    cairo_pattern_add_color_stop_rgba(g.get(), 1, 0.8, 1, 0.75, 0.75);
+    cairo_set_source(cr, g.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
     cairo_rectangle(cr, -14, -0.6, 12, 0.9);
     cairo_fill(cr);
@@ -944,13 +944,13 @@ void DrawMonsterArt(ArtBook& book) {
     const std::string base = "e" + std::to_string(kind);
     for (MonsterAnim a : anims) {
       const int n = MonsterPatternCount(kind, a);
-      cairo_surface_t* s = PaintSheet(kCell, kCell, n, [&](cairo_t* cr, int f) {
+      Surface s = PaintSheet(kCell, kCell, n, [&](cairo_t* cr, int f) {
         DrawMonsterPose(cr, kind, a, f, kCell / 2.0, MonsterFeetRow(kind), 1.0);
       });
-      AddLevelPicture(book, (base + AnimSuffix(a)).c_str(), "gdata", s, kCell, kCell, n);
+      AddLevelPicture(book, (base + AnimSuffix(a)).c_str(), "gdata", std::move(s), kCell, kCell, n);
     }
-    cairo_surface_t* shot = PaintSheet(kShotW, kShotH, 1, [&](cairo_t* cr, int) { DrawMonsterShot(cr, kind, 0, 0, 1.0); });
-    AddLevelPicture(book, (base + "_shot").c_str(), "gdata", shot, kShotW, kShotH, 1);
+    Surface shot = PaintSheet(kShotW, kShotH, 1, [&](cairo_t* cr, int) { DrawMonsterShot(cr, kind, 0, 0, 1.0); });
+    AddLevelPicture(book, (base + "_shot").c_str(), "gdata", std::move(shot), kShotW, kShotH, 1);
   }
 }
 

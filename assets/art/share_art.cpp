@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "art/art.h"
@@ -51,13 +52,12 @@ void CountdownBubble(cairo_t* cr, double cx, double cy, double r) {
             {0.2, 0.75, 1.0, 0.45}, 10, 2);
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(p, 0, 0.35, 0.8, 1.0, 0.35);
-  cairo_pattern_add_color_stop_rgba(p, 0.8, 0.05, 0.3, 0.6, 0.55);
-  cairo_pattern_add_color_stop_rgba(p, 1, 0.5, 0.9, 1.0, 0.75);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r));
+  cairo_pattern_add_color_stop_rgba(p.get(), 0, 0.35, 0.8, 1.0, 0.35);
+  cairo_pattern_add_color_stop_rgba(p.get(), 0.8, 0.05, 0.3, 0.6, 0.55);
+  cairo_pattern_add_color_stop_rgba(p.get(), 1, 0.5, 0.9, 1.0, 0.75);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   Outline(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * std::numbers::pi); }, 2.5);
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r - 3, 0, 2 * std::numbers::pi);
@@ -68,9 +68,10 @@ void CountdownBubble(cairo_t* cr, double cx, double cy, double r) {
   Highlight(cr, cx + r * 0.55, cy + r * 0.45, r * 0.07, r * 0.07, 0, 0.7);
 }
 
-cairo_surface_t* ShareBack() {
-  cairo_surface_t* s = NewSurface(800, 600);
-  cairo_t* cr = cairo_create(s);
+Surface ShareBack() {
+  Surface s = NewSurface(800, 600);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   BackdropOptions o;
   o.seed = 12;
   o.waterY = 566;
@@ -80,12 +81,11 @@ cairo_surface_t* ShareBack() {
   DrawSewerBackdrop(cr, 800, 600, o);
 
   // A warm light from above: this is the happy end.
-  cairo_pattern_t* light = cairo_pattern_create_radial(400, 150, 20, 400, 170, 420);
-  cairo_pattern_add_color_stop_rgba(light, 0, 0.45, 0.85, 1.0, 0.35);
-  cairo_pattern_add_color_stop_rgba(light, 1, 0.45, 0.85, 1.0, 0);
-  cairo_set_source(cr, light);
+  const Pattern light(cairo_pattern_create_radial(400, 150, 20, 400, 170, 420));
+  cairo_pattern_add_color_stop_rgba(light.get(), 0, 0.45, 0.85, 1.0, 0.35);
+  cairo_pattern_add_color_stop_rgba(light.get(), 1, 0.45, 0.85, 1.0, 0);
+  cairo_set_source(cr, light.get());
   cairo_paint(cr);
-  cairo_pattern_destroy(light);
 
   // Lettering.
   WordStyle small;
@@ -172,26 +172,26 @@ cairo_surface_t* ShareBack() {
   WaterDrop(cr, 562, 556, 4.5, -0.6, 2);
   WaterDrop(cr, 714, 552, 4, 0.7, 2);
   WaterDrop(cr, 728, 568, 3, 0.9, 2);
-  cairo_destroy(cr);
   return s;
 }
 
 // The count-down's bubble is a picture of its own (wdata/share_countdown.png):
 // the screen shows it only while counting.
-cairo_surface_t* CountdownPicture() {
+Surface CountdownPicture() {
   constexpr int kSide = 112;
-  cairo_surface_t* s = NewSurface(kSide, kSide);
-  cairo_t* cr = cairo_create(s);
+  Surface s = NewSurface(kSide, kSide);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   CountdownBubble(cr, kSide / 2.0, kSide / 2.0, 40);
-  cairo_destroy(cr);
   return s;
 }
 
 // The captions are in the face and colours of every other button of the game
 // (the body face, white to pale blue), not the display lettering.
-cairo_surface_t* Lettered(int w, int h, ButtonState state, const char* caption, double size) {
-  cairo_surface_t* s = NewSurface(w, h);
-  cairo_t* cr = cairo_create(s);
+Surface Lettered(int w, int h, ButtonState state, const char* caption, double size) {
+  Surface s = NewSurface(w, h);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   DrawButtonFace(cr, 0, 0, w, h, state);
   cairo_select_font_face(cr, "Open Sans Semibold", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
@@ -202,20 +202,18 @@ cairo_surface_t* Lettered(int w, int h, ButtonState state, const char* caption, 
   const double x = (w - te.x_advance) / 2, top = (h - (fe.ascent + fe.descent)) / 2;
   cairo_move_to(cr, x, top + fe.ascent);
   cairo_text_path(cr, caption);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, top + fe.ascent + fe.descent);
+  const Pattern p(cairo_pattern_create_linear(0, top, 0, top + fe.ascent + fe.descent));
   const bool off = state == ButtonState::Disabled;
-  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, off ? 0.5 : 1);
-  cairo_pattern_add_color_stop_rgba(p, 1, 0xA8 / 255.0, 0xEC / 255.0, 1, off ? 0.5 : 1);
-  cairo_set_source(cr, p);
+  cairo_pattern_add_color_stop_rgba(p.get(), 0, 1, 1, 1, off ? 0.5 : 1);
+  cairo_pattern_add_color_stop_rgba(p.get(), 1, 0xA8 / 255.0, 0xEC / 255.0, 1, off ? 0.5 : 1);
+  cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
-  cairo_destroy(cr);
   return s;
 }
 
-void Add(ArtBook& book, const char* name, cairo_surface_t* s) {
-  cairo_surface_flush(s);
-  book.Add(Picture{name, "wdata", 0, 0, 1, s});
+void Add(ArtBook& book, const char* name, Surface s) {
+  cairo_surface_flush(s.get());
+  book.Add(Picture{name, "wdata", 0, 0, 1, std::move(s)});
 }
 }  // namespace
 

@@ -52,10 +52,11 @@ Face FaceFor(ButtonState state) {
 
 // Draws each of `count` cells of a pattern sheet, clipped to its box at (ox, oy).
 using CellFn = std::function<void(cairo_t*, int i, double ox, double oy)>;
-cairo_surface_t* CellSheet(int w, int h, int count, const CellFn& cell) {
+Surface CellSheet(int w, int h, int count, const CellFn& cell) {
   int columns = 1;
-  cairo_surface_t* s = NewSheet(w, h, count, &columns);
-  cairo_t* cr = cairo_create(s);
+  Surface s = NewSheet(w, h, count, &columns);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   for (int i = 0; i < count; ++i) {
     const double ox = (i % columns) * w, oy = (i / columns) * h;
     cairo_save(cr);
@@ -64,7 +65,6 @@ cairo_surface_t* CellSheet(int w, int h, int count, const CellFn& cell) {
     cell(cr, i, ox, oy);
     cairo_restore(cr);
   }
-  cairo_destroy(cr);
   return s;
 }
 
@@ -73,13 +73,12 @@ constexpr ButtonState kStates[] = {ButtonState::Idle, ButtonState::Hover, Button
 
 // Tube water for gauges and switches: pale at the top, light by `lightAt`, deep at the bottom.
 void SetTubeWater(cairo_t* cr, double top, double bottom, double lightAt) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, bottom);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.62, 0.92, 1.0);
-  cairo_pattern_add_color_stop_rgb(p, lightAt, pal::kWaterLight.r, pal::kWaterLight.g,
+  const Pattern p(cairo_pattern_create_linear(0, top, 0, bottom));
+  cairo_pattern_add_color_stop_rgb(p.get(), 0, 0.62, 0.92, 1.0);
+  cairo_pattern_add_color_stop_rgb(p.get(), lightAt, pal::kWaterLight.r, pal::kWaterLight.g,
                                    pal::kWaterLight.b);
-  cairo_pattern_add_color_stop_rgb(p, 1, pal::kWaterDeep.r, pal::kWaterDeep.g, pal::kWaterDeep.b);
-  cairo_set_source(cr, p);
-  cairo_pattern_destroy(p);
+  cairo_pattern_add_color_stop_rgb(p.get(), 1, pal::kWaterDeep.r, pal::kWaterDeep.g, pal::kWaterDeep.b);
+  cairo_set_source(cr, p.get());
 }
 
 // Inside a tube's clip: a sunk-in shadow along its top and a strip of glass shine,
@@ -105,13 +104,12 @@ void WaterFace(cairo_t* cr, const PathFn& shape, double x0, double y0, double x1
   cairo_save(cr);
   cairo_new_path(cr);
   shape(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-  cairo_pattern_add_color_stop_rgb(p, 0, f.top.r, f.top.g, f.top.b);
-  cairo_pattern_add_color_stop_rgb(p, 0.45, f.mid.r, f.mid.g, f.mid.b);
-  cairo_pattern_add_color_stop_rgb(p, 1, f.bottom.r, f.bottom.g, f.bottom.b);
-  cairo_set_source(cr, p);
+  const Pattern p(cairo_pattern_create_linear(0, y0, 0, y1));
+  cairo_pattern_add_color_stop_rgb(p.get(), 0, f.top.r, f.top.g, f.top.b);
+  cairo_pattern_add_color_stop_rgb(p.get(), 0.45, f.mid.r, f.mid.g, f.mid.b);
+  cairo_pattern_add_color_stop_rgb(p.get(), 1, f.bottom.r, f.bottom.g, f.bottom.b);
+  cairo_set_source(cr, p.get());
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   cairo_clip(cr);
 
   // A low wave of deeper water with a thin foam crest, below where captions sit.
@@ -135,11 +133,10 @@ void WaterFace(cairo_t* cr, const PathFn& shape, double x0, double y0, double x1
   // Gloss over the upper part.
   cairo_new_path(cr);
   RoundedRect(cr, x0 + h * 0.16, y0 + h * 0.07, w - h * 0.32, h * 0.36, h * 0.18);
-  cairo_pattern_t* g = VerticalGradient(y0 + h * 0.07, y0 + h * 0.43, {1, 1, 1, f.gloss},
-                                        {1, 1, 1, f.gloss * 0.08});
-  cairo_set_source(cr, g);
+  const Pattern g(VerticalGradient(y0 + h * 0.07, y0 + h * 0.43, {1, 1, 1, f.gloss},
+                                   {1, 1, 1, f.gloss * 0.08}));
+  cairo_set_source(cr, g.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   if (state == ButtonState::Down) {
     // Pressed in: the top edge falls into shadow.
     ShiftedStroke(cr, shape, 0, 3, 5, {0, 0.05, 0.15, 0.35});
@@ -159,23 +156,13 @@ void DrawButtonFace(cairo_t* cr, double x, double y, double w, double h, ButtonS
   WaterFace(cr, shape, bx, by, bx + bw, by + bh, state, true);
 }
 
-void DrawLetteredButton(cairo_t* cr, double x, double y, double w, double h, ButtonState state,
-                        const char* caption, double size) {
-  DrawButtonFace(cr, x, y, w, h, state);
-  const double down = state == ButtonState::Down ? 2 : 0;
-  const double baseline = y + 3 + down + (h - 10) / 2 + size * 0.36;
-  Color fill = state == ButtonState::Disabled ? Hex(0xA9B4BF) : pal::kWhite;
-  Color ink = state == ButtonState::Disabled ? Hex(0x1A2330) : Hex(0x06284D);
-  OutlinedText(cr, caption, x + w / 2, baseline, size, fill, 2.6, ink, 2);
-}
-
-cairo_surface_t* ButtonSheet(int w, int h) {
+Surface ButtonSheet(int w, int h) {
   return CellSheet(w, h, 4, [&](cairo_t* cr, int i, double ox, double oy) {
     DrawButtonFace(cr, ox, oy, w, h, kStates[i]);
   });
 }
 
-cairo_surface_t* CheckBoxSheet(int size, bool hover) {
+Surface CheckBoxSheet(int size, bool hover) {
   return CellSheet(size, size, hover ? 4 : 2, [&](cairo_t* cr, int i, double ox, double oy) {
     const double k = size / 32.0;
     const bool checked = i % 2 == 1, lit = i >= 2;
@@ -214,10 +201,9 @@ cairo_surface_t* CheckBoxSheet(int size, bool hover) {
       cairo_new_path(cr);
       tick(cr);
       cairo_set_line_width(cr, 5 * k);
-      cairo_pattern_t* p = VerticalGradient(oy + 5 * k, oy + 24 * k, Hex(0xE8FBFF), pal::kWaterLight);
-      cairo_set_source(cr, p);
+      const Pattern p(VerticalGradient(oy + 5 * k, oy + 24 * k, Hex(0xE8FBFF), pal::kWaterLight));
+      cairo_set_source(cr, p.get());
       cairo_stroke(cr);
-      cairo_pattern_destroy(p);
       StrokeLine(cr, ox + 17 * k, oy + 16.5 * k, ox + 25 * k, oy + 6 * k, 1.6 * k,
                  {1, 1, 1, 0.95});
       cairo_restore(cr);
@@ -225,7 +211,7 @@ cairo_surface_t* CheckBoxSheet(int size, bool hover) {
   });
 }
 
-cairo_surface_t* GaugeSheet(int w, int h) {
+Surface GaugeSheet(int w, int h) {
   return CellSheet(w, h, 2, [&](cairo_t* cr, int i, double ox, double oy) {
     const double tx = ox + 2, ty = oy + 3, tw = w - 4, th = h - 6;
     auto track = [&](cairo_t* c) { RoundedRect(c, tx, ty, tw, th, th / 2); };
@@ -277,11 +263,10 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, double
     const double wy = y + h - std::min(34.0, h * 0.14);
     cairo_new_path(cr);
     WaterBodyPath(cr, x, x + w, wy, y + h + 4, 2.5, 90, 0.7);
-    cairo_pattern_t* p = VerticalGradient(wy - 3, y + h, {0.15, 0.6, 0.85, 0.32},
-                                          {0.05, 0.3, 0.6, 0.45});
-    cairo_set_source(cr, p);
+    const Pattern p(VerticalGradient(wy - 3, y + h, {0.15, 0.6, 0.85, 0.32},
+                                     {0.05, 0.3, 0.6, 0.45}));
+    cairo_set_source(cr, p.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     cairo_new_path(cr);
     WaterCrestPath(cr, x, x + w, wy, 2.5, 90, 0.7);
     cairo_set_line_width(cr, 1.5);
@@ -295,11 +280,10 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, double
   // Soft shine over the upper part.
   cairo_new_path(cr);
   cairo_rectangle(cr, x, y, w, std::min(h * 0.45, 90.0));
-  cairo_pattern_t* gloss = VerticalGradient(y, y + std::min(h * 0.45, 90.0), {0.6, 0.9, 1, 0.10},
-                                            {0.6, 0.9, 1, 0});
-  cairo_set_source(cr, gloss);
+  const Pattern gloss(VerticalGradient(y, y + std::min(h * 0.45, 90.0), {0.6, 0.9, 1, 0.10},
+                                       {0.6, 0.9, 1, 0}));
+  cairo_set_source(cr, gloss.get());
   cairo_fill(cr);
-  cairo_pattern_destroy(gloss);
   // Shadow just inside the top edge makes the field look sunk in.
   ShiftedStroke(cr, shape, 0, 3, 5, {0, 0.02, 0.05, 0.35});
   cairo_restore(cr);
@@ -308,11 +292,10 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, double
   cairo_save(cr);
   cairo_new_path(cr);
   RoundedRect(cr, x + 2.2, y + 2.2, w - 4.4, h - 4.4, std::max(1.0, r - 2.2));
-  cairo_pattern_t* edge = VerticalGradient(y, y + h, {0.62, 0.92, 1, 0.9}, {0.25, 0.65, 0.9, 0.55});
-  cairo_set_source(cr, edge);
+  const Pattern edge(VerticalGradient(y, y + h, {0.62, 0.92, 1, 0.9}, {0.25, 0.65, 0.9, 0.55}));
+  cairo_set_source(cr, edge.get());
   cairo_set_line_width(cr, 1.6);
   cairo_stroke(cr);
-  cairo_pattern_destroy(edge);
   cairo_restore(cr);
   if (rivets) {
     const double in = r * 0.62;
@@ -327,25 +310,26 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, double
 }
 }  // namespace
 
-cairo_surface_t* EditBoxPicture(int w, int h) {
-  cairo_surface_t* s = NewSurface(w, h);
-  cairo_t* cr = cairo_create(s);
+Surface EditBoxPicture(int w, int h) {
+  Surface s = NewSurface(w, h);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   Panel(cr, 2, 2, w - 4, h - 4, 10, 0.88, false, false);
-  cairo_destroy(cr);
   return s;
 }
 
-cairo_surface_t* ListBoxPicture(int w, int h) {
-  cairo_surface_t* s = NewSurface(w, h);
-  cairo_t* cr = cairo_create(s);
+Surface ListBoxPicture(int w, int h) {
+  Surface s = NewSurface(w, h);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   Panel(cr, 2, 2, w - 4, h - 4, 12, 0.86, true, false);
-  cairo_destroy(cr);
   return s;
 }
 
-cairo_surface_t* DialogPicture(int w, int h, double titleLine) {
-  cairo_surface_t* s = NewSurface(w, h);
-  cairo_t* cr = cairo_create(s);
+Surface DialogPicture(int w, int h, double titleLine) {
+  Surface s = NewSurface(w, h);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   // A soft glow around the panel so it floats over the wall.
   SoftShape(cr, [&](cairo_t* c) { RoundedRect(c, 6, 6, w - 12, h - 12, 20); },
             {0.2, 0.7, 1.0, 0.45}, 5, 1);
@@ -354,23 +338,21 @@ cairo_surface_t* DialogPicture(int w, int h, double titleLine) {
     // Dark groove with a lit lower lip, fading out towards the rivets.
     const double x0 = 34, x1 = w - 34;
     for (int k = 0; k < 2; ++k) {
-      cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
+      const Pattern p(cairo_pattern_create_linear(x0, 0, x1, 0));
       const double a = k == 0 ? 0.55 : 0.4;
       const Color c = k == 0 ? Color{0, 0.03, 0.07, 1} : Color{0.55, 0.88, 1, 1};
-      cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0);
-      cairo_pattern_add_color_stop_rgba(p, 0.2, c.r, c.g, c.b, a);
-      cairo_pattern_add_color_stop_rgba(p, 0.8, c.r, c.g, c.b, a);
-      cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+      cairo_pattern_add_color_stop_rgba(p.get(), 0, c.r, c.g, c.b, 0);
+      cairo_pattern_add_color_stop_rgba(p.get(), 0.2, c.r, c.g, c.b, a);
+      cairo_pattern_add_color_stop_rgba(p.get(), 0.8, c.r, c.g, c.b, a);
+      cairo_pattern_add_color_stop_rgba(p.get(), 1, c.r, c.g, c.b, 0);
       cairo_new_path(cr);
       cairo_move_to(cr, x0, titleLine + k * 1.5);
       cairo_line_to(cr, x1, titleLine + k * 1.5);
       cairo_set_line_width(cr, 1.5);
-      cairo_set_source(cr, p);
+      cairo_set_source(cr, p.get());
       cairo_stroke(cr);
-      cairo_pattern_destroy(p);
     }
   }
-  cairo_destroy(cr);
   return s;
 }
 
@@ -379,7 +361,7 @@ namespace {
 // `sign` builds the sign's path for pattern i around (cx, cy), radius r.
 using SignFn = void (*)(cairo_t*, int i, double cx, double cy, double r);
 
-cairo_surface_t* RoundSignSheet(int size, int count, SignFn sign) {
+Surface RoundSignSheet(int size, int count, SignFn sign) {
   return CellSheet(size, size, count, [&](cairo_t* cr, int i, double ox, double oy) {
     const ButtonState st = kStates[i % 4];
     const double down = st == ButtonState::Down ? 2 : 0;
@@ -422,10 +404,10 @@ void ArrowSign(cairo_t* c, int i, double cx, double cy, double r) {
 void PillPath(cairo_t* c, double x, double y, double w, double h) { RoundedRect(c, x, y, w, h, h / 2); }
 }  // namespace
 
-cairo_surface_t* PlusMinusSheet(int size) { return RoundSignSheet(size, 8, PlusMinusSign); }
-cairo_surface_t* ArrowButtonSheet(int size) { return RoundSignSheet(size, 8, ArrowSign); }
+Surface PlusMinusSheet(int size) { return RoundSignSheet(size, 8, PlusMinusSign); }
+Surface ArrowButtonSheet(int size) { return RoundSignSheet(size, 8, ArrowSign); }
 
-cairo_surface_t* OnOffSheet(int w, int h) {
+Surface OnOffSheet(int w, int h) {
   return CellSheet(w, h, 2, [&](cairo_t* cr, int i, double ox, double oy) {
     const bool on = i == 0;
     const double tx = ox + 4, ty = oy + 4, tw = w - 8, th = h - 11;
@@ -482,7 +464,7 @@ cairo_surface_t* OnOffSheet(int w, int h) {
   });
 }
 
-cairo_surface_t* TabSheet(int w, int h) {
+Surface TabSheet(int w, int h) {
   return CellSheet(w, h, 2, [&](cairo_t* cr, int i, double ox, double oy) {
     const bool chosen = i == 1;
     // The chosen tab stands taller; both run down into the table's edge.
@@ -522,20 +504,26 @@ cairo_surface_t* TabSheet(int w, int h) {
   });
 }
 
-cairo_surface_t* MapButtonSheet(int size) {
+Surface MapButtonSheet(int size) {
   const Metal steel = {Hex(0xC9D6DE), Hex(0x6F8290), Hex(0xFFFFFF)};
-  return CellSheet(size, size, 3, [&](cairo_t* cr, int i, double ox, double oy) {
+  const Metal copper = CopperMetal();
+  // Patterns: 0 open, 1 open under the mouse, 2 locked, 3 the level chosen now.
+  return CellSheet(size, size, 4, [&](cairo_t* cr, int i, double ox, double oy) {
     const double cx = ox + size / 2.0, cy = oy + size / 2.0 - 1;
     const double rr = size * 0.45, r = size * 0.33;
-    // A steel collar round a hatch of water; the current (or locked) one is sunk in.
+    // A steel collar round a hatch of water; a locked one is sunk in and dark,
+    // the chosen one has a copper collar glowing warm.
+    const bool chosen = i == 3;
+    const Metal& collar = chosen ? copper : steel;
     auto ring = [&](cairo_t* c) {
       cairo_new_sub_path(c);
       cairo_arc(c, cx, cy, rr, 0, 2 * std::numbers::pi);
     };
     DropShadow(cr, ring, 2, 0.5);
     if (i == 1) SoftShape(cr, ring, {0.45, 0.9, 1.0, 0.95}, 4, 1);
-    ToonShapeGradient(cr, ring, cy - rr, cy + rr, Lighter(steel.light, 0.2), steel.light,
-                      steel.dark, 0, rr * 0.12, 2.2);
+    if (chosen) SoftShape(cr, ring, {1.0, 0.78, 0.35, 0.95}, 4, 1);
+    ToonShapeGradient(cr, ring, cy - rr, cy + rr, Lighter(collar.light, 0.2), collar.light,
+                      collar.dark, 0, rr * 0.12, 2.2);
     for (int b = 0; b < 4; ++b) {
       const double a = std::numbers::pi / 4 + b * std::numbers::pi / 2;
       const double bx = cx + std::cos(a) * (rr + r) / 2, by = cy + std::sin(a) * (rr + r) / 2;
@@ -544,7 +532,7 @@ cairo_surface_t* MapButtonSheet(int size) {
       SetColor(cr, Hex(0x3C4C58));
       cairo_fill(cr);
     }
-    const ButtonState st = i == 0 ? ButtonState::Idle : i == 1 ? ButtonState::Hover : ButtonState::Down;
+    const ButtonState st = i == 1 ? ButtonState::Hover : ButtonState::Idle;
     const double sunk = i == 2 ? 1.2 : 0;
     auto face = [&](cairo_t* c) {
       cairo_new_sub_path(c);
@@ -566,9 +554,10 @@ cairo_surface_t* MapButtonSheet(int size) {
   });
 }
 
-cairo_surface_t* KeyCapPicture(int w, int h) {
-  cairo_surface_t* s = NewSurface(w, h);
-  cairo_t* cr = cairo_create(s);
+Surface KeyCapPicture(int w, int h) {
+  Surface s = NewSurface(w, h);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   const double x = 3, y = 3, bw = w - 6, bh = h - 7;
   auto base = [&](cairo_t* c) { RoundedRect(c, x, y, bw, bh, 9); };
   auto top = [&](cairo_t* c) { RoundedRect(c, x + 5, y + 2.5, bw - 10, bh - 10, 7); };
@@ -594,15 +583,14 @@ cairo_surface_t* KeyCapPicture(int w, int h) {
   cairo_set_line_width(cr, 1.5);
   cairo_set_source_rgba(cr, 0.55, 0.85, 1, 0.55);
   cairo_stroke(cr);
-  cairo_destroy(cr);
   return s;
 }
 
-cairo_surface_t* PlatePicture(int w, int h) {
-  cairo_surface_t* s = NewSurface(w, h);
-  cairo_t* cr = cairo_create(s);
+Surface PlatePicture(int w, int h) {
+  Surface s = NewSurface(w, h);
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   Panel(cr, 2, 2, w - 4, h - 4, std::min(14.0, h * 0.3), 0.9, false, false);
-  cairo_destroy(cr);
   return s;
 }
 

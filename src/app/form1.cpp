@@ -8,9 +8,11 @@
 #include <stdexcept>
 
 #include "platform/core/game_folders.h"
+#include "platform/core/keys.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
+#include "screens/help_text.h"
 #include "screens/screen_set.h"
 #include "screens/screens.h"
 
@@ -93,6 +95,7 @@ bool TForm1::FormCreate(const StartOptions& options) {
   screens::RegisterScreens(menu_, *this);
   // A transition start puts out every menu sparkle.
   menu_.OnFadeStart = [this] { screens::StopSparkles(effects_.get()); };
+  menu_.OnEntered = [](screens::TScreen& screen) { screen.FocusFirst(); };
   // 5. Sound: silent when there is no device.
   if (!options.headless) sound_.Init();
   bank_.SoundCount = 0;
@@ -205,6 +208,10 @@ void TForm1::TimerTimer() {
       const TSparkleRow& row = screen ? screen->Sparkles() : kSparklesNone;
       screens::SpawnSparkle(effects_.get(), "shine" + std::to_string(n + 1) + ".pss", row[k]);
     }
+    // Arrows held on a pad repeat as the keyboard's do.
+    std::vector<plat::InputEvent> repeats;
+    pads_.Tick(plat::TickCount(), repeats);
+    for (const auto& e : repeats) HandleEvent(e);
     // 4-5. The transition, then the screen's own update, then the picture.
     menu_.FadePos += menu_.FadeDir * FrameTime;
     menu_.UpdateState(CurrentState);
@@ -228,8 +235,41 @@ void TForm1::Timer1Timer() {
   if (screens::TScreen* screen = menu_.Current()) screen->SlowTick();
 }
 
+screens::PadBindings TForm1::PadActionKeys() const {
+  // The keys as the player bound them: a running key shuffle moves the
+  // actions under the pad's buttons exactly as under the keyboard's keys.
+  const std::vector<int> keys = screens::SavedBindings(level_ && level_->Loaded && level_->ConfuseTime > 0);
+  screens::PadBindings bindings{};
+  for (std::size_t i = 0; i < bindings.size() && i < keys.size(); ++i) bindings[i] = keys[i];
+  return bindings;
+}
+
+void TForm1::HandlePadEvent(const plat::InputEvent& e) {
+  // The level and its pause take the action keys; every other screen the menu keys.
+  const bool level = IsInGame() || CurrentState == gsPause;
+  std::vector<plat::InputEvent> keys;
+  pads_.Handle(e, level ? screens::PadMode::Level : screens::PadMode::Menu, PadActionKeys(), plat::TickCount(), keys);
+  for (const auto& k : keys) HandleEvent(k);
+  if (e.type == plat::InputEvent::Type::PadRemoved) {
+    plat::Log(plat::LogLevel::Info, "game controller unplugged");
+    // A pad pulled out mid-level pauses the game, as losing the focus does.
+    if (screens::TScreen* screen = menu_.Current()) screen->FocusLost();
+  }
+}
+
 void TForm1::HandleEvent(const plat::InputEvent& e) {
   using T = plat::InputEvent::Type;
+  switch (e.type) {
+    case T::PadAdded:
+    case T::PadRemoved:
+    case T::PadButtonDown:
+    case T::PadButtonUp:
+    case T::PadAxisMotion:
+      HandlePadEvent(e);
+      return;
+    default:
+      break;
+  }
   if (e.type == T::MouseMove || e.type == T::MouseDown || e.type == T::MouseUp) {
     mouseX_ = float(e.x);
     mouseY_ = float(e.y);
@@ -240,9 +280,19 @@ void TForm1::HandleEvent(const plat::InputEvent& e) {
   }
   switch (e.type) {
     case T::KeyDown:
+      // F11 and Alt+Enter switch full screen anywhere; no screen sees the key.
+      if (e.key == plat::vk::F11 || (e.key == plat::vk::Return && (e.alt || keys_.Held(plat::vk::Menu)))) {
+        if (!e.repeat && swallowedKey_ != e.key) screens::SwitchFullScreen(*this);
+        swallowedKey_ = e.key;
+        return;
+      }
       keys_.FormKeyDown(e.key);
       break;
     case T::KeyUp:
+      if (e.key != 0 && e.key == swallowedKey_) {
+        swallowedKey_ = 0;
+        return;
+      }
       keys_.FormKeyUp(e.key);
       break;
     case T::CloseRequest:

@@ -21,6 +21,7 @@
 #include "screens/globals.h"
 #include "screens/key_tables.h"
 #include "screens/menu_sprites.h"
+#include "screens/pad_keys.h"
 #include "screens/screen_host.h"
 #include "screens/sound_bank.h"
 #include "share/share_screen.h"
@@ -82,6 +83,7 @@ class TForm1 : public screens::TScreenHost {
   bool Headless() const override { return headless_; }
   float MouseX() const override { return mouseX_; }
   float MouseY() const override { return mouseY_; }
+  bool PadConnected() const override { return pads_.Connected(); }
 
   void LoadConfig();
   // The level controller, or null before start-up has made it.
@@ -112,7 +114,11 @@ class TForm1 : public screens::TScreenHost {
 
   bool DeviceInitialize(std::string* error);
   void FailFrame(const std::string& what);
+  // A pad event becomes the key events a keyboard player would make.
+  void HandlePadEvent(const plat::InputEvent& e);
+  screens::PadBindings PadActionKeys() const;
 
+  screens::PadKeys pads_;
   TProtectedValue score_, lives_;
   bool terminated_ = false;
   bool timerEnabled_ = false;
@@ -121,4 +127,5 @@ class TForm1 : public screens::TScreenHost {
   std::string startNotice_;  // shown once on the first frame (a damaged settings file)
   float mouseX_ = -100, mouseY_ = -100;  // off screen until the mouse moves
   int loggedState_ = -1;
+  int swallowedKey_ = 0;  // went down as a window key (F11, Alt+Enter): its release is no menu key
 };

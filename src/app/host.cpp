@@ -7,6 +7,7 @@
 
 #include "app/form1.h"
 #include "platform/core/events.h"
+#include "platform/core/gamepads.h"
 #include "platform/core/game_folders.h"
 #include "platform/core/log.h"
 #include "platform/core/quit_signals.h"
@@ -68,6 +69,26 @@ void ClickControl(TForm1& form, const std::string& name) {
   }
 }
 
+// Game controllers, with the player's own mappings when the save folder has
+// them; the game plays on without pads when any of it fails.
+void StartPads() {
+  std::string error;
+  if (!plat::StartGamepads(&error)) {
+    plat::Log(plat::LogLevel::Warning, "no game controller support: " + error);
+    return;
+  }
+  const std::filesystem::path mappings = plat::SavePath("gamecontrollerdb.txt");
+  std::error_code ec;
+  if (!std::filesystem::exists(mappings, ec)) return;
+  const int added = plat::LoadPadMappings(mappings, &error);
+  if (added < 0)
+    plat::Log(plat::LogLevel::Warning, mappings.string() + ": not read (" + error + "); SDL's own mappings serve");
+  else if (added == 0)
+    plat::Log(plat::LogLevel::Warning, mappings.string() + ": holds no mapping SDL can read; SDL's own mappings serve");
+  else
+    plat::Log(plat::LogLevel::Info, mappings.string() + ": " + std::to_string(added) + " controller mappings");
+}
+
 }  // namespace
 
 int RunGame(const Options& options, const char* argv0) {
@@ -113,6 +134,8 @@ int RunGame(const Options& options, const char* argv0) {
     plat::StopSystem();
     return 1;
   }
+  // Headless runs play with scripted pads only, whatever is plugged in.
+  if (!options.headless) StartPads();
 
   int exitCode = 0;
   {
@@ -185,6 +208,7 @@ int RunGame(const Options& options, const char* argv0) {
       }
     }
   }
+  plat::StopGamepads();
   plat::StopSystem();
   return exitCode;
 }

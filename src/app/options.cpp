@@ -72,11 +72,11 @@ std::string UsageText() {
          "  --help             print this help and quit\n"
          "\n"
          "Testing options:\n"
-         "  --headless         no window or sound device; frames run on a fixed clock\n"
+         "  --headless         no window, sound device or real pads; frames run on a fixed clock\n"
          "  --frames N         stop after N frames\n"
          "  --frame-ms N       milliseconds a headless frame lasts (default 16)\n"
          "  --screenshot FILE  write the last frame to FILE as PNG\n"
-         "  --script FILE      play scripted keys and mouse input\n"
+         "  --script FILE      play scripted keys, mouse and virtual pad input\n"
          "  --seed N           seed the random generator (reproducible runs)\n"
          "  --log-sounds       print each sound effect as it is played\n"
          "  --log-states       print each screen state as it is entered\n"
@@ -88,7 +88,8 @@ std::string UsageText() {
          "  Config.cfg (settings, profiles, high scores) is written beside the data of a\n"
          "  portable copy; for an installed or read-only game it goes to\n"
          "  $XDG_DATA_HOME/drainfall (~/.local/share/drainfall when unset).\n"
-         "  score_server.ini is looked up in that save folder first, then in the data folder.\n";
+         "  score_server.ini is looked up in that save folder first, then in the data folder.\n"
+         "  gamecontrollerdb.txt in the save folder adds game controller mappings.\n";
 }
 
 }  // namespace app

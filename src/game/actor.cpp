@@ -283,7 +283,7 @@ void TActor::DoMove(float dt) {
   if (ActorState == asRepairing) {
     TTube* tube = Tube;
     if (!host_.KeyHeld(akRepair) || !tube || host_.TubeProgress(*tube) >= 1)
-      SetState(MirrorX ? asStandLeft : asStandRight);
+      StandKeepingFacing();
   }
 
   const bool free = ActorState != asDying && ActorState != asCelebrating && ActorState != asRepairing;

@@ -122,6 +122,9 @@ class TActor : public TWalking {
 
   // Enters a state, or refreshes the current one (animation, body box, nozzle).
   void SetState(TActorState state);
+  // Stands still facing the way the picture faces now: the mirroring tells,
+  // since a repairing or jumping character has no facing in its state.
+  void StandKeepingFacing() { SetState(MirrorX ? asStandLeft : asStandRight); }
   // Starts a stream or shoots a ball according to Weapon.
   void Fire();
   // Only while in game; below 0 the character starts dying.

@@ -353,10 +353,8 @@ void TXParticleSystem::Render(plat::Canvas& canvas, int dx, int dy) {
       const float ex = (hw * c + hh * s) * size, ey = (hw * s + hh * c) * size;
       if (!(x + ex >= 0 && y + ey >= 0 && x - ex <= width && y - ey <= height)) continue;
     }
-    // What the rasteriser would fill, at most.
-    const float covered = (std::min(x + r, width) - std::max(x - r, 0.0f)) *
-                          (std::min(y + r, height) - std::max(y - r, 0.0f));
-    budget -= covered;
+    // What the rasteriser would touch, at most.
+    budget -= 4 * r * r;
     if (budget < 0) break;
 
     const float frame = b.Frame[l];

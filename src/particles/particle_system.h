@@ -62,10 +62,13 @@ class TXParticleSystem : public TXObject {
  public:
   static constexpr int kDefaultCapacity = 5000;
   // A drawn particle covers at most this many pixels from its centre to a
-  // side, whatever its scale: larger quads only cost fill (or break SDL's rasteriser).
-  static constexpr float kMaxDrawnHalfSide = 1024;
+  // side, whatever its scale: larger quads only cost fill (or break SDL's
+  // rasteriser). At this size one quad, turned any way, still fits the budget.
+  static constexpr float kMaxDrawnHalfSide = 480;
   // One system draws at most this many screens' worth of pixels a frame; the
   // rest of its particles are skipped (no shipped effect covers half a screen).
+  // A quad counts with its whole turned box, off the display too: the
+  // software rasteriser clears and fills a buffer of that size.
   static constexpr float kMaxCoveredScreens = 4;
 
   explicit TXParticleSystem(int capacity = kDefaultCapacity);

@@ -21,6 +21,7 @@ class TClearScoresScreen : public TMenuScreen {
     SlideFromRight("scr_clear");
   }
   void Enter() override { Host().ShowForm("scr_clear"); }
+  OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override { AnswerKeys("b_clear_yes", "b_clear_no"); }
   void Leave() override { Host().HideForm("scr_clear"); }
   bool CloseRequested() override { return AskToLeave(gsClearScores, gsExitGame); }

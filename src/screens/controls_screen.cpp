@@ -1,5 +1,6 @@
-// Controls: the five key edits. A clicked edit waits for a free key; the
-// keys the game itself uses and the ones bound elsewhere are refused.
+// Controls: the five key edits. A clicked (or keyboard-pressed) edit waits
+// for a free key and says so; the keys the game itself uses and the ones
+// bound elsewhere are refused.
 #include <array>
 
 #include "platform/core/keys.h"
@@ -72,7 +73,7 @@ class TControlsScreen : public TMenuScreen {
     edit->KeyCapture = true;
     // Shown without a key being chosen: the edit's own key comes back.
     edit->OnBeforeDraw = [this, i](Edit& e) {
-      if (!e.Focused() && e.Text.empty()) {
+      if (!e.Waiting() && e.Text.empty()) {
         e.Text = KeyName(editKeys_[i]);
         Host().Keys().TakeKey(editKeys_[i]);
       }
@@ -95,9 +96,9 @@ class TControlsScreen : public TMenuScreen {
         }
       }
       if (code == 0) return false;  // not a free key: keep waiting
+      // Taking the key ends the wait; the keyboard focus stays for the next edit.
       editKeys_[i] = code;
       e.Text = KeyName(code);
-      Host().Gui().SetFocus(nullptr);
       return true;
     };
   }

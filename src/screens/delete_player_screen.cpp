@@ -26,6 +26,7 @@ class TDeletePlayerScreen : public TMenuScreen {
     Host().ShowForm("scr_delete");
     Host().C("delete_name").Caption = Settings.Players[Settings.CurrentPlayer].Name;
   }
+  OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override { AnswerKeys("b_delete_yes", "b_delete_no"); }
   void Leave() override { Host().HideForm("scr_delete"); }
   bool CloseRequested() override { return AskToLeave(gsDeletePlayer, gsExitGame); }

@@ -17,10 +17,7 @@ class TDifficultyScreen : public TMenuScreen {
   void Wire() override {
     const char* const buttons[] = {"b_choosedif_easy", "b_choosedif_medium", "b_choosedif_hard"};
     for (int d = 0; d < 3; ++d)
-      OnClick(buttons[d], [this, d] {
-        Host().PlaySound("check");
-        Choose(d);
-      });
+      OnClick(buttons[d], [this, d] { Choose(d); });
     OnClick("b_choosedif_back", [this] { Go(gsChooseDifficulty, gsMainMenu); });
     SlideFromTop("scr_choosedif");
   }
@@ -36,6 +33,7 @@ class TDifficultyScreen : public TMenuScreen {
   void Choose(int d) {
     Difficulty = std::uint8_t(d);
     Host().SetLives(InitialLives[d]);
+    // Go plays the one "check" of the click.
     Go(gsChooseDifficulty, Settings.ShowPrehistory ? gsPrehistory : gsLevelMap);
   }
 };

@@ -24,6 +24,7 @@ class TExitGameScreen : public TMenuScreen {
     }
   }
   void Enter() override { Host().ShowForm("scr_exitgame"); }
+  OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override { AnswerKeys("b_exit_yes", "b_exit_no"); }
   void Leave() override { Host().HideForm("scr_exitgame"); }
   const TSparkleRow& Sparkles() const override { return kSparklesExitGame; }

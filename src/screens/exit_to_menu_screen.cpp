@@ -30,6 +30,7 @@ class TExitToMenuScreen : public TSceneScreen {
     Host().SetCursorVisible(true);
     Host().ShowForm("scr_exittomm");
   }
+  OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override { AnswerKeys("b_exitmm_yes", "b_exitmm_no"); }
   void Leave() override { Host().HideForm("scr_exittomm"); }
   const TSparkleRow& Sparkles() const override { return kSparklesTop; }

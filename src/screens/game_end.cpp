@@ -9,6 +9,8 @@
 
 namespace screens {
 
+int NewScoreRow = -1;
+
 void FinishGame(TScreenHost& host, TScreenState from) {
   TGameMenu& menu = host.Menu();
   if (menu.Fading) return;
@@ -20,6 +22,7 @@ void FinishGame(TScreenHost& host, TScreenState from) {
   const int rank = InsertScore(Settings.HighScores[std::min<int>(Difficulty, 2)], Settings.PlayerName, host.GetScore());
   if (rank > 0) {
     ShownTable = Difficulty;
+    NewScoreRow = rank - 1;
     menu.EnterState(gsHighScores);
   } else {
     menu.EnterState(gsMainMenu);

@@ -50,8 +50,12 @@ void TGameMenu::EnterState(TScreenState s) {
   SetFading(true);
   FadeDir = 1;
   FadePos = 0;
-  if (Quiet) Quiet = false;
-  else if (screens::TScreen* screen = Screen(s)) screen->Enter();
+  if (Quiet) {
+    Quiet = false;
+  } else if (screens::TScreen* screen = Screen(s)) {
+    screen->Enter();
+    if (OnEntered) OnEntered(*screen);
+  }
   CurrentState = s;
 }
 

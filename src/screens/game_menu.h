@@ -23,6 +23,9 @@ class TGameMenu {
 
   // Called whenever a transition starts (the menu sparkles stop then).
   std::function<void()> OnFadeStart;
+  // Called after a screen's enter handler has run (the keyboard focus goes
+  // to its first control then).
+  std::function<void(screens::TScreen&)> OnEntered;
 
   // The screen of a state; a state without one does nothing and shows nothing.
   void Register(TScreenState state, std::unique_ptr<screens::TScreen> screen);

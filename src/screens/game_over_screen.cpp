@@ -24,6 +24,7 @@ class TGameOverScreen : public TSceneScreen {
     Host().PlaySound("gameover");
     Host().ShowForm("scr_gameover");
   }
+  OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override {
     const float t = Host().Menu().FadePos;
     const bool key = Released(plat::vk::Return) || Released(plat::vk::Space) || Released(plat::vk::Escape);

@@ -7,6 +7,7 @@
 #include "screens/globals.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
+#include "screens/screens.h"
 
 namespace screens {
 
@@ -14,19 +15,18 @@ namespace {
 
 using plat::gui::Button;
 
+// A switch shows pattern 0 when on, 1 when off, in every look.
+void SetSwitchLook(TScreenHost& host, const std::string& name, bool on) {
+  SetAllLooks(host.Ctl<Button>(name), on ? 0 : 1);
+}
+
 class TGraphicsScreen : public TMenuScreen {
  public:
   using TMenuScreen::TMenuScreen;
 
   void Wire() override {
     OnClick("b_graphics_back", [this] { Go(CurrentState, gsOptions); });
-    OnClick("b_fullscreen", [this] {
-      Host().PlaySound("check");
-      plat::Device& device = Host().Device();
-      const bool full = !device.FullScreen();
-      if (device.SetFullScreen(full)) Settings.FullScreen = full;
-      SetSwitch("b_fullscreen", device.FullScreen());
-    });
+    OnClick("b_fullscreen", [this] { SwitchFullScreen(Host()); });
     OnClick("b_antialias", [this] {
       Host().PlaySound("check");
       const bool on = !Host().Canvas().Antialias();
@@ -56,10 +56,18 @@ class TGraphicsScreen : public TMenuScreen {
   const TSparkleRow& Sparkles() const override { return kSparklesGraphics; }
 
  private:
-  void SetSwitch(const std::string& name, bool on) { SetAllLooks(Host().Ctl<Button>(name), on ? 0 : 1); }
+  void SetSwitch(const std::string& name, bool on) { SetSwitchLook(Host(), name, on); }
 };
 
 }  // namespace
+
+void SwitchFullScreen(TScreenHost& host) {
+  host.PlaySound("check");
+  plat::Device& device = host.Device();
+  const bool full = !device.FullScreen();
+  if (device.SetFullScreen(full)) Settings.FullScreen = full;
+  SetSwitchLook(host, "b_fullscreen", device.FullScreen());
+}
 
 std::unique_ptr<TScreen> MakeGraphicsScreen(TScreenHost& host) { return std::make_unique<TGraphicsScreen>(host); }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/keys.h"
+#include "screens/game_end.h"
 #include "screens/game_menu.h"
 #include "screens/globals.h"
 #include "screens/looks.h"
@@ -16,6 +17,8 @@ namespace {
 using plat::gui::Button;
 
 constexpr plat::Argb kTabColours[3] = {0x461BF406, 0x4808DCF6, 0x4698AEFA};
+// The row just entered after a game: its name and score in the ranks' gold.
+constexpr plat::Argb kNewRowTop = 0xFFFFF0A8, kNewRowBottom = 0xFFFFC04A;
 const char* const kTabs[3] = {"b_highscore_easy", "b_highscore_medium", "b_highscore_hard"};
 
 class THighScoresScreen : public TMenuScreen {
@@ -31,9 +34,16 @@ class THighScoresScreen : public TMenuScreen {
     });
     for (int i = 0; i < 3; ++i) OnClick(kTabs[i], [this, i] { ShowTable(i, true); });
     SlideFromTop("scr_highscore");
+    const plat::gui::Control& cell = Host().C("name1");
+    cellTop_ = cell.FontColor;
+    cellBottom_ = cell.FontColor2;
   }
   void Enter() override {
     Host().ShowForm("scr_highscore");
+    // Straight after a game, the new entry stands out for this visit.
+    newTable_ = ShownTable;
+    newRow_ = NewScoreRow;
+    NewScoreRow = -1;
     // No score server, no online table to view.
     Host().C("b_highscore_view").Enabled = ScoreServerConfigured();
     ShowTable(ShownTable, false);
@@ -41,7 +51,10 @@ class THighScoresScreen : public TMenuScreen {
   void Update() override {
     if (Released(plat::vk::Escape)) Click("b_highscore_back");
   }
-  void Leave() override { Host().HideForm("scr_highscore"); }
+  void Leave() override {
+    newRow_ = -1;
+    Host().HideForm("scr_highscore");
+  }
   bool CloseRequested() override { return AskToLeave(gsHighScores, gsExitGame); }
   const TSparkleRow& Sparkles() const override { return kSparklesHighScores; }
 
@@ -55,11 +68,26 @@ class THighScoresScreen : public TMenuScreen {
     for (const char* panel : {"t1", "t2", "t3"}) host.C(panel).Color = kTabColours[difficulty];
     for (int i = 0; i < 3; ++i) SetAllLooks(host.Ctl<Button>(kTabs[i]), i == difficulty ? 1 : 0);
     const auto& table = Settings.HighScores[difficulty];
+    const int highlighted = difficulty == newTable_ ? newRow_ : -1;
     for (int r = 0; r < 10; ++r) {
+      const bool mine = r == highlighted;
+      for (const char* column : {"name", "score"}) {
+        plat::gui::Control& c = host.C(column + std::to_string(r + 1));
+        c.FontColor = mine ? kNewRowTop : cellTop_;
+        c.FontColor2 = mine ? kNewRowBottom : cellBottom_;
+      }
       host.C("name" + std::to_string(r + 1)).Caption = table[r].Name;
       host.C("score" + std::to_string(r + 1)).Caption = table[r].Score;
     }
+    // The bar behind the new row.
+    plat::gui::Control& bar = host.C("p_highscore_new");
+    bar.Visible = highlighted >= 0;
+    if (highlighted >= 0) bar.Top = host.C("rank" + std::to_string(highlighted + 1)).Top;
   }
+
+  plat::Argb cellTop_ = plat::kWhite, cellBottom_ = plat::kWhite;  // the cells' own colours
+  int newTable_ = 0;
+  int newRow_ = -1;  // the row entered after a game, -1 for none
 };
 
 }  // namespace

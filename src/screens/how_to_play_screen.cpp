@@ -3,6 +3,7 @@
 #include "platform/core/keys.h"
 #include "screens/game_menu.h"
 #include "screens/globals.h"
+#include "screens/help_text.h"
 #include "screens/key_tables.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
@@ -32,11 +33,11 @@ class THowToPlayScreen : public TSceneScreen {
     host.SetCursorVisible(true);
     host.ShowForm("scr_howtoplay");
     // The tip names the repair key as the player has bound it.
-    const std::string key = Settings.BoundKeyCount > akRepair ? KeyName(Settings.BoundKeys[akRepair]) : std::string();
-    host.C("tiptext").Caption =
-        "Hold " + (key.empty() ? std::string("the repair key") : key) + " at a leaking pipe to repair it.";
-    if (TActor* a = host.Level().Actor) a->SetState(a->FacingRight() ? asStandRight : asStandLeft);
+    const TGameLevel& level = host.Level();
+    host.C("tiptext").Caption = RepairTip(SavedBindings(level.Loaded && level.ConfuseTime > 0));
+    if (TActor* a = host.Level().Actor) a->StandKeepingFacing();
   }
+  OwnKeys KeysInUse() const override { return OwnKeys{false, true, false}; }
   void Update() override {
     if (Released(plat::vk::Return) || Released(plat::vk::Escape)) Click("b_howtoplay_next");
   }

@@ -1,5 +1,5 @@
 // The level map: the levels reached so far, the chosen one under a bobbing
-// arrow. The arrow keys choose, Enter starts it.
+// arrow. The arrow keys or a click on a station choose, Enter starts it.
 #include <string>
 
 #include "game/game_level.h"
@@ -17,6 +17,9 @@ namespace {
 
 using plat::gui::Button;
 
+// The patterns of the "mapbutton" picture.
+constexpr int kOpenLook = 0, kOpenHoverLook = 1, kLockedLook = 2, kChosenLook = 3;
+
 class TLevelMapScreen : public TMenuScreen {
  public:
   using TMenuScreen::TMenuScreen;
@@ -30,26 +33,25 @@ class TLevelMapScreen : public TMenuScreen {
       bank.PlayMusic(bank.Music2);
       Go(gsLevelMap, gsPlaying, false);
     });
+    // A click chooses an open station as the arrow keys would; a locked
+    // button is disabled and takes no click.
+    for (int n = 1; n <= kLastLevel; ++n)
+      OnClick(StationName(n), [this, n] {
+        if (n <= ReachedLevel() && n != LevelNumber) Choose(n);
+      });
   }
   void Enter() override {
     Refresh();
     Host().ShowForm("scr_levelmap");
   }
+  OwnKeys KeysInUse() const override { return OwnKeys{true, true, true}; }
   void Update() override {
     if (Released(plat::vk::Return) || Released(plat::vk::Space)) {
       Click("b_levelmap_start");
     } else if (Released(plat::vk::Left) || Released(plat::vk::Up)) {
-      if (LevelNumber > 1) {
-        --LevelNumber;
-        Host().PlaySound("check");
-        Refresh();
-      }
+      if (LevelNumber > 1) Choose(LevelNumber - 1);
     } else if (Released(plat::vk::Right) || Released(plat::vk::Down)) {
-      if (LevelNumber < ReachedLevel()) {
-        ++LevelNumber;
-        Host().PlaySound("check");
-        Refresh();
-      }
+      if (LevelNumber < ReachedLevel()) Choose(LevelNumber + 1);
     }
   }
   void Leave() override {
@@ -67,6 +69,15 @@ class TLevelMapScreen : public TMenuScreen {
   }
 
  private:
+  static std::string StationName(int n) { return "map" + std::to_string(n); }
+
+  // Level n becomes the chosen one, with the click sound.
+  void Choose(int n) {
+    LevelNumber = n;
+    Host().PlaySound("check");
+    Refresh();
+  }
+
   void RemoveArrow() {
     if (TPrompt* p = arrow_) p->Kill();
     arrow_ = nullptr;
@@ -74,10 +85,11 @@ class TLevelMapScreen : public TMenuScreen {
 
   void Refresh() {
     for (int n = 1; n <= kLastLevel; ++n) {
-      Button& b = Host().Ctl<Button>("map" + std::to_string(n));
+      Button& b = Host().Ctl<Button>(StationName(n));
       b.Enabled = n <= ReachedLevel();
       if (n == LevelNumber) {
-        SetAllLooks(b, 2);
+        // The chosen station keeps its own look (the arrow is over it).
+        SetAllLooks(b, kChosenLook);
         RemoveArrow();
         TPrompt* arrow = Host().Sprites().Create<TPrompt>();
         arrow->SetAnim("htp_arrow", 0, arrow->PatternCount(), 3, true, false, true, pmForward);
@@ -90,8 +102,12 @@ class TLevelMapScreen : public TMenuScreen {
         arrow->SwingY = 10.0f;
         arrow->SetVisible(true);
         arrow_ = arrow;
+      } else if (b.Enabled) {
+        // Open: lights up under the mouse, as a station that a click chooses.
+        SetAllLooks(b, kOpenLook);
+        b.Hover.pattern = b.Down.pattern = kOpenHoverLook;
       } else {
-        SetAllLooks(b, b.Enabled ? 0 : 2);
+        SetAllLooks(b, kLockedLook);  // no light under the mouse
       }
     }
   }

@@ -1,7 +1,8 @@
 // The two screens that ask for a new profile's name: the first start (no
 // profile yet, nothing else first) and "create" from the profile list. They
 // share their behaviour: the create button works only for a name that is
-// not blank, and Enter presses it.
+// not blank, and Enter presses it. With a pad plugged in, the empty edit
+// offers "Player" and the pad's A takes it: a pad cannot type.
 #include "platform/core/keys.h"
 #include "screens/game_menu.h"
 #include "screens/globals.h"
@@ -44,15 +45,29 @@ class TNameScreen : public TMenuScreen {
     Host().ShowForm(parts_.form);
     Host().Ctl<Edit>(parts_.edit).Text.clear();
     Host().Gui().SetFocus(Host().Gui().Find(parts_.edit));
+    padEnter_ = false;
   }
+  OwnKeys KeysInUse() const override { return OwnKeys{false, true, false}; }
   void Update() override {
+    const bool padEnter = padEnter_;
+    padEnter_ = false;
     if (parts_.cancel && Released(plat::vk::Escape)) {
       Click(parts_.cancel);
       return;
     }
+    Edit& edit = Host().Ctl<Edit>(parts_.edit);
+    const bool offered = Host().PadConnected();
+    edit.Placeholder = offered ? kPadName : "";
+    // The pad's Enter on the empty edit takes the offered name, then presses create as Enter does.
+    if (offered && padEnter && !Host().Menu().Fading && TrimmedText().empty()) edit.Text = kPadName;
     const bool named = !TrimmedText().empty();
     Host().C(parts_.create).Enabled = named;
     if (named && Released(plat::vk::Return)) Click(parts_.create);
+  }
+  bool HandleEvent(const plat::InputEvent& e) override {
+    // Only the pad's Enter takes the offered name; the keyboard's still wants one typed.
+    if (e.type == plat::InputEvent::Type::KeyUp && e.key == plat::vk::Return && e.fromPad) padEnter_ = true;
+    return false;
   }
   void Leave() override { Host().HideForm(parts_.form); }
   bool CloseRequested() override { return parts_.cancel ? AskToLeave(parts_.state, gsExitGame) : false; }
@@ -61,7 +76,9 @@ class TNameScreen : public TMenuScreen {
  private:
   std::string TrimmedText() { return Trimmed(Host().Ctl<Edit>(parts_.edit).Text); }
 
+  static constexpr const char* kPadName = "Player";
   Parts parts_;
+  bool padEnter_ = false;  // the pad's Enter went up since the last update
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "screens/screen.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "game/booble.h"
@@ -97,6 +98,47 @@ void TScreen::AnswerKeys(const std::string& yesButton, const std::string& noButt
   else if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click(yesButton);
 }
 
+void TScreen::FocusFirst() {
+  armedKey_ = 0;
+  plat::gui::GuiRoot& gui = host_.Gui();
+  const std::vector<plat::gui::Control*> order = gui.FocusOrder();
+  if (std::find(order.begin(), order.end(), gui.FocusedControl()) != order.end()) return;
+  gui.SetFocus(order.empty() ? nullptr : order.front());
+}
+
+bool TScreen::WalkFocus(const plat::InputEvent& e) {
+  using Type = plat::InputEvent::Type;
+  namespace vk = plat::vk;
+  plat::gui::GuiRoot& gui = host_.Gui();
+  if (e.type == Type::KeyDown) {
+    armedKey_ = 0;
+    // The focused control first; it has had the key whatever happens next.
+    if (gui.HandleEvent(e)) return true;
+    const OwnKeys own = KeysInUse();
+    const bool shift = e.shift || host_.Keys().Held(vk::Shift);
+    const bool alt = e.alt || host_.Keys().Held(vk::Menu);
+    if (e.key == vk::Tab) gui.MoveFocus(shift);
+    else if (!own.arrows && (e.key == vk::Left || e.key == vk::Up)) gui.MoveFocus(true);
+    else if (!own.arrows && (e.key == vk::Right || e.key == vk::Down)) gui.MoveFocus(false);
+    // A held key's repeats arm nothing: fire held into a dialog presses no button.
+    else if (!e.repeat && ((e.key == vk::Return && !own.enter && !alt) || (e.key == vk::Space && !own.space)))
+      armedKey_ = e.key;
+    return true;
+  }
+  if (e.type != Type::KeyUp || e.key == 0 || e.key != armedKey_) return false;
+  armedKey_ = 0;
+  plat::gui::Control* focused = gui.FocusedControl();
+  auto reachable = [&gui](plat::gui::Control* c) {
+    const std::vector<plat::gui::Control*> order = gui.FocusOrder();
+    return c && std::find(order.begin(), order.end(), c) != order.end();
+  };
+  if (!reachable(focused)) return false;
+  focused->Activate();
+  // A volume button at the end of its range goes grey: the focus moves on.
+  if (gui.FocusedControl() == focused && !reachable(focused)) gui.MoveFocus(false);
+  return true;
+}
+
 bool TScreen::AskToLeave(TScreenState from, TScreenState question) {
   host_.Menu().LeaveState(from);
   host_.Menu().EnterState(question);
@@ -134,12 +176,13 @@ void MoveSprites(TScreenHost& host) {
   host.Sprites().Move(FrameTime);
 }
 
-void DrawCursor(TScreenHost& host) {
+void DrawCursor(TScreenHost& host, bool animate) {
   TCursor* cursor = host.Cursor();
   if (!cursor || !cursor->Visible()) return;
-  // Moved and drawn once more, on top of the GUI. The engine's pass has
-  // animated it already; here it only takes the newest mouse point.
-  cursor->FollowMouse();
+  // Moved and drawn once more, on top of the GUI. Where the engine's pass has
+  // animated it already, it only takes the newest mouse point.
+  if (animate) cursor->DoMove(FrameTime);
+  else cursor->FollowMouse();
   cursor->Draw();
 }
 
@@ -199,7 +242,7 @@ void TSceneScreen::Draw() {
   host.Gui().UpdateAll(FrameTime);
   plat::gui::DrawContext dc{host.Canvas(), host.Images(), host.Fonts()};
   host.Gui().DrawAll(dc);
-  DrawCursor(host);
+  DrawCursor(host, frozen_);
 }
 
 void TSceneScreen::ReturnToGame(TScreenState overlay) {

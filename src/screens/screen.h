@@ -56,8 +56,18 @@ class TScreen {
   virtual void Leave() {}
   virtual void Draw() = 0;
   // An input event before the GUI sees it (keys are also polled in Update
-  // through Released); true when the screen used it up.
-  virtual bool HandleEvent(const plat::InputEvent& event) { return false; }
+  // through Released); true when the screen used it up. Screens walk the
+  // keyboard focus here (WalkFocus).
+  virtual bool HandleEvent(const plat::InputEvent& event) { return WalkFocus(event); }
+  // The keys a screen gives a meaning of its own (polled in Update): the
+  // keyboard focus leaves them to it. Tab and Shift+Tab always walk.
+  struct OwnKeys {
+    bool arrows = false, enter = false, space = false;
+  };
+  virtual OwnKeys KeysInUse() const { return {}; }
+  // After the enter handler: the focus goes to the first control in reading
+  // order, unless the handler has put it on one of the screen's own.
+  void FocusFirst();
   // The window's close box or the system asks to close: true lets it close.
   virtual bool CloseRequested() { return false; }
   // The window lost the focus.
@@ -79,6 +89,12 @@ class TScreen {
   void Go(TScreenState from, TScreenState to, bool sound = true);
   // A question's keys: Esc answers no, Enter or Space yes.
   void AnswerKeys(const std::string& yesButton, const std::string& noButton);
+  static constexpr OwnKeys kEnterAndSpace{false, true, true};
+  // The keyboard focus: Tab and Shift+Tab (and the arrows) move it through
+  // the controls in reading order, Enter and Space (on release) press the
+  // focused one; the focused control sees its keys first (list rows, a key
+  // edit waiting for its key). True when the event is used up.
+  bool WalkFocus(const plat::InputEvent& event);
   // The window's close box on a menu: leave this screen for the exit question.
   bool AskToLeave(TScreenState from, TScreenState question);
   // Animated controls by name; a control the layouts lack is skipped.
@@ -89,6 +105,7 @@ class TScreen {
 
  private:
   TScreenHost& host_;
+  int armedKey_ = 0;  // Enter or Space went down here: its release presses the focused control
 };
 
 // The menus' look: background, title, sprites, the layouts' controls, the
@@ -137,7 +154,9 @@ class TLevelViewScreen : public TScreen {
 
 // Shared pieces of the drawing.
 void MoveSprites(TScreenHost& host);
-void DrawCursor(TScreenHost& host);
+// The cursor on top of everything. animate: the sprite engine has not moved
+// it this frame (a frozen scene, the share screen), so its animation steps here.
+void DrawCursor(TScreenHost& host, bool animate = false);
 // The effects and the cursor close every menu picture.
 void MenuEnding(TScreenHost& host, int dx, int dy);
 

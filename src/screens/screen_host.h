@@ -69,6 +69,8 @@ class TScreenHost {
   virtual bool Headless() const = 0;
   virtual float MouseX() const = 0;
   virtual float MouseY() const = 0;
+  // A game controller is plugged in (or a scripted one).
+  virtual bool PadConnected() const { return false; }
 
   // A control of the screen layouts by name. When the layouts lack it, a
   // detached stand-in answers, so a missing control never stops the game.

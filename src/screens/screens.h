@@ -16,6 +16,13 @@ class TXParticleManager;
 
 namespace screens {
 
+class TScreenHost;
+
+// Full screen on or off, exactly as the graphics screen's switch does it
+// (F11 and Alt+Enter as well): the click sound, the display at once, the
+// switch's look. The setting is saved with the next SaveConfig.
+void SwitchFullScreen(TScreenHost& host);
+
 // The global effects; a missing manager does nothing.
 void SpawnSparkle(particles::TXParticleManager* effects, const std::string& script, TSparklePoint at);
 void UpdateEffects(particles::TXParticleManager* effects, float dt);

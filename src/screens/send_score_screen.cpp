@@ -30,6 +30,7 @@ class TSendScoreScreen : public TSceneScreen {
     host.C("b_sendscore_no").Enabled = true;
     host.C("l_sendscore_sending").Visible = false;
   }
+  OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override {
     if (ScoreSending()) WatchSending();
     else AnswerKeys("b_sendscore_yes", "b_sendscore_no");

@@ -36,7 +36,7 @@ class TShareExitScreen : public TScreen {
       share->DrawScreen(Host().Canvas(), Host().Fonts());
     }
     UpdateEffects(Host().Particles(), FrameTime);
-    DrawCursor(Host());
+    DrawCursor(Host(), true);
   }
   bool HandleEvent(const plat::InputEvent& e) override {
     using T = plat::InputEvent::Type;

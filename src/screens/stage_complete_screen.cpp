@@ -41,6 +41,7 @@ class TStageCompleteScreen : public TSceneScreen {
     host.C("sc_score").Caption = "0";
     host.PlaySound("stagecomplete");
   }
+  OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override {
     TScreenHost& host = Host();
     host.Round().StateTimer += FrameTime;

@@ -21,10 +21,13 @@ namespace {
 
 using plat::gui::Button;
 
-// The story's caption lines: four pages of three, all empty for now.
-// (string_view, not std::string: clang 14 crashes evaluating an empty-braced
-// table of std::string as a constant.)
-constexpr std::string_view kStoryText[4][3] = {};
+// The story's caption lines: four pages of three. The story is told on the
+// first page, the one the screen opens on; the others are left blank.
+constexpr std::string_view kStoryText[4][3] = {
+    {"It has rained for weeks, and every pipe in town is leaking.",
+     "Worse, slimy monsters have crawled up out of the drains.",
+     "Only one plumber can help: fix the leaks, wash them away!"},
+};
 
 class TStoryScreen : public TScreen {
  public:
@@ -45,6 +48,7 @@ class TStoryScreen : public TScreen {
     Host().C("b_prehistory_start").Visible = false;
     SetCheckLook(Host().Ctl<Button>("b_prehistory_check"), !Settings.ShowPrehistory);
   }
+  OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override {
     if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click("b_prehistory_next");
     else if (Released(plat::vk::Escape)) Click("b_prehistory_next");

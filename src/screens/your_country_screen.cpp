@@ -34,6 +34,7 @@ class TYourCountryScreen : public TSceneScreen {
     host.C("b_ycountry_next").Enabled = false;
     host.Gui().SetFocus(host.Gui().Find("e_ycountry"));
   }
+  OwnKeys KeysInUse() const override { return OwnKeys{false, true, false}; }
   void Update() override {
     TScreenHost& host = Host();
     const bool named = !Trimmed(host.Ctl<Edit>("e_ycountry").Text).empty();

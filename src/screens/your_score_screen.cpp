@@ -27,6 +27,7 @@ class TYourScoreScreen : public TSceneScreen {
     host.C("yourscore").Caption = "0";
     host.C("b_yourscore_next").Visible = false;
   }
+  OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override {
     TScreenHost& host = Host();
     host.Round().StateTimer += FrameTime;

@@ -9,7 +9,6 @@
 
 #include "game/game_level.h"
 #include "platform/core/archive.h"
-#include "platform/render/device.h"
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
 #include "support/fake_level_host.h"
@@ -44,16 +43,12 @@ float FootY(const TActor& a) { return a.Y() + float(a.BoxBottom); }
 // The pictures give the tiles and the character their sizes, so the level is
 // built from the game's own archives, loaded once per test program.
 struct Pictures {
-  plat::Device device;
-  std::unique_ptr<plat::ImageSet> images;
+  // No renderer: the set reads each picture's size from the archive and
+  // never decodes one.
+  std::unique_ptr<plat::ImageSet> images = std::make_unique<plat::ImageSet>();
   std::string error;
 
   Pictures() {
-    if (!device.Initialize(plat::DeviceOptions{.headless = true}, &error)) {
-      error = "device: " + error;
-      return;
-    }
-    images = std::make_unique<plat::ImageSet>(device.Renderer());
     const fs::path dir = BuiltGameDir();
     for (const char* name : {"Data/data.fgg", "Data/gdata.fgg", "data/data1.fgg"}) {
       plat::Archive archive;

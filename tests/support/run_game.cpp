@@ -81,6 +81,10 @@ std::vector<int> ScreenStates(const std::string& output) {
   return states;
 }
 
+std::string Key(int code) { return "key " + std::to_string(code); }
+std::string Down(int code) { return "down " + std::to_string(code); }
+std::string Up(int code) { return "up " + std::to_string(code); }
+
 bool InOrder(const std::vector<int>& seq, const std::vector<int>& sub) {
   std::size_t i = 0;
   for (int s : seq)

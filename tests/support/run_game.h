@@ -50,6 +50,11 @@ std::filesystem::path BuiltGameDir();
 // The screen states a --log-states run entered, in order; a state logged
 // again at once counts once.
 std::vector<int> ScreenStates(const std::string& output);
+// Script commands for one key, by its plat::vk code: pressed and released, held, let go.
+std::string Key(int code);
+std::string Down(int code);
+std::string Up(int code);
+
 // sub appears in seq in order, not necessarily next to each other.
 bool InOrder(const std::vector<int>& seq, const std::vector<int>& sub);
 

@@ -1,15 +1,12 @@
 #include "support/sprite_kit.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace testing_support {
 
 void AddBlankPicture(plat::ImageSet& images, const std::string& name, int w, int h, int count) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w * count, h, 32, SDL_PIXELFORMAT_ARGB8888);
   std::string error;
-  EXPECT_TRUE(images.AddSurface(name, s, w, h, count, &error)) << error;
-  SDL_FreeSurface(s);
+  EXPECT_TRUE(images.AddSize(name, w * count, h, w, h, count, &error)) << error;
 }
 
 TTile* MakeTile(TSpriteEngine& engine, int kind, float x, float y, int w, int h, int z) {

@@ -8,7 +8,8 @@
 
 namespace testing_support {
 
-// A transparent picture of count patterns of w x h, side by side.
+// A picture of count patterns of w x h, side by side, with no pixels: the
+// game reads its size and grid, and drawing it shows nothing.
 void AddBlankPicture(plat::ImageSet& images, const std::string& name, int w, int h, int count = 1);
 
 // A collidable tile of the kind, size and place, drawn at z.

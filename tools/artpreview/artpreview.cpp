@@ -11,9 +11,9 @@ namespace {
 // Pattern `pattern` of a picture with its top-left corner at (x, y), optionally mirrored.
 void PutPattern(cairo_t* cr, const art::Picture& p, int pattern, double x, double y, bool mirror = false,
                 double alpha = 1) {
-  const int w = cairo_image_surface_get_width(p.surface);
+  const int w = cairo_image_surface_get_width(p.surface.get());
   const int pw = p.patternWidth ? p.patternWidth : w;
-  const int ph = p.patternHeight ? p.patternHeight : cairo_image_surface_get_height(p.surface);
+  const int ph = p.patternHeight ? p.patternHeight : cairo_image_surface_get_height(p.surface.get());
   const int columns = w / pw;
   cairo_save(cr);
   cairo_translate(cr, x, y);
@@ -23,7 +23,7 @@ void PutPattern(cairo_t* cr, const art::Picture& p, int pattern, double x, doubl
   }
   cairo_rectangle(cr, 0, 0, pw, ph);
   cairo_clip(cr);
-  cairo_set_source_surface(cr, p.surface, -(pattern % columns) * pw, -(pattern / columns) * ph);
+  cairo_set_source_surface(cr, p.surface.get(), -(pattern % columns) * pw, -(pattern / columns) * ph);
   cairo_paint_with_alpha(cr, alpha);
   cairo_restore(cr);
 }
@@ -38,8 +38,9 @@ bool WriteLevelMock(const art::ArtBook& book, int theme, const std::string& file
   for (const char* name : {"tube", "tube1", "tube2", "tube3", "tube_h", "actor_walk", "actor_repair", "panel",
                            "panel_key", "heart", "repair_bar", "flow_bar", "Spring1", "htp_arrow"})
     if (!find(name)) return false;
-  cairo_surface_t* mock = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
-  cairo_t* cr = cairo_create(mock);
+  art::Surface mock(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600));
+  const art::Context context(cairo_create(mock.get()));
+  cairo_t* cr = context.get();
   auto put = [&](const std::string& name, int pattern, double x, double y, bool mirror = false, double alpha = 1) {
     PutPattern(cr, *find(name), pattern, x, y, mirror, alpha);
   };
@@ -75,7 +76,7 @@ bool WriteLevelMock(const art::ArtBook& book, int theme, const std::string& file
   cairo_rectangle(cr, 286, 400, 56, 80);
   cairo_clip(cr);
   cairo_set_source_rgba(cr, 0, 0, 0, 50 / 255.0);
-  cairo_mask_surface(cr, repair.surface, 286 - 56, 400);
+  cairo_mask_surface(cr, repair.surface.get(), 286 - 56, 400);
   cairo_restore(cr);
   put("actor_repair", 1, 300, 406);
   put("actor_walk", 9, 500, 246, true);
@@ -97,22 +98,20 @@ bool WriteLevelMock(const art::ArtBook& book, int theme, const std::string& file
   text("25", 82, 76 - fe.height, 1);
   put("heart", 0, 102, 12);
   const art::Picture& bar = *find("repair_bar");
-  const int bh = cairo_image_surface_get_height(bar.surface);
+  const int bh = cairo_image_surface_get_height(bar.surface.get());
   cairo_save(cr);
-  cairo_rectangle(cr, 687, 3 + bh / 2, cairo_image_surface_get_width(bar.surface), bh - bh / 2);
+  cairo_rectangle(cr, 687, 3 + bh / 2, cairo_image_surface_get_width(bar.surface.get()), bh - bh / 2);
   cairo_clip(cr);
   put("repair_bar", 0, 687, 3);
   cairo_restore(cr);
   const art::Picture& flow = *find("flow_bar");
   cairo_save(cr);
-  cairo_rectangle(cr, 2, 49, cairo_image_surface_get_width(flow.surface) * 0.7, 100);
+  cairo_rectangle(cr, 2, 49, cairo_image_surface_get_width(flow.surface.get()) * 0.7, 100);
   cairo_clip(cr);
   put("flow_bar", 0, 2, 49);
   cairo_restore(cr);
   put("panel_key", 1, 690, 6);
-  cairo_destroy(cr);
-  const bool ok = cairo_surface_write_to_png(mock, file.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(mock);
+  const bool ok = cairo_surface_write_to_png(mock.get(), file.c_str()) == CAIRO_STATUS_SUCCESS;
   return ok;
 }
 }  // namespace
@@ -124,16 +123,17 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const auto& p : book.Pictures()) {
     const std::string file = out + "/" + p.name + ".png";
-    if (cairo_surface_write_to_png(p.surface, file.c_str()) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_write_to_png(p.surface.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
       std::fprintf(stderr, "artpreview: cannot write %s\n", file.c_str());
       ++failures;
       continue;
     }
     // Transparent pictures are easier to judge over a dark checker.
-    const int w = cairo_image_surface_get_width(p.surface);
-    const int h = cairo_image_surface_get_height(p.surface);
-    cairo_surface_t* view = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    cairo_t* cr = cairo_create(view);
+    const int w = cairo_image_surface_get_width(p.surface.get());
+    const int h = cairo_image_surface_get_height(p.surface.get());
+    art::Surface view(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+    const art::Context context(cairo_create(view.get()));
+    cairo_t* cr = context.get();
     for (int y = 0; y < h; y += 16)
       for (int x = 0; x < w; x += 16) {
         const double v = ((x / 16 + y / 16) % 2) ? 0.09 : 0.0;
@@ -141,25 +141,24 @@ int main(int argc, char** argv) {
         cairo_rectangle(cr, x, y, 16, 16);
         cairo_fill(cr);
       }
-    cairo_set_source_surface(cr, p.surface, 0, 0);
+    cairo_set_source_surface(cr, p.surface.get(), 0, 0);
     cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(view, (out + "/" + p.name + "_on_dark.png").c_str());
-    cairo_surface_destroy(view);
+    cairo_surface_write_to_png(view.get(), (out + "/" + p.name + "_on_dark.png").c_str());
     std::printf("%-22s %-6s %4d x %-4d patterns %d of %d x %d\n", p.name.c_str(),
-                p.archive.c_str(), cairo_image_surface_get_width(p.surface),
-                cairo_image_surface_get_height(p.surface), p.patternCount, p.patternWidth,
+                p.archive.c_str(), cairo_image_surface_get_width(p.surface.get()),
+                cairo_image_surface_get_height(p.surface.get()), p.patternCount, p.patternWidth,
                 p.patternHeight);
   }
   // The main menu as the game stacks it: backdrop, title, then the buttons.
   const art::Picture* back = book.Find("back");
   const art::Picture* title = book.Find("title");
   if (back && title) {
-    cairo_surface_t* mock = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
-    cairo_t* cr = cairo_create(mock);
-    cairo_set_source_surface(cr, back->surface, 0, 0);
+    art::Surface mock(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600));
+    const art::Context context(cairo_create(mock.get()));
+    cairo_t* cr = context.get();
+    cairo_set_source_surface(cr, back->surface.get(), 0, 0);
     cairo_paint(cr);
-    cairo_set_source_surface(cr, title->surface, 0, 0);
+    cairo_set_source_surface(cr, title->surface.get(), 0, 0);
     cairo_paint(cr);
     if (const art::Picture* button = book.Find("button")) {
       for (int i = 0; i < 6; ++i) {
@@ -167,7 +166,7 @@ int main(int argc, char** argv) {
         cairo_save(cr);
         cairo_rectangle(cr, 520, 150 + i * 66, 240, 56);
         cairo_clip(cr);
-        cairo_set_source_surface(cr, button->surface, 520 - pattern * 240.0, 150 + i * 66);
+        cairo_set_source_surface(cr, button->surface.get(), 520 - pattern * 240.0, 150 + i * 66);
         cairo_paint(cr);
         cairo_restore(cr);
         // Captions as the game would put them: plain light text, centred.
@@ -183,9 +182,7 @@ int main(int argc, char** argv) {
         cairo_show_text(cr, captions[i]);
       }
     }
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(mock, (out + "/mock_mainmenu.png").c_str());
-    cairo_surface_destroy(mock);
+    cairo_surface_write_to_png(mock.get(), (out + "/mock_mainmenu.png").c_str());
   }
   // A settings dialog with one of each control, over the menu backdrop.
   const char* parts[] = {"dialog", "editbox", "listbox", "checkbox", "gauge", "button_small",
@@ -193,17 +190,18 @@ int main(int argc, char** argv) {
   bool all = back && title;
   for (const char* name : parts) all = all && book.Find(name);
   if (all) {
-    cairo_surface_t* mock = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
-    cairo_t* cr = cairo_create(mock);
+    art::Surface mock(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600));
+    const art::Context context(cairo_create(mock.get()));
+    cairo_t* cr = context.get();
     auto put = [&](const char* name, int pattern, double x, double y) {
       const art::Picture* p = book.Find(name);
-      const int pw = p->patternWidth ? p->patternWidth : cairo_image_surface_get_width(p->surface);
-      const int ph = p->patternHeight ? p->patternHeight : cairo_image_surface_get_height(p->surface);
-      const int columns = cairo_image_surface_get_width(p->surface) / pw;
+      const int pw = p->patternWidth ? p->patternWidth : cairo_image_surface_get_width(p->surface.get());
+      const int ph = p->patternHeight ? p->patternHeight : cairo_image_surface_get_height(p->surface.get());
+      const int columns = cairo_image_surface_get_width(p->surface.get()) / pw;
       cairo_save(cr);
       cairo_rectangle(cr, x, y, pw, ph);
       cairo_clip(cr);
-      cairo_set_source_surface(cr, p->surface, x - (pattern % columns) * pw, y - (pattern / columns) * ph);
+      cairo_set_source_surface(cr, p->surface.get(), x - (pattern % columns) * pw, y - (pattern / columns) * ph);
       cairo_paint(cr);
       cairo_restore(cr);
     };
@@ -246,9 +244,7 @@ int main(int argc, char** argv) {
     put("listbox", 0, 20, 240);
     text("Sam", 36, 270, 18);
     text("Alex", 36, 298, 18);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(mock, (out + "/mock_dialog.png").c_str());
-    cairo_surface_destroy(mock);
+    cairo_surface_write_to_png(mock.get(), (out + "/mock_dialog.png").c_str());
   }
 
   // The closing screen during its count-down.
@@ -256,13 +252,14 @@ int main(int argc, char** argv) {
   const art::Picture* exitOff = book.Find("share_exit_disabled");
   const art::Picture* readme = book.Find("share_readme");
   if (share && exitOff && readme) {
-    cairo_surface_t* mock = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
-    cairo_t* cr = cairo_create(mock);
-    cairo_set_source_surface(cr, share->surface, 0, 0);
+    art::Surface mock(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600));
+    const art::Context context(cairo_create(mock.get()));
+    cairo_t* cr = context.get();
+    cairo_set_source_surface(cr, share->surface.get(), 0, 0);
     cairo_paint(cr);
-    cairo_set_source_surface(cr, exitOff->surface, 280, 500);
+    cairo_set_source_surface(cr, exitOff->surface.get(), 280, 500);
     cairo_paint(cr);
-    cairo_set_source_surface(cr, readme->surface, 40, 500);
+    cairo_set_source_surface(cr, readme->surface.get(), 40, 500);
     cairo_paint(cr);
     cairo_select_font_face(cr, "Dosis", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 56);
@@ -271,9 +268,7 @@ int main(int argc, char** argv) {
     cairo_move_to(cr, 400 - e.x_advance / 2, 440 + e.height / 2);
     cairo_set_source_rgb(cr, 1, 0.9, 0.3);
     cairo_show_text(cr, "4");
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(mock, (out + "/mock_share.png").c_str());
-    cairo_surface_destroy(mock);
+    cairo_surface_write_to_png(mock.get(), (out + "/mock_share.png").c_str());
   }
   // A playing level of each theme.
   for (int theme = 1; theme <= 4; ++theme)

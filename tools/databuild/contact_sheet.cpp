@@ -72,14 +72,14 @@ void Blit(cairo_t* cr, cairo_surface_t* src, int sx, int sy, int sw, int sh, dou
 }
 
 void Preview(cairo_t* cr, const art::Picture& p, double x, double y) {
-  const int w = cairo_image_surface_get_width(p.surface);
-  const int h = cairo_image_surface_get_height(p.surface);
+  const int w = cairo_image_surface_get_width(p.surface.get());
+  const int h = cairo_image_surface_get_height(p.surface.get());
   if (w <= 0 || h <= 0) return;
   const bool patterned = p.patternWidth > 0 && p.patternHeight > 0 && p.patternCount > 1;
   const double whole = std::min({1.0, double(kAreaWidth) / w, double(kAreaHeight) / h});
   // A small grid reads fine whole; a big one shows its first patterns large enough to judge.
   if (!patterned || whole >= 0.5) {
-    Blit(cr, p.surface, 0, 0, w, h, x + (kAreaWidth - w * whole) / 2, y + (kAreaHeight - h * whole) / 2, whole);
+    Blit(cr, p.surface.get(), 0, 0, w, h, x + (kAreaWidth - w * whole) / 2, y + (kAreaHeight - h * whole) / 2, whole);
     return;
   }
   const int pw = p.patternWidth, ph = p.patternHeight;
@@ -93,7 +93,7 @@ void Preview(cairo_t* cr, const art::Picture& p, double x, double y) {
   const double ox = x + (kAreaWidth - usedCols * pw * s) / 2;
   const double oy = y + (kAreaHeight - usedRows * ph * s) / 2;
   for (int i = 0; i < shown; ++i)
-    Blit(cr, p.surface, (i % sheetColumns) * pw, (i / sheetColumns) * ph, pw, ph, ox + (i % cols) * pw * s,
+    Blit(cr, p.surface.get(), (i % sheetColumns) * pw, (i / sheetColumns) * ph, pw, ph, ox + (i % cols) * pw * s,
          oy + (i / cols) * ph * s, s);
 }
 
@@ -107,8 +107,9 @@ bool RenderContactSheet(const art::ArtBook& book, std::vector<std::uint8_t>* png
   const int width = columns * kCellWidth;
   const int height = kHeaderHeight + rows * kCellHeight;
 
-  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* cr = cairo_create(sheet);
+  art::Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  const art::Context context(cairo_create(sheet.get()));
+  cairo_t* cr = context.get();
   Rgb(cr, 0x131519);
   cairo_paint(cr);
   Text(cr, kMargin, 24, "Drainfall art: " + std::to_string(count) + (count == 1 ? " picture" : " pictures"), 16,
@@ -119,9 +120,9 @@ bool RenderContactSheet(const art::ArtBook& book, std::vector<std::uint8_t>* png
     const double x = (i % columns) * kCellWidth + kMargin;
     const double y = kHeaderHeight + (i / columns) * kCellHeight + kMargin;
     Checker(cr, x, y, kAreaWidth, kAreaHeight);
-    if (p.surface && cairo_surface_status(p.surface) == CAIRO_STATUS_SUCCESS) Preview(cr, p, x, y);
-    const int w = p.surface ? cairo_image_surface_get_width(p.surface) : 0;
-    const int h = p.surface ? cairo_image_surface_get_height(p.surface) : 0;
+    if (p.surface && cairo_surface_status(p.surface.get()) == CAIRO_STATUS_SUCCESS) Preview(cr, p, x, y);
+    const int w = p.surface ? cairo_image_surface_get_width(p.surface.get()) : 0;
+    const int h = p.surface ? cairo_image_surface_get_height(p.surface.get()) : 0;
     Text(cr, x, y + kAreaHeight + 18, p.name, 13, true, 0xE8ECF0);
     Text(cr, x, y + kAreaHeight + 35, std::to_string(w) + " x " + std::to_string(h) + "  (" + p.archive + ")", 12,
          false, 0xA8B0BA);
@@ -133,11 +134,9 @@ bool RenderContactSheet(const art::ArtBook& book, std::vector<std::uint8_t>* png
   }
 
   const cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
   bool ok = status == CAIRO_STATUS_SUCCESS;
   if (!ok && error) *error = std::string("contact sheet: ") + cairo_status_to_string(status);
-  if (ok) ok = EncodePng(sheet, png, error);
-  cairo_surface_destroy(sheet);
+  if (ok) ok = EncodePng(sheet.get(), png, error);
   return ok;
 }
 

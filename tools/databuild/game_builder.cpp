@@ -55,6 +55,11 @@ constexpr std::pair<const char*, const char*> kArchives[] = {
     {"data", "Data/data.fgg"}, {"gdata", "Data/gdata.fgg"}, {"data1", "data/data1.fgg"}, {"gfx", "Data/gfx.fgg"}};
 
 constexpr const char* kShareConfigPath = "wdata/config.ini";
+// Every licence on one page, for the share screen's licences button (named as
+// the share screen names its files).
+constexpr const char* kLicencePage = "licenses/all-licenses.txt";
+constexpr const char* kLicencePageTarget = "licenses\\all-licenses.txt";
+constexpr const char* kCommonLicences = "/usr/share/common-licenses";
 
 std::string Lowered(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -150,12 +155,12 @@ class Build {
         Error(where + ": drawn twice (names are looked up in any case)");
         continue;
       }
-      if (!p.surface || cairo_surface_status(p.surface) != CAIRO_STATUS_SUCCESS ||
-          cairo_surface_get_type(p.surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+      if (!p.surface || cairo_surface_status(p.surface.get()) != CAIRO_STATUS_SUCCESS ||
+          cairo_surface_get_type(p.surface.get()) != CAIRO_SURFACE_TYPE_IMAGE) {
         Error(where + ": no usable surface");
         continue;
       }
-      const int w = cairo_image_surface_get_width(p.surface), h = cairo_image_surface_get_height(p.surface);
+      const int w = cairo_image_surface_get_width(p.surface.get()), h = cairo_image_surface_get_height(p.surface.get());
       const bool gridded = p.patternWidth > 0 || p.patternHeight > 0;
       if (gridded) {
         if (p.patternWidth <= 0 || p.patternHeight <= 0 || p.patternWidth > w || p.patternHeight > h) {
@@ -172,7 +177,7 @@ class Build {
       }
       Bytes png;
       std::string why;
-      if (!EncodePng(p.surface, &png, &why)) {
+      if (!EncodePng(p.surface.get(), &png, &why)) {
         Error(where + ": " + why);
         continue;
       }
@@ -217,6 +222,8 @@ class Build {
     const FontFace* body = PickFace(kBodyFace, "body");
     if (!display || !body) return;
     Json list = Json::array();
+    std::string page = LicencePageHead();
+    std::set<std::string> commonLicences;
     for (const FontFace* face : {display, body}) {
       const std::string record = "fonts/" + fs::path(face->file).filename().string();
       if (archives_["data"].Contains(record)) continue;  // both roles on the fallback face
@@ -232,8 +239,25 @@ class Build {
         Error(licence.string() + ": cannot read the licence of " + face->file + "; fonts do not ship without it");
         continue;
       }
+      page += LicenceSection(std::string("Font ") + fs::path(face->file).filename().string() + " (Debian package " +
+                                 face->package + ")",
+                             *text);
+      for (const std::string& name : CommonLicenceNames(*text)) commonLicences.insert(name);
       AddFile(std::string("licenses/") + face->package + ".txt", std::move(*text), licence.string());
     }
+    // A copyright file may give a licence by name only, its text left in
+    // Debian's common-licenses; the text ships with the font all the same.
+    for (const std::string& name : commonLicences) {
+      const fs::path file = fs::path(kCommonLicences) / name;
+      auto text = ReadFile(file);
+      if (!text || text->empty()) {
+        Error(file.string() + ": cannot read a licence the fonts name; fonts do not ship without it");
+        continue;
+      }
+      page += LicenceSection("The " + name + " licence, as the fonts above name it", *text);
+      AddFile("licenses/" + name + ".txt", std::move(*text), file.string());
+    }
+    AddFile(kLicencePage, ToBytes(page), "the licence page");
     for (const auto& f : kFonts) {
       Json font{{"name", f.name},
                 {"record", "fonts/" + fs::path((f.display ? display : body)->file).filename().string()},
@@ -243,8 +267,51 @@ class Build {
       list.push_back(std::move(font));
     }
     AddRecord("data", "fonts.json", ToBytes(Json{{"fonts", std::move(list)}}.dump(1) + "\n"), "fonts.json");
-    // The share screen's first button shows the display face's licence.
-    readmeTarget_ = std::string("licenses\\") + display->package + ".txt";
+    // The share screen's first button shows every licence: ours and the fonts'.
+    readmeTarget_ = kLicencePageTarget;
+  }
+
+  // The licence page opens with the project's own licence; each font's
+  // follows in full.
+  std::string LicencePageHead() {
+    const fs::path file = o_.license.empty() ? o_.assets.parent_path() / "LICENSE" : o_.license;
+    auto text = ReadFile(file);
+    if (!text) {
+      Error(file.string() + ": cannot read the game's licence for " + kLicencePage);
+      return {};
+    }
+    return "Drainfall: the licences\n"
+           "\n"
+           "The game's code and everything its build makes (pictures, sounds, music,\n"
+           "levels, screen layouts, particle scripts, icons) are under the MIT licence.\n"
+           "The fonts keep their own licences. Each licence follows in full.\n" +
+           LicenceSection("Drainfall (MIT licence)", *text);
+  }
+
+  // The licences a Debian copyright file leaves in common-licenses
+  // ("/usr/share/common-licenses/Apache-2.0"), by plain file name only.
+  static std::vector<std::string> CommonLicenceNames(const Bytes& copyright) {
+    const std::string text(copyright.begin(), copyright.end());
+    const std::string folder = std::string(kCommonLicences) + "/";
+    std::vector<std::string> names;
+    for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 1)) {
+      std::size_t end = at + folder.size();
+      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+                                   text[end] == '-' || text[end] == '+' || text[end] == '_'))
+        ++end;
+      std::string name = text.substr(at + folder.size(), end - at - folder.size());
+      while (!name.empty() && name.back() == '.') name.pop_back();  // the end of a sentence
+      if (!name.empty() && name.front() != '.') names.push_back(std::move(name));
+    }
+    return names;
+  }
+
+  static std::string LicenceSection(const std::string& title, const Bytes& text) {
+    const std::string rule(72, '=');
+    std::string section = "\n" + rule + "\n" + title + "\n" + rule + "\n\n";
+    section.append(text.begin(), text.end());
+    if (section.back() != '\n') section += '\n';
+    return section;
   }
 
   // ---- particle scripts

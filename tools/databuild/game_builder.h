@@ -14,6 +14,7 @@ struct BuildOptions {
   std::filesystem::path out;           // the game folder
   std::filesystem::path contactSheet;  // empty: no contact sheet
   std::string homeUrl;                 // the publisher's page for play.url; empty: no play.url
+  std::filesystem::path license;       // the project's own licence; empty: LICENSE beside assets/
 };
 
 // Warnings and errors go to log, one a line. False when anything failed.

@@ -1,5 +1,6 @@
 // databuild: makes the game folder from the readable sources.
 //   databuild --assets <dir> --out <game dir> [--contact-sheet <png>] [--home-url <url>|--home-url=]
+//             [--license <file>]
 #include <cairo.h>
 
 #include <iostream>
@@ -11,7 +12,8 @@ namespace {
 
 int Usage(const std::string& problem) {
   if (!problem.empty()) std::cerr << "databuild: " << problem << "\n";
-  std::cerr << "usage: databuild --assets <dir> --out <game dir> [--contact-sheet <png>] [--home-url <url>|--home-url=]\n";
+  std::cerr << "usage: databuild --assets <dir> --out <game dir> [--contact-sheet <png>] [--home-url <url>|--home-url=]\n"
+               "                 [--license <the game's LICENSE file>]\n";
   return 2;
 }
 
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
     else if (arg == "--out") options.out = value;
     else if (arg == "--contact-sheet") options.contactSheet = value;
     else if (arg == "--home-url") options.homeUrl = value;
+    else if (arg == "--license") options.license = value;
     else return Usage("unknown option " + arg);
   }
   if (options.assets.empty() || options.out.empty()) return Usage("--assets and --out are required");

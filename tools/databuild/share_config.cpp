@@ -34,7 +34,7 @@ std::optional<std::string> ShareConfigText(const art::ArtBook& book, const std::
   Size size[std::size(kSharePictures)];
   for (std::size_t i = 0; i < std::size(kSharePictures); ++i) {
     const art::Picture* p = book.Find(kSharePictures[i]);
-    if (!p || !p->surface || cairo_surface_status(p->surface) != CAIRO_STATUS_SUCCESS) {
+    if (!p || !p->surface || cairo_surface_status(p->surface.get()) != CAIRO_STATUS_SUCCESS) {
       *why = std::string("picture '") + kSharePictures[i] + "' is not in the art book";
       return std::nullopt;
     }
@@ -42,7 +42,7 @@ std::optional<std::string> ShareConfigText(const art::ArtBook& book, const std::
       *why = std::string("picture '") + kSharePictures[i] + "' is not in wdata";
       return std::nullopt;
     }
-    size[i] = {cairo_image_surface_get_width(p->surface), cairo_image_surface_get_height(p->surface)};
+    size[i] = {cairo_image_surface_get_width(p->surface.get()), cairo_image_surface_get_height(p->surface.get())};
     const bool back = i == 0;
     const bool fits = back ? (size[i].w == kScreenWidth && size[i].h == kScreenHeight)
                            : (size[i].w > 0 && size[i].h > 0 && size[i].w <= kMaxButtonSide &&

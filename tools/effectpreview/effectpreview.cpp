@@ -27,6 +27,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
+#include "platform/render/sdl_device.h"
 
 namespace fs = std::filesystem;
 using particles::TPointF;
@@ -168,7 +169,7 @@ class Previewer {
         if (manager.Items(i)->Name != "dontpaint") manager.Items(i)->Render(*canvas_, 0, 0);
       device_.Present();
 
-      SDL_Surface* shot = device_.CapturePresented();
+      SDL_Surface* shot = plat::CapturePresented(device_);
       if (!shot) continue;
       const TPointF focus = row.hero ? TPointF{nozzle().X + (row.facingLeft ? -1 : 1) * (sheet.cellW / 2.0f - 50),
                                                nozzle().Y - 10}

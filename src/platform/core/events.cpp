@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 #include <string_view>
 
 #include "platform/core/sdl_keys.h"
+#include "platform/core/sdl_pads.h"
 #include "platform/core/paths.h"
 
 namespace plat {
@@ -53,7 +55,42 @@ bool ParseInt(std::string_view word, int& value) {
   return ec == std::errc() && ptr == end;
 }
 
+constexpr std::string_view kPadButtonNames[kPadButtonCount] = {
+    "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder", "rightshoulder",
+    "dpup", "dpdown", "dpleft", "dpright"};
+constexpr std::string_view kPadAxisNames[kPadAxisCount] = {"leftx", "lefty", "rightx", "righty", "lefttrigger",
+                                                           "righttrigger"};
+
+bool ParseFloat(std::string_view word, float& value) {
+  if (word.empty()) return false;
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, value);
+  return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
 }  // namespace
+
+std::string_view PadButtonName(PadButton button) {
+  const auto i = std::size_t(button);
+  return i < std::size(kPadButtonNames) ? kPadButtonNames[i] : std::string_view("?");
+}
+
+std::string_view PadAxisName(PadAxis axis) {
+  const auto i = std::size_t(axis);
+  return i < std::size(kPadAxisNames) ? kPadAxisNames[i] : std::string_view("?");
+}
+
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kPadButtonNames); ++i)
+    if (kPadButtonNames[i] == name) return PadButton(i);
+  return std::nullopt;
+}
+
+std::optional<PadAxis> PadAxisFromName(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kPadAxisNames); ++i)
+    if (kPadAxisNames[i] == name) return PadAxis(i);
+  return std::nullopt;
+}
 
 void PollEvents(std::vector<InputEvent>& out) {
   // Closing the last window makes SDL queue SDL_QUIT right behind the window
@@ -70,6 +107,7 @@ void PollEvents(std::vector<InputEvent>& out) {
         InputEvent e = Make(ev.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp);
         e.key = VirtualKeyFromSdl(ev.key.keysym.sym, ev.key.keysym.scancode);
         SetModifiers(e, ev.key.keysym.mod);
+        e.repeat = ev.key.repeat != 0;
         out.push_back(e);
         break;
       }
@@ -122,6 +160,7 @@ void PollEvents(std::vector<InputEvent>& out) {
         if (!wasAfterClose) out.push_back(Make(InputEvent::Type::Quit));
         break;
       default:
+        TranslatePadEvent(ev, out);
         break;
     }
   }
@@ -214,6 +253,46 @@ bool InputScript::Load(const std::string& text, std::string* error) {
       e.name = std::string(NextWord(rest));
       if (e.name.empty()) return fail(lineNo, "clickon needs a control name");
       add(frame, e);
+    } else if (command.rfind("pad", 0) == 0 || command == "axis") {
+      InputEvent e;
+      if (command == "padadd" || command == "padremove") {
+        e.type = command == "padadd" ? InputEvent::Type::PadAdded : InputEvent::Type::PadRemoved;
+      } else if (command == "pad" || command == "paddown" || command == "padup") {
+        const std::string_view word = NextWord(rest);
+        const auto button = PadButtonFromName(word);
+        if (!button)
+          return fail(lineNo, command + " needs a button name (a, b, x, y, back, start, dpleft ...)" +
+                                  (word.empty() ? std::string() : ", not '" + std::string(word) + "'"));
+        e.padButton = *button;
+        e.type = command == "padup" ? InputEvent::Type::PadButtonUp : InputEvent::Type::PadButtonDown;
+      } else if (command == "axis") {
+        const std::string_view word = NextWord(rest);
+        const auto axis = PadAxisFromName(word);
+        if (!axis)
+          return fail(lineNo, "axis needs an axis name (leftx, lefty, rightx, righty, lefttrigger, righttrigger)" +
+                                  (word.empty() ? std::string() : ", not '" + std::string(word) + "'"));
+        e.padAxis = *axis;
+        e.type = InputEvent::Type::PadAxisMotion;
+        const std::string_view valueWord = NextWord(rest);
+        const float lowest = *axis == PadAxis::LeftTrigger || *axis == PadAxis::RightTrigger ? 0.0f : -1.0f;
+        if (!ParseFloat(valueWord, e.value) || e.value < lowest || e.value > 1.0f)
+          return fail(lineNo, "axis " + std::string(word) + " needs a value from " + (lowest < 0 ? "-1" : "0") +
+                                  " to 1" + (valueWord.empty() ? std::string() : ", not '" + std::string(valueWord) + "'"));
+      } else {
+        return fail(lineNo, "unknown command '" + command + "'");
+      }
+      // Scripted pads are numbered from 1 and get ids below zero, apart from real ones.
+      int padNumber = 1;
+      if (!Trim(rest).empty()) {
+        if (!number("the pad number", padNumber)) return false;
+        if (padNumber < 1 || padNumber > 16) return fail(lineNo, command + " names pads 1 to 16");
+      }
+      e.pad = -padNumber;
+      add(frame, e);
+      if (command == "pad") {
+        e.type = InputEvent::Type::PadButtonUp;
+        add(frame + 1, e);
+      }
     } else if (command == "close") {
       add(frame, Make(InputEvent::Type::CloseRequest));
     } else if (command == "activate") {

@@ -2,10 +2,29 @@
 // Window and input events in the game's terms: virtual-key codes and mouse
 // points on the 800 x 600 logical surface.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
+
+// Game controller buttons and axes, named as in SDL's mapping files
+// (gamecontrollerdb.txt): a, b, x, y, back, guide, start, leftstick,
+// rightstick, leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright;
+// leftx, lefty, rightx, righty, lefttrigger, righttrigger.
+enum class PadButton : std::uint8_t {
+  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight
+};
+constexpr int kPadButtonCount = 15;
+enum class PadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
+constexpr int kPadAxisCount = 6;
+
+std::string_view PadButtonName(PadButton button);
+std::string_view PadAxisName(PadAxis axis);
+std::optional<PadButton> PadButtonFromName(std::string_view name);
+std::optional<PadAxis> PadAxisFromName(std::string_view name);
 
 struct InputEvent {
   enum class Type {
@@ -16,7 +35,10 @@ struct InputEvent {
     CloseRequest,       // the window's close button, Alt+F4 ...
     Activate, Deactivate,  // the application gained or lost the focus
     Quit,               // the process is told to end (SIGTERM ...)
-    ClickControl        // scripted only: a left click on the GUI control called name
+    ClickControl,       // scripted only: a left click on the GUI control called name
+    PadAdded, PadRemoved,        // pad: a game controller came or went
+    PadButtonDown, PadButtonUp,  // pad, padButton
+    PadAxisMotion                // pad, padAxis, value (sticks -1..1, right/down positive; triggers 0..1)
   };
   Type type = Type::MouseMove;
   int key = 0;
@@ -24,7 +46,13 @@ struct InputEvent {
   int x = 0, y = 0;
   int button = 0;
   bool shift = false, ctrl = false, alt = false;
+  bool repeat = false;  // KeyDown: the key's auto-repeat, not a new press
   std::string name;
+  int pad = 0;  // the controller's id while it is plugged in (scripted pads count down from -1)
+  PadButton padButton = PadButton::A;
+  PadAxis padAxis = PadAxis::LeftX;
+  float value = 0;
+  bool fromPad = false;  // a key event the game made from a pad button or stick
 };
 
 // Drains SDL's queue and appends the translated events. Mouse points are in
@@ -41,6 +69,11 @@ void PollEvents(std::vector<InputEvent>& out);
 //   <frame> close             the window's close button
 //   <frame> deactivate / activate
 //   <frame> shot <file.png>   ask the program for a screenshot after that frame
+//   <frame> padadd [n] / padremove [n]   a virtual pad n (1 when left out) plugged in / out
+//   <frame> pad <button> [n]  press and release a pad button (up on the next frame)
+//   <frame> paddown <button> [n] / padup <button> [n]
+//   <frame> axis <name> <value> [n]   a stick or trigger moved to value (-1..1, triggers 0..1)
+//                             button and axis names as in PadButtonName / PadAxisName above
 // Blank lines and lines starting with # are ignored.
 class InputScript {
  public:

@@ -1,9 +1,6 @@
 // The controls: tree bookkeeping, drawing and the input each kind reacts to.
 // Mouse points handed to the controls are on the 800 x 600 surface; a control
 // turns them into its own coordinates with ScreenRect().
-#include <SDL_rect.h>
-#include <SDL_render.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -25,18 +22,16 @@ FRect ToF(int x, int y, int w, int h) { return FRect{float(x), float(y), float(w
 class ClipScope {
  public:
   ClipScope(Canvas& canvas, Rect wanted) : canvas_(canvas) {
-    SDL_Rect rect{wanted.x, wanted.y, wanted.w, wanted.h};
-    if (SDL_Renderer* r = canvas.Renderer(); r && SDL_RenderIsClipEnabled(r)) {
+    Rect rect = wanted;
+    if (canvas.GetClip(&old_)) {
       had_ = true;
-      SDL_Rect old;
-      SDL_RenderGetClipRect(r, &old);
-      old_ = Rect{old.x, old.y, old.w, old.h};
-      SDL_Rect both;
-      if (!SDL_IntersectRect(&old, &rect, &both)) both = SDL_Rect{rect.x, rect.y, 0, 0};
-      rect = both;
+      const int x0 = std::max(old_.x, rect.x), y0 = std::max(old_.y, rect.y);
+      const int x1 = std::min(old_.x + old_.w, rect.x + rect.w), y1 = std::min(old_.y + old_.h, rect.y + rect.h);
+      const bool meet = old_.w > 0 && old_.h > 0 && rect.w > 0 && rect.h > 0 && x1 > x0 && y1 > y0;
+      rect = meet ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{rect.x, rect.y, 0, 0};
     }
     empty_ = rect.w <= 0 || rect.h <= 0;
-    if (!empty_) canvas_.SetClip(Rect{rect.x, rect.y, rect.w, rect.h});
+    if (!empty_) canvas_.SetClip(rect);
   }
   ~ClipScope() {
     if (empty_) return;
@@ -229,6 +224,18 @@ bool Control::Pressed() const {
   return root && root->PressedControl() == this;
 }
 
+bool Control::Focused() const {
+  GuiRoot* root = Root();
+  return root && root->FocusedControl() == this;
+}
+
+void Control::DrawFocusRing(DrawContext& dc, int x, int y, int w, int h) {
+  constexpr Argb kRing = 0xFFA8ECFF, kGlow = 0x8035C8F0;
+  dc.canvas.FrameRect(ToF(x - 3, y - 3, w + 6, h + 6), kGlow);
+  dc.canvas.FrameRect(ToF(x - 2, y - 2, w + 4, h + 4), kRing);
+  dc.canvas.FrameRect(ToF(x - 1, y - 1, w + 2, h + 2), kGlow);
+}
+
 void Control::DrawLook(DrawContext& dc, const Look& look, int x, int y, int w, int h, Argb color) {
   if (look.image.empty()) return;
   const Image* image = dc.images.Find(look.image);
@@ -294,17 +301,28 @@ void Button::Draw(DrawContext& dc, int originX, int originY) {
   DrawBackground(dc, x, y);
   const Look* look = &Idle;
   bool enabled = EnabledAll();
+  const bool focused = enabled && Focused();
   if (!enabled) {
     look = &Disabled;
-  } else if (Hovered()) {
-    GuiRoot* root = Root();
-    if (Pressed()) look = &Down;
-    else if (!root->PressedControl()) look = &Hover;  // no hover while another control is held
+  } else if (Hovered() && Pressed()) {
+    look = &Down;
+  } else if ((Hovered() || focused) && !Root()->PressedControl()) {
+    look = &Hover;  // no hover while another control is held
   }
   if (look->image.empty()) look = &Idle;
   DrawLook(dc, *look, x, y, Width, Height);
   DrawCaption(dc, x, y, Width, Height, Caption, enabled);
+  const bool sameLook = Hover.image.empty() || (Hover.image == Idle.image && Hover.pattern == Idle.pattern);
+  if (focused && sameLook) DrawFocusRing(dc, x, y, Width, Height);
   DrawChildren(dc, x, y);
+}
+
+bool Button::Activate() {
+  if (!EnabledAll()) return false;
+  auto click = OnClick;
+  if (!click) return false;
+  click(*this);
+  return true;
 }
 
 bool Button::MouseDown(int x, int y, int button, const InputEvent& e) { return button == 1; }
@@ -334,6 +352,7 @@ void CheckBox::Draw(DrawContext& dc, int originX, int originY) {
     dc.canvas.FrameRect(ToF(x + 2, y + 2, box - 4, box - 4), ink);
     if (Checked) dc.canvas.FillRect(ToF(x + 6, y + 6, box - 12, box - 12), ink);
   }
+  if (enabled && Focused()) DrawFocusRing(dc, x, y, box, box);
   constexpr int kGap = 6;
   DrawCaption(dc, x + box + kGap, y, Width - box - kGap, Height, Caption, enabled);
   DrawChildren(dc, x, y);
@@ -342,7 +361,12 @@ void CheckBox::Draw(DrawContext& dc, int originX, int originY) {
 bool CheckBox::MouseDown(int x, int y, int button, const InputEvent& e) { return button == 1; }
 
 bool CheckBox::MouseUp(int x, int y, int button, const InputEvent& e) {
-  if (button != 1 || !Hovered() || !EnabledAll()) return false;
+  if (button != 1 || !Hovered()) return false;
+  return Activate();
+}
+
+bool CheckBox::Activate() {
+  if (!EnabledAll()) return false;
   Checked = !Checked;
   auto change = OnChange;
   auto click = OnClick;
@@ -420,11 +444,6 @@ bool ListBox::KeyDown(const InputEvent& e) {
 
 // ---- Edit
 
-bool Edit::Focused() const {
-  GuiRoot* root = Root();
-  return root && root->FocusedControl() == this;
-}
-
 void Edit::Draw(DrawContext& dc, int originX, int originY) {
   if (!Visible) return;
   if (auto before = OnBeforeDraw) before(*this);
@@ -432,11 +451,14 @@ void Edit::Draw(DrawContext& dc, int originX, int originY) {
   DrawBackground(dc, x, y);
   bool enabled = EnabledAll();
   bool focused = Focused();
+  // A key edit has no caret: it shows its key, or asks for one while waiting.
+  const bool prompt = KeyCapture && waiting_ && Text.empty();
+  const bool caret = focused && !KeyCapture;
   Font* font = FontFor(*this, dc.fonts);
   constexpr int kPad = 8, kCaretRoom = 3;
-  int room = Width - 2 * kPad - (focused ? kCaretRoom : 0);
+  int room = Width - 2 * kPad - (caret ? kCaretRoom : 0);
   int textWidth = 0, textHeight = 0;
-  std::string_view shown = Text;
+  std::string_view shown = prompt ? std::string_view(kKeyPrompt) : std::string_view(Text);
   // A fitted edit shrinks its font for a long text; past the smallest size it
   // still shows the end, where the caret is, rather than an ellipsis.
   if (font && FitMinSize > 0) font = FitText(*font, Text, room, FitMinSize).font;
@@ -459,30 +481,52 @@ void Edit::Draw(DrawContext& dc, int originX, int originY) {
     if (!shown.empty()) {
       Argb top = enabled ? FontColor : HalfAlpha(FontColor);
       Argb bottom = enabled ? FontColor2 : HalfAlpha(FontColor2);
+      // The prompt pulses with the caret's beat, so the waiting is seen.
+      if (prompt && std::fmod(blink_, 1.0f) >= 0.5f) top = bottom = HalfAlpha(FontColor2);
       font->TextOut(dc.canvas, float(tx), float(ty), shown, top, bottom);
+    } else if (!Placeholder.empty() && font->TextWidth(Placeholder) <= room) {
+      // Faded, from where typing starts; the caret stays in front of it.
+      textHeight = font->TextHeight(Placeholder);
+      ty = y + (Height - textHeight) / 2;
+      font->TextOut(dc.canvas, float(tx), float(ty), Placeholder, HalfAlpha(FontColor), HalfAlpha(FontColor2));
     }
     // The caret blinks twice a second, shown first.
-    if (focused && std::fmod(blink_, 1.0f) < 0.5f) {
+    if (caret && std::fmod(blink_, 1.0f) < 0.5f) {
       float cx = float(tx + textWidth + 1);
       dc.canvas.Line(cx, float(ty + 2), cx, float(ty + textHeight - 2), FontColor);
     }
   }
+  if (KeyCapture && focused && enabled) DrawFocusRing(dc, x, y, Width, Height);
   DrawChildren(dc, x, y);
+}
+
+void Edit::StartCapture() {
+  blink_ = 0;
+  waiting_ = true;
+  if (auto start = OnCaptureStart) start(*this);
 }
 
 bool Edit::MouseDown(int x, int y, int button, const InputEvent& e) {
   if (button != 1) return false;
   blink_ = 0;
-  if (KeyCapture) {
-    if (auto start = OnCaptureStart) start(*this);
-  }
+  if (KeyCapture) StartCapture();
+  return true;
+}
+
+bool Edit::Activate() {
+  if (!KeyCapture || waiting_ || !EnabledAll()) return false;
+  StartCapture();
   return true;
 }
 
 bool Edit::KeyDown(const InputEvent& e) {
   if (KeyCapture) {
+    // Not waiting: the keys walk the focus instead.
+    if (!waiting_) return false;
     auto capture = OnCaptureKey;
-    return capture && capture(*this, e.key, 0);
+    const bool took = capture && capture(*this, e.key, 0);
+    if (took) waiting_ = false;
+    return took;
   }
   if (e.key != vk::Back) return false;
   blink_ = 0;
@@ -494,8 +538,11 @@ bool Edit::KeyDown(const InputEvent& e) {
 
 bool Edit::CharTyped(const InputEvent& e) {
   if (KeyCapture) {
+    if (!waiting_) return false;
     auto capture = OnCaptureKey;
-    return capture && capture(*this, 0, e.ch);
+    const bool took = capture && capture(*this, 0, e.ch);
+    if (took) waiting_ = false;
+    return took;
   }
   if (e.ch < 32 || e.ch > 126) return false;
   blink_ = 0;
@@ -507,7 +554,8 @@ bool Edit::CharTyped(const InputEvent& e) {
 
 void Edit::FocusChanged(bool focused) {
   blink_ = 0;
-  if (!focused && KeyCapture) {
+  if (!focused && waiting_) {
+    waiting_ = false;
     if (auto end = OnCaptureEnd) end(*this);
   }
 }

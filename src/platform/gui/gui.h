@@ -101,6 +101,10 @@ class Control {
   virtual bool CharTyped(const InputEvent& e) { return false; }
   virtual bool CanFocus() const { return false; }
   virtual void FocusChanged(bool focused) {}
+  // The keyboard's press on the focused control (Enter or Space); true when
+  // the control did something with it.
+  virtual bool Activate() { return false; }
+  bool Focused() const;   // it has the keyboard focus
 
   // The root this control belongs to (nullptr when detached).
   GuiRoot* Root() const;
@@ -114,6 +118,9 @@ class Control {
   // and its visible children (last); x, y is this control's screen corner.
   void DrawBackground(DrawContext& dc, int x, int y);
   void DrawChildren(DrawContext& dc, int x, int y);
+  // A frame around a focused control whose looks do not change under the
+  // mouse (switches, tabs, key edits), so the keyboard's place is seen.
+  void DrawFocusRing(DrawContext& dc, int x, int y, int w, int h);
 
  private:
   friend class GuiRoot;
@@ -146,6 +153,9 @@ class Button : public Control {
   void Draw(DrawContext& dc, int originX, int originY) override;
   bool MouseDown(int x, int y, int button, const InputEvent& e) override;
   bool MouseUp(int x, int y, int button, const InputEvent& e) override;
+  // A button that does something when clicked can take the keyboard focus.
+  bool CanFocus() const override { return static_cast<bool>(OnClick); }
+  bool Activate() override;
 };
 
 class Label : public Control {
@@ -163,6 +173,8 @@ class CheckBox : public Control {
   void Draw(DrawContext& dc, int originX, int originY) override;
   bool MouseDown(int x, int y, int button, const InputEvent& e) override;
   bool MouseUp(int x, int y, int button, const InputEvent& e) override;
+  bool CanFocus() const override { return true; }
+  bool Activate() override;  // toggles, as a click does
 };
 
 class Gauge : public Control {
@@ -196,12 +208,16 @@ class Edit : public Control {
   std::string Text;
   int MaxLength = 0;  // 0 = no limit
   std::function<void(Edit&)> OnChange;
+  // Shown faded while Text is empty: what the edit would take as it is.
+  std::string Placeholder;
 
-  // Key capture: the edit takes one key instead of text. Clicking it calls
-  // OnCaptureStart; while it has the focus every key-down goes to
-  // OnCaptureKey(vk, 0) and every typed character to OnCaptureKey(0, ch);
-  // the handler returns true when it took the key (it then usually moves the
-  // focus away). Losing the focus calls OnCaptureEnd.
+  // Key capture: the edit takes one key instead of text. Clicking it (or
+  // activating it from the keyboard) calls OnCaptureStart and the edit
+  // waits; while it waits every key-down goes to OnCaptureKey(vk, 0) and
+  // every typed character to OnCaptureKey(0, ch); the handler returns true
+  // when it took the key, which ends the wait. Losing the focus while
+  // waiting calls OnCaptureEnd. A waiting edit with no text shows
+  // kKeyPrompt.
   bool KeyCapture = false;
   std::function<void(Edit&)> OnCaptureStart;
   std::function<bool(Edit&, int vk, char ch)> OnCaptureKey;
@@ -209,17 +225,22 @@ class Edit : public Control {
   // Called before drawing (key edits fill in their key name when empty).
   std::function<void(Edit&)> OnBeforeDraw;
 
-  bool Focused() const;
+  static constexpr const char* kKeyPrompt = "Press a key";
+  bool Waiting() const { return waiting_; }
+  void StartCapture();
+
   void Draw(DrawContext& dc, int originX, int originY) override;
   bool MouseDown(int x, int y, int button, const InputEvent& e) override;
   bool KeyDown(const InputEvent& e) override;
   bool CharTyped(const InputEvent& e) override;
   bool CanFocus() const override { return true; }
+  bool Activate() override;  // a key edit starts waiting for its key
   void FocusChanged(bool focused) override;
   void Update(float dt) override { blink_ += dt; }
 
  private:
   float blink_ = 0;
+  bool waiting_ = false;
 };
 
 class GuiRoot : public Control {
@@ -254,6 +275,16 @@ class GuiRoot : public Control {
 
   // A control is being destroyed: drop every reference to it.
   void Forget(Control* control);
+
+  // The keyboard's walk through the controls. The order is reading order
+  // (rows top to bottom, each row left to right) of the controls that can
+  // take the focus, are visible and enabled all the way up; a control sits in
+  // the row of an earlier one when its top is above that one's middle.
+  std::vector<Control*> FocusOrder();
+  // Moves the focus to the next (or previous) control of that order,
+  // wrapping at the ends; with no focus on the order, to the first (or
+  // last). Returns the control now focused (nullptr: the order is empty).
+  Control* MoveFocus(bool backwards);
 
  private:
   Control* HitTest(Control* control, int x, int y, int originX, int originY);

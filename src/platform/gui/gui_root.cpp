@@ -1,6 +1,8 @@
 // The GUI root: routes mouse and key events to its controls and keeps track of
 // the control under the mouse, the one holding the left button and the one
-// with the keyboard focus.
+// with the keyboard focus, which the keyboard walks in reading order.
+#include <algorithm>
+
 #include "platform/gui/gui.h"
 
 namespace plat::gui {
@@ -15,6 +17,15 @@ bool IsInside(const Control* control, const Control* subtree) {
   for (; control; control = control->Parent())
     if (control == subtree) return true;
   return false;
+}
+
+// Controls the keyboard may reach: visible and enabled themselves, below
+// visible, enabled parents. A form still growing in (children hidden for a
+// moment) keeps its controls reachable.
+void CollectFocusable(Control& control, std::vector<Control*>& out) {
+  if (!control.Visible || !control.Enabled) return;
+  if (control.CanFocus()) out.push_back(&control);
+  for (auto& child : control.Children()) CollectFocusable(*child, out);
 }
 
 }  // namespace
@@ -128,6 +139,51 @@ void GuiRoot::Forget(Control* control) {
   if (IsInside(focus_, control)) focus_ = nullptr;
   if (IsInside(hover_, control)) hover_ = nullptr;
   if (IsInside(pressed_, control)) pressed_ = nullptr;
+}
+
+}  // namespace plat::gui
+
+namespace plat::gui {
+
+std::vector<Control*> GuiRoot::FocusOrder() {
+  std::vector<Control*> controls;
+  for (auto& child : children_) CollectFocusable(*child, controls);
+  struct Placed {
+    Control* control;
+    Rect rect;
+  };
+  std::vector<Placed> placed;
+  placed.reserve(controls.size());
+  for (Control* c : controls) placed.push_back({c, c->ScreenRect()});
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    return a.rect.y != b.rect.y ? a.rect.y < b.rect.y : a.rect.x < b.rect.x;
+  });
+  // Rows: a control whose top lies above the middle of the row's first one
+  // belongs to that row (buttons of one row rarely share the exact top).
+  std::vector<Control*> order;
+  order.reserve(placed.size());
+  for (std::size_t first = 0; first < placed.size();) {
+    const Rect& lead = placed[first].rect;
+    std::size_t end = first + 1;
+    while (end < placed.size() && placed[end].rect.y < lead.y + lead.h / 2) ++end;
+    std::stable_sort(placed.begin() + long(first), placed.begin() + long(end),
+                     [](const Placed& a, const Placed& b) { return a.rect.x < b.rect.x; });
+    for (std::size_t i = first; i < end; ++i) order.push_back(placed[i].control);
+    first = end;
+  }
+  return order;
+}
+
+Control* GuiRoot::MoveFocus(bool backwards) {
+  const std::vector<Control*> order = FocusOrder();
+  if (order.empty()) return nullptr;
+  const auto at = std::find(order.begin(), order.end(), focus_);
+  const long n = long(order.size());
+  long next = 0;
+  if (at == order.end()) next = backwards ? n - 1 : 0;
+  else next = ((at - order.begin()) + (backwards ? n - 1 : 1)) % n;
+  SetFocus(order[std::size_t(next)]);
+  return focus_;
 }
 
 }  // namespace plat::gui

@@ -4,11 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <numbers>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/render/canvas_raster.h"
 #include "platform/render/image_set.h"
 #include "platform/render/sdl_blend.h"
+#include "platform/render/sdl_canvas.h"
+#include "platform/render/sdl_render.h"
 
 namespace plat {
 namespace {
@@ -91,22 +99,40 @@ bool ReadTexture(SDL_Renderer* renderer, SDL_Texture* texture, std::vector<std::
 
 }  // namespace
 
-Canvas::Canvas(SDL_Renderer* renderer)
+struct Canvas::Geometry {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+struct Canvas::Raster {
+  SDL_Surface* target = nullptr;  // what the renderer draws into, when the device holds it
+  std::unordered_map<SDL_Texture*, std::unique_ptr<raster::Texels>> texels;
+  std::size_t texelBytes = 0;
+};
+
+Canvas::Canvas(NativeRenderer* renderer)
     : renderer_(renderer),
-      customBlend_(RendererTakesCustomBlend(renderer)),
-      quadsOneByOne_(IsSoftwareRenderer(renderer)),
-      target_(SurfaceOf(renderer)) {}
+      customBlend_(RendererTakesCustomBlend(SdlOf(renderer))),
+      quadsOneByOne_(IsSoftwareRenderer(SdlOf(renderer))),
+      geometry_(std::make_unique<Geometry>()),
+      raster_(std::make_unique<Raster>()) {
+  raster_->target = SurfaceOf(SdlOf(renderer));
+}
 
 Canvas::~Canvas() = default;
 
-void Canvas::SetRendererSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+void SetRendererSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
   auto& list = RendererSurfaces();
   std::erase_if(list, [renderer](const auto& entry) { return entry.first == renderer; });
   if (renderer && surface) list.emplace_back(renderer, surface);
 }
 
+bool Canvas::OwnRaster() const { return ownRaster_ && raster_->target; }
+
 bool Canvas::Direct(BlendCode blend, raster::Target* target, int* mode) {
-  if (!ownRaster_ || !target_) return false;
+  if (!OwnRaster()) return false;
+  const SDL_Surface* surface = raster_->target;
+  SDL_Renderer* renderer = SdlOf(renderer_);
   const SDL_BlendMode chosen = FirstChoice(blend, customBlend_);
   if (chosen == SDL_BLENDMODE_BLEND)
     *mode = int(raster::Mode::kBlend);
@@ -115,52 +141,53 @@ bool Canvas::Direct(BlendCode blend, raster::Target* target, int* mode) {
   else
     return false;
   // Logical pixels must be the picture's own: no other target, no scaling.
-  if (SDL_GetRenderTarget(renderer_)) return false;
+  if (SDL_GetRenderTarget(renderer)) return false;
   float sx = 0, sy = 0;
-  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_RenderGetScale(renderer, &sx, &sy);
   SDL_Rect view{};
-  SDL_RenderGetViewport(renderer_, &view);
-  if (sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0 || view.w != target_->w || view.h != target_->h)
+  SDL_RenderGetViewport(renderer, &view);
+  if (sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0 || view.w != surface->w || view.h != surface->h)
     return false;
-  Rect clip{0, 0, target_->w, target_->h};
-  if (SDL_RenderIsClipEnabled(renderer_)) {
+  Rect clip{0, 0, surface->w, surface->h};
+  if (SDL_RenderIsClipEnabled(renderer)) {
     SDL_Rect c{};
-    SDL_RenderGetClipRect(renderer_, &c);
+    SDL_RenderGetClipRect(renderer, &c);
     const int left = std::max(c.x, 0), top = std::max(c.y, 0);
-    const int right = std::min(c.x + c.w, target_->w), bottom = std::min(c.y + c.h, target_->h);
+    const int right = std::min(c.x + c.w, surface->w), bottom = std::min(c.y + c.h, surface->h);
     clip = Rect{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
   }
   // What SDL still has queued lies underneath.
-  SDL_RenderFlush(renderer_);
-  target->pixels = static_cast<std::uint32_t*>(target_->pixels);
-  target->pitch = target_->pitch / 4;
+  SDL_RenderFlush(renderer);
+  target->pixels = static_cast<std::uint32_t*>(surface->pixels);
+  target->pitch = surface->pitch / 4;
   target->clip = clip;
   return true;
 }
 
 const raster::Texels* Canvas::TexelsOf(const Image* image) {
-  SDL_Texture* texture = image->texture;
+  SDL_Texture* texture = SdlOf(image->texture);
+  auto& kept = raster_->texels;
   // The texture carries its entry: a new texture at a freed one's address does not.
-  if (const auto it = texels_.find(texture); it != texels_.end()) {
+  if (const auto it = kept.find(texture); it != kept.end()) {
     if (SDL_GetTextureUserData(texture) == it->second.get()) return it->second.get();
-    texelBytes_ -= it->second->pixels.size() * 4;
-    texels_.erase(it);
+    raster_->texelBytes -= it->second->pixels.size() * 4;
+    kept.erase(it);
   }
   std::vector<std::uint32_t> straight;
   int w = 0, h = 0;
-  if (!ReadTexture(renderer_, texture, &straight, &w, &h)) return nullptr;
-  if (texelBytes_ + straight.size() * 4 > kMaxTexelBytes) {
-    texels_.clear();
-    texelBytes_ = 0;
+  if (!ReadTexture(SdlOf(renderer_), texture, &straight, &w, &h)) return nullptr;
+  if (raster_->texelBytes + straight.size() * 4 > kMaxTexelBytes) {
+    kept.clear();
+    raster_->texelBytes = 0;
   }
   auto texels = std::make_unique<raster::Texels>(raster::Premultiplied(straight.data(), w, h, w));
-  texelBytes_ += texels->pixels.size() * 4;
+  raster_->texelBytes += texels->pixels.size() * 4;
   SDL_SetTextureUserData(texture, texels.get());
-  return texels_.emplace(texture, std::move(texels)).first->second.get();
+  return kept.emplace(texture, std::move(texels)).first->second.get();
 }
 
 void Canvas::Prepare(const Image* image, Argb color, BlendCode blend) {
-  SDL_Texture* texture = image->texture;
+  SDL_Texture* texture = SdlOf(image->texture);
   SDL_SetTextureColorMod(texture, RedOf(color), GreenOf(color), BlueOf(color));
   SDL_SetTextureAlphaMod(texture, AlphaOf(color));
   // A renderer may take custom modes in general yet refuse one operation (min/max on GL).
@@ -187,7 +214,7 @@ void Canvas::DrawColor(const Image* image, int pattern, float x, float y, Argb c
   const SDL_Rect src = ToSdl(image->PatternRect(pattern));
   const SDL_FRect dest{x, y, float(src.w), float(src.h)};
   Prepare(image, color, blend);
-  SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
+  SDL_RenderCopyF(SdlOf(renderer_), SdlOf(image->texture), &src, &dest);
 }
 
 void Canvas::DrawPart(const Image* image, int pattern, const Rect& part, float x, float y, Argb color,
@@ -210,7 +237,7 @@ void Canvas::DrawPart(const Image* image, int pattern, const Rect& part, float x
     }
   }
   Prepare(image, color, blend);
-  SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
+  SDL_RenderCopyF(SdlOf(renderer_), SdlOf(image->texture), &src, &dest);
 }
 
 void Canvas::DrawStretch(const Image* image, int pattern, const FRect& dest, Argb color, BlendCode blend) {
@@ -218,13 +245,13 @@ void Canvas::DrawStretch(const Image* image, int pattern, const FRect& dest, Arg
   const SDL_Rect src = ToSdl(image->PatternRect(pattern));
   const SDL_FRect to = ToSdl(dest);
   Prepare(image, color, blend);
-  SDL_RenderCopyF(renderer_, image->texture, &src, &to);
+  SDL_RenderCopyF(SdlOf(renderer_), SdlOf(image->texture), &src, &to);
 }
 
 void Canvas::DrawTransformed(const Image* image, int pattern, const FRect& dest, float angle, bool mirror, bool flip,
                              Argb color) {
   if (!image || !image->texture) return;
-  SDL_Texture* texture = image->texture;
+  SDL_Texture* texture = SdlOf(image->texture);
   SDL_SetTextureColorMod(texture, RedOf(color), GreenOf(color), BlueOf(color));
   SDL_SetTextureAlphaMod(texture, AlphaOf(color));
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -232,7 +259,7 @@ void Canvas::DrawTransformed(const Image* image, int pattern, const FRect& dest,
   const SDL_Rect src = ToSdl(image->PatternRect(pattern));
   const SDL_FRect to = ToSdl(dest);
   const int flags = (mirror ? SDL_FLIP_HORIZONTAL : 0) | (flip ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, texture, &src, &to, double(angle) * 180.0 / std::numbers::pi, nullptr,
+  SDL_RenderCopyExF(SdlOf(renderer_), texture, &src, &to, double(angle) * 180.0 / std::numbers::pi, nullptr,
                     SDL_RendererFlip(flags));
 }
 
@@ -257,8 +284,8 @@ void Canvas::DrawRotate(const Image* image, int pattern, float cx, float cy, flo
   const SDL_FRect dest{cx - w * 0.5f, cy - h * 0.5f, w, h};
   const int flags = (mirror ? SDL_FLIP_HORIZONTAL : 0) | (flip ? SDL_FLIP_VERTICAL : 0);
   Prepare(image, color, blend);
-  SDL_RenderCopyExF(renderer_, image->texture, &src, &dest, double(angle) * 180.0 / std::numbers::pi, nullptr,
-                    SDL_RendererFlip(flags));
+  SDL_RenderCopyExF(SdlOf(renderer_), SdlOf(image->texture), &src, &dest, double(angle) * 180.0 / std::numbers::pi,
+                    nullptr, SDL_RendererFlip(flags));
 }
 
 void Canvas::DrawQuads(const Image* image, std::span<const Quad> quads, BlendCode blend) {
@@ -282,7 +309,7 @@ void Canvas::DrawQuads(const Image* image, std::span<const Quad> quads, BlendCod
   if (quadsOneByOne_) {
     // The tint goes on the texture quad by quad; blend and sampling are set once.
     Prepare(image, kWhite, blend);
-    SDL_Texture* texture = image->texture;
+    SDL_Texture* texture = SdlOf(image->texture);
     for (const Quad& q : quads) {
       if (q.scale == 0.0f) continue;
       float scale = q.scale, angle = q.angle;
@@ -295,15 +322,17 @@ void Canvas::DrawQuads(const Image* image, std::span<const Quad> quads, BlendCod
       const SDL_FRect dest{q.cx - w * 0.5f, q.cy - h * 0.5f, w, h};
       SDL_SetTextureColorMod(texture, RedOf(q.color), GreenOf(q.color), BlueOf(q.color));
       SDL_SetTextureAlphaMod(texture, AlphaOf(q.color));
-      SDL_RenderCopyExF(renderer_, texture, &src, &dest, double(angle) * 180.0 / std::numbers::pi, nullptr,
+      SDL_RenderCopyExF(SdlOf(renderer_), texture, &src, &dest, double(angle) * 180.0 / std::numbers::pi, nullptr,
                         SDL_FLIP_NONE);
     }
     return;
   }
-  vertices_.clear();
-  indices_.clear();
-  vertices_.reserve(quads.size() * 4);
-  indices_.reserve(quads.size() * 6);
+  std::vector<SDL_Vertex>& vertices = geometry_->vertices;
+  std::vector<int>& indices = geometry_->indices;
+  vertices.clear();
+  indices.clear();
+  vertices.reserve(quads.size() * 4);
+  indices.reserve(quads.size() * 6);
   const float invW = 1.0f / float(image->textureWidth), invH = 1.0f / float(image->textureHeight);
   for (const Quad& q : quads) {
     const SDL_Rect src = ToSdl(image->PatternRect(q.pattern));
@@ -314,15 +343,15 @@ void Canvas::DrawQuads(const Image* image, std::span<const Quad> quads, BlendCod
     const SDL_Color color = ToSdl(q.color);
     // Corners clockwise from top-left; with y pointing down a positive angle turns clockwise.
     const float corners[4][4] = {{-hw, -hh, u0, v0}, {hw, -hh, u1, v0}, {hw, hh, u1, v1}, {-hw, hh, u0, v1}};
-    const int base = int(vertices_.size());
+    const int base = int(vertices.size());
     for (const auto& k : corners)
-      vertices_.push_back(SDL_Vertex{{q.cx + k[0] * c - k[1] * s, q.cy + k[0] * s + k[1] * c}, color, {k[2], k[3]}});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+      vertices.push_back(SDL_Vertex{{q.cx + k[0] * c - k[1] * s, q.cy + k[0] * s + k[1] * c}, color, {k[2], k[3]}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
   }
   // The vertices carry the tint; the texture's own modulation stays neutral.
   Prepare(image, kWhite, blend);
-  SDL_RenderGeometry(renderer_, image->texture, vertices_.data(), int(vertices_.size()), indices_.data(),
-                     int(indices_.size()));
+  SDL_RenderGeometry(SdlOf(renderer_), SdlOf(image->texture), vertices.data(), int(vertices.size()),
+                     indices.data(), int(indices.size()));
 }
 
 namespace {
@@ -335,30 +364,39 @@ void SetDrawBlend(SDL_Renderer* renderer, BlendCode blend, bool custom) {
 }  // namespace
 
 void Canvas::FillRect(const FRect& rect, Argb color, BlendCode blend) {
-  SDL_SetRenderDrawColor(renderer_, RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
-  SetDrawBlend(renderer_, blend, customBlend_);
+  SDL_SetRenderDrawColor(SdlOf(renderer_), RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
+  SetDrawBlend(SdlOf(renderer_), blend, customBlend_);
   const SDL_FRect r = ToSdl(rect);
-  SDL_RenderFillRectF(renderer_, &r);
+  SDL_RenderFillRectF(SdlOf(renderer_), &r);
 }
 
 void Canvas::FrameRect(const FRect& rect, Argb color, BlendCode blend) {
-  SDL_SetRenderDrawColor(renderer_, RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
-  SetDrawBlend(renderer_, blend, customBlend_);
+  SDL_SetRenderDrawColor(SdlOf(renderer_), RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
+  SetDrawBlend(SdlOf(renderer_), blend, customBlend_);
   const SDL_FRect r = ToSdl(rect);
-  SDL_RenderDrawRectF(renderer_, &r);
+  SDL_RenderDrawRectF(SdlOf(renderer_), &r);
 }
 
 void Canvas::Line(float x1, float y1, float x2, float y2, Argb color) {
-  SDL_SetRenderDrawColor(renderer_, RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
-  SetDrawBlend(renderer_, kBlendAlpha, customBlend_);
-  SDL_RenderDrawLineF(renderer_, x1, y1, x2, y2);
+  SDL_SetRenderDrawColor(SdlOf(renderer_), RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
+  SetDrawBlend(SdlOf(renderer_), kBlendAlpha, customBlend_);
+  SDL_RenderDrawLineF(SdlOf(renderer_), x1, y1, x2, y2);
 }
 
 void Canvas::SetClip(const Rect& rect) {
   const SDL_Rect r = ToSdl(rect);
-  SDL_RenderSetClipRect(renderer_, &r);
+  SDL_RenderSetClipRect(SdlOf(renderer_), &r);
 }
 
-void Canvas::ResetClip() { SDL_RenderSetClipRect(renderer_, nullptr); }
+void Canvas::ResetClip() { SDL_RenderSetClipRect(SdlOf(renderer_), nullptr); }
+
+bool Canvas::GetClip(Rect* clip) const {
+  SDL_Renderer* renderer = SdlOf(renderer_);
+  if (!renderer || !SDL_RenderIsClipEnabled(renderer)) return false;
+  SDL_Rect r{};
+  SDL_RenderGetClipRect(renderer, &r);
+  *clip = Rect{r.x, r.y, r.w, r.h};
+  return true;
+}
 
 }  // namespace plat

@@ -1,20 +1,14 @@
 #pragma once
 // The 2D canvas the whole game draws with. Every call takes a picture, one of
 // its patterns and a blend code (see blend.h); a null picture draws nothing.
-#include <cstddef>
 #include <memory>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/geometry.h"
 #include "platform/render/blend.h"
 #include "platform/render/color.h"
-
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_Vertex;
+#include "platform/render/native.h"
 
 namespace plat {
 
@@ -26,11 +20,12 @@ struct Target;
 
 class Canvas {
  public:
-  explicit Canvas(SDL_Renderer* renderer);
-  ~Canvas();  // out of line: the vertex buffer's type is SDL's
+  // A canvas with no renderer draws nothing (tests of the game's logic).
+  explicit Canvas(NativeRenderer* renderer = nullptr);
+  ~Canvas();  // out of line: the vertex buffers are the platform's own
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
-  SDL_Renderer* Renderer() const { return renderer_; }
+  NativeRenderer* Renderer() const { return renderer_; }
 
   // Smooth sampling for scaled and rotated pictures (set on the image set too).
   void SetAntialias(bool on) { antialias_ = on; }
@@ -75,19 +70,19 @@ class Canvas {
   // alpha and additive modes are drawn by our own loops straight into it:
   // SDL's software renderer makes a temporary surface for every turned copy.
   // OwnRaster says whether that is on and possible; off, SDL draws all.
-  bool OwnRaster() const { return ownRaster_ && target_; }
+  // The device names that picture (sdl_canvas.h).
+  bool OwnRaster() const;
   void SetOwnRaster(bool on) { ownRaster_ = on; }
-  // The device names the picture a renderer of its own draws into (null to
-  // forget it); canvases made for that renderer afterwards draw into it.
-  static void SetRendererSurface(SDL_Renderer* renderer, SDL_Surface* surface);
 
   void FillRect(const FRect& rect, Argb color, BlendCode blend = kBlendAlpha);
   void FrameRect(const FRect& rect, Argb color, BlendCode blend = kBlendAlpha);
   void Line(float x1, float y1, float x2, float y2, Argb color);
 
-  // Clipping in logical pixels; ResetClip removes it.
+  // Clipping in logical pixels; ResetClip removes it. GetClip gives the clip
+  // in force, false when there is none.
   void SetClip(const Rect& rect);
   void ResetClip();
+  bool GetClip(Rect* clip) const;
 
  private:
   void Prepare(const Image* image, Argb color, BlendCode blend);
@@ -98,16 +93,15 @@ class Canvas {
   // The picture's pixels, read back once per texture and kept.
   const raster::Texels* TexelsOf(const Image* image);
 
-  SDL_Renderer* renderer_;
+  NativeRenderer* renderer_;
   bool antialias_ = true;
   bool customBlend_;  // the renderer takes composed blend modes
   bool quadsOneByOne_;
   bool ownRaster_ = true;
-  SDL_Surface* target_ = nullptr;  // what the renderer draws into, when the device holds it
-  std::unordered_map<SDL_Texture*, std::unique_ptr<raster::Texels>> texels_;
-  std::size_t texelBytes_ = 0;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
+  struct Geometry;  // DrawQuads' vertex buffers, kept between calls
+  std::unique_ptr<Geometry> geometry_;
+  struct Raster;  // the picture drawn into and the pictures' pixels read back
+  std::unique_ptr<Raster> raster_;
 };
 
 }  // namespace plat

@@ -1,11 +1,13 @@
 #include "platform/render/device.h"
+#include "platform/render/sdl_device.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
 
-#include "platform/render/canvas.h"
+#include "platform/render/sdl_canvas.h"
+#include "platform/render/sdl_render.h"
 
 namespace plat {
 namespace {
@@ -14,22 +16,29 @@ SDL_Surface* NewPicture() {
   return SDL_CreateRGBSurfaceWithFormat(0, Device::kWidth, Device::kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
 }
 
-}  // namespace
-
-Device::~Device() { Finalize(); }
-
-bool Device::Fail(std::string* error, const std::string& what) {
+bool SdlFail(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + SDL_GetError();
   return false;
 }
 
+}  // namespace
+
+Device::Device() : objects_(std::make_unique<Objects>()) {}
+
+Device::~Device() { Finalize(); }
+
+NativeRenderer* Device::Renderer() const { return HandleOf(objects_->renderer); }
+
+bool Device::Fail(std::string* error, const std::string& what) { return SdlFail(error, what); }
+
 bool Device::Initialize(const DeviceOptions& options, std::string* error) {
+  Objects& o = *objects_;
   Finalize();
   options_ = options;
 
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-      ownVideo_ = true;
+      o.ownVideo = true;
     } else if (!options.headless) {
       return Fail(error, "Cannot start SDL video");
     }
@@ -37,178 +46,184 @@ bool Device::Initialize(const DeviceOptions& options, std::string* error) {
   }
 
   if (options.headless) {
-    surface_ = NewPicture();
-    shown_ = NewPicture();
-    if (!surface_ || !shown_) {
+    o.surface = NewPicture();
+    o.shown = NewPicture();
+    if (!o.surface || !o.shown) {
       Fail(error, "Cannot create the off-screen picture");
       Finalize();
       return false;
     }
-    SDL_FillRect(shown_, nullptr, SDL_MapRGBA(shown_->format, 0, 0, 0, 255));
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
+    SDL_FillRect(o.shown, nullptr, SDL_MapRGBA(o.shown->format, 0, 0, 0, 255));
+    o.renderer = SDL_CreateSoftwareRenderer(o.surface);
+    if (!o.renderer) {
       Fail(error, "Cannot create the software renderer");
       Finalize();
       return false;
     }
     // Canvases draw turned and tinted pictures straight into it.
-    Canvas::SetRendererSurface(renderer_, surface_);
+    SetRendererSurface(o.renderer, o.surface);
   } else {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+    o.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
                                kHeight, flags);
-    if (!window_) {
+    if (!o.window) {
       Fail(error, "Cannot open the window");
       Finalize();
       return false;
     }
     // Below about half size the menus cannot be read or hit.
-    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+    SDL_SetWindowMinimumSize(o.window, kMinWidth, kMinHeight);
     if (!options.iconFile.empty()) {
       // A missing icon only leaves the desktop's default one.
       if (SDL_Surface* icon = IMG_Load(options.iconFile.c_str())) {
-        SDL_SetWindowIcon(window_, icon);
+        SDL_SetWindowIcon(o.window, icon);
         SDL_FreeSurface(icon);
       }
     }
     if (!options.software)
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+      o.renderer = SDL_CreateRenderer(o.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!o.renderer) o.renderer = SDL_CreateRenderer(o.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!o.renderer) o.renderer = SDL_CreateRenderer(o.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!o.renderer) {
       Fail(error, "Cannot create a renderer for the window");
       Finalize();
       return false;
     }
   }
 
-  if (SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight) != 0) {
+  if (SDL_RenderSetLogicalSize(o.renderer, kWidth, kHeight) != 0) {
     Fail(error, "Cannot set the logical size");
     Finalize();
     return false;
   }
 
   if (!options.headless) {
-    for (auto& frame : frames_) {
-      frame = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+    for (auto& frame : o.frames) {
+      frame = SDL_CreateTexture(o.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
       if (!frame) break;
       SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
       SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
-      SDL_SetRenderTarget(renderer_, frame);
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderClear(renderer_);
+      SDL_SetRenderTarget(o.renderer, frame);
+      SDL_SetRenderDrawColor(o.renderer, 0, 0, 0, 255);
+      SDL_RenderClear(o.renderer);
     }
-    if (!frames_[0] || !frames_[1]) {
+    if (!o.frames[0] || !o.frames[1]) {
       // No render targets: draw straight to the window; screenshots are then unavailable.
-      SDL_SetRenderTarget(renderer_, nullptr);
-      for (auto& frame : frames_) {
+      SDL_SetRenderTarget(o.renderer, nullptr);
+      for (auto& frame : o.frames) {
         if (frame) SDL_DestroyTexture(frame);
         frame = nullptr;
       }
     } else {
-      shownFrame_ = 0;
-      SDL_SetRenderTarget(renderer_, DrawTarget());
+      o.shownFrame = 0;
+      SDL_SetRenderTarget(o.renderer, o.DrawTarget());
     }
     // A refused vsync is not fatal: the frame pacing copes either way.
-    options_.vsync = options.vsync && SDL_RenderSetVSync(renderer_, 1) == 0;
+    options_.vsync = options.vsync && SDL_RenderSetVSync(o.renderer, 1) == 0;
   }
   return true;
 }
 
 void Device::Finalize() {
-  for (auto& frame : frames_) {
+  Objects& o = *objects_;
+  for (auto& frame : o.frames) {
     if (frame) SDL_DestroyTexture(frame);
     frame = nullptr;
   }
-  if (renderer_) {
-    Canvas::SetRendererSurface(renderer_, nullptr);
-    SDL_DestroyRenderer(renderer_);
+  if (o.renderer) {
+    SetRendererSurface(o.renderer, nullptr);
+    SDL_DestroyRenderer(o.renderer);
   }
-  renderer_ = nullptr;
-  if (window_) SDL_DestroyWindow(window_);
-  window_ = nullptr;
-  if (surface_) SDL_FreeSurface(surface_);
-  surface_ = nullptr;
-  if (shown_) SDL_FreeSurface(shown_);
-  shown_ = nullptr;
-  if (ownVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  ownVideo_ = false;
+  o.renderer = nullptr;
+  if (o.window) SDL_DestroyWindow(o.window);
+  o.window = nullptr;
+  if (o.surface) SDL_FreeSurface(o.surface);
+  o.surface = nullptr;
+  if (o.shown) SDL_FreeSurface(o.shown);
+  o.shown = nullptr;
+  if (o.ownVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  o.ownVideo = false;
 }
 
 void Device::Clear(Argb color) {
-  if (!renderer_) return;
-  SDL_SetRenderDrawColor(renderer_, RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
-  SDL_RenderClear(renderer_);
+  Objects& o = *objects_;
+  if (!o.renderer) return;
+  SDL_SetRenderDrawColor(o.renderer, RedOf(color), GreenOf(color), BlueOf(color), AlphaOf(color));
+  SDL_RenderClear(o.renderer);
 }
 
 void Device::Present() {
-  if (!renderer_) return;
-  if (surface_) {
-    SDL_RenderFlush(renderer_);
+  Objects& o = *objects_;
+  if (!o.renderer) return;
+  if (o.surface) {
+    SDL_RenderFlush(o.renderer);
     // Keep what is shown apart from the surface the next frame draws on.
     for (int y = 0; y < kHeight; ++y)
-      std::memcpy(static_cast<Uint8*>(shown_->pixels) + y * shown_->pitch,
-                  static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch, kWidth * 4);
-    SDL_RenderPresent(renderer_);
+      std::memcpy(static_cast<Uint8*>(o.shown->pixels) + y * o.shown->pitch,
+                  static_cast<const Uint8*>(o.surface->pixels) + y * o.surface->pitch, kWidth * 4);
+    SDL_RenderPresent(o.renderer);
     return;
   }
-  if (frames_[0]) {
-    SDL_Texture* drawn = DrawTarget();
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);  // the letterbox bars
-    SDL_RenderCopy(renderer_, drawn, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-    shownFrame_ = 1 - shownFrame_;
-    SDL_SetRenderTarget(renderer_, DrawTarget());
+  if (o.frames[0]) {
+    SDL_Texture* drawn = o.DrawTarget();
+    SDL_SetRenderTarget(o.renderer, nullptr);
+    SDL_SetRenderDrawColor(o.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(o.renderer);  // the letterbox bars
+    SDL_RenderCopy(o.renderer, drawn, nullptr, nullptr);
+    SDL_RenderPresent(o.renderer);
+    o.shownFrame = 1 - o.shownFrame;
+    SDL_SetRenderTarget(o.renderer, o.DrawTarget());
     return;
   }
-  SDL_RenderPresent(renderer_);
+  SDL_RenderPresent(o.renderer);
 }
 
 bool Device::SetFullScreen(bool on) {
-  if (window_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  Objects& o = *objects_;
+  if (o.window && SDL_SetWindowFullscreen(o.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
   options_.fullScreen = on;
   return true;
 }
 
 bool Device::SetVSync(bool on) {
-  if (window_ && SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) return false;
+  Objects& o = *objects_;
+  if (o.window && SDL_RenderSetVSync(o.renderer, on ? 1 : 0) != 0) return false;
   options_.vsync = on;
   return true;
 }
 
-SDL_Surface* Device::CapturePresented(std::string* error) {
-  if (!renderer_) {
+SDL_Surface* CapturePresented(const Device& device, std::string* error) {
+  Device::Objects& o = device.Native();
+  if (!o.renderer) {
     if (error) *error = "The rendering device is not running";
     return nullptr;
   }
-  if (shown_) {
-    SDL_Surface* copy = SDL_ConvertSurfaceFormat(shown_, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!copy) Fail(error, "Cannot copy the picture");
+  if (o.shown) {
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(o.shown, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!copy) SdlFail(error, "Cannot copy the picture");
     return copy;
   }
-  if (!frames_[0]) {
+  if (!o.frames[0]) {
     if (error) *error = "This renderer cannot read back a presented picture (no render targets)";
     return nullptr;
   }
   SDL_Surface* picture = NewPicture();
   if (!picture) {
-    Fail(error, "Cannot create the picture");
+    SdlFail(error, "Cannot create the picture");
     return nullptr;
   }
   // Switching targets drops the clip of the frame being drawn; put it back.
-  SDL_Texture* current = SDL_GetRenderTarget(renderer_);
-  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  SDL_Texture* current = SDL_GetRenderTarget(o.renderer);
+  const bool clipped = SDL_RenderIsClipEnabled(o.renderer);
   SDL_Rect clip{};
-  SDL_RenderGetClipRect(renderer_, &clip);
-  SDL_SetRenderTarget(renderer_, frames_[shownFrame_]);
+  SDL_RenderGetClipRect(o.renderer, &clip);
+  SDL_SetRenderTarget(o.renderer, o.frames[o.shownFrame]);
   const int read =
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels, picture->pitch);
-  if (read != 0) Fail(error, "Cannot read the picture back");
-  SDL_SetRenderTarget(renderer_, current);
-  if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+      SDL_RenderReadPixels(o.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels, picture->pitch);
+  if (read != 0) SdlFail(error, "Cannot read the picture back");
+  SDL_SetRenderTarget(o.renderer, current);
+  if (clipped) SDL_RenderSetClipRect(o.renderer, &clip);
   if (read != 0) {
     SDL_FreeSurface(picture);
     return nullptr;
@@ -217,7 +232,7 @@ SDL_Surface* Device::CapturePresented(std::string* error) {
 }
 
 bool Device::SaveScreenshot(const std::string& path, std::string* error) {
-  SDL_Surface* picture = CapturePresented(error);
+  SDL_Surface* picture = CapturePresented(*this, error);
   if (!picture) return false;
   const bool ok = IMG_SavePNG(picture, path.c_str()) == 0;
   if (!ok && error) *error = "Cannot write " + path + ": " + IMG_GetError();

@@ -10,15 +10,12 @@
 // null, and should take mouse points from events rather than
 // SDL_RenderWindowToLogical, which ignores the logical size while a target is set.
 // Image sets, font sets and canvases must go before the device that made their
-// renderer.
+// renderer. The SDL objects themselves are platform-internal (sdl_device.h).
+#include <memory>
 #include <string>
 
 #include "platform/render/color.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
+#include "platform/render/native.h"
 
 namespace plat {
 
@@ -38,7 +35,7 @@ class Device {
   static constexpr int kMinWidth = 400;  // the smallest window the player may drag it to
   static constexpr int kMinHeight = 300;
 
-  Device() = default;
+  Device();
   ~Device();
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
@@ -46,12 +43,12 @@ class Device {
   // Opens the window and the renderer; false with a reason when it can't.
   bool Initialize(const DeviceOptions& options, std::string* error);
   void Finalize();
-  bool Initialized() const { return renderer_ != nullptr; }
+  bool Initialized() const { return Renderer() != nullptr; }
   // The system's mouse pointer over the window (the game draws its own).
   void ShowSystemCursor(bool on);
 
-  SDL_Renderer* Renderer() const { return renderer_; }
-  SDL_Window* Window() const { return window_; }
+  // For the canvas and the image sets; null until initialized.
+  NativeRenderer* Renderer() const;
   bool Headless() const { return options_.headless; }
 
   void Clear(Argb color = kBlack);
@@ -65,23 +62,17 @@ class Device {
 
   // Writes the current picture (what the last Present showed) as a PNG.
   bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
-  // A copy of what the last Present showed, 800 x 600 ARGB8888 (black before
-  // the first Present); the caller frees it with SDL_FreeSurface. Null with a
-  // reason when it can't be read.
-  SDL_Surface* CapturePresented(std::string* error = nullptr);
+
+  // The window, renderer and pictures behind the device: opaque outside the
+  // platform (sdl_device.h).
+  struct Objects;
+  Objects& Native() const { return *objects_; }
 
  private:
   bool Fail(std::string* error, const std::string& what);
-  SDL_Texture* DrawTarget() const { return frames_[1 - shownFrame_]; }
 
   DeviceOptions options_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // headless target
-  SDL_Surface* shown_ = nullptr;    // headless: copy of the last presented picture
-  SDL_Texture* frames_[2] = {nullptr, nullptr};  // windowed: drawn into / last presented
-  int shownFrame_ = 0;
-  bool ownVideo_ = false;  // we started SDL's video subsystem
+  std::unique_ptr<Objects> objects_;
 };
 
 }  // namespace plat

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/archive.h"
+#include "platform/render/sdl_render.h"
 #include "platform/core/text.h"
 #include "platform/render/canvas.h"
 
@@ -29,6 +30,59 @@ std::uint8_t Scale(std::uint8_t value, std::uint8_t by) { return std::uint8_t((v
 
 std::uint8_t Mix(std::uint8_t a, std::uint8_t b, float t) { return std::uint8_t(std::lround(a + (b - a) * t)); }
 
+// The fill over its dark outline, over the outline's shadow; takes the fill.
+SDL_Surface* Lettered(TTF_Font* font, int outline, int shadow, SDL_Surface* fill, std::string_view text, Argb top) {
+  constexpr Argb kInk = 0xFF0B1424;
+  const std::string line(text);
+  TTF_SetFontOutline(font, outline);
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+  TTF_SetFontOutline(font, 0);
+  SDL_Surface* rim = glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (glyphs) SDL_FreeSurface(glyphs);
+  SDL_Surface* out = rim ? SDL_CreateRGBSurfaceWithFormat(0, rim->w + shadow, rim->h + shadow, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888)
+                         : nullptr;
+  if (out && SDL_LockSurface(out) == 0) {
+    if (SDL_LockSurface(rim) == 0) {
+      if (SDL_LockSurface(fill) == 0) {
+        auto at = [](SDL_Surface* s, int x, int y) -> Uint32& {
+          return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+        };
+        // Straight-alpha "over" of one colour with the given coverage.
+        auto over = [](Uint32& dst, Argb colour, unsigned alpha) {
+          if (alpha == 0) return;
+          const unsigned da = AlphaOf(dst), oa = alpha + da * (255 - alpha) / 255;
+          auto mix = [&](unsigned s, unsigned d) { return oa ? (s * alpha + d * da * (255 - alpha) / 255) / oa : 0; };
+          dst = MakeArgb(std::uint8_t(oa), std::uint8_t(mix(RedOf(colour), RedOf(dst))),
+                         std::uint8_t(mix(GreenOf(colour), GreenOf(dst))), std::uint8_t(mix(BlueOf(colour), BlueOf(dst))));
+        };
+        const unsigned fade = AlphaOf(top);
+        const int fx = (rim->w - fill->w) / 2, fy = (rim->h - fill->h) / 2;  // the outline on every side
+        for (int y = 0; y < out->h; ++y)
+          for (int x = 0; x < out->w; ++x) {
+            Uint32 p = 0;
+            const int sx = x - shadow, sy = y - shadow;
+            if (shadow > 0 && sx >= 0 && sy >= 0 && sx < rim->w && sy < rim->h)
+              over(p, kInk, AlphaOf(at(rim, sx, sy)) * fade * 45 / 100 / 255);
+            if (x < rim->w && y < rim->h) over(p, kInk, AlphaOf(at(rim, x, y)) * fade / 255);
+            const int gx = x - fx, gy = y - fy;
+            if (gx >= 0 && gy >= 0 && gx < fill->w && gy < fill->h) {
+              const Uint32 g = at(fill, gx, gy);
+              over(p, g, AlphaOf(g));
+            }
+            at(out, x, y) = p;
+          }
+        SDL_UnlockSurface(fill);
+      }
+      SDL_UnlockSurface(rim);
+    }
+    SDL_UnlockSurface(out);
+  }
+  if (rim) SDL_FreeSurface(rim);
+  SDL_FreeSurface(fill);
+  return out;
+}
+
 }  // namespace
 
 Font::Font(std::string name, std::shared_ptr<const std::vector<std::uint8_t>> fontFile, int size)
@@ -40,25 +94,25 @@ Font::Font(std::string name, std::shared_ptr<const std::vector<std::uint8_t>> fo
 Font::~Font() {
   sizes_.clear();
   DropCache();
-  if (font_) TTF_CloseFont(font_);
+  if (font_) TTF_CloseFont(SdlOf(font_));
   if (ttfStarted_) TTF_Quit();
 }
 
-TTF_Font* Font::Open(int size) const {
+NativeFont* Font::Open(int size) const {
   if (!ttfStarted_ || !file_ || file_->empty() || file_->size() > std::size_t(INT_MAX) || size <= 0) {
     SDL_SetError("no font data");
     return nullptr;
   }
   // The bytes stay alive in file_ for as long as the face reads from them.
   SDL_RWops* rw = SDL_RWFromConstMem(file_->data(), int(file_->size()));
-  return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+  return rw ? HandleOf(TTF_OpenFontRW(rw, 1, size)) : nullptr;
 }
 
 bool Font::SetSize(int size) {
-  TTF_Font* opened = Open(size);
+  NativeFont* opened = Open(size);
   if (!opened) return false;
   DropCache();
-  if (font_) TTF_CloseFont(font_);
+  if (font_) TTF_CloseFont(SdlOf(font_));
   font_ = opened;
   size_ = size;
   return true;
@@ -105,12 +159,12 @@ void Font::SetLettering(int outline, int shadow) {
 }
 
 std::string_view Font::Ellipsis() {
-  if (font_ && TTF_GlyphIsProvided32(font_, 0x2026)) return "\xE2\x80\xA6";
+  if (font_ && TTF_GlyphIsProvided32(SdlOf(font_), 0x2026)) return "\xE2\x80\xA6";
   return "...";
 }
 
 void Font::DropCache() {
-  for (auto& entry : cache_) SDL_DestroyTexture(entry.second.texture);
+  for (auto& entry : cache_) SDL_DestroyTexture(SdlOf(entry.second.texture));
   cache_.clear();
   index_.clear();
 }
@@ -119,19 +173,19 @@ int Font::TextWidth(std::string_view text) {
   if (!font_ || text.empty()) return 0;
   int w = 0, h = 0;
   const std::string line(text);
-  return TTF_SizeUTF8(font_, line.c_str(), &w, &h) == 0 ? w + 2 * outline_ + shadow_ : 0;
+  return TTF_SizeUTF8(SdlOf(font_), line.c_str(), &w, &h) == 0 ? w + 2 * outline_ + shadow_ : 0;
 }
 
 int Font::TextHeight(std::string_view text) {
   if (!font_) return 0;
   const int extra = 2 * outline_ + shadow_;
-  if (text.empty()) return TTF_FontHeight(font_) + extra;
+  if (text.empty()) return TTF_FontHeight(SdlOf(font_)) + extra;
   int w = 0, h = 0;
   const std::string line(text);
-  return (TTF_SizeUTF8(font_, line.c_str(), &w, &h) == 0 ? h : TTF_FontHeight(font_)) + extra;
+  return (TTF_SizeUTF8(SdlOf(font_), line.c_str(), &w, &h) == 0 ? h : TTF_FontHeight(SdlOf(font_))) + extra;
 }
 
-const Font::CachedText* Font::Render(SDL_Renderer* renderer, std::string_view text, Argb top, Argb bottom) {
+const Font::CachedText* Font::Render(NativeRenderer* renderer, std::string_view text, Argb top, Argb bottom) {
   if (renderer != cacheRenderer_) {
     DropCache();
     cacheRenderer_ = renderer;
@@ -146,7 +200,7 @@ const Font::CachedText* Font::Render(SDL_Renderer* renderer, std::string_view te
   }
 
   const std::string line(text);
-  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_, line.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(SdlOf(font_), line.c_str(), SDL_Color{255, 255, 255, 255});
   if (!glyphs) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(glyphs);
@@ -168,77 +222,24 @@ const Font::CachedText* Font::Render(SDL_Renderer* renderer, std::string_view te
     SDL_UnlockSurface(argb);
   }
   if (outline_ > 0 || shadow_ > 0) {
-    argb = Lettered(argb, text, top);
+    argb = Lettered(SdlOf(font_), outline_, shadow_, argb, text, top);
     if (!argb) return nullptr;
   }
   const int shownW = argb->w, shownH = argb->h;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(SdlOf(renderer), argb);
   SDL_FreeSurface(argb);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
 
   if (cache_.size() >= kCacheSize) {
-    SDL_DestroyTexture(cache_.back().second.texture);
+    SDL_DestroyTexture(SdlOf(cache_.back().second.texture));
     index_.erase(cache_.back().first);
     cache_.pop_back();
   }
-  cache_.emplace_front(std::move(key), CachedText{texture, shownW, shownH});
+  cache_.emplace_front(std::move(key), CachedText{HandleOf(texture), shownW, shownH});
   index_[cache_.front().first] = cache_.begin();
   return &cache_.front().second;
-}
-
-// The fill over its dark outline, over the outline's shadow; takes the fill.
-SDL_Surface* Font::Lettered(SDL_Surface* fill, std::string_view text, Argb top) {
-  constexpr Argb kInk = 0xFF0B1424;
-  const std::string line(text);
-  TTF_SetFontOutline(font_, outline_);
-  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_, line.c_str(), SDL_Color{255, 255, 255, 255});
-  TTF_SetFontOutline(font_, 0);
-  SDL_Surface* rim = glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-  if (glyphs) SDL_FreeSurface(glyphs);
-  SDL_Surface* out = rim ? SDL_CreateRGBSurfaceWithFormat(0, rim->w + shadow_, rim->h + shadow_, 32,
-                                                          SDL_PIXELFORMAT_ARGB8888)
-                         : nullptr;
-  if (out && SDL_LockSurface(out) == 0) {
-    if (SDL_LockSurface(rim) == 0) {
-      if (SDL_LockSurface(fill) == 0) {
-        auto at = [](SDL_Surface* s, int x, int y) -> Uint32& {
-          return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
-        };
-        // Straight-alpha "over" of one colour with the given coverage.
-        auto over = [](Uint32& dst, Argb colour, unsigned alpha) {
-          if (alpha == 0) return;
-          const unsigned da = AlphaOf(dst), oa = alpha + da * (255 - alpha) / 255;
-          auto mix = [&](unsigned s, unsigned d) { return oa ? (s * alpha + d * da * (255 - alpha) / 255) / oa : 0; };
-          dst = MakeArgb(std::uint8_t(oa), std::uint8_t(mix(RedOf(colour), RedOf(dst))),
-                         std::uint8_t(mix(GreenOf(colour), GreenOf(dst))), std::uint8_t(mix(BlueOf(colour), BlueOf(dst))));
-        };
-        const unsigned fade = AlphaOf(top);
-        const int fx = (rim->w - fill->w) / 2, fy = (rim->h - fill->h) / 2;  // the outline on every side
-        for (int y = 0; y < out->h; ++y)
-          for (int x = 0; x < out->w; ++x) {
-            Uint32 p = 0;
-            const int sx = x - shadow_, sy = y - shadow_;
-            if (shadow_ > 0 && sx >= 0 && sy >= 0 && sx < rim->w && sy < rim->h)
-              over(p, kInk, AlphaOf(at(rim, sx, sy)) * fade * 45 / 100 / 255);
-            if (x < rim->w && y < rim->h) over(p, kInk, AlphaOf(at(rim, x, y)) * fade / 255);
-            const int gx = x - fx, gy = y - fy;
-            if (gx >= 0 && gy >= 0 && gx < fill->w && gy < fill->h) {
-              const Uint32 g = at(fill, gx, gy);
-              over(p, g, AlphaOf(g));
-            }
-            at(out, x, y) = p;
-          }
-        SDL_UnlockSurface(fill);
-      }
-      SDL_UnlockSurface(rim);
-    }
-    SDL_UnlockSurface(out);
-  }
-  if (rim) SDL_FreeSurface(rim);
-  SDL_FreeSurface(fill);
-  return out;
 }
 
 void Font::TextOut(Canvas& canvas, float x, float y, std::string_view text, Argb top, Argb bottom) {
@@ -247,7 +248,7 @@ void Font::TextOut(Canvas& canvas, float x, float y, std::string_view text, Argb
   if (!line) return;
   // Whole pixels keep the glyphs crisp.
   const SDL_Rect dest{int(std::lround(x)), int(std::lround(y)), line->w, line->h};
-  SDL_RenderCopy(canvas.Renderer(), line->texture, nullptr, &dest);
+  SDL_RenderCopy(SdlOf(canvas.Renderer()), SdlOf(line->texture), nullptr, &dest);
 }
 
 FontSet::FontSet() : ttfStarted_(StartTtf()) {}

@@ -11,11 +11,7 @@
 #include <vector>
 
 #include "platform/render/color.h"
-
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
+#include "platform/render/native.h"
 
 namespace plat {
 
@@ -56,21 +52,19 @@ class Font {
   int TextHeight(std::string_view text);
 
  private:
-  struct CachedText { SDL_Texture* texture; int w, h; };
+  struct CachedText { NativeTexture* texture; int w, h; };
   static constexpr std::size_t kCacheSize = 128;
   void DropCache();
-  TTF_Font* Open(int size) const;
-  const CachedText* Render(SDL_Renderer* renderer, std::string_view text, Argb top, Argb bottom);
-
-  SDL_Surface* Lettered(SDL_Surface* fill, std::string_view text, Argb top);
+  NativeFont* Open(int size) const;
+  const CachedText* Render(NativeRenderer* renderer, std::string_view text, Argb top, Argb bottom);
 
   std::string name_;
   std::shared_ptr<const std::vector<std::uint8_t>> file_;
   int size_ = 0;
   int outline_ = 0, shadow_ = 0;
-  TTF_Font* font_ = nullptr;
+  NativeFont* font_ = nullptr;
   bool ttfStarted_ = false;
-  SDL_Renderer* cacheRenderer_ = nullptr;  // the renderer the cached textures belong to
+  NativeRenderer* cacheRenderer_ = nullptr;  // the renderer the cached textures belong to
   // Rendered lines, most recently used first; menus redraw the same texts every frame.
   std::list<std::pair<std::string, CachedText>> cache_;
   std::unordered_map<std::string, std::list<std::pair<std::string, CachedText>>::iterator> index_;

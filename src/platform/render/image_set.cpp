@@ -1,5 +1,6 @@
 #include "platform/render/image_set.h"
 #include "platform/render/manifest.h"
+#include "platform/render/sdl_image_set.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,6 +11,7 @@
 
 #include "platform/core/archive.h"
 #include "platform/core/text.h"
+#include "platform/render/sdl_render.h"
 
 namespace plat {
 namespace {
@@ -51,6 +53,19 @@ bool PngSize(const std::vector<std::uint8_t>& bytes, int* width, int* height) {
   return true;
 }
 
+bool MakeTexture(SDL_Renderer* renderer, bool smooth, Image& image, SDL_Surface* surface, std::string* error) {
+  const std::string& name = image.name;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!converted) return Fail(error, "Picture \"" + name + "\": " + SDL_GetError());
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted);
+  SDL_FreeSurface(converted);
+  if (!texture) return Fail(error, "Picture \"" + name + "\": cannot make a texture: " + SDL_GetError());
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  image.texture = HandleOf(texture);
+  return true;
+}
+
 }  // namespace
 
 Rect Image::PatternRect(int pattern) const {
@@ -65,7 +80,7 @@ ImageSet::~ImageSet() { Clear(); }
 
 void ImageSet::Clear() {
   for (auto& image : images_)
-    if (image->texture) SDL_DestroyTexture(image->texture);
+    if (image->texture) SDL_DestroyTexture(SdlOf(image->texture));
   images_.clear();
 }
 
@@ -81,7 +96,7 @@ Image* ImageSet::At(int index) const {
 }
 
 Image* ImageSet::Decoded(Image* image) const {
-  if (image->encoded.empty()) return image;
+  if (image->encoded.empty() || !renderer_) return image;
   const std::vector<std::uint8_t> bytes = std::move(image->encoded);
   image->encoded.clear();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
@@ -92,7 +107,7 @@ Image* ImageSet::Decoded(Image* image) const {
   } else if (surface->w != image->textureWidth || surface->h != image->textureHeight) {
     error = "decodes to another size than its header gives";
   } else {
-    MakeTexture(*image, surface, &error);
+    MakeTexture(SdlOf(renderer_), smooth_, *image, surface, &error);
   }
   if (surface) SDL_FreeSurface(surface);
   if (!image->texture) SDL_Log("picture \"%s\" %s; it is not drawn", image->name.c_str(), error.c_str());
@@ -102,7 +117,7 @@ Image* ImageSet::Decoded(Image* image) const {
 void ImageSet::SetSmooth(bool smooth) {
   smooth_ = smooth;
   for (auto& image : images_)
-    SDL_SetTextureScaleMode(image->texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(SdlOf(image->texture), smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 bool ImageSet::SetGrid(Image& image, int w, int h, int patternWidth, int patternHeight, int patternCount,
@@ -129,28 +144,44 @@ bool ImageSet::SetGrid(Image& image, int w, int h, int patternWidth, int pattern
   return true;
 }
 
-bool ImageSet::MakeTexture(Image& image, SDL_Surface* surface, std::string* error) const {
-  const std::string& name = image.name;
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!converted) return Fail(error, "Picture \"" + name + "\": " + SDL_GetError());
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, converted);
-  SDL_FreeSurface(converted);
-  if (!texture) return Fail(error, "Picture \"" + name + "\": cannot make a texture: " + SDL_GetError());
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  image.texture = texture;
+bool ImageSet::AddPixels(const std::string& name, const Argb* pixels, int width, int height, int patternWidth,
+                         int patternHeight, int patternCount, std::string* error) {
+  if (!pixels) return Fail(error, "Picture \"" + name + "\" has no pixels");
+  auto image = std::make_unique<Image>();
+  image->name = name;
+  if (!SetGrid(*image, width, height, patternWidth, patternHeight, patternCount, error)) return false;
+  if (renderer_) {
+    // Only read here: the texture takes a copy.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Argb*>(pixels), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return Fail(error, "Picture \"" + name + "\": " + SDL_GetError());
+    const bool made = MakeTexture(SdlOf(renderer_), smooth_, *image, surface, error);
+    SDL_FreeSurface(surface);
+    if (!made) return false;
+  }
+  images_.push_back(std::move(image));
   return true;
 }
 
-bool ImageSet::AddSurface(const std::string& name, SDL_Surface* surface, int patternWidth, int patternHeight,
-                          int patternCount, std::string* error) {
-  if (!surface) return Fail(error, "Picture \"" + name + "\" has no pixels");
+bool ImageSet::AddSize(const std::string& name, int width, int height, int patternWidth, int patternHeight,
+                       int patternCount, std::string* error) {
   auto image = std::make_unique<Image>();
   image->name = name;
-  if (!SetGrid(*image, surface->w, surface->h, patternWidth, patternHeight, patternCount, error)) return false;
-  if (!MakeTexture(*image, surface, error)) return false;
+  if (!SetGrid(*image, width, height, patternWidth, patternHeight, patternCount, error)) return false;
   images_.push_back(std::move(image));
   return true;
+}
+
+bool AddSurface(ImageSet& set, const std::string& name, SDL_Surface* surface, int patternWidth, int patternHeight,
+                int patternCount, std::string* error) {
+  if (!surface) return Fail(error, "Picture \"" + name + "\" has no pixels");
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return Fail(error, "Picture \"" + name + "\": " + SDL_GetError());
+  // ARGB8888 rows are whole pixels: the pitch is the width.
+  const bool ok = set.AddPixels(name, static_cast<const Argb*>(argb->pixels), argb->w, argb->h, patternWidth,
+                                patternHeight, patternCount, error);
+  SDL_FreeSurface(argb);
+  return ok;
 }
 
 bool ImageSet::AddFromMemory(const std::string& name, const void* data, std::size_t size, int patternWidth,
@@ -160,7 +191,7 @@ bool ImageSet::AddFromMemory(const std::string& name, const void* data, std::siz
   SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
   SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!surface) return Fail(error, "Picture \"" + name + "\" does not decode: " + IMG_GetError());
-  const bool ok = AddSurface(name, surface, patternWidth, patternHeight, patternCount, error);
+  const bool ok = AddSurface(*this, name, surface, patternWidth, patternHeight, patternCount, error);
   SDL_FreeSurface(surface);
   return ok;
 }
@@ -169,7 +200,7 @@ bool ImageSet::AddFromFile(const std::string& name, const std::filesystem::path&
                            int patternHeight, int patternCount, std::string* error) {
   SDL_Surface* surface = IMG_Load(file.string().c_str());
   if (!surface) return Fail(error, "Picture \"" + name + "\" does not load: " + IMG_GetError());
-  const bool ok = AddSurface(name, surface, patternWidth, patternHeight, patternCount, error);
+  const bool ok = AddSurface(*this, name, surface, patternWidth, patternHeight, patternCount, error);
   SDL_FreeSurface(surface);
   return ok;
 }
@@ -206,7 +237,7 @@ bool ImageSet::LoadFromArchive(const Archive& archive, std::string* error) {
     auto image = std::make_unique<Image>();
     image->name = pictureName;
     if (!SetGrid(*image, w, h, pw, ph, count, &why)) return Fail(error, where + ": " + why);
-    image->encoded = std::move(*bytes);
+    if (renderer_) image->encoded = std::move(*bytes);  // sizes alone need no pixels
     images_.push_back(std::move(image));
   }
   return true;

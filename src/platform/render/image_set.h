@@ -1,7 +1,9 @@
 #pragma once
 // Named pictures with a pattern grid. An archive lists its pictures in the
 // record "images.json" (see docs/formats.md); patterns are laid out left to
-// right, top to bottom, pattern width x pattern height each.
+// right, top to bottom, pattern width x pattern height each. A set made
+// without a renderer holds the names, sizes and grids alone: nothing draws,
+// and the game's logic (which reads only sizes) runs without a device.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,10 +12,8 @@
 #include <vector>
 
 #include "platform/core/geometry.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Surface;
+#include "platform/render/color.h"
+#include "platform/render/native.h"
 
 namespace plat {
 
@@ -21,7 +21,7 @@ class Archive;
 
 struct Image {
   std::string name;
-  SDL_Texture* texture = nullptr;  // owned by the set
+  NativeTexture* texture = nullptr;  // owned by the set; null: draws nothing
   int textureWidth = 0, textureHeight = 0;
   int patternWidth = 0, patternHeight = 0;
   int patternCount = 0;
@@ -38,7 +38,7 @@ struct Image {
 
 class ImageSet {
  public:
-  explicit ImageSet(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit ImageSet(NativeRenderer* renderer = nullptr) : renderer_(renderer) {}
   ~ImageSet();
   ImageSet(const ImageSet&) = delete;
   ImageSet& operator=(const ImageSet&) = delete;
@@ -52,10 +52,14 @@ class ImageSet {
   // Adds a picture from a PNG/JPEG file (a real path).
   bool AddFromFile(const std::string& name, const std::filesystem::path& file, int patternWidth, int patternHeight,
                    int patternCount, std::string* error);
-  // Adds a picture from a surface (the set copies it). Pattern sizes must fit
-  // the picture; a count of 0 means every full cell of the grid.
-  bool AddSurface(const std::string& name, SDL_Surface* surface, int patternWidth, int patternHeight,
-                  int patternCount, std::string* error);
+  // Adds a picture from width x height ARGB pixels, row by row (the set copies
+  // them). Pattern sizes must fit the picture; a count of 0 means every full
+  // cell of the grid.
+  bool AddPixels(const std::string& name, const Argb* pixels, int width, int height, int patternWidth,
+                 int patternHeight, int patternCount, std::string* error);
+  // Adds a picture's size and grid alone, checked as above: it draws nothing.
+  bool AddSize(const std::string& name, int width, int height, int patternWidth, int patternHeight,
+               int patternCount, std::string* error);
 
   // Lookup by name, any case; nullptr when unknown. When a name was added
   // twice the newer picture answers (the older one stays valid). A picture
@@ -73,10 +77,9 @@ class ImageSet {
   // Pattern sizes checked against the picture; fills the image's grid.
   static bool SetGrid(Image& image, int width, int height, int patternWidth, int patternHeight, int patternCount,
                       std::string* error);
-  bool MakeTexture(Image& image, SDL_Surface* surface, std::string* error) const;
   Image* Decoded(Image* image) const;
 
-  SDL_Renderer* renderer_;
+  NativeRenderer* renderer_;
   bool smooth_ = true;
   std::vector<std::unique_ptr<Image>> images_;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <vector>
 
 #include "platform/core/paths.h"
 
@@ -41,6 +42,18 @@ bool ParsesAsWav(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+struct SoundSystem::Loaded {
+  struct Music {
+    Mix_Music* music = nullptr;
+    int volume = 255;
+    bool looping = false;
+  };
+  std::vector<Mix_Chunk*> effects;
+  std::vector<Music> music;
+};
+
+SoundSystem::SoundSystem() : loaded_(std::make_unique<Loaded>()) {}
 
 SoundSystem::~SoundSystem() { Shutdown(); }
 
@@ -78,12 +91,12 @@ void SoundSystem::Shutdown() {
     Mix_HaltMusic();
   }
   // Chunks and modules must go before the device closes.
-  for (Mix_Chunk* chunk : effects_)
+  for (Mix_Chunk* chunk : loaded_->effects)
     if (chunk) Mix_FreeChunk(chunk);
-  for (Music& m : music_)
+  for (Loaded::Music& m : loaded_->music)
     if (m.music) Mix_FreeMusic(m.music);
-  effects_.clear();
-  music_.clear();
+  loaded_->effects.clear();
+  loaded_->music.clear();
   current_ = -1;
   if (open_) Mix_CloseAudio();
   open_ = false;
@@ -104,13 +117,13 @@ int SoundSystem::LoadEffect(const std::string& name) {
     return -1;
   }
   // A null entry stands for an effect that exists but cannot sound here.
-  effects_.push_back(chunk);
-  return static_cast<int>(effects_.size()) - 1;
+  loaded_->effects.push_back(chunk);
+  return static_cast<int>(loaded_->effects.size()) - 1;
 }
 
 int SoundSystem::PlayEffect(int effect) {
-  if (!open_ || effect < 0 || effect >= static_cast<int>(effects_.size())) return -1;
-  Mix_Chunk* chunk = effects_[effect];
+  if (!open_ || effect < 0 || effect >= static_cast<int>(loaded_->effects.size())) return -1;
+  Mix_Chunk* chunk = loaded_->effects[effect];
   if (!chunk) return -1;
   const int voice = Mix_PlayChannel(-1, chunk, 0);
   // A reused voice would otherwise keep the volume of its last effect.
@@ -140,13 +153,13 @@ int SoundSystem::LoadMusic(const std::string& name) {
   } else if (!ReadableFile(path)) {
     return -1;
   }
-  music_.push_back(Music{music, 255, false});
-  return static_cast<int>(music_.size()) - 1;
+  loaded_->music.push_back(Loaded::Music{music, 255, false});
+  return static_cast<int>(loaded_->music.size()) - 1;
 }
 
 void SoundSystem::PlayMusic(int music) {
-  if (!open_ || music < 0 || music >= static_cast<int>(music_.size())) return;
-  const Music& m = music_[music];
+  if (!open_ || music < 0 || music >= static_cast<int>(loaded_->music.size())) return;
+  const Loaded::Music& m = loaded_->music[music];
   if (!m.music) return;
   // Set first so the module does not start loud for a moment.
   Mix_VolumeMusic(MixerVolume(m.volume));
@@ -167,14 +180,14 @@ void SoundSystem::StopMusic(int music) {
 // SDL_mixer fixes the loop count when a module starts, so this applies from
 // the module's next start.
 void SoundSystem::SetMusicLooping(int music, bool looping) {
-  if (music < 0 || music >= static_cast<int>(music_.size())) return;
-  music_[music].looping = looping;
+  if (music < 0 || music >= static_cast<int>(loaded_->music.size())) return;
+  loaded_->music[music].looping = looping;
 }
 
 void SoundSystem::SetMusicVolume(int music, int volume) {
-  if (music < 0 || music >= static_cast<int>(music_.size())) return;
-  music_[music].volume = std::clamp(volume, 0, 255);
-  if (open_ && music == current_) Mix_VolumeMusic(MixerVolume(music_[music].volume));
+  if (music < 0 || music >= static_cast<int>(loaded_->music.size())) return;
+  loaded_->music[music].volume = std::clamp(volume, 0, 255);
+  if (open_ && music == current_) Mix_VolumeMusic(MixerVolume(loaded_->music[music].volume));
 }
 
 bool SoundSystem::MusicPlaying(int music) const {

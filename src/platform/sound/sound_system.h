@@ -1,17 +1,14 @@
 #pragma once
 // Sound effects and music on SDL_mixer. Without an audio device (or under the
 // dummy driver) everything still works and simply stays silent.
+#include <memory>
 #include <string>
-#include <vector>
-
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
 
 namespace plat {
 
 class SoundSystem {
  public:
-  SoundSystem() = default;
+  SoundSystem();
   ~SoundSystem();
   SoundSystem(const SoundSystem&) = delete;
   SoundSystem& operator=(const SoundSystem&) = delete;
@@ -39,11 +36,10 @@ class SoundSystem {
   bool MusicPlaying(int music) const;
 
  private:
-  struct Music { Mix_Music* music = nullptr; int volume = 255; bool looping = false; };
+  struct Loaded;  // the mixer's effects and modules
   bool open_ = false;
   bool initedSdl_ = false;
-  std::vector<Mix_Chunk*> effects_;
-  std::vector<Music> music_;
+  std::unique_ptr<Loaded> loaded_;
   int current_ = -1;  // the module playing now
 };
 
