@@ -54,4 +54,10 @@ void DrawQuad(const Target& target, const Texels& texels, const Rect& source, co
 // An unscaled, unturned copy with its top-left corner at (x, y).
 void Copy(const Target& target, const Texels& texels, const Rect& source, int x, int y, Argb tint, Mode mode);
 
+// The loops work on several channels or pixels at once with the processor's
+// vector instructions where the build has them (SSE2 on x86-64); they give
+// the same pixels as the plain loops, which tests and benchmarks can choose.
+bool HasVectorLoops();
+void UseVectorLoops(bool on);  // ignored without vector instructions
+
 }  // namespace plat::raster
