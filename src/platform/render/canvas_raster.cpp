@@ -245,24 +245,28 @@ Texels Premultiplied(const std::uint32_t* argb, int width, int height, int pitch
   return out;
 }
 
-Rect Texels::Visible(const Rect& rect) const {
+const Texels::Part& Texels::Visible(const Rect& rect) const {
   for (const auto& [whole, part] : visible)
     if (whole.x == rect.x && whole.y == rect.y && whole.w == rect.w && whole.h == rect.h) return part;
   int left = rect.w, right = -1, top = rect.h, bottom = -1;
+  Part part;
+  part.sumLo = part.diffLo = rect.w + rect.h, part.sumHi = part.diffHi = -(rect.w + rect.h);
   for (int y = 0; y < rect.h; ++y) {
     const std::uint32_t* row = pixels.data() + std::size_t(rect.y + y) * width + rect.x;
     for (int x = 0; x < rect.w; ++x)
       if (row[x] >> 24) {
         left = std::min(left, x), right = std::max(right, x);
         top = std::min(top, y), bottom = std::max(bottom, y);
+        part.sumLo = std::min(part.sumLo, x + y), part.sumHi = std::max(part.sumHi, x + y);
+        part.diffLo = std::min(part.diffLo, x - y), part.diffHi = std::max(part.diffHi, x - y);
       }
   }
-  const Rect part = right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
+  if (right >= 0) part.box = Rect{left, top, right - left + 1, bottom - top + 1};
   // A picture has few patterns; a caller asking for endless different
   // rectangles only makes this list start over.
   if (visible.size() >= 256) visible.clear();
   visible.emplace_back(rect, part);
-  return part;
+  return visible.back().second;
 }
 
 namespace {
@@ -278,12 +282,35 @@ struct Mapping {
 };
 
 // One sample per target pixel; kVector does the sums on vector lanes.
+// Where along a row a linear value a + k * x lies within lo..hi.
+struct Band {
+  double lo, hi, slope, step;
+  bool flat;
+  Band(double lo, double hi, double slope)
+      : lo(lo), hi(hi), slope(slope), step(std::abs(slope) < 1e-9 ? 0 : 1 / slope), flat(step == 0) {}
+  // Narrows [from, to] (with a pixel to spare on each side); false when the
+  // row has nothing in the band.
+  bool Cut(double a, double* from, double* to) const {
+    if (flat) return a >= lo - 1 && a <= hi + 1;
+    double first = (lo - a) * step, last = (hi - a) * step;
+    if (first > last) std::swap(first, last);
+    *from = std::max(*from, first - 1), *to = std::min(*to, last + 1);
+    return true;
+  }
+};
+
+// One sample per target pixel; kVector does the sums on vector lanes.
 template <bool kSmooth, Mode kMode, bool kVector>
-void FillQuad(const Target& target, const Texels& texels, const Rect& src, const Rect& part, const Mapping& m,
-              const Tint& paint, int x0, int x1, int y0, int y1) {
-  // The sample positions that reach the visible part.
-  const double uLo = part.x - (kSmooth ? 1.0 : 0.0), uHi = part.x + part.w;
-  const double vLo = part.y - (kSmooth ? 1.0 : 0.0), vHi = part.y + part.h;
+void FillQuad(const Target& target, const Texels& texels, const Rect& src, const Texels::Part& visible,
+              const Mapping& m, const Tint& paint, int x0, int x1, int y0, int y1) {
+  // The sample positions that reach the visible part: u and v inside its box
+  // (smooth sampling reads a texel to the right and below as well), and
+  // u + v, u - v within two texels of its texels' own.
+  const Rect& part = visible.box;
+  const double near = kSmooth ? 1.0 : 0.0;
+  const Band uBand(part.x - near, part.x + part.w, m.dudx), vBand(part.y - near, part.y + part.h, m.dvdx);
+  const Band sumBand(visible.sumLo - 2, visible.sumHi + 2, m.dudx + m.dvdx);
+  const Band diffBand(visible.diffLo - 2, visible.diffHi + 2, m.dudx - m.dvdx);
   const int fdu = Fixed(m.dudx), fdv = Fixed(m.dvdx);
   const std::uint32_t* base = texels.pixels.data() + std::size_t(src.y) * texels.width + src.x;
   const int stride = texels.width;
@@ -295,30 +322,19 @@ void FillQuad(const Target& target, const Texels& texels, const Rect& src, const
   const __m128i stepU = _mm_set_epi32(3 * fdu, 2 * fdu, fdu, 0), stepV = _mm_set_epi32(3 * fdv, 2 * fdv, fdv, 0);
   const __m128i minus1 = _mm_set1_epi32(-1), lastU = _mm_set1_epi32(int(w) - 1), lastV = _mm_set1_epi32(int(h) - 1);
 #endif
-  // Each row's span comes from where u and v stay inside the rectangle.
-  const bool uFlat = std::abs(m.dudx) < 1e-9, vFlat = std::abs(m.dvdx) < 1e-9;
-  const double uStep = uFlat ? 0 : 1 / m.dudx, vStep = vFlat ? 0 : 1 / m.dvdx;
   for (int y = y0; y < y1; ++y) {
     const double ua = m.u0 + m.dudy * y, va = m.v0 + m.dvdy * y;
     double from = x0, to = x1 - 1;
-    if (uFlat) {
-      if (ua < uLo - 1 || ua > uHi + 1) continue;
-    } else {
-      double a = (uLo - ua) * uStep, b = (uHi - ua) * uStep;
-      if (a > b) std::swap(a, b);
-      from = std::max(from, a - 1), to = std::min(to, b + 1);
-    }
-    if (vFlat) {
-      if (va < vLo - 1 || va > vHi + 1) continue;
-    } else {
-      double a = (vLo - va) * vStep, b = (vHi - va) * vStep;
-      if (a > b) std::swap(a, b);
-      from = std::max(from, a - 1), to = std::min(to, b + 1);
-    }
+    if (!uBand.Cut(ua, &from, &to) || !vBand.Cut(va, &from, &to) || !sumBand.Cut(ua + va, &from, &to) ||
+        !diffBand.Cut(ua - va, &from, &to))
+      continue;
     if (from > to) continue;
     const int xs = int(from) + (double(int(from)) < from), xe = int(to) - (double(int(to)) > to);
     if (xs > xe) continue;
-    int fu = Fixed(ua + m.dudx * xs), fv = Fixed(va + m.dvdx * xs);
+    // The walk starts from the quad's left edge whatever the span, so where
+    // a span begins never moves a sample by a rounding step.
+    int fu = int(Fixed(ua + m.dudx * x0) + std::int64_t(xs - x0) * fdu);
+    int fv = int(Fixed(va + m.dvdx * x0) + std::int64_t(xs - x0) * fdv);
     std::uint32_t* row = target.pixels + std::size_t(y) * target.pitch;
     // One target pixel from the sample point (fu, fv).
     auto pixel = [&](int x, int fu, int fv) {
@@ -390,12 +406,12 @@ void FillQuad(const Target& target, const Texels& texels, const Rect& src, const
 }
 
 template <bool kSmooth, Mode kMode>
-void FillQuad(const Target& target, const Texels& texels, const Rect& src, const Rect& part, const Mapping& m,
-              const Tint& paint, int x0, int x1, int y0, int y1) {
+void FillQuad(const Target& target, const Texels& texels, const Rect& src, const Texels::Part& visible,
+              const Mapping& m, const Tint& paint, int x0, int x1, int y0, int y1) {
 #if DRAINFALL_RASTER_SSE2
-  if (useVector) return FillQuad<kSmooth, kMode, true>(target, texels, src, part, m, paint, x0, x1, y0, y1);
+  if (useVector) return FillQuad<kSmooth, kMode, true>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
 #endif
-  FillQuad<kSmooth, kMode, false>(target, texels, src, part, m, paint, x0, x1, y0, y1);
+  FillQuad<kSmooth, kMode, false>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
 }
 
 #if DRAINFALL_RASTER_SSE2
@@ -442,7 +458,8 @@ void DrawQuad(const Target& target, const Texels& texels, const Rect& source, co
 
   // Only the visible part of the rectangle is drawn (smooth sampling reaches
   // half a texel past it): its turned bounding box, inside the clip.
-  const Rect part = texels.Visible(src);
+  const Texels::Part& visible = texels.Visible(src);
+  const Rect part = visible.box;
   if (part.w <= 0 || part.h <= 0) return;
   const double c = std::cos(double(where.angle)), s = std::sin(double(where.angle));
   const double reach = smooth ? 0.5 : 0.0;
@@ -477,14 +494,14 @@ void DrawQuad(const Target& target, const Texels& texels, const Rect& source, co
   m.v0 = src.h / 2.0 - half + m.dvdx * (0.5 - where.cx) + m.dvdy * (0.5 - where.cy);
   if (smooth) {
     if (mode == Mode::kBlend)
-      FillQuad<true, Mode::kBlend>(target, texels, src, part, m, paint, x0, x1, y0, y1);
+      FillQuad<true, Mode::kBlend>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
     else
-      FillQuad<true, Mode::kAdd>(target, texels, src, part, m, paint, x0, x1, y0, y1);
+      FillQuad<true, Mode::kAdd>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
   } else {
     if (mode == Mode::kBlend)
-      FillQuad<false, Mode::kBlend>(target, texels, src, part, m, paint, x0, x1, y0, y1);
+      FillQuad<false, Mode::kBlend>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
     else
-      FillQuad<false, Mode::kAdd>(target, texels, src, part, m, paint, x0, x1, y0, y1);
+      FillQuad<false, Mode::kAdd>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
   }
 }
 
