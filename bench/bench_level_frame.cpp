@@ -10,6 +10,8 @@
 //                     [--raster own|sdl|both]  (software renderer: our own loops draw
 //                                         pictures and quads, or SDL does; both takes
 //                                         turns frame by frame and prints each)
+//                     [--loops vector|plain|both]  (our loops with vector instructions
+//                                         or without; both takes turns as above)
 //     defaults: level 16, 600 frames, software (headless); opengl draws in a
 //     window (needs a display: xvfb-run on a machine without one)
 #include <SDL.h>
@@ -28,6 +30,7 @@
 #include "bench_args.h"
 #include "platform/core/events.h"
 #include "platform/core/system.h"
+#include "platform/render/canvas_raster.h"
 #include "platform/render/sdl_render.h"
 #include "screens/screen_state.h"
 
@@ -53,7 +56,7 @@ int main(int argc, char** argv) {
   }
   constexpr std::uint32_t kFrameMs = 16;
   std::vector<double> frameMs, cpuMs, sdlFrameMs, sdlCpuMs;
-  std::string rendererName;
+  std::string rendererName, other;
   long peakKb = 0;
   {
     TForm1 form;
@@ -68,8 +71,16 @@ int main(int argc, char** argv) {
     const std::string quads = args.Option("quads");
     if (!quads.empty()) form.Canvas().SetQuadsOneByOne(quads == "one");
     const std::string raster = args.Option("raster", "own");
-    const bool turns = raster == "both";
+    const std::string loops = args.Option("loops", "vector");
+    const bool sdlTurns = raster == "both", loopTurns = loops == "both";
+    if (sdlTurns && loopTurns) {
+      std::fprintf(stderr, "bench_level_frame: --raster both and --loops both do not go together\n");
+      return 2;
+    }
+    const bool turns = sdlTurns || loopTurns;
+    other = sdlTurns ? "SDL alone" : "the plain loops";
     form.Canvas().SetOwnRaster(raster != "sdl");
+    plat::raster::UseVectorLoops(loops != "plain");
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(plat::SdlOf(form.Device().Renderer()), &info);
     rendererName = info.name;
@@ -98,9 +109,11 @@ int main(int argc, char** argv) {
       return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
     };
     for (int i = 0; i < frames; ++i) {
-      // Taking turns, the odd frames are SDL's: both see the same load.
+      // Taking turns, the odd frames are SDL's (or the plain loops'): both
+      // see the same load.
       const bool sdl = turns && i % 2 == 1;
-      if (turns) form.Canvas().SetOwnRaster(!sdl);
+      if (sdlTurns) form.Canvas().SetOwnRaster(!sdl);
+      if (loopTurns) plat::raster::UseVectorLoops(!sdl);
       const auto t = bench::Clock::now();
       const double c = threadMs();
       frame();
@@ -126,9 +139,9 @@ int main(int argc, char** argv) {
               double(peakKb) / 1024);
   const double sdlMedian = bench::Median(sdlFrameMs), sdlCpu = bench::Median(sdlCpuMs);
   if (!sdlCpuMs.empty())
-    std::printf("  the same frames drawn by SDL alone (%d, in turns): median %.3f ms wall, %.3f ms processor; "
-                "own / SDL %.2f\n",
-                int(sdlFrameMs.size()), sdlMedian, sdlCpu, sdlCpu > 0 ? cpu / sdlCpu : 0.0);
+    std::printf("  the same frames drawn by %s (%d, in turns): median %.3f ms wall, %.3f ms processor; "
+                "ratio %.2f\n",
+                other.c_str(), int(sdlFrameMs.size()), sdlMedian, sdlCpu, sdlCpu > 0 ? cpu / sdlCpu : 0.0);
   bench::Figures out;
   out.Add("benchmark", "bench_level_frame");
   out.Add("level", double(level));
@@ -139,8 +152,9 @@ int main(int argc, char** argv) {
   out.Add("frame_cpu_median_ms", cpu);
   out.Add("peak_rss_mb", double(peakKb) / 1024);
   if (!sdlCpuMs.empty()) {
-    out.Add("sdl_frame_median_ms", sdlMedian);
-    out.Add("sdl_frame_cpu_median_ms", sdlCpu);
+    const std::string key = other == "SDL alone" ? "sdl" : "plain_loops";
+    out.Add(key + "_frame_median_ms", sdlMedian);
+    out.Add(key + "_frame_cpu_median_ms", sdlCpu);
   }
   return out.Write(args.Option("json")) ? 0 : 1;
 }

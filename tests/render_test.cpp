@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/core/log.h"
 #include "platform/render/sdl_blend.h"
 #include "platform/render/canvas.h"
+#include "platform/render/canvas_raster.h"
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
 #include "platform/render/sdl_device.h"
@@ -553,6 +555,55 @@ TEST_F(RenderTest, OwnRasterKeepsTheClipAndTheOrderOfDrawing) {
   EXPECT_TRUE(RgbNear(Pixel(102, 98), 0x000000));
   EXPECT_TRUE(RgbNear(Pixel(108, 108), 0x0000FF));
   EXPECT_TRUE(RgbNear(Pixel(111, 108), 0x000000));
+}
+
+// The vector loops are a faster way to the same sums: on random pictures,
+// placements, tints and modes they leave the target exactly as the plain
+// loops do (soft edges, faint texels, the saturating add and the borders of
+// a pattern included).
+TEST(Raster, VectorLoopsGiveThePlainLoopsPixels) {
+  if (!plat::raster::HasVectorLoops()) GTEST_SKIP() << "no vector instructions in this build";
+  namespace raster = plat::raster;
+  std::mt19937 random(7);
+  auto byte = [&] { return std::uint32_t(random() & 0xFF); };
+  // A picture of four 16x16 patterns: a soft dot, noise, opaque noise and a
+  // mostly empty one.
+  constexpr int kSize = 32;
+  std::vector<std::uint32_t> straight(kSize * kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const int px = x % 16, py = y % 16, quarter = (y / 16) * 2 + x / 16;
+      std::uint32_t alpha = 0;
+      if (quarter == 0) alpha = std::uint32_t(std::max(0.0, 255 - 36 * std::hypot(px - 7.5, py - 7.5)));
+      if (quarter == 1) alpha = byte();
+      if (quarter == 2) alpha = 255;
+      if (quarter == 3) alpha = random() % 9 == 0 ? byte() : 0;
+      straight[std::size_t(y * kSize + x)] = (alpha << 24) | (byte() << 16) | (byte() << 8) | byte();
+    }
+  const raster::Texels texels = raster::Premultiplied(straight.data(), kSize, kSize, kSize);
+  std::vector<std::uint32_t> background(64 * 48);
+  for (auto& p : background) p = (byte() << 24) | (byte() << 16) | (byte() << 8) | byte();
+  const plat::Argb tints[] = {kWhite, 0x80FFFFFF, 0xFF3080FF, 0x40FF0000, 0x01FFFFFF, 0xC0102030};
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const plat::Rect source{int(random() % 2) * 16, int(random() % 2) * 16, 16, 16};
+    const plat::Argb tint = tints[random() % std::size(tints)];
+    const auto mode = random() % 2 ? raster::Mode::kBlend : raster::Mode::kAdd;
+    const bool smooth = random() % 2;
+    std::uniform_real_distribution<float> at(-10, 74), size(0.5f, 30), angle(-7, 7);
+    raster::Placement where{at(random), at(random), size(random), size(random), angle(random)};
+    where.mirror = random() % 2, where.flip = random() % 2;
+    const int x = int(random() % 80) - 16, y = int(random() % 64) - 16;
+    std::vector<std::uint32_t> plain = background, vector = background;
+    for (auto* pixels : {&plain, &vector}) {
+      raster::UseVectorLoops(pixels == &vector);
+      const raster::Target target{pixels->data(), 64, plat::Rect{2, 3, 60, 43}};
+      raster::DrawQuad(target, texels, source, where, tint, mode, smooth);
+      raster::Copy(target, texels, source, x, y, tint, mode);
+    }
+    raster::UseVectorLoops(true);
+    ASSERT_EQ(plain, vector);
+  }
 }
 
 TEST_F(RenderTest, NullPicturesDrawNothingAndClipHolds) {

@@ -27,6 +27,16 @@ struct TXParticleSystem::Block {
 
 namespace {
 
+// On x86-64 Linux the per-frame pass is built twice, for SSE2 and for AVX2
+// (twice the lanes), and the loader picks the one the processor runs. AVX2
+// alone brings no fused multiply-add, so both give the same results. (Such a
+// function comes before its first call: clang asks for that.)
+#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
+#define DRAINFALL_WIDER_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define DRAINFALL_WIDER_VECTORS
+#endif
+
 // Change per second to cover delta in time seconds. A script may give a zero
 // middle point or life; such a particle just keeps its value.
 float Rate(float delta, float time) {
@@ -115,36 +125,13 @@ void TXParticleSystem::MoveTo(TPointF point, bool moveParticles) {
   MoveBy({point.X - X, point.Y - Y}, moveParticles);
 }
 
-void TXParticleSystem::Update(float dt) {
-  if (EmitTime >= 0) {
-    EmitTime += dt;
-    if (EmitTime >= Script.EmitDuration) EmitTime = -1;
-  }
-
-  AdvanceParticles(dt);
-
-  if (EmitTime >= 0) {
-    double amount = double(float(Script.EmitRate) * dt + EmitRemainder);
-    if (!std::isfinite(amount)) amount = 0;
-    const double whole = common::RoundHalfEven(amount);
-    EmitRemainder = float(amount - whole);
-    // Births beyond the free room are dropped, not carried over.
-    const int room = Capacity - ParticleCount;
-    const int n = whole < 0 ? 0 : whole > room ? room : int(whole);
-    for (int i = 0; i < n; ++i) EmitParticle();
-  }
-
-  PrevX = X;
-  PrevY = Y;
-}
-
 // Each particle, in order: age; gone once its age reaches its life; pushed
 // about its reference point (which follows the system), moved with the new
 // velocity; angle, scale and pattern advance; on the frame it crosses its
 // middle point its speeds retarget the script's end values; colour moves and
 // is clamped. Survivors are packed down, order kept. The arithmetic is the
 // same, operation for operation, as doing one particle at a time.
-void TXParticleSystem::AdvanceParticles(float dt) {
+DRAINFALL_WIDER_VECTORS void TXParticleSystem::AdvanceParticles(float dt) {
   const TParticleScript& s = Script;
   const float push = dt * 10.0f;
   const float sx = X, sy = Y;
@@ -208,6 +195,29 @@ void TXParticleSystem::AdvanceParticles(float dt) {
     }
   }
   ParticleCount = write;
+}
+
+void TXParticleSystem::Update(float dt) {
+  if (EmitTime >= 0) {
+    EmitTime += dt;
+    if (EmitTime >= Script.EmitDuration) EmitTime = -1;
+  }
+
+  AdvanceParticles(dt);
+
+  if (EmitTime >= 0) {
+    double amount = double(float(Script.EmitRate) * dt + EmitRemainder);
+    if (!std::isfinite(amount)) amount = 0;
+    const double whole = common::RoundHalfEven(amount);
+    EmitRemainder = float(amount - whole);
+    // Births beyond the free room are dropped, not carried over.
+    const int room = Capacity - ParticleCount;
+    const int n = whole < 0 ? 0 : whole > room ? room : int(whole);
+    for (int i = 0; i < n; ++i) EmitParticle();
+  }
+
+  PrevX = X;
+  PrevY = Y;
 }
 
 void TXParticleSystem::MoveParticle(int from, int to) {

@@ -4,8 +4,15 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define DRAINFALL_RASTER_SSE2 1
+#endif
+
 namespace plat::raster {
 namespace {
+
+bool useVector = true;
 
 constexpr std::uint32_t kRedBlue = 0x00FF00FF;
 
@@ -75,6 +82,137 @@ inline void Put(std::uint32_t& d, std::uint32_t s, Mode mode) {
     Add(d, s);
 }
 
+#if DRAINFALL_RASTER_SSE2
+// The same sums as above on 16-bit lanes, one channel per lane: a pixel's
+// channels sit in lanes 0..3 as blue, green, red, alpha (ARGB8888 in memory).
+namespace vec {
+
+inline __m128i Widen(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+inline __m128i Widen(std::uint64_t two) { return Widen(_mm_cvtsi64_si128(std::int64_t(two))); }
+inline std::uint64_t Pair(std::uint32_t a, std::uint32_t b) { return a | (std::uint64_t(b) << 32); }
+
+// Lerp2 on both texels of each row, then between the rows: lanes 0..3 of a
+// row hold the left texel, 4..7 the right one.
+inline __m128i Bilinear(std::uint64_t top, std::uint64_t bottom, std::uint32_t fx, std::uint32_t fy) {
+  const __m128i left = _mm_set_epi32(0, 0, -1, -1);
+  const __m128i f = _mm_set1_epi16(short(fx));
+  // 256 - fx for the left texel, fx for the right one.
+  const __m128i wx = _mm_add_epi16(_mm_sub_epi16(_mm_xor_si128(f, left), left), _mm_and_si128(left, _mm_set1_epi16(256)));
+  __m128i t = _mm_mullo_epi16(Widen(top), wx);
+  t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_si128(t, 8)), 8);
+  __m128i b = _mm_mullo_epi16(Widen(bottom), wx);
+  b = _mm_srli_epi16(_mm_add_epi16(b, _mm_srli_si128(b, 8)), 8);
+  const __m128i sum =
+      _mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(short(256 - fy))), _mm_mullo_epi16(b, _mm_set1_epi16(short(fy))));
+  return _mm_srli_epi16(sum, 8);
+}
+
+// Tint::Apply: (c * t + 0x8000) >> 16 is the high half plus the rounding bit
+// of the low half. A factor of 65536 (full strength) works as 65535 for
+// channels up to 255.
+struct Paint {
+  bool white;
+  __m128i factors;
+  explicit Paint(const Tint& tint) : white(tint.white) {
+    auto f = [](std::uint32_t v) { return short(std::min<std::uint32_t>(v, 65535)); };
+    factors = _mm_set_epi16(f(tint.a), f(tint.r), f(tint.g), f(tint.b), f(tint.a), f(tint.r), f(tint.g), f(tint.b));
+  }
+  __m128i Apply(__m128i c) const {
+    if (white) return c;
+    return _mm_add_epi16(_mm_mulhi_epu16(c, factors), _mm_srli_epi16(_mm_mullo_epi16(c, factors), 15));
+  }
+};
+
+// The alpha of each pixel in all four of its lanes.
+inline __m128i SpreadAlpha(__m128i c) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Blend on widened pixels: d = s + d * keep >> 8, keep = 255 - sa plus its
+// top bit. With sa = 255 this gives s and with sa = 0 the target, as Blend.
+inline __m128i Blend(__m128i d, __m128i s) {
+  __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), SpreadAlpha(s));
+  keep = _mm_add_epi16(keep, _mm_srli_epi16(keep, 7));
+  return _mm_add_epi16(s, _mm_srli_epi16(_mm_mullo_epi16(d, keep), 8));
+}
+
+// Add on packed pixels: colour channels add and saturate, the target's alpha stays.
+inline __m128i Add(__m128i d, __m128i s) {
+  return _mm_adds_epu8(d, _mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF)));
+}
+
+// Four packed pixels (premultiplied, tinted) put onto four target pixels.
+template <Mode kMode>
+inline __m128i Put4(__m128i d, __m128i s) {
+  if constexpr (kMode == Mode::kAdd) {
+    return Add(d, s);
+  } else {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = Blend(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
+    const __m128i hi = Blend(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
+    return _mm_packus_epi16(lo, hi);
+  }
+}
+
+inline __m128i Tint4(__m128i s, const Paint& paint) {
+  if (paint.white) return s;
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_packus_epi16(paint.Apply(_mm_unpacklo_epi8(s, zero)), paint.Apply(_mm_unpackhi_epi8(s, zero)));
+}
+
+// One widened sample (lanes 0..3) onto one target pixel.
+template <Mode kMode, bool kSkipEmpty = true>
+inline void Put1(std::uint32_t& d, __m128i s) {
+  if (kSkipEmpty && _mm_extract_epi16(s, 3) == 0) return;  // premultiplied: nothing at all
+  const __m128i target = _mm_cvtsi32_si128(int(d));
+  __m128i out;
+  if constexpr (kMode == Mode::kAdd)
+    out = Add(target, _mm_packus_epi16(s, s));
+  else
+    out = _mm_packus_epi16(Blend(Widen(target), s), s);
+  d = std::uint32_t(_mm_cvtsi128_si32(out));
+}
+
+// Lerp2 on a texel pair (left, right) of one row: the two interleaved by
+// channel, times (256 - f, f) and summed in 32-bit lanes.
+inline __m128i LerpPair(const std::uint32_t* t, __m128i weights) {
+  const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t));
+  const __m128i mixed = Widen(_mm_unpacklo_epi8(two, _mm_srli_si128(two, 4)));
+  return _mm_srli_epi32(_mm_madd_epi16(mixed, weights), 8);
+}
+
+// Four bilinear samples, tinted and put onto four target pixels. iu and iv
+// are the texel each sample starts at (all inside, with their right and lower
+// neighbours), u and v the sample points in 16.16.
+inline void Bilinear4(const std::uint32_t* base, int stride, __m128i iu, __m128i iv, __m128i u, __m128i v,
+                      const Paint& paint, __m128i* target, Mode mode) {
+  const __m128i low8 = _mm_set1_epi32(0xFF), full = _mm_set1_epi32(256);
+  // Offsets: (iv, iu) as 16-bit pairs times (stride, 1).
+  const __m128i pairs = _mm_or_si128(_mm_slli_epi32(iu, 16), _mm_and_si128(iv, _mm_set1_epi32(0xFFFF)));
+  alignas(16) std::int32_t offset[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(offset), _mm_madd_epi16(pairs, _mm_set1_epi32((1 << 16) | stride)));
+  // Weights as 16-bit pairs (256 - f, f).
+  const __m128i fx = _mm_and_si128(_mm_srli_epi32(u, 8), low8), fy = _mm_and_si128(_mm_srli_epi32(v, 8), low8);
+  const __m128i wx = _mm_or_si128(_mm_slli_epi32(fx, 16), _mm_sub_epi32(full, fx));
+  const __m128i wy = _mm_or_si128(_mm_slli_epi32(fy, 16), _mm_sub_epi32(full, fy));
+  auto sample = [&](int k, __m128i wxk, __m128i wyk) {
+    const std::uint32_t* t = base + offset[k];
+    const __m128i top = LerpPair(t, wxk), bottom = LerpPair(t + stride, wxk);
+    return _mm_srli_epi32(_mm_madd_epi16(_mm_or_si128(top, _mm_slli_epi32(bottom, 16)), wyk), 8);
+  };
+  const __m128i s0 = sample(0, _mm_shuffle_epi32(wx, 0x00), _mm_shuffle_epi32(wy, 0x00));
+  const __m128i s1 = sample(1, _mm_shuffle_epi32(wx, 0x55), _mm_shuffle_epi32(wy, 0x55));
+  const __m128i s2 = sample(2, _mm_shuffle_epi32(wx, 0xAA), _mm_shuffle_epi32(wy, 0xAA));
+  const __m128i s3 = sample(3, _mm_shuffle_epi32(wx, 0xFF), _mm_shuffle_epi32(wy, 0xFF));
+  const __m128i s =
+      _mm_packus_epi16(paint.Apply(_mm_packs_epi32(s0, s1)), paint.Apply(_mm_packs_epi32(s2, s3)));
+  const __m128i d = _mm_loadu_si128(target);
+  _mm_storeu_si128(target, mode == Mode::kBlend ? Put4<Mode::kBlend>(d, s) : Put4<Mode::kAdd>(d, s));
+}
+
+}  // namespace vec
+#endif
+
 // The source rectangle cut to the picture; false when nothing is left.
 bool FitSource(const Texels& texels, const Rect& source, Rect* out) {
   const int left = std::max(source.x, 0), top = std::max(source.y, 0);
@@ -107,24 +245,28 @@ Texels Premultiplied(const std::uint32_t* argb, int width, int height, int pitch
   return out;
 }
 
-Rect Texels::Visible(const Rect& rect) const {
+const Texels::Part& Texels::Visible(const Rect& rect) const {
   for (const auto& [whole, part] : visible)
     if (whole.x == rect.x && whole.y == rect.y && whole.w == rect.w && whole.h == rect.h) return part;
   int left = rect.w, right = -1, top = rect.h, bottom = -1;
+  Part part;
+  part.sumLo = part.diffLo = rect.w + rect.h, part.sumHi = part.diffHi = -(rect.w + rect.h);
   for (int y = 0; y < rect.h; ++y) {
     const std::uint32_t* row = pixels.data() + std::size_t(rect.y + y) * width + rect.x;
     for (int x = 0; x < rect.w; ++x)
       if (row[x] >> 24) {
         left = std::min(left, x), right = std::max(right, x);
         top = std::min(top, y), bottom = std::max(bottom, y);
+        part.sumLo = std::min(part.sumLo, x + y), part.sumHi = std::max(part.sumHi, x + y);
+        part.diffLo = std::min(part.diffLo, x - y), part.diffHi = std::max(part.diffHi, x - y);
       }
   }
-  const Rect part = right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
+  if (right >= 0) part.box = Rect{left, top, right - left + 1, bottom - top + 1};
   // A picture has few patterns; a caller asking for endless different
   // rectangles only makes this list start over.
   if (visible.size() >= 256) visible.clear();
   visible.emplace_back(rect, part);
-  return part;
+  return visible.back().second;
 }
 
 namespace {
@@ -139,46 +281,67 @@ struct Mapping {
   double u0, v0, dudx, dudy, dvdx, dvdy;
 };
 
-template <bool kSmooth, Mode kMode>
-void FillQuad(const Target& target, const Texels& texels, const Rect& src, const Rect& part, const Mapping& m,
-              const Tint& paint, int x0, int x1, int y0, int y1) {
-  // The sample positions that reach the visible part.
-  const double uLo = part.x - (kSmooth ? 1.0 : 0.0), uHi = part.x + part.w;
-  const double vLo = part.y - (kSmooth ? 1.0 : 0.0), vHi = part.y + part.h;
+// One sample per target pixel; kVector does the sums on vector lanes.
+// Where along a row a linear value a + k * x lies within lo..hi.
+struct Band {
+  double lo, hi, slope, step;
+  bool flat;
+  Band(double lo, double hi, double slope)
+      : lo(lo), hi(hi), slope(slope), step(std::abs(slope) < 1e-9 ? 0 : 1 / slope), flat(step == 0) {}
+  // Narrows [from, to] (with a pixel to spare on each side); false when the
+  // row has nothing in the band.
+  bool Cut(double a, double* from, double* to) const {
+    if (flat) return a >= lo - 1 && a <= hi + 1;
+    double first = (lo - a) * step, last = (hi - a) * step;
+    if (first > last) std::swap(first, last);
+    *from = std::max(*from, first - 1), *to = std::min(*to, last + 1);
+    return true;
+  }
+};
+
+// One sample per target pixel; kVector does the sums on vector lanes.
+template <bool kSmooth, Mode kMode, bool kVector>
+void FillQuad(const Target& target, const Texels& texels, const Rect& src, const Texels::Part& visible,
+              const Mapping& m, const Tint& paint, int x0, int x1, int y0, int y1) {
+  // The sample positions that reach the visible part: u and v inside its box
+  // (smooth sampling reads a texel to the right and below as well), and
+  // u + v, u - v within two texels of its texels' own.
+  const Rect& part = visible.box;
+  const double near = kSmooth ? 1.0 : 0.0;
+  const Band uBand(part.x - near, part.x + part.w, m.dudx), vBand(part.y - near, part.y + part.h, m.dvdx);
+  const Band sumBand(visible.sumLo - 2, visible.sumHi + 2, m.dudx + m.dvdx);
+  const Band diffBand(visible.diffLo - 2, visible.diffHi + 2, m.dudx - m.dvdx);
   const int fdu = Fixed(m.dudx), fdv = Fixed(m.dvdx);
   const std::uint32_t* base = texels.pixels.data() + std::size_t(src.y) * texels.width + src.x;
   const int stride = texels.width;
   const unsigned w = unsigned(src.w), h = unsigned(src.h);
-  // Each row's span comes from where u and v stay inside the rectangle.
-  const bool uFlat = std::abs(m.dudx) < 1e-9, vFlat = std::abs(m.dvdx) < 1e-9;
-  const double uStep = uFlat ? 0 : 1 / m.dudx, vStep = vFlat ? 0 : 1 / m.dvdx;
+#if DRAINFALL_RASTER_SSE2
+  const vec::Paint vpaint(paint);
+  // The texel offset iv * stride + iu is taken in 16-bit lanes.
+  const bool fourWide = stride < 32768;
+  const __m128i stepU = _mm_set_epi32(3 * fdu, 2 * fdu, fdu, 0), stepV = _mm_set_epi32(3 * fdv, 2 * fdv, fdv, 0);
+  const __m128i minus1 = _mm_set1_epi32(-1), lastU = _mm_set1_epi32(int(w) - 1), lastV = _mm_set1_epi32(int(h) - 1);
+#endif
   for (int y = y0; y < y1; ++y) {
     const double ua = m.u0 + m.dudy * y, va = m.v0 + m.dvdy * y;
     double from = x0, to = x1 - 1;
-    if (uFlat) {
-      if (ua < uLo - 1 || ua > uHi + 1) continue;
-    } else {
-      double a = (uLo - ua) * uStep, b = (uHi - ua) * uStep;
-      if (a > b) std::swap(a, b);
-      from = std::max(from, a - 1), to = std::min(to, b + 1);
-    }
-    if (vFlat) {
-      if (va < vLo - 1 || va > vHi + 1) continue;
-    } else {
-      double a = (vLo - va) * vStep, b = (vHi - va) * vStep;
-      if (a > b) std::swap(a, b);
-      from = std::max(from, a - 1), to = std::min(to, b + 1);
-    }
+    if (!uBand.Cut(ua, &from, &to) || !vBand.Cut(va, &from, &to) || !sumBand.Cut(ua + va, &from, &to) ||
+        !diffBand.Cut(ua - va, &from, &to))
+      continue;
     if (from > to) continue;
     const int xs = int(from) + (double(int(from)) < from), xe = int(to) - (double(int(to)) > to);
     if (xs > xe) continue;
-    int fu = Fixed(ua + m.dudx * xs), fv = Fixed(va + m.dvdx * xs);
+    // The walk starts from the quad's left edge whatever the span, so where
+    // a span begins never moves a sample by a rounding step.
+    int fu = int(Fixed(ua + m.dudx * x0) + std::int64_t(xs - x0) * fdu);
+    int fv = int(Fixed(va + m.dvdx * x0) + std::int64_t(xs - x0) * fdv);
     std::uint32_t* row = target.pixels + std::size_t(y) * target.pitch;
-    for (int x = xs; x <= xe; ++x, fu += fdu, fv += fdv) {
+    // One target pixel from the sample point (fu, fv).
+    auto pixel = [&](int x, int fu, int fv) {
       const int iu = fu >> 16, iv = fv >> 16;  // floor
       std::uint32_t p;
       if constexpr (kSmooth) {
-        if (unsigned(iu + 1) > w || unsigned(iv + 1) > h) continue;  // iu in -1 .. w-1
+        if (unsigned(iu + 1) > w || unsigned(iv + 1) > h) return;  // iu in -1 .. w-1
         const std::uint32_t* t = base + std::ptrdiff_t(iv) * stride + iu;
         std::uint32_t p00, p01, p10, p11;
         if (unsigned(iu) < w - 1 && unsigned(iv) < h - 1) {
@@ -190,21 +353,95 @@ void FillQuad(const Target& target, const Texels& texels, const Rect& src, const
           p10 = left && bottom ? t[stride] : 0;
           p11 = right && bottom ? t[stride + 1] : 0;
         }
-        if ((p00 | p01 | p10 | p11) == 0) continue;  // most of a soft particle
+#if DRAINFALL_RASTER_SSE2
+        if constexpr (kVector) {
+          // No test for empty texels: a branch that guesses wrong costs more
+          // than blending nothing.
+          const __m128i sample =
+              vec::Bilinear(vec::Pair(p00, p01), vec::Pair(p10, p11), (fu >> 8) & 0xFF, (fv >> 8) & 0xFF);
+          vec::Put1<kMode, false>(row[x], vpaint.Apply(sample));
+          return;
+        }
+#endif
+        if ((p00 | p01 | p10 | p11) == 0) return;  // most of a soft particle
         p = Bilinear(p00, p01, p10, p11, (fu >> 8) & 0xFF, (fv >> 8) & 0xFF);
       } else {
-        if (unsigned(iu) >= w || unsigned(iv) >= h) continue;
+        if (unsigned(iu) >= w || unsigned(iv) >= h) return;
         p = base[std::ptrdiff_t(iv) * stride + iu];
+#if DRAINFALL_RASTER_SSE2
+        if constexpr (kVector) {
+          if (p) vec::Put1<kMode>(row[x], vpaint.Apply(vec::Widen(p)));
+          return;
+        }
+#endif
       }
       p = paint.Apply(p);
-      if ((p >> 24) == 0) continue;  // premultiplied: nothing at all
+      if ((p >> 24) == 0) return;  // premultiplied: nothing at all
       if constexpr (kMode == Mode::kBlend)
         Blend(row[x], p);
       else
         Add(row[x], p);
+    };
+    int x = xs;
+#if DRAINFALL_RASTER_SSE2
+    if constexpr (kSmooth && kVector) {
+      // Four pixels at a time where all four read four texels inside the
+      // rectangle (the rest, at its border, one at a time).
+      if (fourWide)
+        for (; x + 3 <= xe; x += 4, fu += 4 * fdu, fv += 4 * fdv) {
+          const __m128i u = _mm_add_epi32(_mm_set1_epi32(fu), stepU), v = _mm_add_epi32(_mm_set1_epi32(fv), stepV);
+          const __m128i iu = _mm_srai_epi32(u, 16), iv = _mm_srai_epi32(v, 16);
+          const __m128i inside = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(iu, minus1), _mm_cmplt_epi32(iu, lastU)),
+                                               _mm_and_si128(_mm_cmpgt_epi32(iv, minus1), _mm_cmplt_epi32(iv, lastV)));
+          if (_mm_movemask_epi8(inside) != 0xFFFF) {
+            for (int k = 0; k < 4; ++k) pixel(x + k, fu + k * fdu, fv + k * fdv);
+            continue;
+          }
+          vec::Bilinear4(base, stride, iu, iv, u, v, vpaint, reinterpret_cast<__m128i*>(row + x), kMode);
+        }
     }
+#endif
+    for (; x <= xe; ++x, fu += fdu, fv += fdv) pixel(x, fu, fv);
   }
 }
+
+template <bool kSmooth, Mode kMode>
+void FillQuad(const Target& target, const Texels& texels, const Rect& src, const Texels::Part& visible,
+              const Mapping& m, const Tint& paint, int x0, int x1, int y0, int y1) {
+#if DRAINFALL_RASTER_SSE2
+  if (useVector) return FillQuad<kSmooth, kMode, true>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
+#endif
+  FillQuad<kSmooth, kMode, false>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
+}
+
+#if DRAINFALL_RASTER_SSE2
+// One row of a copy, four pixels at a time: groups that are wholly
+// transparent are skipped and (untinted, blending) wholly opaque ones copied.
+template <Mode kMode>
+void CopyRow(std::uint32_t* to, const std::uint32_t* from, int count, const vec::Paint* paint) {
+  const __m128i alphas = _mm_set1_epi32(int(0xFF000000u));
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const int anyAlpha = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphas), _mm_setzero_si128()));
+    if (anyAlpha == 0xFFFF) continue;  // all four transparent
+    __m128i* d = reinterpret_cast<__m128i*>(to + i);
+    if (!paint && kMode == Mode::kBlend &&
+        _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphas), alphas)) == 0xFFFF) {
+      _mm_storeu_si128(d, s);
+      continue;
+    }
+    if (paint) s = vec::Tint4(s, *paint);
+    _mm_storeu_si128(d, vec::Put4<kMode>(_mm_loadu_si128(d), s));
+  }
+  for (; i < count; ++i) {
+    std::uint32_t p = from[i];
+    if (!p) continue;
+    const __m128i wide = vec::Widen(std::uint64_t(p));
+    vec::Put1<kMode>(to[i], paint ? paint->Apply(wide) : wide);
+  }
+}
+#endif
 
 }  // namespace
 
@@ -221,7 +458,8 @@ void DrawQuad(const Target& target, const Texels& texels, const Rect& source, co
 
   // Only the visible part of the rectangle is drawn (smooth sampling reaches
   // half a texel past it): its turned bounding box, inside the clip.
-  const Rect part = texels.Visible(src);
+  const Texels::Part& visible = texels.Visible(src);
+  const Rect part = visible.box;
   if (part.w <= 0 || part.h <= 0) return;
   const double c = std::cos(double(where.angle)), s = std::sin(double(where.angle));
   const double reach = smooth ? 0.5 : 0.0;
@@ -256,14 +494,14 @@ void DrawQuad(const Target& target, const Texels& texels, const Rect& source, co
   m.v0 = src.h / 2.0 - half + m.dvdx * (0.5 - where.cx) + m.dvdy * (0.5 - where.cy);
   if (smooth) {
     if (mode == Mode::kBlend)
-      FillQuad<true, Mode::kBlend>(target, texels, src, part, m, paint, x0, x1, y0, y1);
+      FillQuad<true, Mode::kBlend>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
     else
-      FillQuad<true, Mode::kAdd>(target, texels, src, part, m, paint, x0, x1, y0, y1);
+      FillQuad<true, Mode::kAdd>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
   } else {
     if (mode == Mode::kBlend)
-      FillQuad<false, Mode::kBlend>(target, texels, src, part, m, paint, x0, x1, y0, y1);
+      FillQuad<false, Mode::kBlend>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
     else
-      FillQuad<false, Mode::kAdd>(target, texels, src, part, m, paint, x0, x1, y0, y1);
+      FillQuad<false, Mode::kAdd>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
   }
 }
 
@@ -288,6 +526,12 @@ void Copy(const Target& target, const Texels& texels, const Rect& source, int x,
         std::memcpy(to, from, std::size_t(count) * 4);
         continue;
       }
+#if DRAINFALL_RASTER_SSE2
+      if (useVector) {
+        CopyRow<Mode::kBlend>(to, from, count, nullptr);
+        continue;
+      }
+#endif
       int i = 0;
       while (i < count) {
         int j = i;
@@ -302,8 +546,28 @@ void Copy(const Target& target, const Texels& texels, const Rect& source, int x,
       }
       continue;
     }
+#if DRAINFALL_RASTER_SSE2
+    if (useVector) {
+      const vec::Paint vpaint(paint);
+      if (mode == Mode::kBlend)
+        CopyRow<Mode::kBlend>(to, from, count, &vpaint);
+      else
+        CopyRow<Mode::kAdd>(to, from, count, &vpaint);
+      continue;
+    }
+#endif
     for (int i = 0; i < count; ++i) Put(to[i], paint.Apply(from[i]), mode);
   }
 }
+
+bool HasVectorLoops() {
+#if DRAINFALL_RASTER_SSE2
+  return true;
+#else
+  return false;
+#endif
+}
+
+void UseVectorLoops(bool on) { useVector = on && HasVectorLoops(); }
 
 }  // namespace plat::raster

@@ -19,9 +19,15 @@ struct Texels {
   int width = 0, height = 0;
   std::vector<std::uint8_t> opaqueRows;  // 1 where a whole row is opaque
   // The part of a rectangle that is not transparent, found once per rectangle:
-  // particles are soft dots amid empty texels.
-  Rect Visible(const Rect& rect) const;
-  mutable std::vector<std::pair<Rect, Rect>> visible;
+  // particles are soft dots amid empty texels. Besides its box, the least and
+  // greatest x + y and x - y of its texels (from the rectangle's corner) cut
+  // the corners a round dot leaves empty.
+  struct Part {
+    Rect box;
+    int sumLo = 0, sumHi = -1, diffLo = 0, diffHi = -1;
+  };
+  const Part& Visible(const Rect& rect) const;
+  mutable std::vector<std::pair<Rect, Part>> visible;
 };
 // From straight ARGB8888 rows.
 Texels Premultiplied(const std::uint32_t* argb, int width, int height, int pitchPixels);
@@ -53,5 +59,11 @@ void DrawQuad(const Target& target, const Texels& texels, const Rect& source, co
               Mode mode, bool smooth);
 // An unscaled, unturned copy with its top-left corner at (x, y).
 void Copy(const Target& target, const Texels& texels, const Rect& source, int x, int y, Argb tint, Mode mode);
+
+// The loops work on several channels or pixels at once with the processor's
+// vector instructions where the build has them (SSE2 on x86-64); they give
+// the same pixels as the plain loops, which tests and benchmarks can choose.
+bool HasVectorLoops();
+void UseVectorLoops(bool on);  // ignored without vector instructions
 
 }  // namespace plat::raster

@@ -4,7 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
+#include <utility>
 
 #include "platform/render/sdl_canvas.h"
 #include "platform/render/sdl_render.h"
@@ -158,10 +158,11 @@ void Device::Present() {
   if (!o.renderer) return;
   if (o.surface) {
     SDL_RenderFlush(o.renderer);
-    // Keep what is shown apart from the surface the next frame draws on.
-    for (int y = 0; y < kHeight; ++y)
-      std::memcpy(static_cast<Uint8*>(o.shown->pixels) + y * o.shown->pitch,
-                  static_cast<const Uint8*>(o.surface->pixels) + y * o.surface->pitch, kWidth * 4);
+    // Keep what is shown apart from the surface the next frame draws on: the
+    // two pictures trade their pixels (same size and format), which costs
+    // nothing, where a copy of the frame cost a tenth of a level frame. As
+    // with a window, the next frame starts on an older picture.
+    std::swap(o.surface->pixels, o.shown->pixels);
     SDL_RenderPresent(o.renderer);
     return;
   }

@@ -5,7 +5,9 @@
 //
 // In a window each frame is drawn into an 800 x 600 target texture and Present
 // copies it to the screen; two such textures take turns so the last presented
-// picture can still be read back for a screenshot. Code that draws into its own
+// picture can still be read back for a screenshot (headless, two pictures take
+// turns the same way). As SDL says of its own Present, what a frame starts on
+// is not the last frame: clear it first. Code that draws into its own
 // texture must therefore restore the target it found (SDL_GetRenderTarget), not
 // null, and should take mouse points from events rather than
 // SDL_RenderWindowToLogical, which ignores the logical size while a target is set.
