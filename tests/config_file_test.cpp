@@ -229,7 +229,9 @@ TEST(ConfigFile, RepairsDamageAndSavesAWholeFile) {
     EXPECT_EQ(s.MusicVolume, c.music);
     EXPECT_EQ(s.EffectsVolume, c.effects);
     EXPECT_EQ(s.PlayerCount, c.players);
-    if (c.players == 2) EXPECT_EQ(s.Players[1].Name, "Bob");
+    if (c.players == 2) {
+      EXPECT_EQ(s.Players[1].Name, "Bob");
+    }
     EXPECT_EQ(s.BoundKeyCount, 5);
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(s.BoundKeys[i], c.keys[i]) << "key " << i;
 

@@ -14,8 +14,6 @@ using common::RoundInt;
 
 namespace {
 
-constexpr float kGravity = 1150;
-constexpr float kJumpSpeed = 450;
 constexpr float kMaxFallSpeed = 280;
 constexpr float kDyingJumpSpeed = 540;
 constexpr float kHopJumpSpeed = 225;  // the celebration's low, slow hops
