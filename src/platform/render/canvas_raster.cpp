@@ -281,20 +281,26 @@ struct Mapping {
   double u0, v0, dudx, dudy, dvdx, dvdy;
 };
 
-// One sample per target pixel; kVector does the sums on vector lanes.
-// Where along a row a linear value a + k * x lies within lo..hi.
+// Where along row y the value c + kx * x + ky * y lies within lo..hi, with a
+// pixel to spare on each side. Both ends move by the same step from row to
+// row, so a row costs two multiply-adds.
 struct Band {
-  double lo, hi, slope, step;
   bool flat;
-  Band(double lo, double hi, double slope)
-      : lo(lo), hi(hi), slope(slope), step(std::abs(slope) < 1e-9 ? 0 : 1 / slope), flat(step == 0) {}
-  // Narrows [from, to] (with a pixel to spare on each side); false when the
-  // row has nothing in the band.
-  bool Cut(double a, double* from, double* to) const {
-    if (flat) return a >= lo - 1 && a <= hi + 1;
-    double first = (lo - a) * step, last = (hi - a) * step;
-    if (first > last) std::swap(first, last);
-    *from = std::max(*from, first - 1), *to = std::min(*to, last + 1);
+  double first = 0, last = 0, perRow = 0;  // not flat: the span's ends at row 0 and their change per row
+  double c, ky, lo, hi;                    // flat: the value does not change along a row
+  Band(double low, double high, double c0, double kx, double ky0)
+      : flat(std::abs(kx) < 1e-9), c(c0), ky(ky0), lo(low - 1), hi(high + 1) {
+    if (flat) return;
+    const double a = (low - c0) / kx, b = (high - c0) / kx;
+    first = std::min(a, b) - 1, last = std::max(a, b) + 1, perRow = -ky0 / kx;
+  }
+  // Narrows [from, to] to the band on row y; false when the row has nothing in it.
+  bool Cut(int y, double* from, double* to) const {
+    if (flat) {
+      const double v = c + ky * y;
+      return v >= lo && v <= hi;
+    }
+    *from = std::max(*from, first + perRow * y), *to = std::min(*to, last + perRow * y);
     return true;
   }
 };
@@ -308,9 +314,10 @@ void FillQuad(const Target& target, const Texels& texels, const Rect& src, const
   // u + v, u - v within two texels of its texels' own.
   const Rect& part = visible.box;
   const double near = kSmooth ? 1.0 : 0.0;
-  const Band uBand(part.x - near, part.x + part.w, m.dudx), vBand(part.y - near, part.y + part.h, m.dvdx);
-  const Band sumBand(visible.sumLo - 2, visible.sumHi + 2, m.dudx + m.dvdx);
-  const Band diffBand(visible.diffLo - 2, visible.diffHi + 2, m.dudx - m.dvdx);
+  const Band uBand(part.x - near, part.x + part.w, m.u0, m.dudx, m.dudy);
+  const Band vBand(part.y - near, part.y + part.h, m.v0, m.dvdx, m.dvdy);
+  const Band sumBand(visible.sumLo - 2, visible.sumHi + 2, m.u0 + m.v0, m.dudx + m.dvdx, m.dudy + m.dvdy);
+  const Band diffBand(visible.diffLo - 2, visible.diffHi + 2, m.u0 - m.v0, m.dudx - m.dvdx, m.dudy - m.dvdy);
   const int fdu = Fixed(m.dudx), fdv = Fixed(m.dvdx);
   const std::uint32_t* base = texels.pixels.data() + std::size_t(src.y) * texels.width + src.x;
   const int stride = texels.width;
@@ -325,8 +332,8 @@ void FillQuad(const Target& target, const Texels& texels, const Rect& src, const
   for (int y = y0; y < y1; ++y) {
     const double ua = m.u0 + m.dudy * y, va = m.v0 + m.dvdy * y;
     double from = x0, to = x1 - 1;
-    if (!uBand.Cut(ua, &from, &to) || !vBand.Cut(va, &from, &to) || !sumBand.Cut(ua + va, &from, &to) ||
-        !diffBand.Cut(ua - va, &from, &to))
+    if (!uBand.Cut(y, &from, &to) || !vBand.Cut(y, &from, &to) || !sumBand.Cut(y, &from, &to) ||
+        !diffBand.Cut(y, &from, &to))
       continue;
     if (from > to) continue;
     const int xs = int(from) + (double(int(from)) < from), xe = int(to) - (double(int(to)) > to);
