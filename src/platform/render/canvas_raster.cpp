@@ -324,8 +324,8 @@ void FillQuad(const Target& target, const Texels& texels, const Rect& src, const
   const unsigned w = unsigned(src.w), h = unsigned(src.h);
 #if DRAINFALL_RASTER_SSE2
   const vec::Paint vpaint(paint);
-  // The texel offset iv * stride + iu is taken in 16-bit lanes.
-  const bool fourWide = stride < 32768;
+  // The texel offset iv * stride + iu is taken from signed 16-bit lanes.
+  const bool fourWide = stride < 32768 && texels.height < 32768;
   const __m128i stepU = _mm_set_epi32(3 * fdu, 2 * fdu, fdu, 0), stepV = _mm_set_epi32(3 * fdv, 2 * fdv, fdv, 0);
   const __m128i minus1 = _mm_set1_epi32(-1), lastU = _mm_set1_epi32(int(w) - 1), lastV = _mm_set1_epi32(int(h) - 1);
 #endif
