@@ -88,24 +88,6 @@ inline void Put(std::uint32_t& d, std::uint32_t s, Mode mode) {
 namespace vec {
 
 inline __m128i Widen(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
-inline __m128i Widen(std::uint64_t two) { return Widen(_mm_cvtsi64_si128(std::int64_t(two))); }
-inline std::uint64_t Pair(std::uint32_t a, std::uint32_t b) { return a | (std::uint64_t(b) << 32); }
-
-// Lerp2 on both texels of each row, then between the rows: lanes 0..3 of a
-// row hold the left texel, 4..7 the right one.
-inline __m128i Bilinear(std::uint64_t top, std::uint64_t bottom, std::uint32_t fx, std::uint32_t fy) {
-  const __m128i left = _mm_set_epi32(0, 0, -1, -1);
-  const __m128i f = _mm_set1_epi16(short(fx));
-  // 256 - fx for the left texel, fx for the right one.
-  const __m128i wx = _mm_add_epi16(_mm_sub_epi16(_mm_xor_si128(f, left), left), _mm_and_si128(left, _mm_set1_epi16(256)));
-  __m128i t = _mm_mullo_epi16(Widen(top), wx);
-  t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_si128(t, 8)), 8);
-  __m128i b = _mm_mullo_epi16(Widen(bottom), wx);
-  b = _mm_srli_epi16(_mm_add_epi16(b, _mm_srli_si128(b, 8)), 8);
-  const __m128i sum =
-      _mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(short(256 - fy))), _mm_mullo_epi16(b, _mm_set1_epi16(short(fy))));
-  return _mm_srli_epi16(sum, 8);
-}
 
 // Tint::Apply: (c * t + 0x8000) >> 16 is the high half plus the rounding bit
 // of the low half. A factor of 65536 (full strength) works as 65535 for
@@ -158,19 +140,6 @@ inline __m128i Tint4(__m128i s, const Paint& paint) {
   if (paint.white) return s;
   const __m128i zero = _mm_setzero_si128();
   return _mm_packus_epi16(paint.Apply(_mm_unpacklo_epi8(s, zero)), paint.Apply(_mm_unpackhi_epi8(s, zero)));
-}
-
-// One widened sample (lanes 0..3) onto one target pixel.
-template <Mode kMode, bool kSkipEmpty = true>
-inline void Put1(std::uint32_t& d, __m128i s) {
-  if (kSkipEmpty && _mm_extract_epi16(s, 3) == 0) return;  // premultiplied: nothing at all
-  const __m128i target = _mm_cvtsi32_si128(int(d));
-  __m128i out;
-  if constexpr (kMode == Mode::kAdd)
-    out = Add(target, _mm_packus_epi16(s, s));
-  else
-    out = _mm_packus_epi16(Blend(Widen(target), s), s);
-  d = std::uint32_t(_mm_cvtsi128_si32(out));
 }
 
 // Lerp2 on a texel pair (left, right) of one row: the two interleaved by
@@ -305,7 +274,8 @@ struct Band {
   }
 };
 
-// One sample per target pixel; kVector does the sums on vector lanes.
+// One sample per target pixel; kVector takes four pixels at a time on vector
+// lanes where all four read inside the pattern (the rest go one at a time).
 template <bool kSmooth, Mode kMode, bool kVector>
 void FillQuad(const Target& target, const Texels& texels, const Rect& src, const Texels::Part& visible,
               const Mapping& m, const Tint& paint, int x0, int x1, int y0, int y1) {
@@ -360,27 +330,11 @@ void FillQuad(const Target& target, const Texels& texels, const Rect& src, const
           p10 = left && bottom ? t[stride] : 0;
           p11 = right && bottom ? t[stride + 1] : 0;
         }
-#if DRAINFALL_RASTER_SSE2
-        if constexpr (kVector) {
-          // No test for empty texels: a branch that guesses wrong costs more
-          // than blending nothing.
-          const __m128i sample =
-              vec::Bilinear(vec::Pair(p00, p01), vec::Pair(p10, p11), (fu >> 8) & 0xFF, (fv >> 8) & 0xFF);
-          vec::Put1<kMode, false>(row[x], vpaint.Apply(sample));
-          return;
-        }
-#endif
         if ((p00 | p01 | p10 | p11) == 0) return;  // most of a soft particle
         p = Bilinear(p00, p01, p10, p11, (fu >> 8) & 0xFF, (fv >> 8) & 0xFF);
       } else {
         if (unsigned(iu) >= w || unsigned(iv) >= h) return;
         p = base[std::ptrdiff_t(iv) * stride + iu];
-#if DRAINFALL_RASTER_SSE2
-        if constexpr (kVector) {
-          if (p) vec::Put1<kMode>(row[x], vpaint.Apply(vec::Widen(p)));
-          return;
-        }
-#endif
       }
       p = paint.Apply(p);
       if ((p >> 24) == 0) return;  // premultiplied: nothing at all
@@ -425,7 +379,8 @@ void FillQuad(const Target& target, const Texels& texels, const Rect& src, const
 // One row of a copy, four pixels at a time: groups that are wholly
 // transparent are skipped and (untinted, blending) wholly opaque ones copied.
 template <Mode kMode>
-void CopyRow(std::uint32_t* to, const std::uint32_t* from, int count, const vec::Paint* paint) {
+void CopyRow(std::uint32_t* to, const std::uint32_t* from, int count, const Tint& tint) {
+  const vec::Paint paint(tint);
   const __m128i alphas = _mm_set1_epi32(int(0xFF000000u));
   int i = 0;
   for (; i + 4 <= count; i += 4) {
@@ -433,20 +388,15 @@ void CopyRow(std::uint32_t* to, const std::uint32_t* from, int count, const vec:
     const int anyAlpha = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphas), _mm_setzero_si128()));
     if (anyAlpha == 0xFFFF) continue;  // all four transparent
     __m128i* d = reinterpret_cast<__m128i*>(to + i);
-    if (!paint && kMode == Mode::kBlend &&
+    if (paint.white && kMode == Mode::kBlend &&
         _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphas), alphas)) == 0xFFFF) {
       _mm_storeu_si128(d, s);
       continue;
     }
-    if (paint) s = vec::Tint4(s, *paint);
+    s = vec::Tint4(s, paint);
     _mm_storeu_si128(d, vec::Put4<kMode>(_mm_loadu_si128(d), s));
   }
-  for (; i < count; ++i) {
-    std::uint32_t p = from[i];
-    if (!p) continue;
-    const __m128i wide = vec::Widen(std::uint64_t(p));
-    vec::Put1<kMode>(to[i], paint ? paint->Apply(wide) : wide);
-  }
+  for (; i < count; ++i) Put(to[i], tint.Apply(from[i]), kMode);
 }
 #endif
 
@@ -535,7 +485,7 @@ void Copy(const Target& target, const Texels& texels, const Rect& source, int x,
       }
 #if DRAINFALL_RASTER_SSE2
       if (useVector) {
-        CopyRow<Mode::kBlend>(to, from, count, nullptr);
+        CopyRow<Mode::kBlend>(to, from, count, paint);
         continue;
       }
 #endif
@@ -555,11 +505,10 @@ void Copy(const Target& target, const Texels& texels, const Rect& source, int x,
     }
 #if DRAINFALL_RASTER_SSE2
     if (useVector) {
-      const vec::Paint vpaint(paint);
       if (mode == Mode::kBlend)
-        CopyRow<Mode::kBlend>(to, from, count, &vpaint);
+        CopyRow<Mode::kBlend>(to, from, count, paint);
       else
-        CopyRow<Mode::kAdd>(to, from, count, &vpaint);
+        CopyRow<Mode::kAdd>(to, from, count, paint);
       continue;
     }
 #endif
