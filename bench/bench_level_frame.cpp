@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
+#include "app/app.h"
 #include "screens/globals.h"
 #include "bench_args.h"
 #include "platform/core/events.h"
@@ -59,17 +59,17 @@ int main(int argc, char** argv) {
   std::string rendererName, other;
   long peakKb = 0;
   {
-    TForm1 form;
+    App app;
     StartOptions start;
     start.headless = headless;
     start.seed = 1;
-    if (!form.FormCreate(start)) {
+    if (!app.Start(start)) {
       std::fprintf(stderr, "bench_level_frame: the game did not start\n");
       return 1;
     }
     // --quads one|call forces the canvas's way of drawing particles, to compare.
     const std::string quads = args.Option("quads");
-    if (!quads.empty()) form.Canvas().SetQuadsOneByOne(quads == "one");
+    if (!quads.empty()) app.Canvas().SetQuadsOneByOne(quads == "one");
     const std::string raster = args.Option("raster", "own");
     const std::string loops = args.Option("loops", "vector");
     const bool sdlTurns = raster == "both", loopTurns = loops == "both";
@@ -79,27 +79,27 @@ int main(int argc, char** argv) {
     }
     const bool turns = sdlTurns || loopTurns;
     other = sdlTurns ? "SDL alone" : "the plain loops";
-    form.Canvas().SetOwnRaster(raster != "sdl");
+    app.Canvas().SetOwnRaster(raster != "sdl");
     plat::raster::UseVectorLoops(loops != "plain");
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(plat::SdlOf(form.Device().Renderer()), &info);
+    SDL_GetRendererInfo(plat::SdlOf(app.Device().Renderer()), &info);
     rendererName = info.name;
     auto frame = [&] {
       plat::AdvanceFixedClock(kFrameMs);
-      form.Timer1Timer();
-      form.TimerTimer();
+      app.RunSlowTimer();
+      app.RunFrame();
     };
     for (int i = 0; i < 400; ++i) frame();  // the logo, then the main menu
     LevelNumber = level;
     Difficulty = 0;
-    form.SetLives(10);
-    form.Menu().EnterState(gsPlaying);
+    app.SetLives(10);
+    app.Menu().EnterState(gsPlaying);
     for (int i = 0; i < 150; ++i) frame();  // the level's start, the plumber lands
     for (int key : {39, 32}) {  // walk right, spray
       plat::InputEvent down;
       down.type = plat::InputEvent::Type::KeyDown;
       down.key = key;
-      form.HandleEvent(down);
+      app.HandleEvent(down);
     }
     // Wall time, and the processor time of this thread (which draws too): on a
     // busy machine the second is the steadier figure.
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
       // Taking turns, the odd frames are SDL's (or the plain loops'): both
       // see the same load.
       const bool sdl = turns && i % 2 == 1;
-      if (sdlTurns) form.Canvas().SetOwnRaster(!sdl);
+      if (sdlTurns) app.Canvas().SetOwnRaster(!sdl);
       if (loopTurns) plat::raster::UseVectorLoops(!sdl);
       const auto t = bench::Clock::now();
       const double c = threadMs();
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     }
     const std::string shot = args.Option("screenshot");
     std::string error;
-    if (!shot.empty() && !form.Device().SaveScreenshot(shot, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+    if (!shot.empty() && !app.Device().SaveScreenshot(shot, &error)) std::fprintf(stderr, "%s\n", error.c_str());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     peakKb = usage.ru_maxrss;

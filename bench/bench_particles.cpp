@@ -31,15 +31,15 @@ using bench::MsSince;
 
 namespace {
 
-constexpr int kSystems = TXParticleManager::kMaxSystems;
-constexpr int kPerSystem = TXParticleSystem::kDefaultCapacity;
+constexpr int kSystems = ParticleManager::kMaxSystems;
+constexpr int kPerSystem = ParticleSystem::kDefaultCapacity;
 constexpr int kParticles = kSystems * kPerSystem;
 constexpr float kDt = 1.0f / 60.0f;
 
 // Slow, long-lived particles in every direction, with every kind of push, so
 // they stay on screen and none dies while measured.
-TParticleScript Busy(float scale) {
-  TParticleScript s;
+ParticleScript Busy(float scale) {
+  ParticleScript s;
   s.FirstFrame = 0;
   s.LastFrame = -1;
   s.BlendMode = plat::kBlendAdd;
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     plat::Canvas canvas(device.Renderer());
     canvas.SetAntialias(false);
 
-    TXParticleManager manager(images.Find("particles"));
+    ParticleManager manager(images.Find("particles"));
     manager.AddScript(Busy(scale), "busy.pss");
     for (int i = 0; i < kSystems; ++i)
       manager.Spawn("busy.pss", {80.0f + float(i % 10) * 70.0f, 60.0f + float(i / 10) * 50.0f});
@@ -116,14 +116,14 @@ int main(int argc, char** argv) {
     };
     auto drawAgain = [&](plat::Canvas& onto) {
       for (int i = 0; i < manager.Count(); ++i) {
-        const TXParticleSystem& s = *manager.Items(i);
+        const ParticleSystem& s = *manager.Items(i);
         onto.DrawQuads(s.Image, s.SubmittedQuads(), s.Script.BlendMode);
       }
     };
     // A canvas without a renderer builds its vertices but rasterises nothing:
     // it splits our culling and packing from the canvas and the rasteriser.
     plat::Canvas noRaster(nullptr);
-    std::vector<float> state(std::size_t(kParticles) * (sizeof(TParticle) / sizeof(float)), 1.0f);
+    std::vector<float> state(std::size_t(kParticles) * (sizeof(Particle) / sizeof(float)), 1.0f);
 
     manager.Update(kDt);  // warm-up: first-use allocations stay out of the figures
     render(canvas);
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
       renderMs.push_back(MsSince(start));
       for (int i = 0; i < manager.Count(); ++i) submitted += (long long)manager.Items(i)->SubmittedQuads().size();
     }
-    for (int i = 0; i < manager.Count(); ++i) checksum += manager.Items(i)->Particle(0).X;
+    for (int i = 0; i < manager.Count(); ++i) checksum += manager.Items(i)->ParticleAt(0).X;
     for (std::size_t i = 0; i < state.size(); i += 4096) checksum += state[i];
   }
 
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
   const double vertex = Median(vertexMs), pack = std::max(0.0, Median(packAndVertexMs) - vertex);
   const double full = Median(renderMs);
   std::printf("%d systems x %d particles = %d live, %zu bytes of state each, headless software renderer\n",
-              kSystems, kPerSystem, kParticles, sizeof(TParticle));
+              kSystems, kPerSystem, kParticles, sizeof(Particle));
   std::printf("  update                      : %8.2f ms/frame %8.2f ns/particle  (median of %d frames)\n", update,
               update * perParticle, frames);
   std::printf("  floor: plain RMW pass       : %8.2f ms/frame %8.2f ns/particle\n", floor, floor * perParticle);

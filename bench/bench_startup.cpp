@@ -83,7 +83,7 @@ bool LoadOnce(const fs::path& dir, Phases& out) {
       if (entry.path().extension() == ".xm") sound.LoadMusic(entry.path().string());
     }
     lap(out.sound);
-    particles::TXParticleManager manager(images.Find("particles")), level(images.Find("particles"));
+    particles::ParticleManager manager(images.Find("particles")), level(images.Find("particles"));
     manager.LoadScripts(data);
     manager.LoadScripts(gdata);
     level.LoadScripts(gdata);

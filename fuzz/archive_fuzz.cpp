@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)archive.ReadRecord(i);
     (void)archive.FindRecord(archive.RecordName(i));
   }
-  particles::TXParticleManager manager;
+  particles::ParticleManager manager;
   manager.LoadScripts(archive);
   plat::gui::GuiRoot root;
   std::string error;

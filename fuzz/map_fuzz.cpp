@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "fuzz_kit.h"
-#include "game/game_level.h"
+#include "game/level_controller.h"
 #include "game/map_file.h"
 #include "particles/particle_manager.h"
 #include "support/fake_level_host.h"
@@ -29,13 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzzkit::Screen& screen = fuzzkit::TheScreen();
   fuzzkit::WriteBytes(fuzzkit::Scratch() / "data" / "level1.map", bytes);
-  particles::TXParticleManager effects(screen.images->Find("particles"));
+  particles::ParticleManager effects(screen.images->Find("particles"));
   testing_support::FakeLevelHost host;
   host.particles = &effects;
   host.held = size % 32;  // some input keys held
-  TSpriteEngine engine(screen.canvas.get(), screen.images.get());
+  SpriteEngine engine(screen.canvas.get(), screen.images.get());
   {
-    TGameLevel level(engine, host, screen.fonts.get(), fuzzkit::Scratch());
+    LevelController level(engine, host, screen.fonts.get(), fuzzkit::Scratch());
     level.Build(1);
     for (int frame = 0; frame < 90 && !host.finished; ++frame) {
       const float dt = frame % 30 == 29 ? 0.1f : 1.0f / 60;  // now and then a stalled frame

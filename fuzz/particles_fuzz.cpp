@@ -13,17 +13,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < particles::TParticleScript::kRecordSize) return 0;
-  const auto script = particles::TParticleScript::FromBytes(
-      std::span<const std::uint8_t>(data, particles::TParticleScript::kRecordSize));
+  if (size < particles::ParticleScript::kRecordSize) return 0;
+  const auto script = particles::ParticleScript::FromBytes(
+      std::span<const std::uint8_t>(data, particles::ParticleScript::kRecordSize));
   fuzzkit::Screen& screen = fuzzkit::TheScreen();
-  particles::TXParticleManager manager(screen.images->Find("particles"));
+  particles::ParticleManager manager(screen.images->Find("particles"));
   manager.AddScript(script, "fuzz.pss");
   manager.Spawn("fuzz.pss", {400, 300});
   // The game's frame times: 60 a second, capped at 0.1 s after a stall.
   static constexpr float kFrameTimes[] = {1.0f / 60, 1.0f / 60, 1.0f / 60, 0.005f, 0.1f, 0.0f, 1.0f / 30, 1.0f / 60};
-  const std::uint8_t* extra = data + particles::TParticleScript::kRecordSize;
-  const std::size_t extraSize = size - particles::TParticleScript::kRecordSize;
+  const std::uint8_t* extra = data + particles::ParticleScript::kRecordSize;
+  const std::size_t extraSize = size - particles::ParticleScript::kRecordSize;
   for (int frame = 0; frame < 180; ++frame) {
     const float dt = extraSize ? kFrameTimes[extra[std::size_t(frame) % extraSize] % 8] : 1.0f / 60;
     if (frame == 60 && extraSize && extra[0] & 1) manager.Spawn("fuzz.pss", {100, 500});

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "game/actor.h"
+#include "game/plumber.h"
 #include "game/bonus.h"
-#include "game/game_level.h"
+#include "game/level_controller.h"
 #include "particles/particle_manager.h"
 #include "platform/render/canvas.h"
 #include "platform/render/image_set.h"
@@ -31,13 +31,13 @@ class FakeHost : public testing_support::FakeLevelHost {
     difficulty = 1;
     particles = &manager;
   }
-  particles::TXParticleManager manager;
+  particles::ParticleManager manager;
 };
 
 // A monster that stays where it is put.
-class Foe : public TAnimatedSprite, public TActorFoe {
+class FakeFoe : public AnimatedSprite, public Foe {
  public:
-  Foe(TSpriteEngine& engine, bool entering) : TAnimatedSprite(engine), entering_(entering) {}
+  FakeFoe(SpriteEngine& engine, bool entering) : AnimatedSprite(engine), entering_(entering) {}
   bool FoeEntering() const override { return entering_; }
   bool FoeWashedOff() const override { return washed; }
   float FoeHealth() const override { return 1; }
@@ -69,7 +69,7 @@ class BonusTest : public ::testing::Test {
     Picture("washoff", 120, 200, 2);
     Picture("actor_walk", 64, 80, 10);
     for (int i = 0; i < 8; ++i) {
-      particles::TParticleScript script;
+      particles::ParticleScript script;
       script.EmitRate = i + 1;
       script.EmitDuration = 1000;
       script.LifeMin = script.LifeMax = 10;
@@ -78,13 +78,13 @@ class BonusTest : public ::testing::Test {
       script.LastFrame = -1;
       host.manager.AddScript(script, kEffects[i]);
     }
-    engine = std::make_unique<TSpriteEngine>(nullptr, images.get());
-    level = std::make_unique<TGameLevel>(*engine, host);
+    engine = std::make_unique<SpriteEngine>(nullptr, images.get());
+    level = std::make_unique<LevelController>(*engine, host);
     // A level in play without a map: the character floats above everything.
-    actor = engine->Create<TActor>(host);
-    actor->Weapon = wpFlow;
-    actor->Gravity = 0;
-    level->Actor = actor;
+    plumber = engine->Create<Plumber>(host);
+    plumber->Weapon = wpFlow;
+    plumber->Gravity = 0;
+    level->PlumberRef = plumber;
     level->Loaded = true;
     level->BonusBubbleTime = 1000;
     level->BubbleTime = 1000;
@@ -100,20 +100,20 @@ class BonusTest : public ::testing::Test {
   void Picture(const std::string& name, int w, int h, int count) {
     testing_support::AddBlankPicture(*images, name, w, h, count);
   }
-  TTile* Tile(int kind, float x, float y, int w, int h) {
+  Tile* AddTile(int kind, float x, float y, int w, int h) {
     return testing_support::MakeTile(*engine, kind, x, y, w, h);
   }
-  TBonus* Bonus(int kind, float x, float y) {
-    auto* bonus = engine->Create<TBonus>(*level);
+  Bonus* AddBonus(int kind, float x, float y) {
+    auto* bonus = engine->Create<Bonus>(*level);
     bonus->SetX(x);
     bonus->SetY(y);
     bonus->SetKind(kind);
     return bonus;
   }
   // A bonus lying still on a floor, ready to be picked up.
-  TBonus* LyingBonus(int kind) {
-    Tile(kFloorKind, 300, 400, 100, 20);
-    TBonus* bonus = Bonus(kind, 338, 376);
+  Bonus* LyingBonus(int kind) {
+    AddTile(kFloorKind, 300, 400, 100, 20);
+    Bonus* bonus = AddBonus(kind, 338, 376);
     bonus->Drop();
     for (int i = 0; i < 60 && (bonus->Flying || bonus->JumpState != jsNone); ++i) bonus->DoMove(kFrame);
     EXPECT_EQ(bonus->JumpState, jsNone);
@@ -122,7 +122,7 @@ class BonusTest : public ::testing::Test {
   // Frames of the bonus's move and the level's rules until the bonus is
   // gone; false when it is still there after the time. The character stays
   // still (it would stop a stream nobody fires).
-  bool RunUntilDead(TBonus* bonus, float seconds) {
+  bool RunUntilDead(Bonus* bonus, float seconds) {
     for (float t = 0; t < seconds; t += kFrame) {
       bonus->DoMove(kFrame);
       if (bonus->Dead()) return true;
@@ -131,24 +131,24 @@ class BonusTest : public ::testing::Test {
     return false;
   }
   void ClearAllButTheCharacter() {
-    for (TSprite* sprite : engine->Sprites())
-      if (sprite != actor && sprite != actor->Shadow.get()) sprite->Kill();
+    for (Sprite* sprite : engine->Sprites())
+      if (sprite != plumber && sprite != plumber->Shadow.get()) sprite->Kill();
     engine->FreeDead();
   }
-  int EmitRateOf(const particles::TXParticleSystem* system) const { return system ? system->Script.EmitRate : 0; }
+  int EmitRateOf(const particles::ParticleSystem* system) const { return system ? system->Script.EmitRate : 0; }
   template <class T>
   std::vector<T*> Live() const {
     std::vector<T*> found;
-    for (TSprite* sprite : engine->Sprites())
+    for (Sprite* sprite : engine->Sprites())
       if (auto* s = dynamic_cast<T*>(sprite); s && !sprite->Dead()) found.push_back(s);
     return found;
   }
 
   std::unique_ptr<plat::ImageSet> images;
   FakeHost host;
-  std::unique_ptr<TSpriteEngine> engine;
-  std::unique_ptr<TGameLevel> level;
-  TActor* actor = nullptr;
+  std::unique_ptr<SpriteEngine> engine;
+  std::unique_ptr<LevelController> level;
+  Plumber* plumber = nullptr;
 };
 
 TEST_F(BonusTest, DropArcsOntoAFloorTileOrSkipsTheArcWhenAlreadyThere) {
@@ -165,8 +165,8 @@ TEST_F(BonusTest, DropArcsOntoAFloorTileOrSkipsTheArcWhenAlreadyThere) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ClearAllButTheCharacter();
-    Tile(kFloorKind, 300, 400, 100, 20);
-    TBonus* bonus = Bonus(3, c.x, c.y);
+    AddTile(kFloorKind, 300, 400, 100, 20);
+    Bonus* bonus = AddBonus(3, c.x, c.y);
     bonus->Drop();
     ASSERT_TRUE(bonus->Flying);
     EXPECT_FALSE(bonus->Carried);
@@ -174,7 +174,7 @@ TEST_F(BonusTest, DropArcsOntoAFloorTileOrSkipsTheArcWhenAlreadyThere) {
     EXPECT_EQ(bonus->ArcProgress < 1, c.arc);
 
     float top = c.y;
-    TPointF beforeSnap{};
+    PointF beforeSnap{};
     int frames = 0;
     while (bonus->Flying && frames < 600) {
       beforeSnap = {bonus->X(), bonus->Y()};
@@ -201,13 +201,13 @@ TEST_F(BonusTest, DropArcsOntoAFloorTileOrSkipsTheArcWhenAlreadyThere) {
 }
 
 TEST_F(BonusTest, WithoutAFloorTileItHopsFallsBlinksAndVanishesAfterTenSeconds) {
-  Tile(3, 0, 500, 800, 40);  // landable, but not a place to aim for
+  AddTile(3, 0, 500, 800, 40);  // landable, but not a place to aim for
   host.manager.Image = images->Find("bonus3");
-  TBonus* bonus = Bonus(3, 300, 300);
+  Bonus* bonus = AddBonus(3, 300, 300);
   bonus->Drop();
   EXPECT_FALSE(bonus->Flying);
   ASSERT_NE(bonus->StandEffect, nullptr);
-  particles::TXParticleSystem* stand = bonus->StandEffect;
+  particles::ParticleSystem* stand = bonus->StandEffect;
   EXPECT_EQ(stand->Name, "dontpaint");  // the bonus draws its twinkles itself
   plat::Canvas canvas;  // no renderer: the particles are handed over, nothing is drawn
   engine->SetCanvas(&canvas);
@@ -223,7 +223,7 @@ TEST_F(BonusTest, WithoutAFloorTileItHopsFallsBlinksAndVanishesAfterTenSeconds) 
     t += kFrame;
     top = std::min(top, bonus->Y());
     if (bonus->Dead()) break;
-    if (bonus->ShowTime >= TBonus::kBlinkTime) {
+    if (bonus->ShowTime >= Bonus::kBlinkTime) {
       ASSERT_TRUE(bonus->Visible()) << t;
     } else {
       EXPECT_EQ(bonus->Visible(), std::lround(bonus->ShowTime * 5) % 2 == 0) << t;
@@ -244,12 +244,12 @@ TEST_F(BonusTest, WithoutAFloorTileItHopsFallsBlinksAndVanishesAfterTenSeconds) 
 }
 
 TEST_F(BonusTest, HeartIsOfferedOnlyToAHurtCharacter) {
-  for (const float health : {TActor::FullHealth, 0.989f}) {
+  for (const float health : {Plumber::FullHealth, 0.989f}) {
     SCOPED_TRACE(health);
-    actor->Health = health;
+    plumber->Health = health;
     const bool hurt = health <= 1;
-    auto* bubble = engine->Create<TBonusBooble>(*level, 2);
-    EXPECT_EQ(bubble->Bonus->Kind, hurt ? 2 : 1);
+    auto* bubble = engine->Create<BonusBubble>(*level, 2);
+    EXPECT_EQ(bubble->CarriedBonus->Kind, hurt ? 2 : 1);
     bool sawHeart = false;
     for (int i = 0; i < 400; ++i) sawHeart |= RandomBonusKind(*level) == 2;
     EXPECT_EQ(sawHeart, hurt);
@@ -259,14 +259,14 @@ TEST_F(BonusTest, HeartIsOfferedOnlyToAHurtCharacter) {
 TEST_F(BonusTest, HeartPickUpRestoresHealthAndHidesTheHeartsUntilItArrives) {
   const struct {
     float before, after;
-  } cases[] = {{TActor::FullHealth, TActor::FullHealth}, {0.989f, TActor::FullHealth}, {0, 0}};
+  } cases[] = {{Plumber::FullHealth, Plumber::FullHealth}, {0.989f, Plumber::FullHealth}, {0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
-    actor->Health = c.before;
-    TBonus* bonus = Bonus(2, 200, 300);
+    plumber->Health = c.before;
+    Bonus* bonus = AddBonus(2, 200, 300);
     bonus->Drop();
-    bonus->CollectBy(*actor);
-    EXPECT_FLOAT_EQ(actor->Health, c.after);
+    bonus->CollectBy(*plumber);
+    EXPECT_FLOAT_EQ(plumber->Health, c.after);
     EXPECT_FALSE(level->HeartsShown);
     EXPECT_EQ(bonus->TargetX, 118 - kBonusSize / 2);
     EXPECT_EQ(bonus->TargetY, 28 - kBonusSize / 2);
@@ -279,15 +279,15 @@ TEST_F(BonusTest, HeartPickUpRestoresHealthAndHidesTheHeartsUntilItArrives) {
 TEST_F(BonusTest, CollectedBonusFliesToItsHudPointAndTakesEffectThere) {
   const struct {
     int kind;
-    TPointF target;
+    PointF target;
   } cases[] = {{1, hud::kScorePoint}, {3, hud::kLivesPoint}, {10, hud::kBonusPoint}, {12, hud::kBonusPoint}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     host.score = 500;
     host.lives = 3;
     level->RushTime = level->FreezeTime = 0;
-    TBonus* bonus = LyingBonus(c.kind);
-    bonus->CollectBy(*actor);
+    Bonus* bonus = LyingBonus(c.kind);
+    bonus->CollectBy(*plumber);
     EXPECT_FALSE(bonus->CanCollide);
     EXPECT_TRUE(bonus->Visible());
     EXPECT_EQ(bonus->StandEffect, nullptr);
@@ -322,9 +322,9 @@ TEST_F(BonusTest, CollectedBonusFliesToItsHudPointAndTakesEffectThere) {
 TEST_F(BonusTest, WeaponPickUpEndsRunningEffectsAndArrivalStartsAFullDuration) {
   const struct {
     const char* name;
-    TWeapon running;
+    WeaponKind running;
     int kind;
-    TWeapon armed;
+    WeaponKind armed;
     int streamAfterPickUp, streamOnArrival;  // emit rates: 4 flow_r, 6 bigflow_r, 0 none
   } cases[] = {
       {"another weapon", wpBigFlow, 4, wpBalls, 4, 0},
@@ -336,25 +336,25 @@ TEST_F(BonusTest, WeaponPickUpEndsRunningEffectsAndArrivalStartsAFullDuration) {
     level->WeaponTime = 7;
     level->RushTime = 2;
     MonsterSpeedFactor = 1.9f;
-    actor->Weapon = c.running;
-    actor->SetState(asStandRight);
-    actor->Stream = host.manager.Spawn("longflow_r.pss", {0, 0});
+    plumber->Weapon = c.running;
+    plumber->SetState(asStandRight);
+    plumber->Stream = host.manager.Spawn("longflow_r.pss", {0, 0});
 
-    TBonus* bonus = LyingBonus(c.kind);
+    Bonus* bonus = LyingBonus(c.kind);
     const int effectsBefore = host.manager.Count();
-    bonus->CollectBy(*actor);
-    EXPECT_EQ(actor->Weapon, wpFlow);
+    bonus->CollectBy(*plumber);
+    EXPECT_EQ(plumber->Weapon, wpFlow);
     EXPECT_GT(level->WeaponTime, 0);
     EXPECT_LT(level->WeaponTime, 1e-6f);
     EXPECT_GT(level->RushTime, 0);
     EXPECT_LT(level->RushTime, 1e-6f);
-    EXPECT_EQ(EmitRateOf(actor->Stream), c.streamAfterPickUp);
+    EXPECT_EQ(EmitRateOf(plumber->Stream), c.streamAfterPickUp);
     EXPECT_EQ(host.manager.Count(), effectsBefore + 2);  // bonus_dead at the HUD and the plain stream
 
     ASSERT_TRUE(RunUntilDead(bonus, 3));
-    EXPECT_EQ(actor->Weapon, c.armed);
+    EXPECT_EQ(plumber->Weapon, c.armed);
     EXPECT_EQ(level->WeaponTime, 25);  // medium, whatever ran before
-    EXPECT_EQ(EmitRateOf(actor->Stream), c.streamOnArrival);
+    EXPECT_EQ(EmitRateOf(plumber->Stream), c.streamOnArrival);
     EXPECT_EQ(level->RushTime, 0);  // ended by the level's next update, with its default back
     EXPECT_EQ(MonsterSpeedFactor, 1);
     level->WeaponTime = 0;
@@ -364,11 +364,11 @@ TEST_F(BonusTest, WeaponPickUpEndsRunningEffectsAndArrivalStartsAFullDuration) {
 TEST_F(BonusTest, KeyShuffleSwapsTheBindingsAndTheLevelRestoresThem) {
   const std::vector<int> original = host.keys;
   std::srand(7);
-  TBonus* bonus = LyingBonus(9);
-  bonus->CollectBy(*actor);
+  Bonus* bonus = LyingBonus(9);
+  bonus->CollectBy(*plumber);
   EXPECT_FALSE(bonus->Visible());  // applied where it lies
   ASSERT_TRUE(RunUntilDead(bonus, 0.1f));
-  EXPECT_EQ(level->ConfuseTime, 4);
+  EXPECT_EQ(level->KeyShuffleTime, 4);
   EXPECT_TRUE(host.Played("bonus9"));
   std::vector<int> sorted = host.keys, sortedOriginal = original;
   std::sort(sorted.begin(), sorted.end());
@@ -376,28 +376,28 @@ TEST_F(BonusTest, KeyShuffleSwapsTheBindingsAndTheLevelRestoresThem) {
   EXPECT_EQ(sorted, sortedOriginal);  // the same keys, swapped about
 
   for (float t = 0; t < 3.9f; t += kFrame) level->UpdateLevel(kFrame);
-  EXPECT_GT(level->ConfuseTime, 0);
+  EXPECT_GT(level->KeyShuffleTime, 0);
   for (float t = 0; t < 0.2f; t += kFrame) level->UpdateLevel(kFrame);
-  EXPECT_EQ(level->ConfuseTime, 0);
+  EXPECT_EQ(level->KeyShuffleTime, 0);
   EXPECT_EQ(host.keys, original);
 }
 
 TEST_F(BonusTest, KeyShuffleCollectedAsTheLevelIsClearedLeavesTheKeysAlone) {
   const std::vector<int> original = host.keys;
-  TBonus* bonus = LyingBonus(9);
-  bonus->CollectBy(*actor);
+  Bonus* bonus = LyingBonus(9);
+  bonus->CollectBy(*plumber);
   level->ClearLevel();
   EXPECT_EQ(host.keys, original);
-  EXPECT_EQ(level->ConfuseTime, 0);
+  EXPECT_EQ(level->KeyShuffleTime, 0);
 }
 
 TEST_F(BonusTest, WaterBombWashesEveryMonsterInPlayWithoutScore) {
-  auto* active = engine->Create<Foe>(false);
-  auto* hidden = engine->Create<Foe>(false);
+  auto* active = engine->Create<FakeFoe>(false);
+  auto* hidden = engine->Create<FakeFoe>(false);
   hidden->SetVisible(false);
-  auto* entering = engine->Create<Foe>(true);
-  TBonus* bonus = LyingBonus(7);
-  bonus->CollectBy(*actor);
+  auto* entering = engine->Create<FakeFoe>(true);
+  Bonus* bonus = LyingBonus(7);
+  bonus->CollectBy(*plumber);
   EXPECT_TRUE(active->washed);
   EXPECT_FALSE(hidden->washed);
   EXPECT_FALSE(entering->washed);
@@ -408,16 +408,16 @@ TEST_F(BonusTest, WaterBombWashesEveryMonsterInPlayWithoutScore) {
 
 TEST_F(BonusTest, BubbleStartsInsideTheScreenRisesAndReleasesItsBonus) {
   for (int i = 0; i < 300; ++i) {
-    auto* bubble = engine->Create<TBonusBooble>(*level, 3);
+    auto* bubble = engine->Create<BonusBubble>(*level, 3);
     EXPECT_GE(bubble->X(), kBubbleSize);
     EXPECT_LE(bubble->X(), 800 - kBubbleSize - 1);
     bubble->Kill();
   }
   engine->FreeDead();
 
-  Tile(kFloorKind, 300, 400, 100, 20);
-  auto* bubble = engine->Create<TBonusBooble>(*level, 3);
-  TBonus* bonus = bubble->Bonus;
+  AddTile(kFloorKind, 300, 400, 100, 20);
+  auto* bubble = engine->Create<BonusBubble>(*level, 3);
+  Bonus* bonus = bubble->CarriedBonus;
   EXPECT_EQ(bubble->Y(), 600);
   EXPECT_TRUE(bonus->Carried);
   EXPECT_FALSE(bonus->CanCollide);  // nobody picks it up inside the bubble
@@ -435,8 +435,8 @@ TEST_F(BonusTest, BubbleStartsInsideTheScreenRisesAndReleasesItsBonus) {
   EXPECT_TRUE(host.Played("booble"));
 
   // A bubble that nobody bursts leaves the top of the screen with its bonus.
-  auto* missed = engine->Create<TBonusBooble>(*level, 1);
-  TBonus* carried = missed->Bonus;
+  auto* missed = engine->Create<BonusBubble>(*level, 1);
+  Bonus* carried = missed->CarriedBonus;
   for (int i = 0; i < 15 * 60 && !missed->Dead(); ++i) engine->Move(kFrame);
   EXPECT_TRUE(missed->Dead());
   EXPECT_TRUE(carried->Dead());
@@ -444,11 +444,11 @@ TEST_F(BonusTest, BubbleStartsInsideTheScreenRisesAndReleasesItsBonus) {
 }
 
 TEST_F(BonusTest, ClearingTheLevelAppliesOnlyTheCollectedBonuses) {
-  TBonus* flying = LyingBonus(3);
-  flying->CollectBy(*actor);
+  Bonus* flying = LyingBonus(3);
+  flying->CollectBy(*plumber);
   flying->DoMove(kFrame);
   ASSERT_FALSE(flying->Dead());
-  Bonus(1, 500, 300)->Drop();  // lying, never picked up
+  AddBonus(1, 500, 300)->Drop();  // lying, never picked up
   level->ClearLevel();
   EXPECT_EQ(host.lives, 4);
   EXPECT_EQ(host.score, 0);
@@ -459,20 +459,20 @@ TEST_F(BonusTest, ClearingTheLevelAppliesOnlyTheCollectedBonuses) {
 TEST_F(BonusTest, ShowerFallsAPictureWidthFromEitherEdgeForFiveSeconds) {
   for (unsigned seed = 1; seed <= 200; ++seed) {
     std::srand(seed);
-    auto* shower = engine->Create<TWashOff>();
+    auto* shower = engine->Create<Shower>();
     EXPECT_GE(shower->X(), 120);
     EXPECT_LE(shower->X(), 800 - 120 - 1);
     shower->Kill();
   }
   engine->FreeDead();
 
-  TBonus* bonus = LyingBonus(15);
-  bonus->CollectBy(*actor);
+  Bonus* bonus = LyingBonus(15);
+  bonus->CollectBy(*plumber);
   ASSERT_TRUE(RunUntilDead(bonus, 0.1f));
   engine->Move(kFrame);
-  const auto showers = Live<TWashOff>();
+  const auto showers = Live<Shower>();
   ASSERT_EQ(showers.size(), 1u);
-  TWashOff* shower = showers[0];
+  Shower* shower = showers[0];
   EXPECT_EQ(shower->Z(), -2);
   EXPECT_NEAR(shower->Y(), 100 - 200 + 234 * kFrame, 0.01f);
   EXPECT_EQ(shower->CollideRect.Bottom - shower->CollideRect.Top, 200);
@@ -483,19 +483,19 @@ TEST_F(BonusTest, ShowerFallsAPictureWidthFromEitherEdgeForFiveSeconds) {
 }
 
 TEST_F(BonusTest, MonsterDropLandsWhereTheMonsterWas) {
-  Tile(kFloorKind, 300, 400, 100, 20);
-  TSprite* monster = engine->Create<TSprite>();
+  AddTile(kFloorKind, 300, 400, 100, 20);
+  Sprite* monster = engine->Create<Sprite>();
   monster->SetX(120);
   monster->SetY(250);
-  actor->Health = TActor::FullHealth;
+  plumber->Health = Plumber::FullHealth;
   for (int i = 0; i < 50; ++i) {
-    TBonus* bonus = DropMonsterBonus(*level, *monster);
+    Bonus* bonus = DropMonsterBonus(*level, *monster);
     EXPECT_NE(bonus->Kind, 2);
     EXPECT_TRUE(std::find(BonusKinds[1].begin(), BonusKinds[1].end(), bonus->Kind) != BonusKinds[1].end());
     EXPECT_EQ(bonus->ArcStartX, 120);
     EXPECT_EQ(bonus->ArcStartY, 250);
     EXPECT_TRUE(bonus->Flying);
-    EXPECT_EQ(bonus->ShowTime, TBonus::kLieTime);
+    EXPECT_EQ(bonus->ShowTime, Bonus::kLieTime);
     bonus->Kill();
   }
 }

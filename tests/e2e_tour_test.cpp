@@ -41,7 +41,7 @@ struct Leg {
 
 void SaveProfile(const GameCopy& game, bool story, bool tips) {
   persist::SavedSettings s = testing_support::QuickProfile();
-  s.ShowPrehistory = story;
+  s.ShowStory = story;
   s.ShowTips = tips;
   std::string error;
   ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error)) << error;
@@ -51,7 +51,7 @@ void SaveProfile(const GameCopy& game, bool story, bool tips) {
 void RemoveMonsters(const fs::path& file) {
   game::MapLoadResult loaded = game::LoadMap(file);
   ASSERT_TRUE(loaded.ok()) << loaded.error;
-  std::erase_if(loaded.map->Enemies, [](const game::TEnemyInfo& e) { return e.Kind != game::kStartKind; });
+  std::erase_if(loaded.map->Monsters, [](const game::MonsterInfo& e) { return e.Kind != game::kStartKind; });
   const std::vector<std::uint8_t> bytes = game::SaveMap(*loaded.map);
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }

@@ -19,8 +19,8 @@
 #include "support/run_game.h"
 
 namespace fs = std::filesystem;
-using particles::TXParticleManager;
-using particles::TXParticleSystem;
+using particles::ParticleManager;
+using particles::ParticleSystem;
 
 namespace {
 
@@ -96,15 +96,15 @@ class EffectsData : public ::testing::Test {
     particles::ResetParticleRandom();
   }
 
-  TXParticleManager& ManagerOf(const Effect& e) { return e.holder == Holder::Level ? level_ : global_; }
+  ParticleManager& ManagerOf(const Effect& e) { return e.holder == Holder::Level ? level_ : global_; }
 
   static testing_support::TempDir* dir_;
   plat::Archive data_, gdata_;
-  TXParticleManager global_, level_;
+  ParticleManager global_, level_;
 };
 testing_support::TempDir* EffectsData::dir_ = nullptr;
 
-bool AllFinite(const TXParticleSystem& s) {
+bool AllFinite(const ParticleSystem& s) {
   for (const auto& p : s.LiveParticles())
     if (!std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Scale) || !std::isfinite(p.Frame))
       return false;
@@ -119,7 +119,7 @@ TEST_F(EffectsData, EveryEffectTheGameSpawnsIsAWholeRecordItsManagerFinds) {
     auto bytes = gdata_.ReadRecord(e.name);
     if (!bytes && e.holder == Holder::Global) bytes = data_.ReadRecord(e.name);
     ASSERT_TRUE(bytes.has_value());
-    EXPECT_EQ(bytes->size(), particles::TParticleScript::kRecordSize);
+    EXPECT_EQ(bytes->size(), particles::ParticleScript::kRecordSize);
   }
 }
 
@@ -127,8 +127,8 @@ TEST_F(EffectsData, HeldEffectsKeepEmittingWhileMovedAndStayUnderTheParticleLimi
   for (const Effect& e : kEffects) {
     if (e.use != Use::Held) continue;
     SCOPED_TRACE(e.name);
-    TXParticleManager& manager = ManagerOf(e);
-    TXParticleSystem* s = manager.Spawn(e.name, {200, 400});
+    ParticleManager& manager = ManagerOf(e);
+    ParticleSystem* s = manager.Spawn(e.name, {200, 400});
     ASSERT_NE(s, nullptr);
     // A holder keeps the pointer: the manager must never free it while held.
     EXPECT_GE(s->Script.EmitDuration, kHeldEmission);
@@ -151,8 +151,8 @@ TEST_F(EffectsData, OneShotEffectsShowParticlesAndEndByThemselves) {
   for (const Effect& e : kEffects) {
     if (e.use != Use::Once) continue;
     SCOPED_TRACE(e.name);
-    TXParticleManager& manager = ManagerOf(e);
-    TXParticleSystem* s = manager.Spawn(e.name, {400, 300});
+    ParticleManager& manager = ManagerOf(e);
+    ParticleSystem* s = manager.Spawn(e.name, {400, 300});
     ASSERT_NE(s, nullptr);
     for (int i = 0; i < 6; ++i) manager.Update(kDt);
     ASSERT_EQ(manager.Count(), 1);

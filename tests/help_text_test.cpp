@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "game/game_level.h"  // SavedKeys
+#include "game/level_controller.h"  // SavedKeys
 #include "platform/core/keys.h"
 #include "screens/globals.h"
 #include "screens/help_text.h"

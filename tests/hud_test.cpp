@@ -2,7 +2,7 @@
 // and the two gauges.
 #include <gtest/gtest.h>
 
-#include "game/game_level.h"
+#include "game/level_controller.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(Hud, BonusSecondsAreRoundedToWholeSeconds) {
 
 TEST(Hud, IndicatorShowsTheFirstRunningBonus) {
   using Shown = std::optional<hud::BonusIndicator>;
-  const struct { float confuse, rush, freeze; TWeapon weapon; float weaponTime; Shown shown; } cases[] = {
+  const struct { float keyShuffle, rush, freeze; WeaponKind weapon; float weaponTime; Shown shown; } cases[] = {
       {0, 5, 7, wpBalls, 3, hud::BonusIndicator{"bonus10b", 5}},
       {2, 5, 7, wpBalls, 3, hud::BonusIndicator{"bonus9b", 2}},
       {0, 0, 7, wpBigFlow, 3, hud::BonusIndicator{"bonus12b", 7}},
@@ -44,8 +44,8 @@ TEST(Hud, IndicatorShowsTheFirstRunningBonus) {
       {0, 0, 0, wpFlow, 3, std::nullopt},  // a rebuilt character dropped its weapon
   };
   for (const auto& c : cases)
-    EXPECT_EQ(hud::PickBonusIndicator(c.confuse, c.rush, c.freeze, c.weapon, c.weaponTime), c.shown)
-        << c.confuse << " " << c.rush << " " << c.freeze << " " << c.weapon;
+    EXPECT_EQ(hud::PickBonusIndicator(c.keyShuffle, c.rush, c.freeze, c.weapon, c.weaponTime), c.shown)
+        << c.keyShuffle << " " << c.rush << " " << c.freeze << " " << c.weapon;
 }
 
 TEST(Hud, RepairGaugeFillsUpwardWithThePipe) {

@@ -86,21 +86,21 @@ class MapLoaderFiles : public ::testing::Test {
 TEST(MapFile, ReadsEveryFieldAndHoldsRecordsLastFirst) {
   const auto r = LoadMap(std::span<const std::uint8_t>(SampleFile()));
   ASSERT_TRUE(r.ok()) << r.error;
-  const TMapData& m = *r.map;
+  const MapData& m = *r.map;
   EXPECT_EQ(m.Info.Title, "Sample");
   EXPECT_EQ(m.Info.Params, (std::vector<std::string>{"3", "x"}));  // params keep file order
   EXPECT_EQ(m.Info.Background, "2_bg");
   ASSERT_EQ(m.Blocks.size(), 2u);
-  EXPECT_EQ(m.Blocks[0], (TBlockInfo{30, 40, 6, 5, "tube"}));  // the second in the file comes first
-  EXPECT_EQ(m.Blocks[1], (TBlockInfo{10, 20, -5, 1, "A"}));
+  EXPECT_EQ(m.Blocks[0], (BlockInfo{30, 40, 6, 5, "tube"}));  // the second in the file comes first
+  EXPECT_EQ(m.Blocks[1], (BlockInfo{10, 20, -5, 1, "A"}));
   ASSERT_EQ(m.Extras.size(), 1u);
   EXPECT_EQ(m.Extras[0].Bytes[19], std::uint8_t(19 * 13));
-  ASSERT_EQ(m.Enemies.size(), 2u);
-  EXPECT_EQ(m.Enemies[0].Kind, 33);
-  EXPECT_EQ(m.Enemies[0].Path, (std::vector<TMapPoint>{{5, 6}, {3, 4}, {1, 2}}));
-  EXPECT_EQ(m.Enemies[1].Kind, kStartKind);
-  EXPECT_EQ(m.Enemies[1].Step, -1);
-  EXPECT_TRUE(m.Enemies[1].Path.empty());
+  ASSERT_EQ(m.Monsters.size(), 2u);
+  EXPECT_EQ(m.Monsters[0].Kind, 33);
+  EXPECT_EQ(m.Monsters[0].Path, (std::vector<MapPoint>{{5, 6}, {3, 4}, {1, 2}}));
+  EXPECT_EQ(m.Monsters[1].Kind, kStartKind);
+  EXPECT_EQ(m.Monsters[1].Step, -1);
+  EXPECT_TRUE(m.Monsters[1].Path.empty());
   EXPECT_EQ(SaveMap(m), SampleFile());
 }
 
@@ -123,13 +123,13 @@ TEST(MapFile, ShortStrings) {
 }
 
 TEST(MapFile, WriterRefusesWhatTheFormatCannotHold) {
-  TMapData longTitle;
+  MapData longTitle;
   longTitle.Info.Title = std::string(256, 'x');
-  TMapData longPath;
-  longPath.Enemies.push_back({0, 0, 0, 1, 1, std::vector<TMapPoint>(256)});
-  TMapData zero;
+  MapData longPath;
+  longPath.Monsters.push_back({0, 0, 0, 1, 1, std::vector<MapPoint>(256)});
+  MapData zero;
   zero.Blocks.push_back({0, 0, 0, 1, std::string("a\0b", 3)});
-  for (const TMapData* m : {&longTitle, &longPath, &zero}) EXPECT_THROW(SaveMap(*m), std::invalid_argument);
+  for (const MapData* m : {&longTitle, &longPath, &zero}) EXPECT_THROW(SaveMap(*m), std::invalid_argument);
 }
 
 TEST(MapFile, EveryTruncationFailsWithAnOffset) {
@@ -144,10 +144,10 @@ TEST(MapFile, EveryTruncationFailsWithAnOffset) {
 TEST_F(MapLoaderFiles, MalformedFilesFailAndKeepTheLoadedMap) {
   const fs::path good = dir_ / "data" / "level1.map";
   WriteFile(good, SampleFile());
-  TMapLoader loader;
+  MapLoader loader;
   std::string error;
   ASSERT_TRUE(loader.Load(MapFileName(1), &error, dir_)) << error;  // ".\\data\\level1.map" resolved below dir_
-  const TMapData before = loader.Data();
+  const MapData before = loader.Data();
 
   const std::size_t blockCountAt = 1 + 6 + 4 + 4 + 4 + 2 + 2 + 5;
   auto withInt = [&](std::size_t at, std::int32_t v) {
@@ -199,7 +199,7 @@ TEST_F(MapLoaderFiles, MalformedFilesFailAndKeepTheLoadedMap) {
 TEST(MapText, DumpCompilesBackToTheSameMap) {
   const auto loaded = LoadMap(std::span<const std::uint8_t>(SampleFile()));
   ASSERT_TRUE(loaded.ok());
-  TMapData m = *loaded.map;
+  MapData m = *loaded.map;
   m.Info.Title = "Quote \" back\\slash \x01 and # hash";
   const std::string text = MapToText(m);
   const auto back = ParseMapText(text, "dump");
@@ -274,29 +274,29 @@ TEST(ShippedLevels, MonstersPatrolOneFloorAndStayOffSprings) {
     SCOPED_TRACE(src.filename().string());
     const auto parsed = ParseMapText(ReadText(src), src.string());
     ASSERT_TRUE(parsed.ok()) << parsed.error;
-    const TMapData& m = *parsed.map;
-    auto tileAt = [&](int x, int y) -> const TBlockInfo* {
-      for (const TBlockInfo& b : m.Blocks)
+    const MapData& m = *parsed.map;
+    auto tileAt = [&](int x, int y) -> const BlockInfo* {
+      for (const BlockInfo& b : m.Blocks)
         if (standable.count(b.Kind) && b.Y == y && b.X <= x && x < b.X + 40) return &b;
       return nullptr;
     };
-    for (const TBlockInfo& spring : m.Blocks) {
+    for (const BlockInfo& spring : m.Blocks) {
       if (spring.Kind != 2) continue;
       for (const int x : {spring.X - 40, spring.X}) {
-        const TBlockInfo* tile = tileAt(x, spring.Y + 40);
+        const BlockInfo* tile = tileAt(x, spring.Y + 40);
         if (tile && x > 20 && x < 760) {
           EXPECT_NE(tile->Kind, 1) << "plain floor at " << x << " by the spring at " << spring.X;
         }
       }
     }
-    for (const TEnemyInfo& e : m.Enemies) {
+    for (const MonsterInfo& e : m.Monsters) {
       if (e.Kind == kStartKind) continue;
       SCOPED_TRACE("monster at " + std::to_string(e.X) + "," + std::to_string(e.Y));
       ASSERT_FALSE(e.Path.empty());
       const int kind = e.Kind & 15;
       const int floorY = e.Path.front().Y + (kind == 2 ? 38 : kind == 6 ? 49 : 52);
       int left = e.Path.front().X, right = left;
-      for (const TMapPoint& p : e.Path) {
+      for (const MapPoint& p : e.Path) {
         EXPECT_EQ(p.Y, e.Path.front().Y) << "path point " << p.X << "," << p.Y << " is on another floor";
         left = std::min(left, p.X);
         right = std::max(right, p.X);
@@ -305,7 +305,7 @@ TEST(ShippedLevels, MonstersPatrolOneFloorAndStayOffSprings) {
         EXPECT_TRUE(tileAt(x + kMonster / 2, floorY)) << "no floor at y " << floorY << " under x " << x + kMonster / 2;
         if (x == right) break;
       }
-      for (const TBlockInfo& b : m.Blocks) {
+      for (const BlockInfo& b : m.Blocks) {
         if (b.Kind == 2 && b.Y + 40 == floorY) {
           EXPECT_TRUE(b.X + 40 <= left || b.X >= right + kMonster) << "spring at " << b.X << " on the patrol";
         }
@@ -331,7 +331,7 @@ TEST(ShippedLevels, AreSoundLevels) {
     SCOPED_TRACE(src.filename().string());
     const auto parsed = ParseMapText(ReadText(src), src.string());
     ASSERT_TRUE(parsed.ok()) << parsed.error;
-    const TMapData& m = *parsed.map;
+    const MapData& m = *parsed.map;
     ASSERT_FALSE(m.Info.Params.empty());
     EXPECT_NO_THROW((void)std::stoi(m.Info.Params[0]));
     // The level map groups the stations in fours: levels 1-4 are the brick
@@ -340,19 +340,19 @@ TEST(ShippedLevels, AreSoundLevels) {
     const int number = std::stoi(src.stem().string().substr(5));  // "level12"
     const std::string theme = std::to_string((number - 1) / 4 + 1);
     EXPECT_EQ(m.Info.Background, theme + "_bg");
-    for (const TBlockInfo& b : m.Blocks)
+    for (const BlockInfo& b : m.Blocks)
       if (b.ImageName.size() > 2 && b.ImageName[1] == '_' && b.ImageName[0] >= '1' && b.ImageName[0] <= '4')
         EXPECT_EQ(b.ImageName.substr(0, 2), theme + "_") << b.ImageName;
 
     std::set<std::pair<int, int>> floorTops;  // (x, y) of every standing surface
-    for (const TBlockInfo& b : m.Blocks)
+    for (const BlockInfo& b : m.Blocks)
       if (b.Kind != 0 && b.Kind != 5) {
         EXPECT_GE(b.Y, 84) << b.ImageName;
         EXPECT_LT(b.Y, 550) << b.ImageName;
         floorTops.insert({b.X, b.Y});
       }
     int pipes = 0;
-    for (const TBlockInfo& b : m.Blocks) {
+    for (const BlockInfo& b : m.Blocks) {
       if (b.Kind != 5) continue;
       ++pipes;
       const int height = b.ImageName == "tube_h" ? 64 : 100;
@@ -365,7 +365,7 @@ TEST(ShippedLevels, AreSoundLevels) {
     EXPECT_GE(pipes, 3);
     EXPECT_LE(pipes, 6);
     int starts = 0;
-    for (const TEnemyInfo& e : m.Enemies) {
+    for (const MonsterInfo& e : m.Monsters) {
       if (e.Kind == kStartKind) {
         ++starts;
         continue;

@@ -38,8 +38,8 @@ using namespace particles;
 namespace {
 
 // Long-lived white particles, emitting for a long time.
-TParticleScript Steady(int rate = 20, float duration = 100) {
-  TParticleScript s;
+ParticleScript Steady(int rate = 20, float duration = 100) {
+  ParticleScript s;
   s.EmitRate = rate;
   s.EmitDuration = duration;
   s.LifeMin = s.LifeMax = 50;
@@ -52,8 +52,8 @@ TParticleScript Steady(int rate = 20, float duration = 100) {
 }
 
 // A system as the manager makes one, but with a chosen capacity.
-std::unique_ptr<TXParticleSystem> Started(const TParticleScript& script, int capacity = 5000) {
-  auto system = std::make_unique<TXParticleSystem>(capacity);
+std::unique_ptr<ParticleSystem> Started(const ParticleScript& script, int capacity = 5000) {
+  auto system = std::make_unique<ParticleSystem>(capacity);
   system->Script = script;
   system->Emitters.push_back({0, 0});
   system->MoveTo({100, 100}, false);
@@ -62,8 +62,8 @@ std::unique_ptr<TXParticleSystem> Started(const TParticleScript& script, int cap
 }
 
 // A still particle that lives long and never reaches its middle point.
-TParticle Still(float x, float y) {
-  TParticle p{};
+Particle Still(float x, float y) {
+  Particle p{};
   p.X = x;
   p.Y = y;
   p.Scale = 1;
@@ -73,14 +73,14 @@ TParticle Still(float x, float y) {
   return p;
 }
 
-void Put(TXParticleSystem& system, std::initializer_list<TParticle> particles) {
+void Put(ParticleSystem& system, std::initializer_list<Particle> particles) {
   system.ParticleCount = 0;
-  for (const TParticle& p : particles) ASSERT_TRUE(system.AddParticle(p));
+  for (const Particle& p : particles) ASSERT_TRUE(system.AddParticle(p));
 }
 
-bool AllFinite(const TParticle& p) {
+bool AllFinite(const Particle& p) {
   const float* f = reinterpret_cast<const float*>(&p);
-  for (std::size_t i = 0; i < sizeof(TParticle) / sizeof(float); ++i)
+  for (std::size_t i = 0; i < sizeof(Particle) / sizeof(float); ++i)
     if (!std::isfinite(f[i])) return false;
   return true;
 }
@@ -105,7 +105,7 @@ TEST(ParticleRandom, FirstDrawsFromZeroAndBothBoundsReachable) {
 // Every field of a new particle takes its draw in a fixed order; ranges of
 // 0..65535 make each field show which draw it got.
 TEST(ParticleRandom, BirthDrawsInOrder) {
-  TParticleScript s = Steady(8);  // one birth at dt 0.125
+  ParticleScript s = Steady(8);  // one birth at dt 0.125
   s.LifeMin = 0, s.LifeMax = 65535;
   s.SpeedMin = 0, s.SpeedMax = 65535;
   s.GravityMin = 0, s.GravityMax = 65535;
@@ -118,7 +118,7 @@ TEST(ParticleRandom, BirthDrawsInOrder) {
   ResetParticleRandom();
   system->Update(0.125f);
   ASSERT_EQ(system->ParticleCount, 1);
-  const TParticle p = system->Particle(0);
+  const Particle p = system->ParticleAt(0);
 
   // Upper bits of the first 13 states from 0.
   const float draw[] = {38, 7719, 54006, 2437, 41623, 11797, 8365, 32285, 43218, 30612, 38621, 60868, 33910};
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParticleSystem, StartNeedsAnEmitterOffset) {
-  TXParticleSystem system(10);
+  ParticleSystem system(10);
   system.Script = Steady();
   system.Start();
   EXPECT_LT(system.EmitTime, 0);
@@ -200,7 +200,7 @@ TEST(ParticleSystem, ColourChannelsClamp) {
   };
   for (const Case& c : cases) {
     auto system = Started(Steady(0));
-    TParticle p = Still(10, 10);
+    Particle p = Still(10, 10);
     for (int i = 0; i < 4; ++i) {
       p.Color[i] = c.start;
       p.ColorSpeed[i] = c.speed;
@@ -208,13 +208,13 @@ TEST(ParticleSystem, ColourChannelsClamp) {
     Put(*system, {p});
     system->Update(0.1f);
     ASSERT_EQ(system->ParticleCount, 1);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(system->Particle(0).Color[i], c.expected[i]) << c.start << " channel " << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(system->ParticleAt(0).Color[i], c.expected[i]) << c.start << " channel " << i;
   }
 }
 
 TEST(ParticleSystem, ParticleReachingItsLifeIsRemovedAndOrderKept) {
   auto system = Started(Steady(0));
-  TParticle a = Still(1, 0), b = Still(2, 0), c = Still(3, 0), d = Still(4, 0);
+  Particle a = Still(1, 0), b = Still(2, 0), c = Still(3, 0), d = Still(4, 0);
   b.Life = 0.25f;
   d.Life = 0.125f;
   Put(*system, {a, b, c, d});
@@ -223,22 +223,22 @@ TEST(ParticleSystem, ParticleReachingItsLifeIsRemovedAndOrderKept) {
   ASSERT_EQ(system->ParticleCount, 3);
   system->Update(0.125f);  // b reaches its life exactly
   ASSERT_EQ(system->ParticleCount, 2);
-  EXPECT_EQ(system->Particle(0).X, 1);
-  EXPECT_EQ(system->Particle(1).X, 3);
+  EXPECT_EQ(system->ParticleAt(0).X, 1);
+  EXPECT_EQ(system->ParticleAt(1).X, 3);
 }
 
 TEST(ParticleSystem, MiddlePointRetargetsTowardsTheEnd) {
-  TParticleScript s = Steady(0);
+  ParticleScript s = Steady(0);
   s.ScaleEnd = 3;
   s.ColorEnd = 0x00FFFFFF;  // alpha fades to 0 over the second half
   auto system = Started(s);
-  TParticle p = Still(10, 10);
+  Particle p = Still(10, 10);
   p.Life = 1;
   p.MiddleTime = 0.5f;
   p.Age = 0.375f;
   Put(*system, {p});
   system->Update(0.125f);  // crosses the middle point
-  const TParticle q = system->Particle(0);
+  const Particle q = system->ParticleAt(0);
   EXPECT_FLOAT_EQ(q.ScaleSpeed, (3 - 1) / 0.5f);
   EXPECT_FLOAT_EQ(q.ColorSpeed[3], -255 / 0.5f);
   EXPECT_FLOAT_EQ(q.Color[3], 255 - 255 / 0.5f * 0.125f);
@@ -248,14 +248,14 @@ TEST(ParticleSystem, MiddlePointRetargetsTowardsTheEnd) {
 TEST(ParticleSystem, DegenerateScriptsStayFinite) {
   struct Case {
     const char* name;
-    std::function<void(TParticleScript&)> edit;
+    std::function<void(ParticleScript&)> edit;
   } cases[] = {
-      {"MiddlePoint 0", [](TParticleScript& s) { s.MiddlePoint = 0; }},
-      {"Life 0", [](TParticleScript& s) { s.LifeMin = s.LifeMax = 0; s.LastFrame = 5; }},
-      {"MiddlePoint 1", [](TParticleScript& s) { s.MiddlePoint = 1; s.LifeMin = s.LifeMax = 0.25f; }},
+      {"MiddlePoint 0", [](ParticleScript& s) { s.MiddlePoint = 0; }},
+      {"Life 0", [](ParticleScript& s) { s.LifeMin = s.LifeMax = 0; s.LastFrame = 5; }},
+      {"MiddlePoint 1", [](ParticleScript& s) { s.MiddlePoint = 1; s.LifeMin = s.LifeMax = 0.25f; }},
   };
   for (const Case& c : cases) {
-    TParticleScript s = Steady(40);
+    ParticleScript s = Steady(40);
     s.ScaleEnd = 2;
     s.AngleMiddle = 1;
     s.ColorEnd = 0;
@@ -265,18 +265,18 @@ TEST(ParticleSystem, DegenerateScriptsStayFinite) {
     auto system = Started(s);
     for (float dt : {0.125f, 0.0f, 0.125f, 0.125f}) {
       system->Update(dt);
-      for (const TParticle& p : system->LiveParticles()) ASSERT_TRUE(AllFinite(p)) << c.name;
+      for (const Particle& p : system->LiveParticles()) ASSERT_TRUE(AllFinite(p)) << c.name;
     }
   }
 
   auto system = Started(Steady(0));
-  TParticle p = Still(100, 100);  // the system stands at (100, 100): on the reference point
+  Particle p = Still(100, 100);  // the system stands at (100, 100): on the reference point
   p.Radial = p.Tangential = 5;
   Put(*system, {p});
   system->Update(0.125f);
-  EXPECT_TRUE(AllFinite(system->Particle(0)));
-  EXPECT_EQ(system->Particle(0).VelX, 0);
-  EXPECT_EQ(system->Particle(0).VelY, 0);
+  EXPECT_TRUE(AllFinite(system->ParticleAt(0)));
+  EXPECT_EQ(system->ParticleAt(0).VelX, 0);
+  EXPECT_EQ(system->ParticleAt(0).VelY, 0);
 }
 
 TEST(ParticleSystem, MovingSetsTheTrailStart) {
@@ -296,7 +296,7 @@ TEST(ParticleSystem, MovingSetsTheTrailStart) {
     system->MoveTo({130, 100}, c.moveParticles);
     EXPECT_EQ(system->X, 130) << c.name;
     EXPECT_EQ(system->PrevX, c.prevX) << c.name;
-    EXPECT_EQ(system->Particle(0).X, c.particleX) << c.name;
+    EXPECT_EQ(system->ParticleAt(0).X, c.particleX) << c.name;
   }
 }
 
@@ -329,16 +329,16 @@ class ParticleRender : public ::testing::Test {
     return p & 0xFFFFFF;
   }
 
-  std::unique_ptr<TXParticleSystem> System(bool oldestOnTop = false) {
-    TParticleScript s = Steady(0);
+  std::unique_ptr<ParticleSystem> System(bool oldestOnTop = false) {
+    ParticleScript s = Steady(0);
     s.OldestOnTop = oldestOnTop;
     auto system = Started(s);
     system->Image = image;
     return system;
   }
 
-  static TParticle Tinted(float x, float y, float b, float g, float r) {
-    TParticle p = Still(x, y);
+  static Particle Tinted(float x, float y, float b, float g, float r) {
+    Particle p = Still(x, y);
     p.Color[0] = b, p.Color[1] = g, p.Color[2] = r;
     return p;
   }
@@ -346,7 +346,7 @@ class ParticleRender : public ::testing::Test {
   // Runs a system of the script at the game's frame times: every quad it hands
   // the renderer is finite, of a size the rasteriser can fill, partly on the
   // display, and no more of them than one system's share of the screen.
-  void ExpectDrawable(const TParticleScript& script, const std::string& label) {
+  void ExpectDrawable(const ParticleScript& script, const std::string& label) {
     const float halfPattern = 16;  // the fixture's patterns are 32 x 32
     const float screen = float(plat::Device::kWidth) * float(plat::Device::kHeight);
     auto system = Started(script);
@@ -362,7 +362,7 @@ class ParticleRender : public ::testing::Test {
       for (const plat::Canvas::Quad& q : system->SubmittedQuads()) {
         ASSERT_TRUE(std::isfinite(q.cx) && std::isfinite(q.cy) && std::isfinite(q.angle)) << label;
         const float side = std::fabs(q.scale) * halfPattern;
-        ASSERT_LE(side, TXParticleSystem::kMaxDrawnHalfSide) << label;
+        ASSERT_LE(side, ParticleSystem::kMaxDrawnHalfSide) << label;
         ASSERT_LE(std::fabs(q.cx - 400) - 2 * side, 400) << label;  // some of it on the display
         ASSERT_LE(std::fabs(q.cy - 300) - 2 * side, 300) << label;
         // The box on the display that the turned quad can touch.
@@ -370,7 +370,7 @@ class ParticleRender : public ::testing::Test {
         covered += (std::min(q.cx + r, 800.0f) - std::max(q.cx - r, 0.0f)) *
                    (std::min(q.cy + r, 600.0f) - std::max(q.cy - r, 0.0f));
       }
-      EXPECT_LE(covered, TXParticleSystem::kMaxCoveredScreens * screen) << label;
+      EXPECT_LE(covered, ParticleSystem::kMaxCoveredScreens * screen) << label;
     }
   }
 
@@ -427,7 +427,7 @@ TEST_F(ParticleRender, CullsWhollyOffDisplayAfterOffset) {
   };
   for (const Case& c : cases) {
     auto system = System();
-    TParticle p = Still(c.x, c.y);
+    Particle p = Still(c.x, c.y);
     p.Scale = c.scale;
     p.Angle = c.angle;
     Put(*system, {p});
@@ -439,12 +439,12 @@ TEST_F(ParticleRender, CullsWhollyOffDisplayAfterOffset) {
 
 TEST_F(ParticleRender, PacksPatternAndColour) {
   auto system = System();
-  TParticle p = Tinted(100, 120, 127.5f, 126.5f, 254.6f);  // halves go to even
+  Particle p = Tinted(100, 120, 127.5f, 126.5f, 254.6f);  // halves go to even
   p.Color[3] = 0.4f;
   p.Frame = 1.9f;
   p.Angle = 0.5f;
   p.Scale = 2;
-  TParticle q = Still(10, 10);
+  Particle q = Still(10, 10);
   q.Frame = -0.7f;  // truncated toward zero
   q.Color[0] = -1, q.Color[1] = 256.4f, q.Color[2] = 300;  // written from outside: cut to 8 bits
   Put(*system, {p, q});
@@ -469,7 +469,7 @@ TEST_F(ParticleRender, NothingWithoutParticlesOrPicture) {
   EXPECT_TRUE(system->SubmittedQuads().empty());
 
   system->Image = image;
-  TParticle p = system->Particle(0);
+  Particle p = system->ParticleAt(0);
   p.Life = 0.125f;
   system->SetParticle(0, p);
   system->Update(0.125f);  // reaches its life exactly: gone before drawing
@@ -486,31 +486,31 @@ TEST_F(ParticleRender, HostileScriptsStayDrawable) {
   const float huge = 3.0e38f;
   struct Case {
     const char* name;
-    std::function<void(TParticleScript&)> edit;
+    std::function<void(ParticleScript&)> edit;
   } cases[] = {
-      {"ScaleEnd 1e5 (a damaged menu sparkle)", [](TParticleScript& s) { s.ScaleEnd = 1e5f; }},
-      {"ScaleEnd 1000, a full array", [](TParticleScript& s) { s.ScaleEnd = 1000, s.EmitRate = 100000; }},
-      {"every scale huge", [=](TParticleScript& s) { s.ScaleStart = s.ScaleMiddle = s.ScaleEnd = s.ScaleVariance = huge; }},
+      {"ScaleEnd 1e5 (a damaged menu sparkle)", [](ParticleScript& s) { s.ScaleEnd = 1e5f; }},
+      {"ScaleEnd 1000, a full array", [](ParticleScript& s) { s.ScaleEnd = 1000, s.EmitRate = 100000; }},
+      {"every scale huge", [=](ParticleScript& s) { s.ScaleStart = s.ScaleMiddle = s.ScaleEnd = s.ScaleVariance = huge; }},
       {"a middle point of almost nothing overshoots the scale",
-       [](TParticleScript& s) { s.MiddlePoint = 1e-30f, s.ScaleMiddle = 64, s.ScaleEnd = -64; }},
+       [](ParticleScript& s) { s.MiddlePoint = 1e-30f, s.ScaleMiddle = 64, s.ScaleEnd = -64; }},
       {"huge speeds and pushes",
-       [=](TParticleScript& s) { s.SpeedMax = s.GravityMax = s.TangentialMax = huge, s.RadialMin = -huge; }},
-      {"huge angles", [=](TParticleScript& s) { s.AngleStart = huge, s.AngleMiddle = -huge, s.AngleEnd = huge; }},
+       [=](ParticleScript& s) { s.SpeedMax = s.GravityMax = s.TangentialMax = huge, s.RadialMin = -huge; }},
+      {"huge angles", [=](ParticleScript& s) { s.AngleStart = huge, s.AngleMiddle = -huge, s.AngleEnd = huge; }},
       {"endless lives at the highest rate",
-       [=](TParticleScript& s) { s.LifeMin = s.LifeMax = huge, s.EmitRate = std::numeric_limits<int>::max(); }},
+       [=](ParticleScript& s) { s.LifeMin = s.LifeMax = huge, s.EmitRate = std::numeric_limits<int>::max(); }},
       {"lowest rate, negative lives",
-       [=](TParticleScript& s) { s.EmitRate = std::numeric_limits<int>::min(), s.LifeMin = -huge; }},
+       [=](ParticleScript& s) { s.EmitRate = std::numeric_limits<int>::min(), s.LifeMin = -huge; }},
       {"patterns far out of the picture",
-       [](TParticleScript& s) { s.FirstFrame = std::numeric_limits<int>::min(), s.LastFrame = std::numeric_limits<int>::max(); }},
+       [](ParticleScript& s) { s.FirstFrame = std::numeric_limits<int>::min(), s.LastFrame = std::numeric_limits<int>::max(); }},
       {"colours and variances out of range",
-       [=](TParticleScript& s) { s.ColorVariance = huge, s.AlphaVariance = -huge, s.ColorEnd = 0xFFFFFFFF; }},
-      {"an unknown blend code", [](TParticleScript& s) { s.BlendMode = 0xFFFFFFFF; }},
+       [=](ParticleScript& s) { s.ColorVariance = huge, s.AlphaVariance = -huge, s.ColorEnd = 0xFFFFFFFF; }},
+      {"an unknown blend code", [](ParticleScript& s) { s.BlendMode = 0xFFFFFFFF; }},
   };
   for (const Case& c : cases) {
-    TParticleScript direct = Steady(400);
+    ParticleScript direct = Steady(400);
     direct.ScaleEnd = 2;
     c.edit(direct);
-    ExpectDrawable(TParticleScript::FromBytes(direct.ToBytes()), std::string(c.name) + " (as read)");
+    ExpectDrawable(ParticleScript::FromBytes(direct.ToBytes()), std::string(c.name) + " (as read)");
     ExpectDrawable(direct, std::string(c.name) + " (set directly)");
   }
 }
@@ -523,9 +523,9 @@ TEST_F(ParticleRender, FuzzFindingsStayDrawable) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < TParticleScript::kRecordSize) continue;
+    if (bytes.size() < ParticleScript::kRecordSize) continue;
     ++found;
-    ExpectDrawable(TParticleScript::FromBytes(std::span<const std::uint8_t>(bytes.data(), TParticleScript::kRecordSize)),
+    ExpectDrawable(ParticleScript::FromBytes(std::span<const std::uint8_t>(bytes.data(), ParticleScript::kRecordSize)),
                    entry.path().filename().string());
   }
   EXPECT_GT(found, 0) << dir;
@@ -535,33 +535,33 @@ TEST_F(ParticleRender, FuzzFindingsStayDrawable) {
 TEST(ParticleScript, ReadingKeepsValuesInRange) {
   struct Case {
     const char* field;
-    float TParticleScript::*member;
+    float ParticleScript::*member;
     float written, read;
   } cases[] = {
-      {"ScaleEnd", &TParticleScript::ScaleEnd, 1e5f, TParticleScript::kMaxScale},
-      {"ScaleStart", &TParticleScript::ScaleStart, -1000, -TParticleScript::kMaxScale},
-      {"ScaleMiddle", &TParticleScript::ScaleMiddle, 2.2f, 2.2f},
-      {"ScaleVariance", &TParticleScript::ScaleVariance, -3, 0},
-      {"AngleVariance", &TParticleScript::AngleVariance, 1e9f, 1},
-      {"ColorVariance", &TParticleScript::ColorVariance, 0.5f, 0.5f},
-      {"AlphaVariance", &TParticleScript::AlphaVariance, 2, 1},
-      {"MiddlePoint", &TParticleScript::MiddlePoint, 7, 1},
-      {"MiddlePoint", &TParticleScript::MiddlePoint, NAN, 0},
-      {"SpeedMax", &TParticleScript::SpeedMax, INFINITY, 0},
-      {"SpeedMax", &TParticleScript::SpeedMax, 1e30f, 1e30f},  // large but harmless: kept
+      {"ScaleEnd", &ParticleScript::ScaleEnd, 1e5f, ParticleScript::kMaxScale},
+      {"ScaleStart", &ParticleScript::ScaleStart, -1000, -ParticleScript::kMaxScale},
+      {"ScaleMiddle", &ParticleScript::ScaleMiddle, 2.2f, 2.2f},
+      {"ScaleVariance", &ParticleScript::ScaleVariance, -3, 0},
+      {"AngleVariance", &ParticleScript::AngleVariance, 1e9f, 1},
+      {"ColorVariance", &ParticleScript::ColorVariance, 0.5f, 0.5f},
+      {"AlphaVariance", &ParticleScript::AlphaVariance, 2, 1},
+      {"MiddlePoint", &ParticleScript::MiddlePoint, 7, 1},
+      {"MiddlePoint", &ParticleScript::MiddlePoint, NAN, 0},
+      {"SpeedMax", &ParticleScript::SpeedMax, INFINITY, 0},
+      {"SpeedMax", &ParticleScript::SpeedMax, 1e30f, 1e30f},  // large but harmless: kept
   };
   for (const Case& c : cases) {
-    TParticleScript s = Steady();
+    ParticleScript s = Steady();
     s.*c.member = c.written;
-    EXPECT_EQ(TParticleScript::FromBytes(s.ToBytes()).*c.member, c.read) << c.field << " " << c.written;
+    EXPECT_EQ(ParticleScript::FromBytes(s.ToBytes()).*c.member, c.read) << c.field << " " << c.written;
   }
 }
 
 // ---- the manager
 
 TEST(ParticleManager, FindsScriptsInAnyCaseFirstOfAName) {
-  TXParticleManager manager;
-  TParticleScript first = Steady(), second = Steady(7);
+  ParticleManager manager;
+  ParticleScript first = Steady(), second = Steady(7);
   EXPECT_EQ(manager.AddScript(first, "flow_l.pss"), 0);
   EXPECT_EQ(manager.AddScript(second, "Flow_L.pss"), 1);
   EXPECT_EQ(manager.AddScript(second, std::string(300, 'A')), 2);
@@ -575,7 +575,7 @@ TEST(ParticleManager, FindsScriptsInAnyCaseFirstOfAName) {
   };
   for (const Case& c : cases) EXPECT_EQ(manager.FindScript(c.name), c.index) << c.name.substr(0, 20);
 
-  TXParticleSystem* system = manager.Spawn("FLOW_L.PSS", {30, 40});
+  ParticleSystem* system = manager.Spawn("FLOW_L.PSS", {30, 40});
   ASSERT_NE(system, nullptr);
   EXPECT_EQ(system->Script, first);
   EXPECT_EQ(system->Capacity, 5000);
@@ -588,7 +588,7 @@ TEST(ParticleManager, FindsScriptsInAnyCaseFirstOfAName) {
 }
 
 TEST(ParticleManager, HundredSlotsAndFinishedSystemsFreed) {
-  TXParticleManager manager;
+  ParticleManager manager;
   manager.AddScript(Steady(), "long.pss");
   manager.AddScript(Steady(20, 0), "never.pss");
   for (int i = 0; i < 100; ++i) ASSERT_NE(manager.Spawn("long.pss", {float(i), 0}), nullptr) << i;
@@ -604,7 +604,7 @@ TEST(ParticleManager, HundredSlotsAndFinishedSystemsFreed) {
   EXPECT_EQ(manager.Count(), 98);
   // Every remaining system was updated exactly once more, the one moved into the hole too.
   for (int i = 0; i < manager.Count(); ++i) {
-    const TXParticleSystem* s = manager.Items(i);
+    const ParticleSystem* s = manager.Items(i);
     if (s->X == 5) {
       EXPECT_LT(s->EmitTime, 0);
       EXPECT_GT(s->ParticleCount, 0);
@@ -631,7 +631,7 @@ TEST(ParticleManager, LoadsScriptRecordsFromAnArchive) {
       "test.pss.txt");
   ASSERT_TRUE(compiled.ok()) << compiled.error;
 
-  TParticleScript expected;
+  ParticleScript expected;
   expected.FirstFrame = 3, expected.LastFrame = -1, expected.BlendMode = 0x040801;
   expected.EmitRate = 400, expected.EmitDuration = 0.5f;
   expected.LifeMin = 0.25f, expected.LifeMax = 0.75f, expected.Direction = 1.5f, expected.Spread = -2;
@@ -660,21 +660,21 @@ TEST(ParticleManager, LoadsScriptRecordsFromAnArchive) {
 
   plat::Archive archive;
   ASSERT_TRUE(archive.Open((dir.Path() / "fx.fgg").string())) << archive.Error();
-  TXParticleManager manager;
+  ParticleManager manager;
   EXPECT_EQ(manager.LoadScripts(archive), 3);
   EXPECT_EQ(manager.FindScript("upper.pss"), -1);
   ASSERT_EQ(manager.ScriptName(0), "spray.pss");
   EXPECT_EQ(*manager.Script(0), expected);
   EXPECT_EQ(*manager.Script(manager.FindScript("longer.pss")), expected);
-  EXPECT_EQ(TParticleScript::FromBytes(expected.ToBytes()), expected);
+  EXPECT_EQ(ParticleScript::FromBytes(expected.ToBytes()), expected);
 
-  TParticleScript head;  // only the first 20 bytes arrived
+  ParticleScript head;  // only the first 20 bytes arrived
   head.FirstFrame = 3, head.LastFrame = -1, head.BlendMode = 0x040801, head.EmitRate = 400;
   EXPECT_EQ(*manager.Script(manager.FindScript("short.pss")), head);
 
   // A record that cannot be read is still registered, all zeros: it never emits.
   const int missing = manager.LoadScript(archive, "gone.pss");
-  EXPECT_EQ(*manager.Script(missing), TParticleScript{});
+  EXPECT_EQ(*manager.Script(missing), ParticleScript{});
   ASSERT_NE(manager.Spawn("gone.pss", {0, 0}), nullptr);
   manager.Update(0.1f);
   EXPECT_EQ(manager.Count(), 0);

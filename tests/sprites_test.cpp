@@ -25,9 +25,9 @@
 namespace {
 
 // A sprite that writes what happens to it into a shared log.
-class Probe : public TSprite {
+class Probe : public Sprite {
  public:
-  Probe(TSpriteEngine& engine, const std::string& name, std::vector<std::string>* log) : TSprite(engine), log_(log) {
+  Probe(SpriteEngine& engine, const std::string& name, std::vector<std::string>* log) : Sprite(engine), log_(log) {
     SetName(name);
   }
   ~Probe() override { log_->push_back("free " + Name()); }
@@ -35,7 +35,7 @@ class Probe : public TSprite {
     log_->push_back("move " + Name());
     if (onMove) onMove();
   }
-  void DoCollision(TSprite& other) override { log_->push_back(Name() + " meets " + other.Name()); }
+  void DoCollision(Sprite& other) override { log_->push_back(Name() + " meets " + other.Name()); }
 
   std::function<void()> onMove;
 
@@ -43,9 +43,9 @@ class Probe : public TSprite {
   std::vector<std::string>* log_;
 };
 
-std::string Names(const TSpriteEngine& engine) {
+std::string Names(const SpriteEngine& engine) {
   std::string out;
-  for (TSprite* sprite : engine.Sprites()) out += (out.empty() ? "" : " ") + sprite->Name();
+  for (Sprite* sprite : engine.Sprites()) out += (out.empty() ? "" : " ") + sprite->Name();
   return out;
 }
 
@@ -55,8 +55,8 @@ std::string Join(const std::vector<std::string>& lines) {
   return out;
 }
 
-TSprite* Named(const TSpriteEngine& engine, const std::string& name) {
-  for (TSprite* sprite : engine.Sprites())
+Sprite* Named(const SpriteEngine& engine, const std::string& name) {
+  for (Sprite* sprite : engine.Sprites())
     if (sprite->Name() == name) return sprite;
   return nullptr;
 }
@@ -84,10 +84,10 @@ TEST(SpriteEngine, KeepsTheListSortedWithTheNewestOfEqualZInFront) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TSpriteEngine engine;
+    SpriteEngine engine;
     for (const auto& step : c.steps) {
       if (step.create) {
-        TSprite* sprite = engine.Create<TSprite>();
+        Sprite* sprite = engine.Create<Sprite>();
         sprite->SetName(step.name);
         sprite->SetZ(step.z);
       } else {
@@ -100,13 +100,13 @@ TEST(SpriteEngine, KeepsTheListSortedWithTheNewestOfEqualZInFront) {
 
 TEST(SpriteEngine, AKilledSpriteIsMovedAndSkippedByContactsUntilFreeDead) {
   std::vector<std::string> log;
-  TSpriteEngine engine;
+  SpriteEngine engine;
   auto* a = engine.Create<Probe>("a", &log);
   auto* b = engine.Create<Probe>("b", &log);
   a->CanCollide = b->CanCollide = true;
   a->CollideMode = cmRect;
   a->CollideRect = b->CollideRect = {0, 0, 10, 10};
-  TSpriteRef<TSprite> refA = a, refB = b;
+  SpriteRef<Sprite> refA = a, refB = b;
 
   b->Kill();
   b->Kill();  // ignored
@@ -131,7 +131,7 @@ TEST(SpriteEngine, AKilledSpriteIsMovedAndSkippedByContactsUntilFreeDead) {
 TEST(SpriteEngine, DestroysItsSpritesFromTheLastToTheFirst) {
   std::vector<std::string> log;
   {
-    TSpriteEngine engine;
+    SpriteEngine engine;
     engine.Create<Probe>("a", &log);
     engine.Create<Probe>("b", &log)->SetZ(1);
     engine.Create<Probe>("c", &log)->SetZ(-1);
@@ -142,7 +142,7 @@ TEST(SpriteEngine, DestroysItsSpritesFromTheLastToTheFirst) {
 
 TEST(SpriteEngine, AMovePassMovesEverySpriteOnceAndNewSpritesWaitForTheNext) {
   std::vector<std::string> log;
-  TSpriteEngine engine;
+  SpriteEngine engine;
   auto* a = engine.Create<Probe>("a", &log);
   auto* b = engine.Create<Probe>("b", &log);
   b->SetZ(1);
@@ -195,8 +195,8 @@ TEST(AnimatedSprite, PlayModesAtTheEndsOfTheirRange) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TSpriteEngine engine;
-    auto* s = engine.Create<TAnimatedSprite>();
+    SpriteEngine engine;
+    auto* s = engine.Create<AnimatedSprite>();
     s->SetAnim("walk", 2, 4, c.speed, c.looped, false, true, c.mode);
     s->AnimPos = c.pos;
     for (int i = 0; i < c.steps; ++i) s->DoMove(c.dt);
@@ -209,8 +209,8 @@ TEST(AnimatedSprite, PlayModesAtTheEndsOfTheirRange) {
 }
 
 TEST(AnimatedSprite, SetAnimKeepsThePositionAndAStoppedAnimationStandsStill) {
-  TSpriteEngine engine;
-  auto* s = engine.Create<TAnimatedSprite>();
+  SpriteEngine engine;
+  auto* s = engine.Create<AnimatedSprite>();
   s->AnimPos = 3.5f;
   s->SetAnim("jump", 0, 8, 12, false, true, false, pmBackward);
   EXPECT_EQ(s->ImageName(), "jump");
@@ -246,8 +246,8 @@ TEST(PlayerSprite, SpeedIsClampedAndPointsAlongDirection) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TSpriteEngine engine;
-    auto* s = engine.Create<TPlayerSprite>();
+    SpriteEngine engine;
+    auto* s = engine.Create<MovingSprite>();
     s->MinSpeed = c.minSpeed;
     s->MaxSpeed = c.maxSpeed;
     s->Direction = c.direction;
@@ -259,8 +259,8 @@ TEST(PlayerSprite, SpeedIsClampedAndPointsAlongDirection) {
 }
 
 TEST(PlayerSprite, AccelerationStopsAtTheMaximumAndMovesByVelocity) {
-  TSpriteEngine engine;
-  auto* s = engine.Create<TPlayerSprite>();
+  SpriteEngine engine;
+  auto* s = engine.Create<MovingSprite>();
   s->MaxSpeed = 100;
   s->Acceleration = 400;
   s->Direction = 128;
@@ -281,8 +281,8 @@ TEST(JumperSprite, AJumpRisesToTheSameHeightAtAnyFrameRate) {
   const Case cases[] = {{450, 1150, 0.1f}, {450, 1150, 1 / 60.0f}, {450, 1150, 0.005f}, {780, 1150, 1 / 60.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "jump " << c.jumpSpeed << " at dt " << c.dt);
-    TSpriteEngine engine;
-    auto* s = engine.Create<TJumperSprite>();
+    SpriteEngine engine;
+    auto* s = engine.Create<JumpingSprite>();
     s->SetY(500);
     s->Gravity = c.gravity;
     s->JumpSpeed = c.jumpSpeed;
@@ -303,8 +303,8 @@ TEST(JumperSprite, AJumpRisesToTheSameHeightAtAnyFrameRate) {
 }
 
 TEST(JumperSprite, FallSpeedIsCappedAndAStandingJumperStaysPut) {
-  TSpriteEngine engine;
-  auto* s = engine.Create<TJumperSprite>();
+  SpriteEngine engine;
+  auto* s = engine.Create<JumpingSprite>();
   s->Gravity = 1000;
   s->MaxFallSpeed = 150;
   s->SetJumpState(jsFalling);
@@ -319,7 +319,7 @@ TEST(JumperSprite, FallSpeedIsCappedAndAStandingJumperStaysPut) {
 
 TEST(JumperSprite, SetJumpStateStopsVerticalMotionOnlyOnAChangeToNoneOrFalling) {
   struct Case {
-    TJumpState from, to;
+    JumpPhase from, to;
     float wantVelocity;
   };
   const Case cases[] = {
@@ -327,8 +327,8 @@ TEST(JumperSprite, SetJumpStateStopsVerticalMotionOnlyOnAChangeToNoneOrFalling) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.from) << " -> " << int(c.to));
-    TSpriteEngine engine;
-    auto* s = engine.Create<TJumperSprite>();
+    SpriteEngine engine;
+    auto* s = engine.Create<JumpingSprite>();
     s->JumpState = c.from;
     s->VelocityY = 33;
     s->SetJumpState(c.to);
@@ -338,8 +338,8 @@ TEST(JumperSprite, SetJumpStateStopsVerticalMotionOnlyOnAChangeToNoneOrFalling) 
 }
 
 TEST(RotateSprite, TurnsWhileItFlies) {
-  TSpriteEngine engine;
-  auto* s = engine.Create<TRotateSprite>();
+  SpriteEngine engine;
+  auto* s = engine.Create<SpinningSprite>();
   s->RotateSpeed = -10;
   s->VelocityX = 20;
   s->DoMove(0.25f);
@@ -350,20 +350,20 @@ TEST(RotateSprite, TurnsWhileItFlies) {
 // ---- contacts
 
 TEST(SpriteContact, ShapesOverlapOnlyWhenTheyReallyOverlap) {
-  using Quad = std::array<TPointF, 4>;
+  using Quad = std::array<PointF, 4>;
   const Quad diamond{{{10, 0}, {0, 10}, {-10, 0}, {0, -10}}};
   const auto square = [](float l, float t, float r, float b) { return Quad{{{l, t}, {r, t}, {r, b}, {l, b}}}; };
   struct Case {
     const char* what;
     int mode;
-    TIntRect ra, rb;
+    IntRect ra, rb;
     float distance;
     int radiusA, radiusB;
     Quad qa, qb;
     bool otherCollides, otherDead;
     bool want;
   };
-  const TIntRect box{0, 0, 10, 10};
+  const IntRect box{0, 0, 10, 10};
   const Case cases[] = {
       {"rects overlapping by a pixel", cmRect, box, {9, 9, 20, 20}, 0, 0, 0, {}, {}, true, false, true},
       {"rects that only touch", cmRect, box, {10, 0, 20, 10}, 0, 0, 0, {}, {}, true, false, false},
@@ -379,9 +379,9 @@ TEST(SpriteContact, ShapesOverlapOnlyWhenTheyReallyOverlap) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TSpriteEngine engine;
-    auto* a = engine.Create<TSprite>();
-    auto* b = engine.Create<TSprite>();
+    SpriteEngine engine;
+    auto* a = engine.Create<Sprite>();
+    auto* b = engine.Create<Sprite>();
     a->CanCollide = true;
     b->CanCollide = c.otherCollides;
     a->CollideMode = c.mode;
@@ -399,10 +399,10 @@ TEST(SpriteContact, ShapesOverlapOnlyWhenTheyReallyOverlap) {
 
 TEST(SpriteContact, CollisionCallsBothHandlersAndNeverMeetsItself) {
   std::vector<std::string> log;
-  TSpriteEngine engine;
+  SpriteEngine engine;
   auto* a = engine.Create<Probe>("a", &log);
   auto* b = engine.Create<Probe>("b", &log);
-  for (TSprite* s : {static_cast<TSprite*>(a), static_cast<TSprite*>(b)}) {
+  for (Sprite* s : {static_cast<Sprite*>(a), static_cast<Sprite*>(b)}) {
     s->CanCollide = true;
     s->CollideMode = cmRect;
     s->CollideRect = {0, 0, 10, 10};
@@ -415,9 +415,9 @@ TEST(SpriteContact, CollisionCallsBothHandlersAndNeverMeetsItself) {
 // ---- the shadow
 
 TEST(ShadingSprite, TheShadowFollowsItsOwner) {
-  TSpriteEngine engine;
-  auto* s = engine.Create<TShadingSprite>();
-  TSprite* shadow = s->Shadow;
+  SpriteEngine engine;
+  auto* s = engine.Create<ShadowedSprite>();
+  Sprite* shadow = s->Shadow;
   ASSERT_NE(shadow, nullptr);
   EXPECT_EQ(engine.Count(), 2);
   EXPECT_EQ(shadow->Z(), -4);
@@ -456,9 +456,9 @@ TEST(ShadingSprite, TheShadowFollowsItsOwner) {
 }
 
 TEST(ShadingSprite, AnOwnerOutlivingItsShadowCarriesOn) {
-  TSpriteEngine engine;
-  auto* s = engine.Create<TShadingSprite>();
-  static_cast<TSprite*>(s->Shadow)->Kill();
+  SpriteEngine engine;
+  auto* s = engine.Create<ShadowedSprite>();
+  static_cast<Sprite*>(s->Shadow)->Kill();
   engine.FreeDead();
   EXPECT_EQ(s->Shadow.get(), nullptr);
   s->SetX(10);
@@ -510,17 +510,17 @@ TEST(SpriteHelpers, RandomSpawnTileTakesOnlyVisibleFloorsInsideTheScreenAndAwayF
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TSpriteEngine engine;
-    std::vector<TTile*> tiles;
+    SpriteEngine engine;
+    std::vector<Tile*> tiles;
     for (const auto& place : c.tiles) {
-      auto* tile = engine.Create<TTile>();
+      auto* tile = engine.Create<Tile>();
       tile->Kind = place.kind;
       tile->SetX(place.x);
       tile->SetY(place.y);
       tile->SetVisible(place.visible);
       tiles.push_back(tile);
     }
-    const TSprite* avoid = c.avoid >= 0 ? tiles[std::size_t(c.avoid)] : nullptr;
+    const Sprite* avoid = c.avoid >= 0 ? tiles[std::size_t(c.avoid)] : nullptr;
     for (int seed = 1; seed <= 5; ++seed) {
       std::srand(unsigned(seed));
       EXPECT_EQ(RandomSpawnTile(engine, c.distance, avoid), c.want >= 0 ? tiles[std::size_t(c.want)] : nullptr);
@@ -538,7 +538,7 @@ class SpriteDrawTest : public ::testing::Test {
     canvas = std::make_unique<plat::Canvas>(device.Renderer());
     images = std::make_unique<plat::ImageSet>(device.Renderer());
     canvas->SetAntialias(false);
-    engine = std::make_unique<TSpriteEngine>(canvas.get(), images.get());
+    engine = std::make_unique<SpriteEngine>(canvas.get(), images.get());
     // "pair": two 10x10 patterns, the first red on its left half and green on
     // its right, the second blue. "white": one 10x10 picture without a grid.
     std::vector<plat::Argb> pair(20 * 10);
@@ -574,18 +574,18 @@ class SpriteDrawTest : public ::testing::Test {
   plat::Device device;
   std::unique_ptr<plat::Canvas> canvas;
   std::unique_ptr<plat::ImageSet> images;
-  std::unique_ptr<TSpriteEngine> engine;
+  std::unique_ptr<SpriteEngine> engine;
 };
 
 TEST_F(SpriteDrawTest, PicturesLandWhereTheirModesSay) {
   struct Case {
     const char* what;
-    std::function<void(TSprite&)> setup;
+    std::function<void(Sprite&)> setup;
     int px, py;
     plat::Argb want;
   };
   const auto at = [](const char* image, float x, float y) {
-    return [=](TSprite& s) {
+    return [=](Sprite& s) {
       s.SetImageName(image);
       s.SetX(x);
       s.SetY(y);
@@ -595,27 +595,27 @@ TEST_F(SpriteDrawTest, PicturesLandWhereTheirModesSay) {
       {"plain: top-left at X, Y", at("pair", 100, 100), 101, 101, 0xFF0000},
       {"plain: nothing above and left", at("pair", 100, 100), 99, 99, 0x000000},
       {"plain: right half", at("pair", 100, 100), 108, 108, 0x00FF00},
-      {"second pattern", [&](TSprite& s) { at("pair", 100, 100)(s); s.SetPatternIndex(1); }, 101, 101, 0x0000FF},
-      {"mirrored", [&](TSprite& s) { at("pair", 100, 100)(s); s.MirrorX = true; }, 101, 101, 0x00FF00},
-      {"rotated mode centres on X, Y", [&](TSprite& s) { at("pair", 100, 100)(s); s.SetDrawMode(dmRotated); }, 96, 96,
+      {"second pattern", [&](Sprite& s) { at("pair", 100, 100)(s); s.SetPatternIndex(1); }, 101, 101, 0x0000FF},
+      {"mirrored", [&](Sprite& s) { at("pair", 100, 100)(s); s.MirrorX = true; }, 101, 101, 0x00FF00},
+      {"rotated mode centres on X, Y", [&](Sprite& s) { at("pair", 100, 100)(s); s.SetDrawMode(dmRotated); }, 96, 96,
        0xFF0000},
-      {"rotated mode leaves the old place", [&](TSprite& s) { at("pair", 100, 100)(s); s.SetDrawMode(dmRotated); },
+      {"rotated mode leaves the old place", [&](Sprite& s) { at("pair", 100, 100)(s); s.SetDrawMode(dmRotated); },
        106, 106, 0x000000},
-      {"draw mode 7 draws plain", [&](TSprite& s) { at("pair", 100, 100)(s); s.SetDrawMode(7); }, 101, 101, 0xFF0000},
-      {"scaled about the centre", [&](TSprite& s) { at("pair", 100, 100)(s); s.ScaleX = 2; }, 96, 105, 0xFF0000},
-      {"scaled and mirrored", [&](TSprite& s) { at("pair", 100, 100)(s); s.ScaleX = 2; s.MirrorX = true; }, 96, 105,
+      {"draw mode 7 draws plain", [&](Sprite& s) { at("pair", 100, 100)(s); s.SetDrawMode(7); }, 101, 101, 0xFF0000},
+      {"scaled about the centre", [&](Sprite& s) { at("pair", 100, 100)(s); s.ScaleX = 2; }, 96, 105, 0xFF0000},
+      {"scaled and mirrored", [&](Sprite& s) { at("pair", 100, 100)(s); s.ScaleX = 2; s.MirrorX = true; }, 96, 105,
        0x00FF00},
-      {"colour multiplies the picture", [&](TSprite& s) { at("white", 100, 100)(s); s.SetRed(0); }, 105, 105,
+      {"colour multiplies the picture", [&](Sprite& s) { at("white", 100, 100)(s); s.SetRed(0); }, 105, 105,
        0x00FFFF},
-      {"alpha 0 shows nothing", [&](TSprite& s) { at("white", 100, 100)(s); s.SetAlpha(0); }, 105, 105, 0x000000},
-      {"invisible", [&](TSprite& s) { at("white", 100, 100)(s); s.SetVisible(false); }, 105, 105, 0x000000},
+      {"alpha 0 shows nothing", [&](Sprite& s) { at("white", 100, 100)(s); s.SetAlpha(0); }, 105, 105, 0x000000},
+      {"invisible", [&](Sprite& s) { at("white", 100, 100)(s); s.SetVisible(false); }, 105, 105, 0x000000},
       {"a pattern index past the last wraps",
-       [&](TSprite& s) { at("white", 100, 100)(s); s.SetPatternIndex(7); }, 105, 105, 0xFFFFFF},
+       [&](Sprite& s) { at("white", 100, 100)(s); s.SetPatternIndex(7); }, 105, 105, 0xFFFFFF},
       {"a missing picture draws nothing", at("nothing", 100, 100), 105, 105, 0x000000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto* s = engine->Create<TSprite>();
+    auto* s = engine->Create<Sprite>();
     c.setup(*s);
     device.Clear(plat::kBlack);
     engine->Draw();
@@ -626,12 +626,12 @@ TEST_F(SpriteDrawTest, PicturesLandWhereTheirModesSay) {
 }
 
 TEST_F(SpriteDrawTest, OfTwoEqualZTheLaterIsDrawnBehind) {
-  auto* first = engine->Create<TSprite>();
+  auto* first = engine->Create<Sprite>();
   first->SetImageName("pair");
   first->SetPatternIndex(1);  // blue
-  auto* second = engine->Create<TSprite>();
+  auto* second = engine->Create<Sprite>();
   second->SetImageName("white");
-  for (TSprite* s : {first, second}) {
+  for (Sprite* s : {first, second}) {
     s->SetX(50);
     s->SetY(50);
   }

@@ -16,9 +16,9 @@
 namespace {
 
 // A 20 x 40 body with its feet from 4 to 16.
-class Walker : public TWalking {
+class Walker : public WalkingSprite {
  public:
-  explicit Walker(TSpriteEngine& engine) : TWalking(engine) {
+  explicit Walker(SpriteEngine& engine) : WalkingSprite(engine) {
     BoxRight = 20;
     BoxBottom = 40;
     FootLeft = 4;
@@ -31,20 +31,20 @@ class Walker : public TWalking {
   }
   void DoMove(float dt) override {
     SavePrevBox();
-    TWalking::DoMove(dt);
+    WalkingSprite::DoMove(dt);
   }
-  void DoCollision(TSprite& other) override { met.push_back(&other); }
+  void DoCollision(Sprite& other) override { met.push_back(&other); }
 
-  std::vector<TSprite*> met;
+  std::vector<Sprite*> met;
 };
 
 class WalkingTest : public ::testing::Test {
  protected:
-  TTile* Tile(int kind, float x, float y, int w, int h, int z = 0) {
+  Tile* AddTile(int kind, float x, float y, int w, int h, int z = 0) {
     return testing_support::MakeTile(engine, kind, x, y, w, h, z);
   }
   // A walker standing on the tile with its left edge at x.
-  Walker* StandOn(TTile* tile, float x) {
+  Walker* StandOn(Tile* tile, float x) {
     auto* w = engine.Create<Walker>();
     w->SetX(x);
     w->SetY(TileSurfaceY(*tile, w->BoxBottom, x + 10));
@@ -66,7 +66,7 @@ class WalkingTest : public ::testing::Test {
     return w->JumpState == jsNone;
   }
 
-  TSpriteEngine engine;
+  SpriteEngine engine;
 };
 
 TEST_F(WalkingTest, TileCollisionRectangles) {
@@ -74,7 +74,7 @@ TEST_F(WalkingTest, TileCollisionRectangles) {
     int kind;
     float x, y;
     int w, h;
-    TIntRect want;
+    IntRect want;
   };
   const Case cases[] = {
       {2, 100, 200, 40, 30, {100, 225, 130, 230}},  // a spring: as wide as high, from 25 below its top
@@ -83,7 +83,7 @@ TEST_F(WalkingTest, TileCollisionRectangles) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at " << c.x << ", " << c.y);
-    EXPECT_EQ(Tile(c.kind, c.x, c.y, c.w, c.h)->CollideRect, c.want);
+    EXPECT_EQ(AddTile(c.kind, c.x, c.y, c.w, c.h)->CollideRect, c.want);
   }
 }
 
@@ -104,9 +104,9 @@ TEST_F(WalkingTest, SurfaceHeightOverTheTile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at x " << c.x);
-    EXPECT_FLOAT_EQ(TileSurfaceY(*Tile(c.kind, 100, 200, 40, 20), 40, c.x), c.want);
+    EXPECT_FLOAT_EQ(TileSurfaceY(*AddTile(c.kind, 100, 200, 40, 20), 40, c.x), c.want);
   }
-  auto* plain = engine.Create<TSprite>();
+  auto* plain = engine.Create<Sprite>();
   plain->CollideRect = {100, 200, 140, 220};
   EXPECT_FLOAT_EQ(TileSurfaceY(*plain, 40, 100), 162);
 }
@@ -120,7 +120,7 @@ TEST_F(WalkingTest, AStandingWalkerFollowsTheSlopeUnderItsFootPoint) {
   const Case cases[] = {{8, 45}, {9, 15}, {6, 15}, {7, 0}, {1, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind);
-    TTile* tile = Tile(c.kind, 100, 300, 40, 60);
+    Tile* tile = AddTile(c.kind, 100, 300, 40, 60);
     auto* w = engine.Create<Walker>();
     w->SetX(100);  // foot point at 110
     w->SetY(0);
@@ -135,7 +135,7 @@ TEST_F(WalkingTest, AStandingWalkerFollowsTheSlopeUnderItsFootPoint) {
 }
 
 TEST_F(WalkingTest, WalkingOffAnEdgeStartsAFallFromRest) {
-  TTile* floor = Tile(1, 100, 300, 100, 20);
+  Tile* floor = AddTile(1, 100, 300, 100, 20);
   Walker* w = StandOn(floor, 194);
   w->VelocityX = 64;
   w->DoMove(0.0625f);  // to 198: the foot span (202..214) misses the floor's end by only 2 pixels
@@ -160,7 +160,7 @@ TEST_F(WalkingTest, AFallingWalkerLandsOnTheSurfaceEvenFromFarAbove) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TTile* floor = Tile(1, 100, 300, 100, 8);
+    Tile* floor = AddTile(1, 100, 300, 100, 8);
     Walker* w = FallingAt(120, 300 - c.feetAbove, c.velocityY);
     w->JumpSpeed = 780;
     ASSERT_TRUE(MoveUntilStanding(w, c.dt));
@@ -169,7 +169,7 @@ TEST_F(WalkingTest, AFallingWalkerLandsOnTheSurfaceEvenFromFarAbove) {
     EXPECT_EQ(w->VelocityY, 0);
     EXPECT_EQ(w->Gravity, 1150);
     EXPECT_EQ(w->JumpSpeed, 450);
-    EXPECT_EQ(w->CollideRect, (TIntRect{120, 262, 140, 302}));
+    EXPECT_EQ(w->CollideRect, (IntRect{120, 262, 140, 302}));
     w->Kill();
     floor->Kill();
     engine.FreeDead();
@@ -184,12 +184,12 @@ TEST_F(WalkingTest, OfTwoOverlappingTilesTheFirstInDrawingOrderWins) {
   const Case cases[] = {{0, 0, 'B'}, {-1, 0, 'A'}, {0, -1, 'B'}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "Z " << c.zA << " and " << c.zB);
-    TTile* a = Tile(1, 100, 300, 100, 20, c.zA);
-    TTile* b = Tile(3, 100, 300, 100, 20, c.zB);
+    Tile* a = AddTile(1, 100, 300, 100, 20, c.zA);
+    Tile* b = AddTile(3, 100, 300, 100, 20, c.zB);
     Walker* w = FallingAt(120, 290);
     ASSERT_TRUE(MoveUntilStanding(w, 1 / 60.0f));
     EXPECT_EQ(w->GroundTile.get(), c.want == 'A' ? a : b);
-    for (TSprite* s : {static_cast<TSprite*>(a), static_cast<TSprite*>(b), static_cast<TSprite*>(w)}) s->Kill();
+    for (Sprite* s : {static_cast<Sprite*>(a), static_cast<Sprite*>(b), static_cast<Sprite*>(w)}) s->Kill();
     engine.FreeDead();
   }
 }
@@ -209,8 +209,8 @@ TEST_F(WalkingTest, AJumpThatPeaksTooFarBelowAPlatformFallsBackThrough) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "jump " << c.jumpSpeed);
-    TTile* lower = Tile(1, 0, 378, 400, 20);
-    TTile* platform = Tile(1, 100, 300, 200, 20);
+    Tile* lower = AddTile(1, 0, 378, 400, 20);
+    Tile* platform = AddTile(1, 100, 300, 200, 20);
     Walker* w = StandOn(lower, 150);
     w->JumpSpeed = c.jumpSpeed;
     w->DoJump = true;
@@ -223,7 +223,7 @@ TEST_F(WalkingTest, AJumpThatPeaksTooFarBelowAPlatformFallsBackThrough) {
     }
     EXPECT_NEAR(apex, c.apexFeet, 0.2f);
     EXPECT_EQ(w->GroundTile.get(), c.onPlatform ? platform : lower);
-    for (TSprite* s : {static_cast<TSprite*>(lower), static_cast<TSprite*>(platform), static_cast<TSprite*>(w)})
+    for (Sprite* s : {static_cast<Sprite*>(lower), static_cast<Sprite*>(platform), static_cast<Sprite*>(w)})
       s->Kill();
     engine.FreeDead();
   }
@@ -250,8 +250,8 @@ TEST_F(WalkingTest, AWalkerStepsOntoASteepSlopeThatContinuesItsGround) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TTile* floor = c.right ? Tile(1, 100, 300, 100, 20) : Tile(1, 200, 300, 100, 20);
-    TTile* slope = c.right ? Tile(8, 200 + c.gap, 180, 40, 120) : Tile(9, 160 - c.gap, 180, 40, 120);
+    Tile* floor = c.right ? AddTile(1, 100, 300, 100, 20) : AddTile(1, 200, 300, 100, 20);
+    Tile* slope = c.right ? AddTile(8, 200 + c.gap, 180, 40, 120) : AddTile(9, 160 - c.gap, 180, 40, 120);
     Walker* w = StandOn(floor, c.right ? 197 : 185);
     w->VelocityX = c.right ? 64 : -64;
     w->DoMove(0.0625f);  // 4 pixels: the foot span leaves the floor
@@ -264,7 +264,7 @@ TEST_F(WalkingTest, AWalkerStepsOntoASteepSlopeThatContinuesItsGround) {
       EXPECT_EQ(w->GroundTile.get(), floor);
       EXPECT_FLOAT_EQ(w->Y(), 262);
     }
-    for (TSprite* s : {static_cast<TSprite*>(floor), static_cast<TSprite*>(slope), static_cast<TSprite*>(w)})
+    for (Sprite* s : {static_cast<Sprite*>(floor), static_cast<Sprite*>(slope), static_cast<Sprite*>(w)})
       s->Kill();
     engine.FreeDead();
   }
@@ -289,8 +289,8 @@ TEST_F(WalkingTest, WallsStopAWalkerButLowStepsAndPlatformsDoNot) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TTile* floor = Tile(1, 0, 300, 800, 20);
-    TTile* block = Tile(c.kind, 300, c.top, 40, int(300 - c.top));
+    Tile* floor = AddTile(1, 0, 300, 800, 20);
+    Tile* block = AddTile(c.kind, 300, c.top, 40, int(300 - c.top));
     Walker* w = StandOn(floor, c.startX);
     w->VelocityX = c.velocityX;
     w->met.clear();
@@ -299,15 +299,15 @@ TEST_F(WalkingTest, WallsStopAWalkerButLowStepsAndPlatformsDoNot) {
     EXPECT_EQ(w->JumpState, jsNone);
     // Every contact reaches the walker's handler, tiles included.
     EXPECT_NE(std::find(w->met.begin(), w->met.end(), block), w->met.end());
-    for (TSprite* s : {static_cast<TSprite*>(floor), static_cast<TSprite*>(block), static_cast<TSprite*>(w)})
+    for (Sprite* s : {static_cast<Sprite*>(floor), static_cast<Sprite*>(block), static_cast<Sprite*>(w)})
       s->Kill();
     engine.FreeDead();
   }
 }
 
 TEST_F(WalkingTest, ASpringThrowsAFallingWalkerUpUntilItsNextLanding) {
-  TTile* spring = Tile(2, 300, 250, 50, 50);  // pad from y 275
-  TTile* floor = Tile(1, 500, 300, 100, 20);
+  Tile* spring = AddTile(2, 300, 250, 50, 50);  // pad from y 275
+  Tile* floor = AddTile(1, 500, 300, 100, 20);
   Walker* w = FallingAt(310, 260, 100);
   ASSERT_TRUE(MoveUntilStanding(w, 1 / 60.0f));
   EXPECT_FLOAT_EQ(w->Y(), 250 - 40);

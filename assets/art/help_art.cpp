@@ -292,7 +292,7 @@ std::vector<Page> Pages() {
                      Backdrop(cr, 15);
                      props::Ledge(cr, -10, kSceneW + 10, 184);
                      props::Caption(cr, "Water", 52, 34, 13);
-                     props::TubeGauge(cr, 92, 24, 200, 22, 0.22, pal::kWaterLight);
+                     props::PipeGauge(cr, 92, 24, 200, 22, 0.22, pal::kWaterLight);
                      WaterDrop(cr, 310, 30, 7, 0, 2);
                      // A stream that breaks up as the tank runs dry.
                      double tx, ty;
@@ -349,7 +349,7 @@ std::vector<Page> Pages() {
                      Glint(cr, 254, 84, 9);
                      Glint(cr, 214, 130, 6, 0.8);
                      props::Caption(cr, "Repair", 48, 30, 13);
-                     props::TubeGauge(cr, 88, 20, 180, 20, 0.62, Hex(0xFFA436));
+                     props::PipeGauge(cr, 88, 20, 180, 20, 0.62, Hex(0xFFA436));
                    }});
 
   pages.push_back({"Don't stop halfway",

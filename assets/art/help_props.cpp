@@ -225,7 +225,7 @@ void PipeRise(cairo_t* cr, double x, double y0, double y1, double r, double join
 
 // ---- gauges
 
-void TubeGauge(cairo_t* cr, double x, double y, double w, double h, double fraction, Color fill) {
+void PipeGauge(cairo_t* cr, double x, double y, double w, double h, double fraction, Color fill) {
   auto track = [&](cairo_t* c) { RoundedRect(c, x, y, w, h, h / 2); };
   cairo_save(cr);
   DropShadow(cr, track, 2.5, 0.5);

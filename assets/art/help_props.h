@@ -34,8 +34,8 @@ void WaterJet(cairo_t* cr, double x0, double y0, double angle, double length, do
 void Splash(cairo_t* cr, double cx, double cy, double size, std::uint64_t seed);
 
 // ---- gauges
-// A glass tube gauge (x, y, w, h) filled to `fraction` with `fill` (water or repair orange).
-void TubeGauge(cairo_t* cr, double x, double y, double w, double h, double fraction, Color fill);
+// A glass pipe gauge (x, y, w, h) filled to `fraction` with `fill` (water or repair orange).
+void PipeGauge(cairo_t* cr, double x, double y, double w, double h, double fraction, Color fill);
 // A small sign: a round-ended label plate with text (scene captions).
 void Caption(cairo_t* cr, const std::string& text, double cx, double cy, double size,
              Color fill = Hex(0xFFFFFF));

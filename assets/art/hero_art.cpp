@@ -21,8 +21,8 @@ void Toon(cairo_t* cr, const PathFn& path, const Tone& t, double sx, double sy, 
   ToonShape(cr, path, t.light, t.dark, sx, sy, ow);
 }
 
-// A thick bendy tube (hose, sleeve) along a centre line, outlined, shaded and shiny.
-void TubeAlong(cairo_t* cr, const PathFn& line, double width, const Tone& t, double ow,
+// A thick bendy pipe (hose, sleeve) along a centre line, outlined, shaded and shiny.
+void PipeAlong(cairo_t* cr, const PathFn& line, double width, const Tone& t, double ow,
                bool shine = true) {
   OutlinedStroke(cr, line, width, t.dark, ow);
   cairo_save(cr);
@@ -45,9 +45,9 @@ void TubeAlong(cairo_t* cr, const PathFn& line, double width, const Tone& t, dou
   cairo_restore(cr);
 }
 
-void Tube(cairo_t* cr, double x0, double y0, double c1x, double c1y, double c2x, double c2y,
+void NearPipe(cairo_t* cr, double x0, double y0, double c1x, double c1y, double c2x, double c2y,
           double x1, double y1, double width, const Tone& t, double ow, bool shine = true) {
-  TubeAlong(
+  PipeAlong(
       cr,
       [&](cairo_t* c) {
         cairo_move_to(c, x0, y0);
@@ -59,7 +59,7 @@ void Tube(cairo_t* cr, double x0, double y0, double c1x, double c1y, double c2x,
 // An arm bent at the elbow: shoulder, elbow and wrist.
 void Arm(cairo_t* cr, double sx, double sy, double ex, double ey, double wx, double wy,
          double width, const Tone& t, double ow, bool shine = true) {
-  TubeAlong(
+  PipeAlong(
       cr,
       [&](cairo_t* c) {
         cairo_move_to(c, sx, sy);
@@ -449,7 +449,7 @@ void DrawHero(cairo_t* cr, double x, double y, double scale, HeroPose pose) {
   DrawTank(cr, ow);
   if (pose == HeroPose::Aiming) {
     const double gx = 50, gy = -80, ga = -0.34;
-    Tube(cr, -54, -60, -70, -6, 58, -6, 44, -72, 9, kHose, ow);
+    NearPipe(cr, -54, -60, -70, -6, 58, -6, 44, -72, 9, kHose, ow);
     // Far arm reaches round to hold the barrel.
     Arm(cr, 26, -104, 50, -110, 80, -99, 12, {Darker(kRed.light, 0.12), Darker(kRed.dark, 0.15)},
         ow, false);
@@ -466,7 +466,7 @@ void DrawHero(cairo_t* cr, double x, double y, double scale, HeroPose pose) {
     DrawHead(cr, ow, false);
   } else {
     // The nozzle hangs from its hose at the hip.
-    Tube(cr, -54, -60, -70, -6, 40, -8, 40, -54, 9, kHose, ow);
+    NearPipe(cr, -54, -60, -70, -6, 40, -8, 40, -54, 9, kHose, ow);
     DrawLegs(cr, ow);
     DrawBody(cr, ow);
     DrawNozzle(cr, ow, 1.35, 40, -60);

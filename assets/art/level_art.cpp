@@ -32,7 +32,7 @@
 // Spring1               gdata    40 x 40      6      kind 2; the bounce plays patterns 0..5 once
 //                                                     at 9 a second, so 0 and 5 are at rest. Its
 //                                                     box is as wide as the tile is high: square.
-// tube, tube1..3        gdata    56 x 100     1      upright leaking pipe and its overlays (clamp,
+// pipe, pipe1..3        gdata    56 x 100     1      upright leaking pipe and its overlays (clamp,
 //                                                     bolts, shine), drawn at the same place. The
 //                                                     hero's centre must be inside the pipe with
 //                                                     15 px to spare up and down; the leak sprays

@@ -28,7 +28,7 @@ Surface PaintSheet(int w, int h, int count, const std::function<void(cairo_t*, i
 void AddLevelPicture(ArtBook& book, const char* name, const char* archive, Surface s,
                      int patternWidth = 0, int patternHeight = 0, int count = 1);
 
-// A thick bendy tube (sleeve, trouser leg, hose) along a centre line: ink rim,
+// A thick bendy pipe (sleeve, trouser leg, hose) along a centre line: ink rim,
 // dark body, lit core shifted up-left, optional shine.
 void LimbAlong(cairo_t* cr, const PathFn& line, double width, Color light, Color dark,
                double outline, bool shine = true);

@@ -148,9 +148,9 @@ void PanelPicture(cairo_t* cr) {
     cairo_new_sub_path(c);
     cairo_arc(c, pcx - 3, pcy - 2, 3.2, std::numbers::pi * 1.0, std::numbers::pi * 1.5);
   });
-  // The water tank's glass tube (the gauge fills it from the left).
-  auto tube = [&](cairo_t* c) { RoundedRect(c, 1, 48, kFlowW + 2, kFlowH + 2, (kFlowH + 2) / 2.0); };
-  Slot(cr, tube);
+  // The water tank's glass pipe (the gauge fills it from the left).
+  auto pipe = [&](cairo_t* c) { RoundedRect(c, 1, 48, kFlowW + 2, kFlowH + 2, (kFlowH + 2) / 2.0); };
+  Slot(cr, pipe);
   // The seconds slot right of the tank.
   auto secs = [&](cairo_t* c) { RoundedRect(c, 57, 49, 31, 28, 6); };
   Slot(cr, secs);
@@ -289,11 +289,11 @@ void PanelPicture(cairo_t* cr) {
   Bolt(cr, 797, 74);
 }
 
-// The water gauge: water in the tank's glass tube, full length. The game cuts
+// The water gauge: water in the tank's glass pipe, full length. The game cuts
 // it from the right as water is spent, so it has no right-hand end of its own.
 void FlowBar(cairo_t* cr) {
   const double w = kFlowW, h = kFlowH;
-  auto tube = [&](cairo_t* c) {
+  auto pipe = [&](cairo_t* c) {
     cairo_new_sub_path(c);
     cairo_arc(c, h / 2, h / 2, h / 2 - 0.5, std::numbers::pi / 2, 3 * std::numbers::pi / 2);
     cairo_line_to(c, w, 0.5);
@@ -302,7 +302,7 @@ void FlowBar(cairo_t* cr) {
   };
   cairo_save(cr);
   cairo_new_path(cr);
-  tube(cr);
+  pipe(cr);
   FillVertical(cr, 0, h, Lighter(pal::kWaterLight, 0.25), pal::kWaterDeep);
   cairo_clip(cr);
   cairo_new_path(cr);

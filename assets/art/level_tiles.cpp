@@ -572,7 +572,7 @@ void BoltHead(cairo_t* cr, double x, double y, double r) {
 
 // The leaking vertical pipe, 56 x 100: from a wall bracket down into a floor
 // flange; it has cracked near its foot, where the leak effect sprays.
-void DrawTubeV(cairo_t* cr) {
+void DrawPipeV(cairo_t* cr) {
   const Metal copper = CopperMetal();
   const double cx = 28, r = 12.5;
   PipeVertical(cr, cx, 8, 92, r, copper);
@@ -634,7 +634,7 @@ void DrawTubeV(cairo_t* cr) {
 }
 
 // The clamp that closes the crack: a steel band with two bolt ears.
-void DrawTubeVClamp(cairo_t* cr) {
+void DrawPipeVClamp(cairo_t* cr) {
   const double cx = 28, top = 72, h = 18;
   auto band = [&](cairo_t* c) { RoundedRect(c, cx - 15, top, 30, h, 3); };
   SteelBand(cr, band, cx - 15, 0, cx + 15, 0, 0.45, 0.62);
@@ -651,7 +651,7 @@ void DrawTubeVClamp(cairo_t* cr) {
   }
 }
 
-void DrawTubeVBolts(cairo_t* cr) {
+void DrawPipeVBolts(cairo_t* cr) {
   const double cx = 28, top = 72, h = 18;
   for (int side = -1; side <= 1; side += 2) {
     const double ex = side < 0 ? cx - 18 : cx + 18;
@@ -670,7 +670,7 @@ void Twinkle(cairo_t* cr, double x, double y, double r) {
 }
 
 // Shine: a clean gloss down the mended pipe and a few twinkles.
-void DrawTubeShine(cairo_t* cr, double x0, double y0, double x1, double y1,
+void DrawPipeShine(cairo_t* cr, double x0, double y0, double x1, double y1,
                    const std::vector<Pt>& stars) {
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -682,7 +682,7 @@ void DrawTubeShine(cairo_t* cr, double x0, double y0, double x1, double y1,
 
 // The horizontal pipe, 96 x 64: it runs between two wall flanges on short legs;
 // the crack is on its belly, so the leak drips from under it.
-void DrawTubeH(cairo_t* cr) {
+void DrawPipeH(cairo_t* cr) {
   const Metal copper = CopperMetal();
   const double cy = 30, r = 12;
   // Legs down to the floor.
@@ -734,7 +734,7 @@ void DrawTubeH(cairo_t* cr) {
   WaterDrop(cr, 47, cy + r + 4, 2.4, 0, 1.4);
 }
 
-void DrawTubeHClamp(cairo_t* cr) {
+void DrawPipeHClamp(cairo_t* cr) {
   const double cy = 30, left = 37, w = 22;
   auto band = [&](cairo_t* c) { RoundedRect(c, left, cy - 15, w, 30, 3); };
   SteelBand(cr, band, 0, cy - 15, 0, cy + 15, 0.42, 0.6);
@@ -747,7 +747,7 @@ void DrawTubeHClamp(cairo_t* cr) {
   }
 }
 
-void DrawTubeHBolts(cairo_t* cr) {
+void DrawPipeHBolts(cairo_t* cr) {
   const double cy = 30, left = 37, w = 22;
   for (int side = -1; side <= 1; side += 2) {
     const double by = side < 0 ? cy - 18 : cy + 18;
@@ -841,19 +841,19 @@ void DrawLevelTileArt(ArtBook& book) {
 
   // Pipes: the picture and its three overlays (clamp, bolts, shine), drawn
   // over it at the same place, so each overlay has the pipe's size.
-  AddLevelPicture(book, "tube", "gdata", PaintSheet(56, 100, 1, [](cairo_t* cr, int) { DrawTubeV(cr); }));
-  AddLevelPicture(book, "tube1", "gdata", PaintSheet(56, 100, 1, [](cairo_t* cr, int) { DrawTubeVClamp(cr); }));
-  AddLevelPicture(book, "tube2", "gdata", PaintSheet(56, 100, 1, [](cairo_t* cr, int) { DrawTubeVBolts(cr); }));
+  AddLevelPicture(book, "tube", "gdata", PaintSheet(56, 100, 1, [](cairo_t* cr, int) { DrawPipeV(cr); }));
+  AddLevelPicture(book, "tube1", "gdata", PaintSheet(56, 100, 1, [](cairo_t* cr, int) { DrawPipeVClamp(cr); }));
+  AddLevelPicture(book, "tube2", "gdata", PaintSheet(56, 100, 1, [](cairo_t* cr, int) { DrawPipeVBolts(cr); }));
   AddLevelPicture(book, "tube3", "gdata", PaintSheet(56, 100, 1, [](cairo_t* cr, int) {
                     PipeDial(cr, 28, 38, 9.5, true);
-                    DrawTubeShine(cr, 21, 50, 21, 70, {{38, 72}, {16, 56}, {40, 26}});
+                    DrawPipeShine(cr, 21, 50, 21, 70, {{38, 72}, {16, 56}, {40, 26}});
                   }));
-  AddLevelPicture(book, "tube_h", "gdata", PaintSheet(96, 64, 1, [](cairo_t* cr, int) { DrawTubeH(cr); }));
-  AddLevelPicture(book, "tube_h1", "gdata", PaintSheet(96, 64, 1, [](cairo_t* cr, int) { DrawTubeHClamp(cr); }));
-  AddLevelPicture(book, "tube_h2", "gdata", PaintSheet(96, 64, 1, [](cairo_t* cr, int) { DrawTubeHBolts(cr); }));
+  AddLevelPicture(book, "tube_h", "gdata", PaintSheet(96, 64, 1, [](cairo_t* cr, int) { DrawPipeH(cr); }));
+  AddLevelPicture(book, "tube_h1", "gdata", PaintSheet(96, 64, 1, [](cairo_t* cr, int) { DrawPipeHClamp(cr); }));
+  AddLevelPicture(book, "tube_h2", "gdata", PaintSheet(96, 64, 1, [](cairo_t* cr, int) { DrawPipeHBolts(cr); }));
   AddLevelPicture(book, "tube_h3", "gdata", PaintSheet(96, 64, 1, [](cairo_t* cr, int) {
                     PipeDial(cr, 72.5, 9, 8, true);
-                    DrawTubeShine(cr, 10, 24, 34, 24, {{58, 14}, {24, 22}, {86, 36}});
+                    DrawPipeShine(cr, 10, 24, 34, 24, {{58, 14}, {24, 22}, {86, 36}});
                   }));
 
   // htp_arrow: 6 patterns of 40 x 48, played at 3 a second while the game

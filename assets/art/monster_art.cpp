@@ -695,7 +695,7 @@ void Critter(cairo_t* cr, const Pose& p, double ow) {
 
 // Split and last fall pattern of a kind's jump, as the game animates them.
 void JumpSplit(int kind, int* split, int* last) {
-  const kinds::TMonsterJump& jump = kinds::kMonsterJumps[std::size_t(std::clamp(kind, 1, kinds::kMonsterKindCount))];
+  const kinds::MonsterJump& jump = kinds::kMonsterJumps[std::size_t(std::clamp(kind, 1, kinds::kMonsterKindCount))];
   *split = jump.split;
   *last = jump.lastFall;
 }

@@ -71,8 +71,8 @@ Surface CellSheet(int w, int h, int count, const CellFn& cell) {
 constexpr ButtonState kStates[] = {ButtonState::Idle, ButtonState::Hover, ButtonState::Down,
                                    ButtonState::Disabled};
 
-// Tube water for gauges and switches: pale at the top, light by `lightAt`, deep at the bottom.
-void SetTubeWater(cairo_t* cr, double top, double bottom, double lightAt) {
+// NearPipe water for gauges and switches: pale at the top, light by `lightAt`, deep at the bottom.
+void SetPipeWater(cairo_t* cr, double top, double bottom, double lightAt) {
   const Pattern p(cairo_pattern_create_linear(0, top, 0, bottom));
   cairo_pattern_add_color_stop_rgb(p.get(), 0, 0.62, 0.92, 1.0);
   cairo_pattern_add_color_stop_rgb(p.get(), lightAt, pal::kWaterLight.r, pal::kWaterLight.g,
@@ -81,9 +81,9 @@ void SetTubeWater(cairo_t* cr, double top, double bottom, double lightAt) {
   cairo_set_source(cr, p.get());
 }
 
-// Inside a tube's clip: a sunk-in shadow along its top and a strip of glass shine,
-// `inset` and `height` in tube heights.
-void TubeGlass(cairo_t* cr, const PathFn& track, double tx, double ty, double tw, double th,
+// Inside a pipe's clip: a sunk-in shadow along its top and a strip of glass shine,
+// `inset` and `height` in pipe heights.
+void PipeGlass(cairo_t* cr, const PathFn& track, double tx, double ty, double tw, double th,
                double shadow, double inset, double height, double shine) {
   ShiftedStroke(cr, track, 0, 2.5, 4, {0, 0.03, 0.08, shadow});
   cairo_new_path(cr);
@@ -221,10 +221,10 @@ Surface GaugeSheet(int w, int h) {
     cairo_save(cr);
     cairo_clip(cr);
     if (i == 1) {
-      // Water fills the tube: lighter on top, a foam edge, bubbles drifting.
+      // Water fills the pipe: lighter on top, a foam edge, bubbles drifting.
       cairo_new_path(cr);
       cairo_rectangle(cr, tx, ty, tw, th);
-      SetTubeWater(cr, ty, ty + th, 0.35);
+      SetPipeWater(cr, ty, ty + th, 0.35);
       cairo_fill(cr);
       cairo_new_path(cr);
       WaterBodyPath(cr, tx, tx + tw, ty + th * 0.55, ty + th + 2, 1.3, 34, 0.4);
@@ -242,7 +242,7 @@ Surface GaugeSheet(int w, int h) {
       }
     }
     // Inner shadow along the top, glass shine over everything.
-    TubeGlass(cr, track, tx, ty, tw, th, 0.5, 0.4, 0.3, i == 1 ? 0.6 : 0.16);
+    PipeGlass(cr, track, tx, ty, tw, th, 0.5, 0.4, 0.3, i == 1 ? 0.6 : 0.16);
     cairo_restore(cr);
     Outline(cr, track, 2.5);
   });
@@ -418,7 +418,7 @@ Surface OnOffSheet(int w, int h) {
     cairo_new_path(cr);
     track(cr);
     if (on) {
-      SetTubeWater(cr, ty, ty + th, 0.4);
+      SetPipeWater(cr, ty, ty + th, 0.4);
       cairo_fill_preserve(cr);
     } else {
       FillVertical(cr, ty, ty + th, Hex(0x081521), Hex(0x17324A));
@@ -434,7 +434,7 @@ Surface OnOffSheet(int w, int h) {
       Bubble(cr, tx + tw - th * 1.4, ty + th * 0.84, 1.3, 0.9);
     }
     // Sunk-in shadow along the top, glass shine above.
-    TubeGlass(cr, track, tx, ty, tw, th, on ? 0.35 : 0.55, 0.45, 0.26, on ? 0.5 : 0.12);
+    PipeGlass(cr, track, tx, ty, tw, th, on ? 0.35 : 0.55, 0.45, 0.26, on ? 0.5 : 0.12);
     cairo_restore(cr);
     Outline(cr, track, 2.5);
 

@@ -358,7 +358,7 @@ Buffer Clap(Rng& rng) {
 }
 
 // A bubble bursting: one bright plop.
-Buffer Booble(Rng&) {
+Buffer Bubble(Rng&) {
   Buffer b = Drop(700, 2000, 0.12);
   MixInto(b, Tone({.wave = Wave::Sine, .from = 3200, .to = 3200, .seconds = 0.01, .attack = 0.0005,
                    .decay = 0.008}),
@@ -367,7 +367,7 @@ Buffer Booble(Rng&) {
 }
 
 // A pipe mended: a metal clank, then the water gurgling down the pipe.
-Buffer Tube(Rng& rng) {
+Buffer NearPipe(Rng& rng) {
   Buffer b;
   static constexpr double kPartials[] = {1.0, 2.32, 3.85, 5.6};
   for (int p = 0; p < 4; ++p) {
@@ -482,7 +482,7 @@ constexpr Recipe kRecipes[] = {
     {"startlevel.wav", StartLevel}, {"stagecomplete.wav", StageComplete},
     {"fireoff.wav", FireOff},     {"die.wav", MonsterDead},
     {"bite.wav", Bite},           {"clap.wav", Clap},
-    {"booble.wav", Booble},       {"tube.wav", Tube},
+    {"booble.wav", Bubble},       {"tube.wav", NearPipe},
     {"jump.wav", Jump},           {"dead.wav", Dead},
     {"fire1.wav", Fire1, true},   {"fire_big.wav", FireBig, true},
     {"fire_long.wav", FireLong, true}, {"fire2.wav", Fire2},

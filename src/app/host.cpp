@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/form1.h"
+#include "app/app.h"
 #include "platform/core/events.h"
 #include "platform/core/gamepads.h"
 #include "platform/core/game_folders.h"
@@ -51,8 +51,8 @@ bool EnterGameDir(const Options& options, const char* argv0) {
 }
 
 // A scripted click on a control, wherever the layouts put it.
-void ClickControl(TForm1& form, const std::string& name) {
-  plat::gui::Control* c = form.Gui().Find(name);
+void ClickControl(App& app, const std::string& name) {
+  plat::gui::Control* c = app.Gui().Find(name);
   if (!c) {
     plat::Log(plat::LogLevel::Warning, "script: no control called " + name);
     return;
@@ -65,7 +65,7 @@ void ClickControl(TForm1& form, const std::string& name) {
   for (auto type : {plat::InputEvent::Type::MouseMove, plat::InputEvent::Type::MouseDown,
                     plat::InputEvent::Type::MouseUp}) {
     e.type = type;
-    form.HandleEvent(e);
+    app.HandleEvent(e);
   }
 }
 
@@ -139,25 +139,25 @@ int RunGame(const Options& options, const char* argv0) {
 
   int exitCode = 0;
   {
-    TForm1 form;
+    App app;
     ::StartOptions start;
     start.headless = options.headless;
     start.software = options.software;
-    form.LogStates = options.logStates;
-    form.LogSounds = options.logSounds;
+    app.LogStates = options.logStates;
+    app.LogSounds = options.logSounds;
     start.seed = options.seed;
-    if (!form.FormCreate(start)) {
+    if (!app.Start(start)) {
       exitCode = 1;
     } else {
       plat::StartTextInput();
       std::vector<plat::InputEvent> events;
       std::uint32_t lastPass = plat::TickCount();
       std::uint32_t lastTimer1 = plat::TickCount();  // the 100 ms window timer
-      for (int frame = 0; !form.Terminated(); ++frame) {
+      for (int frame = 0; !app.Terminated(); ++frame) {
         if (plat::QuitSignal() != 0) {
           // The session is ending: keep what the player has, skip the
           // goodbyes (share screen, web page) and leave at once.
-          form.SaveConfig();  // first: the output may be gone with the terminal
+          app.SaveConfig();  // first: the output may be gone with the terminal
           plat::Log(plat::LogLevel::Info, "signal " + std::to_string(plat::QuitSignal()) + ": saved and quitting");
           break;
         }
@@ -165,17 +165,17 @@ int RunGame(const Options& options, const char* argv0) {
         plat::PollEvents(events);
         script.EventsForFrame(frame, events);
         for (const auto& e : events) {
-          if (e.type == plat::InputEvent::Type::ClickControl) ClickControl(form, e.name);
-          else form.HandleEvent(e);
-          if (form.Terminated()) break;
+          if (e.type == plat::InputEvent::Type::ClickControl) ClickControl(app, e.name);
+          else app.HandleEvent(e);
+          if (app.Terminated()) break;
         }
-        if (form.Terminated()) break;
+        if (app.Terminated()) break;
 
         if (options.headless) {
           plat::AdvanceFixedClock(std::uint32_t(options.frameMs));
         } else {
           // Pace the frames: sleep while disabled, keep at least 5 ms between frames.
-          if (!form.TimerEnabled()) {
+          if (!app.TimerEnabled()) {
             plat::Delay(5);
             --frame;
             continue;
@@ -187,21 +187,21 @@ int RunGame(const Options& options, const char* argv0) {
         // The window timer ticks on its own clock, between frames.
         while (plat::TickCount() - lastTimer1 >= 100) {
           lastTimer1 += 100;
-          form.Timer1Timer();
+          app.RunSlowTimer();
         }
-        form.TimerTimer();
+        app.RunFrame();
 
         for (const auto& shot : script.ShotsForFrame(frame)) {
           const auto path = std::filesystem::absolute(startDir / shot).string();
           std::string error;
-          if (!form.Device().SaveScreenshot(path, &error))
+          if (!app.Device().SaveScreenshot(path, &error))
             plat::Log(plat::LogLevel::Error, "screenshot " + path + ": " + error);
         }
         if (options.frames > 0 && frame + 1 >= options.frames) break;
       }
       if (!screenshot.empty()) {
         std::string error;
-        if (!form.Device().SaveScreenshot(screenshot, &error)) {
+        if (!app.Device().SaveScreenshot(screenshot, &error)) {
           plat::Log(plat::LogLevel::Error, "screenshot " + screenshot + ": " + error);
           exitCode = 1;
         }

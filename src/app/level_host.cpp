@@ -2,41 +2,41 @@
 
 #include <algorithm>
 
-#include "app/form1.h"
+#include "app/app.h"
 #include "game/bonus.h"
 
-int TLevelHost::GetScore() const { return form_.GetScore(); }
-int TLevelHost::GetLives() const { return form_.GetLives(); }
-int TLevelHost::LevelNumber() const { return ::LevelNumber; }
-void TLevelHost::SetLevelNumber(int level) { ::LevelNumber = level; }
-int TLevelHost::Difficulty() const { return ::Difficulty; }
-bool TLevelHost::ShowTips() const { return Settings.ShowTips; }
-void TLevelHost::PlaySound(const std::string& name) { form_.PlaySound(name); }
-bool TLevelHost::BoardCleared() const { return form_.Round().BoardCleared; }
-void TLevelHost::SetLevelFinished() { form_.Round().LevelFinished = true; }
-void TLevelHost::SetLives(int lives) { form_.SetLives(lives); }
-bool TLevelHost::LevelFinished() const { return form_.Round().LevelFinished; }
-void TLevelHost::ShowHowToPlay() { form_.Menu().EnterState(gsHowToPlay); }
-void TLevelHost::StartNewGame() {
+int AppLevelHost::GetScore() const { return form_.GetScore(); }
+int AppLevelHost::GetLives() const { return form_.GetLives(); }
+int AppLevelHost::LevelNumber() const { return ::LevelNumber; }
+void AppLevelHost::SetLevelNumber(int level) { ::LevelNumber = level; }
+int AppLevelHost::Difficulty() const { return ::Difficulty; }
+bool AppLevelHost::ShowTips() const { return Settings.ShowTips; }
+void AppLevelHost::PlaySound(const std::string& name) { form_.PlaySound(name); }
+bool AppLevelHost::BoardCleared() const { return form_.Round().BoardCleared; }
+void AppLevelHost::SetLevelFinished() { form_.Round().LevelFinished = true; }
+void AppLevelHost::SetLives(int lives) { form_.SetLives(lives); }
+bool AppLevelHost::LevelFinished() const { return form_.Round().LevelFinished; }
+void AppLevelHost::ShowHowToPlay() { form_.Menu().EnterState(gsHowToPlay); }
+void AppLevelHost::StartNewGame() {
   form_.SetScore(0);
-  screens::TRoundState& round = form_.Round();
+  screens::RoundState& round = form_.Round();
   round.BoardCleared = round.LifeLost = round.LevelFinished = false;
 }
-std::span<int> TLevelHost::BoundKeys() {
+std::span<int> AppLevelHost::BoundKeys() {
   return std::span<int>(Settings.BoundKeys.data(),
                         std::size_t(std::clamp(Settings.BoundKeyCount, 0, persist::kMaxBoundKeys)));
 }
-particles::TXParticleManager* TLevelHost::GlobalParticles() { return form_.Particles(); }
+particles::ParticleManager* AppLevelHost::GlobalParticles() { return form_.Particles(); }
 
-bool TLevelHost::KeyHeld(TActorKey action) const {
+bool AppLevelHost::KeyHeld(PlumberAction action) const {
   const int i = int(action);
   if (i < 0 || i >= Settings.BoundKeyCount) return false;
   return form_.Keys().Held(Settings.BoundKeys[i]);
 }
-bool TLevelHost::InGame() const { return IsInGame(); }
-void TLevelHost::SetScore(int score) { form_.SetScore(score); }
-void TLevelHost::LoseLife() { form_.Round().LifeLost = true; }
-float TLevelHost::BallLife() const { return ::BallLife; }
-void TLevelHost::DropBonus(TSprite& monster) {
-  if (TGameLevel* level = form_.LevelOrNull()) DropMonsterBonus(*level, monster);
+bool AppLevelHost::InGame() const { return IsInGame(); }
+void AppLevelHost::SetScore(int score) { form_.SetScore(score); }
+void AppLevelHost::LoseLife() { form_.Round().LifeLost = true; }
+float AppLevelHost::BallLife() const { return ::BallLife; }
+void AppLevelHost::DropBonus(Sprite& monster) {
+  if (LevelController* level = form_.LevelOrNull()) DropMonsterBonus(*level, monster);
 }

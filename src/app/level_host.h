@@ -1,15 +1,15 @@
 #pragma once
 // What the running level and its character need from the main window.
-#include "game/actor.h"
-#include "game/game_level.h"
+#include "game/plumber.h"
+#include "game/level_controller.h"
 
-class TForm1;
+class App;
 
-class TLevelHost : public TGameLevelHost, public TActorHost {
+class AppLevelHost : public LevelHost, public PlumberHost {
  public:
-  explicit TLevelHost(TForm1& form) : form_(form) {}
+  explicit AppLevelHost(App& form) : form_(form) {}
 
-  // TGameLevelHost
+  // LevelHost
   int GetScore() const override;
   int GetLives() const override;
   int LevelNumber() const override;
@@ -21,21 +21,21 @@ class TLevelHost : public TGameLevelHost, public TActorHost {
   void SetLevelFinished() override;
   void ShowHowToPlay() override;
   std::span<int> BoundKeys() override;
-  particles::TXParticleManager* GlobalParticles() override;
-  TActorHost& ActorHost() override { return *this; }
+  particles::ParticleManager* GlobalParticles() override;
+  PlumberHost& HostForPlumber() override { return *this; }
   void SetLives(int lives) override;
   bool LevelFinished() const override;
   void StartNewGame() override;
 
-  // TActorHost
-  bool KeyHeld(TActorKey action) const override;
+  // PlumberHost
+  bool KeyHeld(PlumberAction action) const override;
   bool InGame() const override;
-  particles::TXParticleManager* Particles() override { return GlobalParticles(); }
+  particles::ParticleManager* Particles() override { return GlobalParticles(); }
   void SetScore(int score) override;
   void LoseLife() override;
   float BallLife() const override;
-  void DropBonus(TSprite& monster) override;
+  void DropBonus(Sprite& monster) override;
 
  private:
-  TForm1& form_;
+  App& form_;
 };

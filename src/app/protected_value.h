@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <random>
 
-class TProtectedValue {
+class ProtectedValue {
  public:
-  TProtectedValue() {
+  ProtectedValue() {
     std::random_device rd;
     key1_ = (std::uint64_t(rd()) << 32) | rd();
     key2_ = (std::uint64_t(rd()) << 32) | rd();

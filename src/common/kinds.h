@@ -15,7 +15,7 @@ inline constexpr std::int32_t kSpringBlock = 2;  // throws a falling walker up
 inline constexpr std::int32_t kPipeBlock = 5;
 
 // Bonus kinds: the picture "bonusN", the sound "bonusN" and the effect.
-enum TBonusKind : std::int32_t {
+enum BonusKind : std::int32_t {
   bkNone = 0,
   bkScore = 1,         // 1000 to 4000 points
   bkHeart = 2,         // full health
@@ -32,12 +32,12 @@ enum TBonusKind : std::int32_t {
 
 // Monster kinds 1..8: the patterns of "eN_jump" (take-off 0..split, then
 // falling split..lastFall).
-struct TMonsterJump {
+struct MonsterJump {
   int split;
   int lastFall;
 };
 inline constexpr int kMonsterKindCount = 8;
-inline constexpr std::array<TMonsterJump, kMonsterKindCount + 1> kMonsterJumps{{
+inline constexpr std::array<MonsterJump, kMonsterKindCount + 1> kMonsterJumps{{
     {0, 0},  // kind 0 unused
     {2, 3}, {2, 3}, {2, 5}, {2, 3}, {2, 3}, {2, 5}, {2, 3}, {3, 4},
 }};

@@ -9,7 +9,7 @@
 
 #include "common/kinds.h"
 #include "common/rounding.h"
-#include "game/game_level.h"
+#include "game/level_controller.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_system.h"
 #include "platform/render/canvas.h"
@@ -33,47 +33,47 @@ constexpr float kLandingDistance = 40;  // not onto the character's own tile
 constexpr float kArcAboveTile = 4;      // the arc ends just above the tile; the bonus drops the rest
 constexpr float kCancelledTime = 1e-10f;
 
-int ClampedDifficulty(const TGameLevel& level) { return std::clamp(level.Host().Difficulty(), 0, 2); }
+int ClampedDifficulty(const LevelController& level) { return std::clamp(level.Host().Difficulty(), 0, 2); }
 
 // Effects may end on their own and be freed by the manager: only follow a
 // pointer it still holds.
-bool Running(const particles::TXParticleManager* manager, const particles::TXParticleSystem* system) {
+bool Running(const particles::ParticleManager* manager, const particles::ParticleSystem* system) {
   if (!manager || !system) return false;
   for (int i = 0; i < manager->Count(); ++i)
     if (manager->Items(i) == system) return true;
   return false;
 }
 
-bool FacesLeft(const TActor& actor) { return actor.ActorState == asStandLeft || actor.ActorState == asWalkLeft; }
+bool FacesLeft(const Plumber& plumber) { return plumber.Stance == asStandLeft || plumber.Stance == asWalkLeft; }
 
 // The character's stream, stopped with its drops left to fall, replaced by
 // the weapon's own stream (or by nothing when the weapon has none).
-void SwapStream(TActor& actor, particles::TXParticleManager* manager, TWeapon weapon) {
-  if (!Running(manager, actor.Stream)) {
-    actor.Stream = nullptr;
+void SwapStream(Plumber& plumber, particles::ParticleManager* manager, WeaponKind weapon) {
+  if (!Running(manager, plumber.Stream)) {
+    plumber.Stream = nullptr;
     return;
   }
-  actor.Stream->Stop(false);
-  actor.Stream = nullptr;
-  const std::string effect = TActor::StreamEffect(weapon, !FacesLeft(actor));
+  plumber.Stream->Stop(false);
+  plumber.Stream = nullptr;
+  const std::string effect = Plumber::StreamEffect(weapon, !FacesLeft(plumber));
   if (effect.empty()) return;
-  const TPointF nozzle = actor.Nozzle();
-  actor.Stream = manager->Spawn(effect, {nozzle.X, nozzle.Y});
+  const PointF nozzle = plumber.Nozzle();
+  plumber.Stream = manager->Spawn(effect, {nozzle.X, nozzle.Y});
 }
 
 // A heart is offered only to a hurt character; an unhurt one gets points.
-std::int32_t OfferedKind(const TGameLevel& level, std::int32_t kind) {
-  const TActor* actor = level.Actor;
-  return kind == bkHeart && actor && actor->Health > 1 ? bkScore : kind;
+std::int32_t OfferedKind(const LevelController& level, std::int32_t kind) {
+  const Plumber* plumber = level.PlumberRef;
+  return kind == bkHeart && plumber && plumber->Health > 1 ? bkScore : kind;
 }
 
 // A w x h rectangle at the sprite's rounded position.
-TIntRect BoxAt(const TSprite& sprite, int w, int h) {
+IntRect BoxAt(const Sprite& sprite, int w, int h) {
   return {RoundInt(sprite.X()), RoundInt(sprite.Y()), RoundInt(sprite.X() + float(w)), RoundInt(sprite.Y() + float(h))};
 }
 
 // The point that puts a sprite of this size centred on p.
-TPointF CentredOn(TPointF p, const TSprite& sprite) {
+PointF CentredOn(PointF p, const Sprite& sprite) {
   return {p.X - float(sprite.Width()) * 0.5f, p.Y - float(sprite.Height()) * 0.5f};
 }
 
@@ -82,9 +82,9 @@ TPointF CentredOn(TPointF p, const TSprite& sprite) {
 float WeaponBonusTime(int difficulty) { return float(20 + (10 - 5 * difficulty)); }
 float SpeedBonusTime(int difficulty) { return float(3 + (6 - 3 * difficulty)); }
 
-// ---- TBonus
+// ---- Bonus
 
-TBonus::TBonus(TSpriteEngine& engine, TGameLevel& level) : TJumperSprite(engine), level_(level) {
+Bonus::Bonus(SpriteEngine& engine, LevelController& level) : JumpingSprite(engine), level_(level) {
   Carried = true;
   DoJump = false;
   SetVisible(true);
@@ -92,12 +92,12 @@ TBonus::TBonus(TSpriteEngine& engine, TGameLevel& level) : TJumperSprite(engine)
   SetZ(kBonusZ);
 }
 
-particles::TXParticleSystem* TBonus::LiveStandEffect() {
+particles::ParticleSystem* Bonus::LiveStandEffect() {
   if (!Running(level_.Host().GlobalParticles(), StandEffect)) StandEffect = nullptr;
   return StandEffect;
 }
 
-void TBonus::SetKind(std::int32_t kind) {
+void Bonus::SetKind(std::int32_t kind) {
   Kind = kind;
   std::string image;
   if (kind == bkScore)
@@ -112,7 +112,7 @@ void TBonus::SetKind(std::int32_t kind) {
   BonusHeight = Height();
 }
 
-void TBonus::Drop() {
+void Bonus::Drop() {
   Carried = false;
   SetZ(kBonusZ);
   BonusWidth = Width();
@@ -122,9 +122,9 @@ void TBonus::Drop() {
   MaxFallSpeed = kDropMaxFall;
   CollideMode = cmRect;
 
-  const TActor* actor = level_.Actor;
-  const TSprite* avoid = actor ? static_cast<const TSprite*>(actor->GroundTile.get()) : nullptr;
-  if (const TTile* tile = RandomSpawnTile(Engine(), kLandingDistance, avoid)) {
+  const Plumber* plumber = level_.PlumberRef;
+  const Sprite* avoid = plumber ? static_cast<const Sprite*>(plumber->GroundTile.get()) : nullptr;
+  if (const Tile* tile = RandomSpawnTile(Engine(), kLandingDistance, avoid)) {
     ArcStartX = X();
     ArcStartY = Y();
     ArcEndX = tile->X() + float(tile->TileWidth() - BonusWidth) / 2;
@@ -155,13 +155,13 @@ void TBonus::Drop() {
   CanCollide = true;
   ShowTime = kLieTime;
 
-  if (particles::TXParticleManager* manager = level_.Host().GlobalParticles()) {
+  if (particles::ParticleManager* manager = level_.Host().GlobalParticles()) {
     StandEffect = manager->Spawn("bonus_stand.pss", {X() + float(BonusWidth) / 2, Y() + float(BonusHeight) / 2});
     if (StandEffect) StandEffect->Name = "dontpaint";  // drawn with the bonus, behind it
   }
 }
 
-void TBonus::DoMove(float dt) {
+void Bonus::DoMove(float dt) {
   float dx = 0, dy = 0;
   if (Collected) {
     dx = TargetX - X();
@@ -170,7 +170,7 @@ void TBonus::DoMove(float dt) {
     VelocityX = 0;
     VelocityY = 0;
   }
-  TJumperSprite::DoMove(dt);
+  JumpingSprite::DoMove(dt);
   if (Carried) return;
 
   if (!Flying) {
@@ -180,7 +180,7 @@ void TBonus::DoMove(float dt) {
       return;
     }
   }
-  if (particles::TXParticleSystem* effect = LiveStandEffect())
+  if (particles::ParticleSystem* effect = LiveStandEffect())
     effect->MoveTo({X() + float(BonusWidth) / 2, Y() + float(BonusHeight) / 2}, false);
 
   if (Collected) {
@@ -207,9 +207,9 @@ void TBonus::DoMove(float dt) {
     if (JumpState == jsFalling) {
       // Tested against where the bonus is now, so a fast fall cannot skip a thin tile.
       CollideRect = BoxAt(*this, BonusWidth, BonusHeight);
-      const std::vector<TSprite*>& sprites = Engine().Sprites();
+      const std::vector<Sprite*>& sprites = Engine().Sprites();
       for (auto it = sprites.rbegin(); it != sprites.rend(); ++it) {
-        const auto* tile = dynamic_cast<const TTile*>(*it);
+        const auto* tile = dynamic_cast<const Tile*>(*it);
         if (!tile || !LandingKinds.Contains(tile->Kind) || !Collides(*tile)) continue;
         SetJumpState(jsNone);
         if (tile->Y() - float(BonusHeight) < Y()) SetY(tile->Y() - float(BonusHeight));
@@ -221,34 +221,34 @@ void TBonus::DoMove(float dt) {
     CollideRect = BoxAt(*this, BonusWidth, BonusHeight);
 }
 
-void TBonus::Draw() {
+void Bonus::Draw() {
   if (Visible()) {
-    if (particles::TXParticleSystem* effect = LiveStandEffect())
+    if (particles::ParticleSystem* effect = LiveStandEffect())
       if (plat::Canvas* canvas = Engine().Canvas()) effect->Render(*canvas, 0, 0);
   }
-  TJumperSprite::Draw();
+  JumpingSprite::Draw();
 }
 
-void TBonus::Kill() {
+void Bonus::Kill() {
   if (Dead()) return;
   if (Collected) {
     ApplyEffect();
-    if (particles::TXParticleManager* manager = level_.Host().GlobalParticles())
+    if (particles::ParticleManager* manager = level_.Host().GlobalParticles())
       manager->Spawn("bonus_dead.pss", {TargetX + float(BonusWidth) / 2, TargetY + float(BonusHeight) / 2});
   }
   ReleaseStandEffect();
-  TJumperSprite::Kill();
+  JumpingSprite::Kill();
 }
 
-void TBonus::ReleaseStandEffect() {
-  if (particles::TXParticleSystem* effect = LiveStandEffect()) {
+void Bonus::ReleaseStandEffect() {
+  if (particles::ParticleSystem* effect = LiveStandEffect()) {
     effect->Stop(false);
     effect->Name.clear();  // the general pass draws the last twinkles
   }
   StandEffect = nullptr;
 }
 
-void TBonus::CollectBy(TActor& actor) {
+void Bonus::CollectBy(Plumber& plumber) {
   if (Collected || Dead()) return;
   TargetX = X();
   TargetY = Y();
@@ -259,8 +259,8 @@ void TBonus::CollectBy(TActor& actor) {
   MaxSpeed = 1000;
   SetZ(kFlyingZ);
 
-  auto flyTo = [this](TPointF point) {
-    const TPointF target = CentredOn(point, *this);
+  auto flyTo = [this](PointF point) {
+    const PointF target = CentredOn(point, *this);
     TargetX = target.X;
     TargetY = target.Y;
     ShowTime = kFlyTime;
@@ -270,9 +270,9 @@ void TBonus::CollectBy(TActor& actor) {
       flyTo(hud::kScorePoint);
       break;
     case bkHeart:
-      if (actor.Health > 0) {
-        actor.SetHealth(actor.Health + TActor::FullHealth + 0.00001f);
-        if (actor.Health > TActor::FullHealth) actor.SetHealth(TActor::FullHealth);
+      if (plumber.Health > 0) {
+        plumber.SetHealth(plumber.Health + Plumber::FullHealth + 0.00001f);
+        if (plumber.Health > Plumber::FullHealth) plumber.SetHealth(Plumber::FullHealth);
       }
       level_.HeartsShown = false;  // the hearts come back when the heart arrives
       flyTo({hud::kHeartsPoint.X + 16, hud::kHeartsPoint.Y + 16});
@@ -290,9 +290,9 @@ void TBonus::CollectBy(TActor& actor) {
       break;
     case bkWashAll: {
       // Every monster in play is washed off at once; no score for these.
-      const std::vector<TSprite*> sprites = Engine().Sprites();  // washing off may add effects
-      for (TSprite* sprite : sprites) {
-        auto* foe = dynamic_cast<TActorFoe*>(sprite);
+      const std::vector<Sprite*> sprites = Engine().Sprites();  // washing off may add effects
+      for (Sprite* sprite : sprites) {
+        auto* foe = dynamic_cast<Foe*>(sprite);
         if (foe && sprite->Visible() && !foe->FoeEntering()) foe->WashOffFoe();
       }
       ShowTime = 0;
@@ -313,13 +313,13 @@ void TBonus::CollectBy(TActor& actor) {
   SetVisible(Visible() && ShowTime > 0);
 }
 
-void TBonus::ApplyEffect() {
-  TActor* actor = level_.Actor;
-  TGameLevelHost& host = level_.Host();
+void Bonus::ApplyEffect() {
+  Plumber* plumber = level_.PlumberRef;
+  LevelHost& host = level_.Host();
   const int difficulty = ClampedDifficulty(level_);
   switch (Kind) {
     case bkScore: {
-      TActorHost& scores = host.ActorHost();
+      PlumberHost& scores = host.HostForPlumber();
       scores.SetScore(scores.GetScore() + 1000 + Random(4) * 1000);
       break;
     }
@@ -332,19 +332,19 @@ void TBonus::ApplyEffect() {
     case bkBalls:
     case bkBigFlow:
     case bkLongFlow: {
-      const TWeapon weapon = Kind == bkBalls ? wpBalls : Kind == bkBigFlow ? wpBigFlow : wpLongFlow;
-      if (!actor || actor->Weapon != weapon) level_.WeaponTime = 0;
+      const WeaponKind weapon = Kind == bkBalls ? wpBalls : Kind == bkBigFlow ? wpBigFlow : wpLongFlow;
+      if (!plumber || plumber->Weapon != weapon) level_.WeaponTime = 0;
       level_.WeaponTime += WeaponBonusTime(difficulty);
-      if (actor) {
-        actor->Weapon = weapon;
-        SwapStream(*actor, host.GlobalParticles(), weapon);
+      if (plumber) {
+        plumber->Weapon = weapon;
+        SwapStream(*plumber, host.GlobalParticles(), weapon);
       }
       break;
     }
     case bkShuffleKeys: {
       // Not once the level is gone: its clearing has already put the keys back.
       if (!level_.Loaded) break;
-      level_.ConfuseTime += kConfuseBonusTime;
+      level_.KeyShuffleTime += kKeyShuffleBonusTime;
       const std::span<int> keys = host.BoundKeys();
       const int count = int(keys.size());
       for (int n = 0; n < 10; ++n) {
@@ -361,7 +361,7 @@ void TBonus::ApplyEffect() {
       break;
     case bkShower:
       // A shower made while the level is being cleared would outlive it.
-      if (level_.Loaded) Engine().Create<TWashOff>();
+      if (level_.Loaded) Engine().Create<Shower>();
       break;
     default:
       break;
@@ -369,30 +369,30 @@ void TBonus::ApplyEffect() {
   host.PlaySound("bonus" + std::to_string(Kind));
 }
 
-// ---- TBonusCartridge
+// ---- BonusCarrier
 
-std::int32_t RandomBonusKind(TGameLevel& level) {
+std::int32_t RandomBonusKind(LevelController& level) {
   return OfferedKind(level, BonusKinds[std::size_t(ClampedDifficulty(level))][std::size_t(Random(11))]);
 }
 
-TBonusCartridge::TBonusCartridge(TSpriteEngine& engine, TGameLevel& level, std::int32_t kind)
-    : TPlayerSprite(engine), level_(level) {
+BonusCarrier::BonusCarrier(SpriteEngine& engine, LevelController& level, std::int32_t kind)
+    : MovingSprite(engine), level_(level) {
   SetZ(38);
-  auto* bonus = engine.Create<TBonus>(level);
+  auto* bonus = engine.Create<Bonus>(level);
   bonus->SetKind(OfferedKind(level, kind));
   bonus->SetZ(37);  // inside the carrier
-  Bonus = bonus;
+  CarriedBonus = bonus;
 }
 
-void TBonusCartridge::Kill() {
-  if (TBonus* bonus = Bonus) bonus->Kill();
-  Bonus = nullptr;
-  TPlayerSprite::Kill();
+void BonusCarrier::Kill() {
+  if (Bonus* bonus = CarriedBonus) bonus->Kill();
+  CarriedBonus = nullptr;
+  MovingSprite::Kill();
 }
 
-void TBonusCartridge::DoMove(float dt) {
-  TPlayerSprite::DoMove(dt);
-  if (TBonus* bonus = Bonus) {
+void BonusCarrier::DoMove(float dt) {
+  MovingSprite::DoMove(dt);
+  if (Bonus* bonus = CarriedBonus) {
     bonus->SetX(X() + OffsetX);
     bonus->SetY(Y() + OffsetY);
   }
@@ -403,18 +403,18 @@ void TBonusCartridge::DoMove(float dt) {
     Kill();
 }
 
-void TBonusCartridge::Burst() {
-  TBonus* bonus = Bonus;
+void BonusCarrier::Burst() {
+  Bonus* bonus = CarriedBonus;
   if (!bonus) return;
-  Bonus = nullptr;
+  CarriedBonus = nullptr;
   bonus->Drop();
   level_.PlaySound("booble");
 }
 
-// ---- TBonusBooble
+// ---- BonusBubble
 
-TBonusBooble::TBonusBooble(TSpriteEngine& engine, TGameLevel& level, std::int32_t kind)
-    : TBonusCartridge(engine, level, kind) {
+BonusBubble::BonusBubble(SpriteEngine& engine, LevelController& level, std::int32_t kind)
+    : BonusCarrier(engine, level, kind) {
   const std::string background = level.Background();
   const std::string image = (background.empty() ? std::string() : background.substr(0, 1)) + "_booble";
   SetAnim(image, 0, 0, 3, true, false, true, pmPingPong);
@@ -425,7 +425,7 @@ TBonusBooble::TBonusBooble(TSpriteEngine& engine, TGameLevel& level, std::int32_
   CanCollide = true;
   VelocityX = 0;
   VelocityY = -50;
-  TBonus* bonus = Bonus;
+  Bonus* bonus = CarriedBonus;
   if (bonus) {
     OffsetX = float(CarrierWidth - bonus->BonusWidth) / 2;
     OffsetY = float(CarrierHeight - bonus->BonusHeight) / 2;
@@ -439,14 +439,14 @@ TBonusBooble::TBonusBooble(TSpriteEngine& engine, TGameLevel& level, std::int32_
   CollideRect = BoxAt(*this, CarrierWidth, CarrierHeight);
 }
 
-void TBonusBooble::Burst() {
-  TBonusCartridge::Burst();
+void BonusBubble::Burst() {
+  BonusCarrier::Burst();
   Kill();
 }
 
-// ---- TWashOff
+// ---- Shower
 
-TWashOff::TWashOff(TSpriteEngine& engine) : TPlayerSprite(engine) {
+Shower::Shower(SpriteEngine& engine) : MovingSprite(engine) {
   SetAnim("washoff", 0, 0, 4, true, Random(2) > 0, true, pmPingPong);
   AnimCount = PatternCount();
   SetX(float(Random(int(kScreenWidth) - 2 * Width()) + Width()));
@@ -459,8 +459,8 @@ TWashOff::TWashOff(TSpriteEngine& engine) : TPlayerSprite(engine) {
   CollideRect = BoxAt(*this, Width(), Height());
 }
 
-void TWashOff::DoMove(float dt) {
-  TPlayerSprite::DoMove(dt);
+void Shower::DoMove(float dt) {
+  MovingSprite::DoMove(dt);
   CollideRect = BoxAt(*this, Width(), Height());
   LifeTime -= dt;
   if (LifeTime < 0) Kill();
@@ -468,8 +468,8 @@ void TWashOff::DoMove(float dt) {
 
 // ---- level-wide
 
-TBonus* DropMonsterBonus(TGameLevel& level, const TSprite& monster) {
-  auto* bonus = level.Engine().Create<TBonus>(level);
+Bonus* DropMonsterBonus(LevelController& level, const Sprite& monster) {
+  auto* bonus = level.Engine().Create<Bonus>(level);
   bonus->SetX(monster.X());
   bonus->SetY(monster.Y());
   bonus->SetKind(RandomBonusKind(level));
@@ -477,17 +477,17 @@ TBonus* DropMonsterBonus(TGameLevel& level, const TSprite& monster) {
   return bonus;
 }
 
-void CancelTimedEffects(TGameLevel& level) {
-  float* timers[] = {&level.FreezeTime, &level.RushTime, &level.WeaponTime, &level.ConfuseTime};
-  particles::TXParticleManager* manager = level.Host().GlobalParticles();
+void CancelTimedEffects(LevelController& level) {
+  float* timers[] = {&level.FreezeTime, &level.RushTime, &level.WeaponTime, &level.KeyShuffleTime};
+  particles::ParticleManager* manager = level.Host().GlobalParticles();
   if (std::any_of(std::begin(timers), std::end(timers), [](float* t) { return *t > 0; }) && manager)
     manager->Spawn("bonus_dead.pss", {hud::kBonusPoint.X, hud::kBonusPoint.Y});
   for (float* timer : timers)
     if (*timer > 0) *timer = kCancelledTime;
-  if (TActor* actor = level.Actor) {
-    actor->Weapon = wpFlow;
-    SwapStream(*actor, manager, wpFlow);
+  if (Plumber* plumber = level.PlumberRef) {
+    plumber->Weapon = wpFlow;
+    SwapStream(*plumber, manager, wpFlow);
   }
 }
 
-void TGameLevel::CreateBonusBubble(int kind) { engine_.Create<TBonusBooble>(*this, kind); }
+void LevelController::CreateBonusBubble(int kind) { engine_.Create<BonusBubble>(*this, kind); }

@@ -9,34 +9,34 @@
 // it are washed off), and the ending of the timed effects.
 #include <cstdint>
 
-#include "game/actor.h"
+#include "game/plumber.h"
 #include "sprites/sprite.h"
 
 namespace particles {
-class TXParticleSystem;
+class ParticleSystem;
 }
 
-class TGameLevel;
+class LevelController;
 
 // Seconds a timed bonus runs for a difficulty (0 easy, 1 medium, 2 hard).
 float WeaponBonusTime(int difficulty);  // kinds 4, 5, 6: 30, 25, 20
 float SpeedBonusTime(int difficulty);   // kinds 10, 12: 9, 6, 3
-inline constexpr float kConfuseBonusTime = 4;  // kind 9
+inline constexpr float kKeyShuffleBonusTime = 4;  // kind 9
 
-class TBonus : public TJumperSprite, public TActorPickup {
+class Bonus : public JumpingSprite, public Pickup {
  public:
   static constexpr float kLieTime = 10;    // seconds a dropped bonus lies in the level
   static constexpr float kBlinkTime = 4;   // it blinks for the last of them
   static constexpr float kFlyTime = 60;    // ShowTime of a bonus flying to the HUD
 
   // Carried (does nothing by itself until dropped), visible, Z 41, kind 0.
-  TBonus(TSpriteEngine& engine, TGameLevel& level);
+  Bonus(SpriteEngine& engine, LevelController& level);
 
   void Kill() override;
   void DoMove(float dt) override;
   void Draw() override;
   // CollectBonus: the immediate effect and the flight to the HUD.
-  void CollectBy(TActor& actor) override;
+  void CollectBy(Plumber& plumber) override;
 
   // The kind and its picture ("bonus1.1".."bonus1.4", "bonus2.1"/"bonus2.2",
   // otherwise "bonus" + kind), animated at 6 frames per second.
@@ -50,7 +50,7 @@ class TBonus : public TJumperSprite, public TActorPickup {
   std::int32_t Kind = 0;
   // Twinkles over a lying bonus, drawn with it until it is picked up or
   // gone; the global manager owns them.
-  particles::TXParticleSystem* StandEffect = nullptr;
+  particles::ParticleSystem* StandEffect = nullptr;
   float TargetX = 0, TargetY = 0;
   std::int32_t BonusWidth = 0, BonusHeight = 0;
   bool Collected = false;
@@ -63,48 +63,48 @@ class TBonus : public TJumperSprite, public TActorPickup {
 
  private:
   // StandEffect when its manager still runs it; null otherwise.
-  particles::TXParticleSystem* LiveStandEffect();
+  particles::ParticleSystem* LiveStandEffect();
   // Stops the twinkles, leaving the last ones to fade where they are.
   void ReleaseStandEffect();
 
-  TGameLevel& level_;
+  LevelController& level_;
 };
 
 // A sprite that carries a bonus; water bursts it and releases the bonus.
-class TBonusCartridge : public TPlayerSprite, public TActorBurstable {
+class BonusCarrier : public MovingSprite, public Burstable {
  public:
   // Z 38, with a carried bonus of the kind (a heart is made a score bonus
   // when the character is unhurt).
-  TBonusCartridge(TSpriteEngine& engine, TGameLevel& level, std::int32_t kind);
+  BonusCarrier(SpriteEngine& engine, LevelController& level, std::int32_t kind);
 
   void Kill() override;  // takes the carried bonus along
   void DoMove(float dt) override;
   void Burst() override;
 
-  TSpriteRef<TBonus> Bonus;
+  SpriteRef<Bonus> CarriedBonus;
   float OffsetX = 0, OffsetY = 0;  // where the bonus sits inside the carrier
   std::int32_t CarrierWidth = 0, CarrierHeight = 0;
 
  protected:
-  TGameLevel& level_;
+  LevelController& level_;
 };
 
 // The bonus bubble: rises from the bottom of the screen at 50 pixels a second.
-class TBonusBooble : public TBonusCartridge {
+class BonusBubble : public BonusCarrier {
  public:
-  TBonusBooble(TSpriteEngine& engine, TGameLevel& level, std::int32_t kind);
+  BonusBubble(SpriteEngine& engine, LevelController& level, std::int32_t kind);
 
   void Burst() override;  // the bubble pops as well
 };
 
 // The shower of bonus 15: falls from the top through everything for 5 seconds.
 // It does nothing itself; monsters that touch it are washed off.
-class TWashOff : public TPlayerSprite {
+class Shower : public MovingSprite {
  public:
   static constexpr float kFallSpeed = 234;
   static constexpr float kLifeTime = 5;
 
-  explicit TWashOff(TSpriteEngine& engine);
+  explicit Shower(SpriteEngine& engine);
 
   void DoMove(float dt) override;
 
@@ -113,9 +113,9 @@ class TWashOff : public TPlayerSprite {
 
 // A bonus kind drawn for the level's difficulty; a heart becomes a score
 // bonus when the character is unhurt (health above 1).
-std::int32_t RandomBonusKind(TGameLevel& level);
+std::int32_t RandomBonusKind(LevelController& level);
 // A washed-off monster's bonus: made where the monster was and dropped.
-TBonus* DropMonsterBonus(TGameLevel& level, const TSprite& monster);
+Bonus* DropMonsterBonus(LevelController& level, const Sprite& monster);
 // Ends every running timed bonus at the level's next update (each then
 // restores its default there) and gives the character its plain stream back.
-void CancelTimedEffects(TGameLevel& level);
+void CancelTimedEffects(LevelController& level);

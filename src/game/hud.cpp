@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/game_level.h"
+#include "game/level_controller.h"
 #include "platform/render/canvas.h"
 #include "platform/render/font_set.h"
 #include "platform/render/image_set.h"
@@ -22,9 +22,9 @@ int HeartCount(int lives, bool heartsShown, float health) {
 
 std::string BonusSeconds(float seconds) { return std::to_string(std::lround(seconds)); }
 
-std::optional<BonusIndicator> PickBonusIndicator(float confuseTime, float rushTime, float freezeTime,
-                                                 TWeapon weapon, float weaponTime) {
-  if (confuseTime > 0) return BonusIndicator{"bonus9b", confuseTime};
+std::optional<BonusIndicator> PickBonusIndicator(float keyShuffleTime, float rushTime, float freezeTime,
+                                                 WeaponKind weapon, float weaponTime) {
+  if (keyShuffleTime > 0) return BonusIndicator{"bonus9b", keyShuffleTime};
   if (rushTime > 0) return BonusIndicator{"bonus10b", rushTime};
   if (freezeTime > 0) return BonusIndicator{"bonus12b", freezeTime};
   switch (weapon) {
@@ -49,7 +49,7 @@ GaugePart WaterGauge(int w, int h, float fireLoad) {
 
 }  // namespace hud
 
-void TGameLevel::DrawBonusIndicator(const std::string& image, float seconds) {
+void LevelController::DrawBonusIndicator(const std::string& image, float seconds) {
   plat::Canvas* canvas = engine_.Canvas();
   plat::ImageSet* images = engine_.Images();
   if (!canvas) return;
@@ -63,7 +63,7 @@ void TGameLevel::DrawBonusIndicator(const std::string& image, float seconds) {
   }
 }
 
-void TGameLevel::DrawLevel() {
+void LevelController::DrawLevel() {
   if (!Loaded) return;
   plat::Canvas* canvas = engine_.Canvas();
   plat::ImageSet* images = engine_.Images();
@@ -76,7 +76,7 @@ void TGameLevel::DrawLevel() {
     if (auto* system = OwnParticles_.Items(i); system->Name != "dontpaint") system->Render(*canvas, 0, 0);
   engine_.Draw();
 
-  TActor* actor = Actor;
+  Plumber* plumber = PlumberRef;
   const int lives = host_.GetLives();
   if (plat::Font* font = fonts_ ? fonts_->Find("gamefont") : nullptr) {
     auto centred = [&](const std::string& text, float centre, float top) {
@@ -85,36 +85,36 @@ void TGameLevel::DrawLevel() {
     };
     centred(hud::LevelCaption(host_.LevelNumber()), hud::kLevelCaptionCentre, 4);
     centred(std::to_string(host_.GetScore()), hud::kScorePoint.X, 10);
-    const bool lifeGone = actor && actor->Y() > TActor::FallOutY;
+    const bool lifeGone = plumber && plumber->Y() > Plumber::FallOutY;
     centred("x" + std::to_string(hud::LivesShown(lives, lifeGone)), hud::kLivesPoint.X, 37);
   }
 
   if (const plat::Image* heart = find("heart")) {
-    for (int i = hud::HeartCount(lives, HeartsShown, actor ? actor->Health : 0) - 1; i >= 0; --i)
+    for (int i = hud::HeartCount(lives, HeartsShown, plumber ? plumber->Health : 0) - 1; i >= 0; --i)
       canvas->Draw(heart, 0, hud::kHeartsPoint.X + 30 * float(i), hud::kHeartsPoint.Y, plat::kBlendAlpha);
   }
 
-  if (const auto bonus = hud::PickBonusIndicator(ConfuseTime, RushTime, FreezeTime, actor ? actor->Weapon : wpNone,
+  if (const auto bonus = hud::PickBonusIndicator(KeyShuffleTime, RushTime, FreezeTime, plumber ? plumber->Weapon : wpNone,
                                                  WeaponTime))
     DrawBonusIndicator(bonus->image, bonus->seconds);
 
-  TTube* tube = actor ? actor->Tube.get() : nullptr;
+  Pipe* pipe = plumber ? plumber->NearPipe.get() : nullptr;
   if (const plat::Image* bar = find("repair_bar")) {
     const hud::GaugePart part = hud::RepairGauge(bar->patternWidth, bar->patternHeight,
-                                                 tube ? std::optional<float>(tube->Progress) : std::nullopt);
+                                                 pipe ? std::optional<float>(pipe->Progress) : std::nullopt);
     if (part.h > 0)
       canvas->DrawPart(bar, 0, plat::Rect{part.x, part.y, part.w, part.h}, part.destX, part.destY, 0xFFFFFFFF,
                        plat::kBlendAlpha);
   }
   if (const plat::Image* bar = find("flow_bar")) {
-    const hud::GaugePart part = hud::WaterGauge(bar->patternWidth, bar->patternHeight, actor ? actor->FireLoad : 0);
+    const hud::GaugePart part = hud::WaterGauge(bar->patternWidth, bar->patternHeight, plumber ? plumber->FireLoad : 0);
     if (part.w > 0)
       canvas->DrawPart(bar, 0, plat::Rect{part.x, part.y, part.w, part.h}, part.destX, part.destY, 0xFFFFFFFF,
                        plat::kBlendAlpha);
   }
 
-  if (TAnimatedSprite* keyPanel = KeyPanel; keyPanel && tube)
+  if (AnimatedSprite* keyPanel = KeyPanel; keyPanel && pipe)
     canvas->Draw(find("panel_key"), int(keyPanel->AnimPos), keyPanel->X(), keyPanel->Y(), plat::kBlendAlpha);
 
-  if (actor) actor->Draw();  // over the HUD
+  if (plumber) plumber->Draw();  // over the HUD
 }

@@ -7,25 +7,25 @@
 #include "sprites/sprite.h"
 
 namespace particles {
-class TXParticleManager;
+class ParticleManager;
 }
 
-class TTube;
+class Pipe;
 
-class TLevelContext {
+class LevelContext {
  public:
-  virtual ~TLevelContext() = default;
+  virtual ~LevelContext() = default;
 
   // The list of pipes that still leak.
-  virtual void RemovePipe(TTube* pipe) = 0;
+  virtual void RemovePipe(Pipe* pipe) = 0;
   virtual int PipeCount() const = 0;
 
   // The map's background name; its first character picks the leak and
   // bubble pictures.
   virtual std::string Background() const = 0;
   // The level's own effects (leaks) and the window's effects drawn over all.
-  virtual particles::TXParticleManager* OwnParticles() = 0;
-  virtual particles::TXParticleManager* GlobalParticles() = 0;
+  virtual particles::ParticleManager* OwnParticles() = 0;
+  virtual particles::ParticleManager* GlobalParticles() = 0;
   virtual void PlaySound(const std::string& name) = 0;
   // The window's "board cleared" flag: ambience stops.
   virtual bool BoardCleared() const = 0;
@@ -37,8 +37,8 @@ class TLevelContext {
 
   // The character as a pipe sees it: its box and jump state (null when
   // there is none), whether it repairs, and the pipe it stands at.
-  virtual const TJumperSprite* Character() const = 0;
+  virtual const JumpingSprite* Character() const = 0;
   virtual bool CharacterRepairing() const = 0;
-  virtual TTube* CharacterTube() const = 0;
-  virtual void SetCharacterTube(TTube* pipe) = 0;
+  virtual Pipe* CharacterPipe() const = 0;
+  virtual void SetCharacterPipe(Pipe* pipe) = 0;
 };

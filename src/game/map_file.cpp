@@ -113,7 +113,7 @@ class Writer {
 
 MapLoadResult LoadMap(std::span<const std::uint8_t> bytes) {
   MapLoadResult result;
-  TMapData m;
+  MapData m;
   Reader r(bytes);
   try {
     m.Info.Title = r.Short("title");
@@ -129,7 +129,7 @@ MapLoadResult LoadMap(std::span<const std::uint8_t> bytes) {
     m.Blocks.resize(blocks);
     for (std::size_t i = 0; i < blocks; ++i) {
       const std::string what = Nth("block", i, blocks);
-      TBlockInfo& b = m.Blocks[blocks - 1 - i];
+      BlockInfo& b = m.Blocks[blocks - 1 - i];
       b.X = r.Position(what + " X");
       b.Y = r.Position(what + " Y");
       b.Z = r.Int(what + " Z");
@@ -141,11 +141,11 @@ MapLoadResult LoadMap(std::span<const std::uint8_t> bytes) {
     m.Extras.resize(extras);
     for (std::size_t i = 0; i < extras; ++i) r.Copy(m.Extras[extras - 1 - i].Bytes, Nth("extra record", i, extras));
 
-    const std::size_t enemies = r.Count("monster count", 21);
-    m.Enemies.resize(enemies);
-    for (std::size_t i = 0; i < enemies; ++i) {
-      const std::string what = Nth("monster", i, enemies);
-      TEnemyInfo& e = m.Enemies[enemies - 1 - i];
+    const std::size_t monsters = r.Count("monster count", 21);
+    m.Monsters.resize(monsters);
+    for (std::size_t i = 0; i < monsters; ++i) {
+      const std::string what = Nth("monster", i, monsters);
+      MonsterInfo& e = m.Monsters[monsters - 1 - i];
       e.X = r.Position(what + " X");
       e.Y = r.Position(what + " Y");
       e.Z = r.Int(what + " Z");
@@ -154,7 +154,7 @@ MapLoadResult LoadMap(std::span<const std::uint8_t> bytes) {
       const std::size_t points = r.Byte(what + " point count");
       e.Path.resize(points);
       for (std::size_t p = 0; p < points; ++p) {
-        TMapPoint& pt = e.Path[points - 1 - p];
+        MapPoint& pt = e.Path[points - 1 - p];
         const std::string pw = what + " " + Nth("point", p, points);
         pt.X = r.Position(pw + " X");
         pt.Y = r.Position(pw + " Y");
@@ -178,7 +178,7 @@ MapLoadResult LoadMap(const std::filesystem::path& file) {
   return r;
 }
 
-std::vector<std::uint8_t> SaveMap(const TMapData& map) {
+std::vector<std::uint8_t> SaveMap(const MapData& map) {
   Writer w;
   w.Short(map.Info.Title, "title");
   w.Int(map.Info.Width);
@@ -199,8 +199,8 @@ std::vector<std::uint8_t> SaveMap(const TMapData& map) {
   w.Count(map.Extras.size(), "extra records");
   for (auto x = map.Extras.rbegin(); x != map.Extras.rend(); ++x) w.out.insert(w.out.end(), x->Bytes.begin(), x->Bytes.end());
 
-  w.Count(map.Enemies.size(), "monsters");
-  for (auto e = map.Enemies.rbegin(); e != map.Enemies.rend(); ++e) {
+  w.Count(map.Monsters.size(), "monsters");
+  for (auto e = map.Monsters.rbegin(); e != map.Monsters.rend(); ++e) {
     w.Int(e->X);
     w.Int(e->Y);
     w.Int(e->Z);
@@ -218,9 +218,9 @@ std::vector<std::uint8_t> SaveMap(const TMapData& map) {
 
 std::string MapFileName(int level) { return ".\\data\\level" + std::to_string(level) + ".map"; }
 
-void TMapLoader::Clear() { data_ = TMapData{}; }
+void MapLoader::Clear() { data_ = MapData{}; }
 
-bool TMapLoader::Load(std::string_view name, std::string* error, const std::filesystem::path& base) {
+bool MapLoader::Load(std::string_view name, std::string* error, const std::filesystem::path& base) {
   const std::filesystem::path file = plat::ResolvePath(name, base);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {

@@ -143,9 +143,9 @@ struct Fields {
     const auto it = values.find(name);
     return it == values.end() ? std::string() : ParseString(it->second, name);
   }
-  std::vector<TMapPoint> Points() const {
+  std::vector<MapPoint> Points() const {
     if (path.size() > 255) throw LineError("a path holds at most 255 points");
-    std::vector<TMapPoint> pts;
+    std::vector<MapPoint> pts;
     for (const std::string& p : path) {
       const auto comma = p.find(',');
       if (comma == std::string::npos) throw LineError("path point '" + p + "' is not x,y");
@@ -159,11 +159,11 @@ struct Fields {
 }  // namespace
 
 MapTextResult ParseMapText(std::string_view text, std::string_view sourceName) {
-  TMapData m;
+  MapData m;
   // Collected in file order, reversed into game order at the end.
-  std::vector<TBlockInfo> blocks;
-  std::vector<TExtraInfo> extras;
-  std::vector<TEnemyInfo> enemies;
+  std::vector<BlockInfo> blocks;
+  std::vector<ExtraInfo> extras;
+  std::vector<MonsterInfo> monsters;
   std::map<std::string, bool> seen;
   std::size_t lineNo = 0;
   try {
@@ -202,7 +202,7 @@ MapTextResult ParseMapText(std::string_view text, std::string_view sourceName) {
         blocks.push_back({f.Int("x"), f.Int("y"), f.Int("z", 0), f.Int("kind"), f.Str("image")});
       } else if (key == "extra") {
         if (t.size() != 21) throw LineError("'extra' takes 20 hex bytes");
-        TExtraInfo x;
+        ExtraInfo x;
         for (std::size_t i = 0; i < 20; ++i) {
           const std::string& h = t[i + 1];
           if (h.size() != 2 || HexDigit(h[0]) < 0 || HexDigit(h[1]) < 0)
@@ -212,11 +212,11 @@ MapTextResult ParseMapText(std::string_view text, std::string_view sourceName) {
         extras.push_back(x);
       } else if (key == "start") {
         const Fields f(t, {"x", "y", "z", "step", "path"});
-        enemies.push_back({f.Int("x"), f.Int("y"), f.Int("z", 0), kStartKind, f.Int("step", 1), f.Points()});
+        monsters.push_back({f.Int("x"), f.Int("y"), f.Int("z", 0), kStartKind, f.Int("step", 1), f.Points()});
       } else if (key == "monster") {
         const Fields f(t, {"x", "y", "z", "kind", "step", "path"});
-        enemies.push_back({f.Int("x"), f.Int("y"), f.Int("z", 0), f.Int("kind"), f.Int("step", 1), f.Points()});
-        if (enemies.back().Kind == kStartKind) throw LineError("write the character's start as a 'start' line");
+        monsters.push_back({f.Int("x"), f.Int("y"), f.Int("z", 0), f.Int("kind"), f.Int("step", 1), f.Points()});
+        if (monsters.back().Kind == kStartKind) throw LineError("write the character's start as a 'start' line");
       } else {
         throw LineError("unknown keyword '" + key + "'");
       }
@@ -224,14 +224,14 @@ MapTextResult ParseMapText(std::string_view text, std::string_view sourceName) {
   } catch (const LineError& e) {
     return {std::nullopt, std::string(sourceName) + ":" + std::to_string(lineNo) + ": " + e.what()};
   }
-  for (auto& e : enemies) std::reverse(e.Path.begin(), e.Path.end());
+  for (auto& e : monsters) std::reverse(e.Path.begin(), e.Path.end());
   m.Blocks.assign(blocks.rbegin(), blocks.rend());
   m.Extras.assign(extras.rbegin(), extras.rend());
-  m.Enemies.assign(enemies.rbegin(), enemies.rend());
+  m.Monsters.assign(monsters.rbegin(), monsters.rend());
   return {std::move(m), {}};
 }
 
-std::string MapToText(const TMapData& m) {
+std::string MapToText(const MapData& m) {
   std::string out = "# records in file order\n";
   out += "title " + QuoteString(m.Info.Title) + "\n";
   out += "width " + std::to_string(m.Info.Width) + "\n";
@@ -250,7 +250,7 @@ std::string MapToText(const TMapData& m) {
     }
     out += "\n";
   }
-  for (auto e = m.Enemies.rbegin(); e != m.Enemies.rend(); ++e) {
+  for (auto e = m.Monsters.rbegin(); e != m.Monsters.rend(); ++e) {
     const bool start = e->Kind == kStartKind;
     out += start ? "start" : "monster";
     out += " x=" + std::to_string(e->X) + " y=" + std::to_string(e->Y) + " z=" + std::to_string(e->Z);

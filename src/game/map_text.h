@@ -13,7 +13,7 @@
 namespace game {
 
 struct MapTextResult {
-  std::optional<TMapData> map;
+  std::optional<MapData> map;
   std::string error;  // "<source>:<line>: what is wrong"
   bool ok() const { return map.has_value(); }
 };
@@ -23,6 +23,6 @@ struct MapTextResult {
 MapTextResult ParseMapText(std::string_view text, std::string_view sourceName);
 
 // The text form of a map; ParseMapText of it gives the same map.
-std::string MapToText(const TMapData& map);
+std::string MapToText(const MapData& map);
 
 }  // namespace game

@@ -16,7 +16,7 @@ bool IsScriptRecord(std::string_view name) { return name.ends_with(".pss"); }
 
 }  // namespace
 
-int TXParticleManager::LoadScripts(const plat::Archive& archive) {
+int ParticleManager::LoadScripts(const plat::Archive& archive) {
   int found = 0;
   for (int i = 0; i < archive.RecordCount(); ++i) {
     const std::string name = archive.RecordName(i);
@@ -27,41 +27,41 @@ int TXParticleManager::LoadScripts(const plat::Archive& archive) {
   return found;
 }
 
-int TXParticleManager::LoadScript(const plat::Archive& archive, std::string_view recordName) {
+int ParticleManager::LoadScript(const plat::Archive& archive, std::string_view recordName) {
   // An unreadable record still takes its name, with an all-zero script that
   // never emits: callers spawning it get an effect that simply shows nothing.
-  TXParticleSystem reader(0);
+  ParticleSystem reader(0);
   reader.LoadFromArchive(archive, recordName);
   return AddScript(reader.Script, recordName);
 }
 
-int TXParticleManager::AddScript(const TParticleScript& script, std::string_view name) {
+int ParticleManager::AddScript(const ParticleScript& script, std::string_view name) {
   std::string stored = Lowered(name.substr(0, kMaxNameLength));
   scripts_.push_back(script);
   names_.push_back(std::move(stored));
   return int(scripts_.size()) - 1;
 }
 
-int TXParticleManager::FindScript(std::string_view name) const {
+int ParticleManager::FindScript(std::string_view name) const {
   const std::string wanted = Lowered(name);
   for (std::size_t i = 0; i < names_.size(); ++i)
     if (names_[i] == wanted) return int(i);
   return -1;
 }
 
-TXParticleSystem* TXParticleManager::Spawn(std::string_view name, TPointF point) {
+ParticleSystem* ParticleManager::Spawn(std::string_view name, PointF point) {
   return SpawnByIndex(FindScript(name), point);
 }
 
-TXParticleSystem* TXParticleManager::SpawnByIndex(int index, TPointF point) {
+ParticleSystem* ParticleManager::SpawnByIndex(int index, PointF point) {
   if (index < 0 || index >= ScriptCount()) return nullptr;
   return SpawnScript(scripts_[std::size_t(index)], Image, point);
 }
 
-TXParticleSystem* TXParticleManager::SpawnScript(const TParticleScript& script, const plat::Image* image,
-                                                 TPointF point) {
+ParticleSystem* ParticleManager::SpawnScript(const ParticleScript& script, const plat::Image* image,
+                                                 PointF point) {
   if (count_ >= kMaxSystems) return nullptr;
-  auto system = std::make_unique<TXParticleSystem>(TXParticleSystem::kDefaultCapacity);
+  auto system = std::make_unique<ParticleSystem>(ParticleSystem::kDefaultCapacity);
   system->Script = script;
   system->Image = image;
   system->Emitters.push_back({0, 0});
@@ -71,10 +71,10 @@ TXParticleSystem* TXParticleManager::SpawnScript(const TParticleScript& script, 
   return systems_[std::size_t(count_++)].get();
 }
 
-void TXParticleManager::Update(float dt) {
+void ParticleManager::Update(float dt) {
   int i = 0;
   while (i < count_) {
-    TXParticleSystem& system = *systems_[std::size_t(i)];
+    ParticleSystem& system = *systems_[std::size_t(i)];
     system.Update(dt);
     if (system.EmitTime < 0 && system.ParticleCount == 0) {
       // The last slot fills the hole and is updated in this same pass.
@@ -88,17 +88,17 @@ void TXParticleManager::Update(float dt) {
   }
 }
 
-TXParticleSystem* TXParticleManager::Items(int index) const {
+ParticleSystem* ParticleManager::Items(int index) const {
   if (index < 0 || index >= count_) return nullptr;
   return systems_[std::size_t(index)].get();
 }
 
-const TParticleScript* TXParticleManager::Script(int index) const {
+const ParticleScript* ParticleManager::Script(int index) const {
   if (index < 0 || index >= ScriptCount()) return nullptr;
   return &scripts_[std::size_t(index)];
 }
 
-std::string TXParticleManager::ScriptName(int index) const {
+std::string ParticleManager::ScriptName(int index) const {
   if (index < 0 || index >= ScriptCount()) return {};
   return names_[std::size_t(index)];
 }

@@ -7,7 +7,7 @@
 namespace particles {
 namespace {
 
-using Record = std::array<std::uint8_t, TParticleScript::kRecordSize>;
+using Record = std::array<std::uint8_t, ParticleScript::kRecordSize>;
 
 std::uint32_t U32(const Record& r, std::size_t at) {
   return std::uint32_t(r[at]) | (std::uint32_t(r[at + 1]) << 8) | (std::uint32_t(r[at + 2]) << 16) |
@@ -29,10 +29,10 @@ void Put(Record& r, std::size_t at, float v) { Put(r, at, std::bit_cast<std::uin
 
 }  // namespace
 
-TParticleScript TParticleScript::FromBytes(std::span<const std::uint8_t> bytes) {
+ParticleScript ParticleScript::FromBytes(std::span<const std::uint8_t> bytes) {
   Record r{};
   for (std::size_t i = 0; i < bytes.size() && i < kRecordSize; ++i) r[i] = bytes[i];
-  TParticleScript s;
+  ParticleScript s;
   s.FirstFrame = I32(r, 0);
   s.LastFrame = I32(r, 4);
   s.Reserved = U32(r, 8);
@@ -70,7 +70,7 @@ TParticleScript TParticleScript::FromBytes(std::span<const std::uint8_t> bytes) 
   return s;
 }
 
-std::array<std::uint8_t, TParticleScript::kRecordSize> TParticleScript::ToBytes() const {
+std::array<std::uint8_t, ParticleScript::kRecordSize> ParticleScript::ToBytes() const {
   Record r{};
   Put(r, 0, FirstFrame);
   Put(r, 4, LastFrame);

@@ -8,7 +8,7 @@
 
 namespace particles {
 
-struct TParticleScript {
+struct ParticleScript {
   static constexpr std::size_t kRecordSize = 136;
   // Scales beyond this only make quads that fill the screen many times over.
   static constexpr float kMaxScale = 64;
@@ -38,10 +38,10 @@ struct TParticleScript {
   // that are not finite (a damaged record) read as 0 so they never reach a
   // particle; scales read within +-kMaxScale, the variances and the middle
   // point within 0..1.
-  static TParticleScript FromBytes(std::span<const std::uint8_t> bytes);
+  static ParticleScript FromBytes(std::span<const std::uint8_t> bytes);
   std::array<std::uint8_t, kRecordSize> ToBytes() const;
 
-  bool operator==(const TParticleScript&) const = default;
+  bool operator==(const ParticleScript&) const = default;
 };
 
 }  // namespace particles

@@ -17,7 +17,7 @@ namespace particles {
 // Field by field, kLanes particles a block. A block's lanes past the live
 // count hold zeros or an old particle; the per-frame pass runs over them too
 // (cheaper than a ragged end) and nothing reads what it writes there.
-struct TXParticleSystem::Block {
+struct ParticleSystem::Block {
   float Age[kLanes], Life[kLanes], MiddleTime[kLanes];
   float X[kLanes], Y[kLanes], RefX[kLanes], RefY[kLanes], VelX[kLanes], VelY[kLanes];
   float Gravity[kLanes], Radial[kLanes], Tangential[kLanes];
@@ -77,30 +77,30 @@ inline std::uint32_t PackChannel(float c, int index) {
 
 }  // namespace
 
-float TXObject::AngleTo(TPointF point) {
+float ParticleObject::AngleTo(PointF point) {
   Angle = std::atan2(point.Y - Y, point.X - X);
   return Angle;
 }
 
-TXParticleSystem::TXParticleSystem(int capacity)
+ParticleSystem::ParticleSystem(int capacity)
     : Capacity(capacity > 0 ? capacity : 0),
       // Left unwritten: a block is cleared when its first particle is born, so
       // a system that shows a handful of particles touches only a few pages.
       blocks_(std::make_unique_for_overwrite<Block[]>(std::size_t((Capacity + kLanes - 1) / kLanes))) {}
 
-TXParticleSystem::~TXParticleSystem() = default;
+ParticleSystem::~ParticleSystem() = default;
 
-void TXParticleSystem::Start() {
+void ParticleSystem::Start() {
   if (Emitters.empty()) return;
   EmitTime = Script.EmitDuration > 0 ? 0.0f : -1.0f;
 }
 
-void TXParticleSystem::Stop(bool killParticles) {
+void ParticleSystem::Stop(bool killParticles) {
   EmitTime = -1;
   if (killParticles) ParticleCount = 0;
 }
 
-void TXParticleSystem::MoveBy(TPointF delta, bool moveParticles) {
+void ParticleSystem::MoveBy(PointF delta, bool moveParticles) {
   if (moveParticles) {
     for (int i = 0; i < ParticleCount; ++i) {
       Block& b = blocks_[std::size_t(i / kLanes)];
@@ -121,7 +121,7 @@ void TXParticleSystem::MoveBy(TPointF delta, bool moveParticles) {
   Y += delta.Y;
 }
 
-void TXParticleSystem::MoveTo(TPointF point, bool moveParticles) {
+void ParticleSystem::MoveTo(PointF point, bool moveParticles) {
   MoveBy({point.X - X, point.Y - Y}, moveParticles);
 }
 
@@ -131,8 +131,8 @@ void TXParticleSystem::MoveTo(TPointF point, bool moveParticles) {
 // middle point its speeds retarget the script's end values; colour moves and
 // is clamped. Survivors are packed down, order kept. The arithmetic is the
 // same, operation for operation, as doing one particle at a time.
-DRAINFALL_WIDER_VECTORS void TXParticleSystem::AdvanceParticles(float dt) {
-  const TParticleScript& s = Script;
+DRAINFALL_WIDER_VECTORS void ParticleSystem::AdvanceParticles(float dt) {
+  const ParticleScript& s = Script;
   const float push = dt * 10.0f;
   const float sx = X, sy = Y;
   const int blocks = (ParticleCount + kLanes - 1) / kLanes;
@@ -197,7 +197,7 @@ DRAINFALL_WIDER_VECTORS void TXParticleSystem::AdvanceParticles(float dt) {
   ParticleCount = write;
 }
 
-void TXParticleSystem::Update(float dt) {
+void ParticleSystem::Update(float dt) {
   if (EmitTime >= 0) {
     EmitTime += dt;
     if (EmitTime >= Script.EmitDuration) EmitTime = -1;
@@ -220,7 +220,7 @@ void TXParticleSystem::Update(float dt) {
   PrevY = Y;
 }
 
-void TXParticleSystem::MoveParticle(int from, int to) {
+void ParticleSystem::MoveParticle(int from, int to) {
   const Block& a = blocks_[std::size_t(from / kLanes)];
   Block& b = blocks_[std::size_t(to / kLanes)];
   const int i = from % kLanes, j = to % kLanes;
@@ -234,8 +234,8 @@ void TXParticleSystem::MoveParticle(int from, int to) {
   for (int c = 0; c < 4; ++c) b.Color[c][j] = a.Color[c][i], b.ColorSpeed[c][j] = a.ColorSpeed[c][i];
 }
 
-TParticle TXParticleSystem::Particle(int index) const {
-  TParticle p{};
+Particle ParticleSystem::ParticleAt(int index) const {
+  Particle p{};
   if (index < 0 || index >= ParticleCount) return p;
   const Block& b = blocks_[std::size_t(index / kLanes)];
   const int l = index % kLanes;
@@ -248,14 +248,14 @@ TParticle TXParticleSystem::Particle(int index) const {
   return p;
 }
 
-std::vector<TParticle> TXParticleSystem::LiveParticles() const {
-  std::vector<TParticle> out;
+std::vector<Particle> ParticleSystem::LiveParticles() const {
+  std::vector<Particle> out;
   out.reserve(std::size_t(ParticleCount));
-  for (int i = 0; i < ParticleCount; ++i) out.push_back(Particle(i));
+  for (int i = 0; i < ParticleCount; ++i) out.push_back(ParticleAt(i));
   return out;
 }
 
-void TXParticleSystem::Store(int index, const TParticle& p) {
+void ParticleSystem::Store(int index, const Particle& p) {
   Block& b = blocks_[std::size_t(index / kLanes)];
   const int l = index % kLanes;
   b.Age[l] = p.Age, b.Life[l] = p.Life, b.MiddleTime[l] = p.MiddleTime;
@@ -266,11 +266,11 @@ void TXParticleSystem::Store(int index, const TParticle& p) {
   for (int c = 0; c < 4; ++c) b.Color[c][l] = p.Color[c], b.ColorSpeed[c][l] = p.ColorSpeed[c];
 }
 
-void TXParticleSystem::SetParticle(int index, const TParticle& particle) {
+void ParticleSystem::SetParticle(int index, const Particle& particle) {
   if (index >= 0 && index < ParticleCount) Store(index, particle);
 }
 
-bool TXParticleSystem::AddParticle(const TParticle& particle) {
+bool ParticleSystem::AddParticle(const Particle& particle) {
   if (ParticleCount >= Capacity) return false;
   // A block's first birth clears it, so its other lanes never hold unwritten memory.
   if (ParticleCount % kLanes == 0) std::memset(&blocks_[std::size_t(ParticleCount / kLanes)], 0, sizeof(Block));
@@ -278,10 +278,10 @@ bool TXParticleSystem::AddParticle(const TParticle& particle) {
   return true;
 }
 
-void TXParticleSystem::EmitParticle() {
+void ParticleSystem::EmitParticle() {
   if (ParticleCount >= Capacity || Emitters.empty()) return;
-  const TParticleScript& s = Script;
-  TParticle p;
+  const ParticleScript& s = Script;
+  Particle p;
 
   // The draws keep this exact order: the same script always plays the same way.
   p.Age = 0;
@@ -293,7 +293,7 @@ void TXParticleSystem::EmitParticle() {
   p.X = PrevX + (X - PrevX) * d;
   p.Y = PrevY + (Y - PrevY) * d;
 
-  const TEmitterPoint& e = Emitters[std::size_t(std::rand()) % Emitters.size()];
+  const EmitterPoint& e = Emitters[std::size_t(std::rand()) % Emitters.size()];
   p.X = p.X + float(e.X) + ParticleRandom(-1, 1);
   p.Y = p.Y + float(e.Y) + ParticleRandom(-1, 1);
   p.RefX = X - p.X;
@@ -331,7 +331,7 @@ void TXParticleSystem::EmitParticle() {
   AddParticle(p);
 }
 
-void TXParticleSystem::Render(plat::Canvas& canvas, int dx, int dy) {
+void ParticleSystem::Render(plat::Canvas& canvas, int dx, int dy) {
   quads_.clear();
   if (ParticleCount == 0 || !Image) return;
   if (quads_.capacity() == 0) quads_.reserve(std::size_t(Capacity));
@@ -376,19 +376,19 @@ void TXParticleSystem::Render(plat::Canvas& canvas, int dx, int dy) {
   canvas.DrawQuads(Image, quads_, Script.BlendMode);
 }
 
-bool TXParticleSystem::LoadFromArchive(const plat::Archive& archive, std::string_view recordName) {
+bool ParticleSystem::LoadFromArchive(const plat::Archive& archive, std::string_view recordName) {
   const auto bytes = archive.ReadRecord(recordName);
   if (!bytes) return false;
-  Script = TParticleScript::FromBytes(*bytes);
+  Script = ParticleScript::FromBytes(*bytes);
   return true;
 }
 
-bool TXParticleSystem::LoadFromStream(std::istream& stream) {
-  std::uint8_t buffer[TParticleScript::kRecordSize] = {};
+bool ParticleSystem::LoadFromStream(std::istream& stream) {
+  std::uint8_t buffer[ParticleScript::kRecordSize] = {};
   stream.read(reinterpret_cast<char*>(buffer), sizeof buffer);
   const std::streamsize got = stream.gcount();
   if (got <= 0 && !stream.eof()) return false;
-  Script = TParticleScript::FromBytes(std::span(buffer, std::size_t(got)));
+  Script = ParticleScript::FromBytes(std::span(buffer, std::size_t(got)));
   return true;
 }
 

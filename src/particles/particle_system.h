@@ -20,19 +20,19 @@ struct Image;
 
 namespace particles {
 
-struct TPointF {
+struct PointF {
   float X = 0, Y = 0;
 };
 
 // An offset from the system position at which particles are born.
-struct TEmitterPoint {
+struct EmitterPoint {
   std::int32_t X = 0, Y = 0;
 };
-using TEmitters = std::vector<TEmitterPoint>;
+using EmitterList = std::vector<EmitterPoint>;
 
 // One particle's whole state, as it is read or written one at a time (births,
 // tests, tools). The system stores its particles field by field (see below).
-struct TParticle {
+struct Particle {
   float Frame, FrameSpeed;
   float X, Y;
   float RefX, RefY;  // system position at birth minus particle position at birth
@@ -46,19 +46,19 @@ struct TParticle {
 };
 
 // A positioned, named object that updates itself each frame.
-class TXObject {
+class ParticleObject {
  public:
-  virtual ~TXObject() = default;
+  virtual ~ParticleObject() = default;
   virtual void Update(float dt) = 0;
   // Stores and returns the angle towards the point, 0 pointing to +X.
-  virtual float AngleTo(TPointF point);
+  virtual float AngleTo(PointF point);
 
   std::string Name;  // a tag callers set ("dontpaint", "shine")
   float X = 0, Y = 0;
   float Angle = 0;
 };
 
-class TXParticleSystem : public TXObject {
+class ParticleSystem : public ParticleObject {
  public:
   static constexpr int kDefaultCapacity = 5000;
   // A drawn particle covers at most this many pixels from its centre to a
@@ -71,10 +71,10 @@ class TXParticleSystem : public TXObject {
   // software rasteriser clears and fills a buffer of that size.
   static constexpr float kMaxCoveredScreens = 4;
 
-  explicit TXParticleSystem(int capacity = kDefaultCapacity);
-  ~TXParticleSystem() override;
-  TXParticleSystem(const TXParticleSystem&) = delete;
-  TXParticleSystem& operator=(const TXParticleSystem&) = delete;
+  explicit ParticleSystem(int capacity = kDefaultCapacity);
+  ~ParticleSystem() override;
+  ParticleSystem(const ParticleSystem&) = delete;
+  ParticleSystem& operator=(const ParticleSystem&) = delete;
 
   // Starts emitting (when there is an emitter offset): EmitTime 0, or -1 when
   // the script never emits.
@@ -83,8 +83,8 @@ class TXParticleSystem : public TXObject {
   void Stop(bool killParticles);
   // Moves the system; moveParticles carries the live particles along,
   // otherwise an emitting system spreads its next births along the move.
-  void MoveBy(TPointF delta, bool moveParticles);
-  void MoveTo(TPointF point, bool moveParticles);
+  void MoveBy(PointF delta, bool moveParticles);
+  void MoveTo(PointF point, bool moveParticles);
 
   void Update(float dt) override;
   // Draws the live particles shifted by (dx, dy): one DrawQuads call.
@@ -95,19 +95,19 @@ class TXParticleSystem : public TXObject {
   bool LoadFromStream(std::istream& stream);
 
   // The live particle at index (0..ParticleCount-1, oldest first), copied out.
-  TParticle Particle(int index) const;
-  std::vector<TParticle> LiveParticles() const;
+  Particle ParticleAt(int index) const;
+  std::vector<Particle> LiveParticles() const;
   // Overwrites a live particle; AddParticle appends one (false when full).
-  void SetParticle(int index, const TParticle& particle);
-  bool AddParticle(const TParticle& particle);
+  void SetParticle(int index, const Particle& particle);
+  bool AddParticle(const Particle& particle);
 
   // What the last Render submitted, in drawing order.
   std::span<const plat::Canvas::Quad> SubmittedQuads() const { return quads_; }
 
   const plat::Image* Image = nullptr;  // not owned
   const int Capacity;
-  TParticleScript Script;
-  TEmitters Emitters;
+  ParticleScript Script;
+  EmitterList Emitters;
   float EmitTime = -1;  // seconds since emission began; -1 when not emitting
   float EmitRemainder = 0;
   float PrevX = 0, PrevY = 0;
@@ -121,7 +121,7 @@ class TXParticleSystem : public TXObject {
 
   void AdvanceParticles(float dt);
   void EmitParticle();
-  void Store(int index, const TParticle& p);
+  void Store(int index, const Particle& p);
   void MoveParticle(int from, int to);
 
   std::unique_ptr<Block[]> blocks_;

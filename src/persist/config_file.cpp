@@ -36,7 +36,7 @@ std::vector<std::string> ConfigLines(const SavedSettings& s) {
   flag(s.Antialias);
   flag(s.VSync);
   flag(s.ShowTips);
-  flag(s.ShowPrehistory);
+  flag(s.ShowStory);
   number(s.MusicVolume);
   number(s.EffectsVolume);
   lines.push_back(s.Country);
@@ -194,7 +194,7 @@ LoadReport LoadConfigText(const std::string& fileText, SavedSettings& s) {
   flag(s.Antialias);
   flag(s.VSync);
   flag(s.ShowTips);
-  flag(s.ShowPrehistory);
+  flag(s.ShowStory);
   // Volumes outside 0..250 are held at the nearest end (9999 once needed
   // ~390 clicks of "-").
   for (auto [volume, what] : {std::pair{&s.MusicVolume, "music volume"}, std::pair{&s.EffectsVolume, "effects volume"}}) {
@@ -221,7 +221,7 @@ LoadReport LoadConfigText(const std::string& fileText, SavedSettings& s) {
   const long long n = PlayersBeforeKeys(lines, playerCount);
   if (n != std::max(playerCount, 0LL)) problem("the player count does not match the player lines");
   if (n > 0) {
-    std::vector<TGamePlayer> players(static_cast<std::size_t>(n));
+    std::vector<PlayerProfile> players(static_cast<std::size_t>(n));
     for (auto& p : players) {
       text(p.Name);
       number(p.Level, kIntMin, kIntMax, "player level");

@@ -20,7 +20,7 @@ struct HighScoreRow {
 using HighScoreTable = std::array<HighScoreRow, 10>;
 constexpr int kTableCount = 3;  // easy, medium, hard
 
-struct TGamePlayer {
+struct PlayerProfile {
   std::string Name;
   std::int32_t Level = 0;     // highest level the profile may pick
   std::int32_t Reserved = 0;  // kept in the file, read by nothing else
@@ -45,7 +45,7 @@ struct SavedSettings {
   bool Antialias = true;
   bool VSync = false;
   bool ShowTips = true;
-  bool ShowPrehistory = true;
+  bool ShowStory = true;
   int MusicVolume = 250;
   int EffectsVolume = 250;
   std::string Country;
@@ -53,7 +53,7 @@ struct SavedSettings {
   std::array<HighScoreTable, kTableCount> HighScores;
   int PlayerCount = 0;
   int CurrentPlayer = 0;
-  std::vector<TGamePlayer> Players{TGamePlayer{}};  // never empty
+  std::vector<PlayerProfile> Players{PlayerProfile{}};  // never empty
   int BoundKeyCount = int(kDefaultKeys.size());
   std::array<int, kMaxBoundKeys> BoundKeys = DefaultBindings();
 

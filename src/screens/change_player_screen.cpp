@@ -1,6 +1,6 @@
 // The profile list: choose, create or delete a profile.
 #include "platform/core/keys.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
 
@@ -10,9 +10,9 @@ namespace {
 
 using plat::gui::ListBox;
 
-class TChangePlayerScreen : public TMenuScreen {
+class ChangePlayerScreen : public MenuScreen {
  public:
-  using TMenuScreen::TMenuScreen;
+  using MenuScreen::MenuScreen;
 
   void Wire() override {
     OnClick("b_change_back", [this] { Go(gsChangePlayer, gsMainMenu); });
@@ -21,7 +21,7 @@ class TChangePlayerScreen : public TMenuScreen {
     SlideFromTop("scr_change");
   }
   void Enter() override {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     host.ShowForm("scr_change");
     ListBox& list = host.Ctl<ListBox>("players");
     list.Items.clear();
@@ -44,13 +44,13 @@ class TChangePlayerScreen : public TMenuScreen {
     Host().HideForm("scr_change");
   }
   bool CloseRequested() override { return AskToLeave(gsChangePlayer, gsExitGame); }
-  const TSparkleRow& Sparkles() const override { return kSparklesSettings; }
+  const SparkleRow& Sparkles() const override { return kSparklesSettings; }
 };
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeChangePlayerScreen(TScreenHost& host) {
-  return std::make_unique<TChangePlayerScreen>(host);
+std::unique_ptr<Screen> MakeChangePlayerScreen(ScreenHost& host) {
+  return std::make_unique<ChangePlayerScreen>(host);
 }
 
 }  // namespace screens

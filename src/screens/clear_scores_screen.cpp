@@ -1,5 +1,5 @@
 // The question before every high-score table is cleared.
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
 
@@ -7,9 +7,9 @@ namespace screens {
 
 namespace {
 
-class TClearScoresScreen : public TMenuScreen {
+class ClearScoresScreen : public MenuScreen {
  public:
-  using TMenuScreen::TMenuScreen;
+  using MenuScreen::MenuScreen;
 
   void Wire() override {
     OnClick("b_clear_yes", [this] {
@@ -25,11 +25,11 @@ class TClearScoresScreen : public TMenuScreen {
   void Update() override { AnswerKeys("b_clear_yes", "b_clear_no"); }
   void Leave() override { Host().HideForm("scr_clear"); }
   bool CloseRequested() override { return AskToLeave(gsClearScores, gsExitGame); }
-  const TSparkleRow& Sparkles() const override { return kSparklesDialog; }
+  const SparkleRow& Sparkles() const override { return kSparklesDialog; }
 };
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeClearScoresScreen(TScreenHost& host) { return std::make_unique<TClearScoresScreen>(host); }
+std::unique_ptr<Screen> MakeClearScoresScreen(ScreenHost& host) { return std::make_unique<ClearScoresScreen>(host); }
 
 }  // namespace screens

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "platform/core/keys.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/key_tables.h"
 #include "screens/screen_factories.h"
@@ -15,9 +15,9 @@ namespace {
 
 using plat::gui::Edit;
 
-class TControlsScreen : public TMenuScreen {
+class ControlsScreen : public MenuScreen {
  public:
-  using TMenuScreen::TMenuScreen;
+  using MenuScreen::MenuScreen;
 
   void Wire() override {
     for (int i = 0; i < kActionCount; ++i) WireKeyEdit(i);
@@ -43,7 +43,7 @@ class TControlsScreen : public TMenuScreen {
   }
   void Leave() override {
     // Ends any key capture still running, then takes the keys.
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     if (auto* focused = dynamic_cast<Edit*>(host.Gui().FocusedControl()))
       if (focused->KeyCapture) host.Gui().SetFocus(nullptr);
     for (int i = 0; i < Settings.BoundKeyCount && i < kActionCount; ++i) {
@@ -57,7 +57,7 @@ class TControlsScreen : public TMenuScreen {
     host.HideForm("scr_controls");
   }
   bool CloseRequested() override { return AskToLeave(gsControlsOptions, gsExitGame); }
-  const TSparkleRow& Sparkles() const override { return kSparklesControls; }
+  const SparkleRow& Sparkles() const override { return kSparklesControls; }
 
  private:
   static std::string EditName(int i) { return "spec" + std::to_string(i + 1); }
@@ -108,6 +108,6 @@ class TControlsScreen : public TMenuScreen {
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeControlsScreen(TScreenHost& host) { return std::make_unique<TControlsScreen>(host); }
+std::unique_ptr<Screen> MakeControlsScreen(ScreenHost& host) { return std::make_unique<ControlsScreen>(host); }
 
 }  // namespace screens

@@ -4,7 +4,7 @@
 
 namespace screens {
 
-void CountUp(TScreenHost& host, float* time, const std::string& label, const std::string& nextButton) {
+void CountUp(ScreenHost& host, float* time, const std::string& label, const std::string& nextButton) {
   while (*time > 0.02f) {
     *time -= 0.02f;
     plat::gui::Control& shown = host.C(label);

@@ -8,6 +8,6 @@ namespace screens {
 
 // Counts the label's number up towards the score, one step per 20 ms of
 // time banked in *time; shows the next button once it has arrived.
-void CountUp(TScreenHost& host, float* time, const std::string& label, const std::string& nextButton);
+void CountUp(ScreenHost& host, float* time, const std::string& label, const std::string& nextButton);
 
 }  // namespace screens

@@ -1,5 +1,5 @@
 // The question before a profile is deleted.
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/profiles.h"
 #include "screens/screen_factories.h"
@@ -8,9 +8,9 @@ namespace screens {
 
 namespace {
 
-class TDeletePlayerScreen : public TMenuScreen {
+class DeletePlayerScreen : public MenuScreen {
  public:
-  using TMenuScreen::TMenuScreen;
+  using MenuScreen::MenuScreen;
 
   void Wire() override {
     OnClick("b_delete_yes", [this] {
@@ -30,13 +30,13 @@ class TDeletePlayerScreen : public TMenuScreen {
   void Update() override { AnswerKeys("b_delete_yes", "b_delete_no"); }
   void Leave() override { Host().HideForm("scr_delete"); }
   bool CloseRequested() override { return AskToLeave(gsDeletePlayer, gsExitGame); }
-  const TSparkleRow& Sparkles() const override { return kSparklesDialog; }
+  const SparkleRow& Sparkles() const override { return kSparklesDialog; }
 };
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeDeletePlayerScreen(TScreenHost& host) {
-  return std::make_unique<TDeletePlayerScreen>(host);
+std::unique_ptr<Screen> MakeDeletePlayerScreen(ScreenHost& host) {
+  return std::make_unique<DeletePlayerScreen>(host);
 }
 
 }  // namespace screens

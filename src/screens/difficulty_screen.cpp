@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/keys.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
 
@@ -10,9 +10,9 @@ namespace screens {
 
 namespace {
 
-class TDifficultyScreen : public TMenuScreen {
+class DifficultyScreen : public MenuScreen {
  public:
-  using TMenuScreen::TMenuScreen;
+  using MenuScreen::MenuScreen;
 
   void Wire() override {
     const char* const buttons[] = {"b_choosedif_easy", "b_choosedif_medium", "b_choosedif_hard"};
@@ -27,19 +27,19 @@ class TDifficultyScreen : public TMenuScreen {
   }
   void Leave() override { Host().HideForm("scr_choosedif"); }
   bool CloseRequested() override { return AskToLeave(gsChooseDifficulty, gsExitGame); }
-  const TSparkleRow& Sparkles() const override { return kSparklesOptions; }
+  const SparkleRow& Sparkles() const override { return kSparklesOptions; }
 
  private:
   void Choose(int d) {
     Difficulty = std::uint8_t(d);
     Host().SetLives(InitialLives[d]);
     // Go plays the one "check" of the click.
-    Go(gsChooseDifficulty, Settings.ShowPrehistory ? gsPrehistory : gsLevelMap);
+    Go(gsChooseDifficulty, Settings.ShowStory ? gsStory : gsLevelMap);
   }
 };
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeDifficultyScreen(TScreenHost& host) { return std::make_unique<TDifficultyScreen>(host); }
+std::unique_ptr<Screen> MakeDifficultyScreen(ScreenHost& host) { return std::make_unique<DifficultyScreen>(host); }
 
 }  // namespace screens

@@ -1,14 +1,14 @@
 // The question before the game closes: yes leads to the share screen.
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/screen_factories.h"
 
 namespace screens {
 
 namespace {
 
-class TExitGameScreen : public TMenuScreen {
+class ExitGameScreen : public MenuScreen {
  public:
-  using TMenuScreen::TMenuScreen;
+  using MenuScreen::MenuScreen;
 
   void Wire() override {
     OnClick("b_exit_yes", [this] {
@@ -17,7 +17,7 @@ class TExitGameScreen : public TMenuScreen {
       Host().Menu().EnterState(gsShare);
     });
     OnClick("b_exit_no", [this] { Go(CurrentState, gsMainMenu); });
-    if (TScreenItem* it = SlideFromTop("scr_exitgame")) {
+    if (ScreenItem* it = SlideFromTop("scr_exitgame")) {
       // In diagonally from the upper right, wobbling on both axes.
       it->DX = 810 - it->HomeX;
       it->WobbleX = 2;
@@ -27,11 +27,11 @@ class TExitGameScreen : public TMenuScreen {
   OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override { AnswerKeys("b_exit_yes", "b_exit_no"); }
   void Leave() override { Host().HideForm("scr_exitgame"); }
-  const TSparkleRow& Sparkles() const override { return kSparklesExitGame; }
+  const SparkleRow& Sparkles() const override { return kSparklesExitGame; }
 };
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeExitGameScreen(TScreenHost& host) { return std::make_unique<TExitGameScreen>(host); }
+std::unique_ptr<Screen> MakeExitGameScreen(ScreenHost& host) { return std::make_unique<ExitGameScreen>(host); }
 
 }  // namespace screens

@@ -1,5 +1,5 @@
 // The question whether to leave the running game for the menu.
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/screen_factories.h"
 #include "screens/sound_bank.h"
 
@@ -7,14 +7,14 @@ namespace screens {
 
 namespace {
 
-class TExitToMenuScreen : public TSceneScreen {
+class ExitToMenuScreen : public SceneScreen {
  public:
-  explicit TExitToMenuScreen(TScreenHost& host) : TSceneScreen(host, true) {}
+  explicit ExitToMenuScreen(ScreenHost& host) : SceneScreen(host, true) {}
 
   float Duration() const override { return kFormFade; }
   void Wire() override {
     OnClick("b_exitmm_yes", [this] {
-      TSoundBank& bank = Host().Bank();
+      SoundBank& bank = Host().Bank();
       bank.StopMusic(bank.Music2);
       bank.PlayMusic(bank.Music1);
       Go(gsExitToMenu, gsYourScore);
@@ -33,11 +33,11 @@ class TExitToMenuScreen : public TSceneScreen {
   OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override { AnswerKeys("b_exitmm_yes", "b_exitmm_no"); }
   void Leave() override { Host().HideForm("scr_exittomm"); }
-  const TSparkleRow& Sparkles() const override { return kSparklesTop; }
+  const SparkleRow& Sparkles() const override { return kSparklesTop; }
 };
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeExitToMenuScreen(TScreenHost& host) { return std::make_unique<TExitToMenuScreen>(host); }
+std::unique_ptr<Screen> MakeExitToMenuScreen(ScreenHost& host) { return std::make_unique<ExitToMenuScreen>(host); }
 
 }  // namespace screens

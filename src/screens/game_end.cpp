@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/profiles.h"
 #include "screens/sound_bank.h"
@@ -11,8 +11,8 @@ namespace screens {
 
 int NewScoreRow = -1;
 
-void FinishGame(TScreenHost& host, TScreenState from) {
-  TGameMenu& menu = host.Menu();
+void FinishGame(ScreenHost& host, ScreenState from) {
+  ScreenFlow& menu = host.Menu();
   if (menu.Fading) return;
   host.Bank().StopMusic(host.Bank().Music3);
   host.Bank().PlayMusic(host.Bank().Music1);

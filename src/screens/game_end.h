@@ -8,7 +8,7 @@ namespace screens {
 // Back to the menu music; the score goes into its table, and the game goes
 // on to that table when it made it in, else to the main menu. from is the
 // screen on view (the send question, or the country without a score server).
-void FinishGame(TScreenHost& host, TScreenState from);
+void FinishGame(ScreenHost& host, ScreenState from);
 
 // The row (0..9) of table ShownTable that the last finished game's score went
 // into, drawn highlighted on the high-score screen that follows; -1 when no

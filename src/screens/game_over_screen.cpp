@@ -1,7 +1,7 @@
 // Game over: the last life is gone; a key (after a second) or four seconds
 // lead on to the score.
 #include "platform/core/keys.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/screen_factories.h"
 #include "screens/sound_bank.h"
 
@@ -11,14 +11,14 @@ namespace {
 
 constexpr float kKeysAfter = 1.0f, kShownAtMost = 4.0f;
 
-class TGameOverScreen : public TSceneScreen {
+class GameOverScreen : public SceneScreen {
  public:
-  explicit TGameOverScreen(TScreenHost& host) : TSceneScreen(host, false) {}
+  explicit GameOverScreen(ScreenHost& host) : SceneScreen(host, false) {}
 
   float Duration() const override { return kFormFade; }
   void Wire() override { Grow("scr_gameover"); }
   void Enter() override {
-    TSoundBank& bank = Host().Bank();
+    SoundBank& bank = Host().Bank();
     bank.StopMusic(bank.Music2);
     bank.PlayMusic(bank.Music3);
     Host().PlaySound("gameover");
@@ -35,6 +35,6 @@ class TGameOverScreen : public TSceneScreen {
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeGameOverScreen(TScreenHost& host) { return std::make_unique<TGameOverScreen>(host); }
+std::unique_ptr<Screen> MakeGameOverScreen(ScreenHost& host) { return std::make_unique<GameOverScreen>(host); }
 
 }  // namespace screens

@@ -17,7 +17,7 @@ extern std::int32_t LevelNumber; // 1..16
 extern std::uint8_t Difficulty;  // 0 easy, 1 medium, 2 hard
 extern std::uint8_t ShownTable;  // the high-score table on view
 extern float ShineTimer;         // seconds until the next menu sparkle
-extern std::int32_t PrehistoryPage;
+extern std::int32_t StoryPage;
 extern const std::array<std::int32_t, 3> InitialLives;
 
 constexpr const char* kConfigFile = "Config.cfg";

@@ -3,7 +3,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
@@ -16,13 +16,13 @@ namespace {
 using plat::gui::Button;
 
 // A switch shows pattern 0 when on, 1 when off, in every look.
-void SetSwitchLook(TScreenHost& host, const std::string& name, bool on) {
+void SetSwitchLook(ScreenHost& host, const std::string& name, bool on) {
   SetAllLooks(host.Ctl<Button>(name), on ? 0 : 1);
 }
 
-class TGraphicsScreen : public TMenuScreen {
+class GraphicsScreen : public MenuScreen {
  public:
-  using TMenuScreen::TMenuScreen;
+  using MenuScreen::MenuScreen;
 
   void Wire() override {
     OnClick("b_graphics_back", [this] { Go(CurrentState, gsOptions); });
@@ -53,7 +53,7 @@ class TGraphicsScreen : public TMenuScreen {
   }
   void Leave() override { Host().HideForm("scr_graphics"); }
   bool CloseRequested() override { return AskToLeave(gsGraphicsOptions, gsExitGame); }
-  const TSparkleRow& Sparkles() const override { return kSparklesGraphics; }
+  const SparkleRow& Sparkles() const override { return kSparklesGraphics; }
 
  private:
   void SetSwitch(const std::string& name, bool on) { SetSwitchLook(Host(), name, on); }
@@ -61,7 +61,7 @@ class TGraphicsScreen : public TMenuScreen {
 
 }  // namespace
 
-void SwitchFullScreen(TScreenHost& host) {
+void SwitchFullScreen(ScreenHost& host) {
   host.PlaySound("check");
   plat::Device& device = host.Device();
   const bool full = !device.FullScreen();
@@ -69,6 +69,6 @@ void SwitchFullScreen(TScreenHost& host) {
   SetSwitchLook(host, "b_fullscreen", device.FullScreen());
 }
 
-std::unique_ptr<TScreen> MakeGraphicsScreen(TScreenHost& host) { return std::make_unique<TGraphicsScreen>(host); }
+std::unique_ptr<Screen> MakeGraphicsScreen(ScreenHost& host) { return std::make_unique<GraphicsScreen>(host); }
 
 }  // namespace screens

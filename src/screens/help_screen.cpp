@@ -9,7 +9,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/font_set.h"
 #include "platform/render/image_set.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/help_text.h"
 #include "screens/screen_factories.h"
 
@@ -108,9 +108,9 @@ void DrawPageLines(plat::Canvas& canvas, plat::FontSet& fonts, const plat::Image
   }
 }
 
-class THelpScreen : public TMenuScreen {
+class HelpScreen : public MenuScreen {
  public:
-  using TMenuScreen::TMenuScreen;
+  using MenuScreen::MenuScreen;
 
   void Wire() override {
     OnClick("b_help_back", [this] { Go(CurrentState, gsMainMenu); });
@@ -133,7 +133,7 @@ class THelpScreen : public TMenuScreen {
   }
   void Leave() override { Host().HideForm("scr_help"); }
   bool CloseRequested() override { return AskToLeave(gsHelp, gsExitGame); }
-  const TSparkleRow& Sparkles() const override { return kSparklesHelp; }
+  const SparkleRow& Sparkles() const override { return kSparklesHelp; }
 
  protected:
   bool TitleUnderControls() const override { return false; }
@@ -153,6 +153,6 @@ class THelpScreen : public TMenuScreen {
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeHelpScreen(TScreenHost& host) { return std::make_unique<THelpScreen>(host); }
+std::unique_ptr<Screen> MakeHelpScreen(ScreenHost& host) { return std::make_unique<HelpScreen>(host); }
 
 }  // namespace screens

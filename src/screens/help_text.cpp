@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "game/game_level.h"
+#include "game/level_controller.h"
 #include "screens/globals.h"
 #include "screens/key_tables.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/keys.h"
 #include "screens/game_end.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
@@ -21,9 +21,9 @@ constexpr plat::Argb kTabColours[3] = {0x461BF406, 0x4808DCF6, 0x4698AEFA};
 constexpr plat::Argb kNewRowTop = 0xFFFFF0A8, kNewRowBottom = 0xFFFFC04A;
 const char* const kTabs[3] = {"b_highscore_easy", "b_highscore_medium", "b_highscore_hard"};
 
-class THighScoresScreen : public TMenuScreen {
+class HighScoresScreen : public MenuScreen {
  public:
-  using TMenuScreen::TMenuScreen;
+  using MenuScreen::MenuScreen;
 
   void Wire() override {
     OnClick("b_highscore_back", [this] { Go(gsHighScores, gsMainMenu); });
@@ -56,12 +56,12 @@ class THighScoresScreen : public TMenuScreen {
     Host().HideForm("scr_highscore");
   }
   bool CloseRequested() override { return AskToLeave(gsHighScores, gsExitGame); }
-  const TSparkleRow& Sparkles() const override { return kSparklesHighScores; }
+  const SparkleRow& Sparkles() const override { return kSparklesHighScores; }
 
  private:
   // Shows a difficulty's table (with the click sound when asked).
   void ShowTable(int difficulty, bool sound) {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     if (sound) host.PlaySound("check");
     difficulty = std::clamp(difficulty, 0, persist::kTableCount - 1);
     ShownTable = std::uint8_t(difficulty);
@@ -92,6 +92,6 @@ class THighScoresScreen : public TMenuScreen {
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeHighScoresScreen(TScreenHost& host) { return std::make_unique<THighScoresScreen>(host); }
+std::unique_ptr<Screen> MakeHighScoresScreen(ScreenHost& host) { return std::make_unique<HighScoresScreen>(host); }
 
 }  // namespace screens

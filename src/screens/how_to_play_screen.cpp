@@ -1,7 +1,7 @@
 // The first-level tip: how to repair a pipe, with the repair key as bound.
-#include "game/game_level.h"
+#include "game/level_controller.h"
 #include "platform/core/keys.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/help_text.h"
 #include "screens/key_tables.h"
@@ -14,9 +14,9 @@ namespace {
 
 using plat::gui::Button;
 
-class THowToPlayScreen : public TSceneScreen {
+class HowToPlayScreen : public SceneScreen {
  public:
-  explicit THowToPlayScreen(TScreenHost& host) : TSceneScreen(host, true) {}
+  explicit HowToPlayScreen(ScreenHost& host) : SceneScreen(host, true) {}
 
   float Duration() const override { return kFormFade; }
   void Wire() override {
@@ -28,33 +28,33 @@ class THowToPlayScreen : public TSceneScreen {
     Grow("scr_howtoplay");
   }
   void Enter() override {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     host.Round().StateTimer = 0;
     host.SetCursorVisible(true);
     host.ShowForm("scr_howtoplay");
     // The tip names the repair key as the player has bound it.
-    const TGameLevel& level = host.Level();
-    host.C("tiptext").Caption = RepairTip(SavedBindings(level.Loaded && level.ConfuseTime > 0));
-    if (TActor* a = host.Level().Actor) a->StandKeepingFacing();
+    const LevelController& level = host.Level();
+    host.C("tiptext").Caption = RepairTip(SavedBindings(level.Loaded && level.KeyShuffleTime > 0));
+    if (Plumber* a = host.Level().PlumberRef) a->StandKeepingFacing();
   }
   OwnKeys KeysInUse() const override { return OwnKeys{false, true, false}; }
   void Update() override {
     if (Released(plat::vk::Return) || Released(plat::vk::Escape)) Click("b_howtoplay_next");
   }
   void Leave() override {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     host.SetCursorVisible(false);
-    for (TTube* pipe : host.Level().Pipes) {
-      if (TPrompt* p = pipe->Prompt) p->Kill();
+    for (Pipe* pipe : host.Level().Pipes) {
+      if (RepairPrompt* p = pipe->Prompt) p->Kill();
       pipe->Prompt = nullptr;
     }
     host.HideForm("scr_howtoplay");
   }
-  const TSparkleRow& Sparkles() const override { return kSparklesInGame; }
+  const SparkleRow& Sparkles() const override { return kSparklesInGame; }
 };
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeHowToPlayScreen(TScreenHost& host) { return std::make_unique<THowToPlayScreen>(host); }
+std::unique_ptr<Screen> MakeHowToPlayScreen(ScreenHost& host) { return std::make_unique<HowToPlayScreen>(host); }
 
 }  // namespace screens

@@ -2,9 +2,9 @@
 // arrow. The arrow keys or a click on a station choose, Enter starts it.
 #include <string>
 
-#include "game/game_level.h"
+#include "game/level_controller.h"
 #include "platform/core/keys.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
@@ -20,15 +20,15 @@ using plat::gui::Button;
 // The patterns of the "mapbutton" picture.
 constexpr int kOpenLook = 0, kOpenHoverLook = 1, kLockedLook = 2, kChosenLook = 3;
 
-class TLevelMapScreen : public TMenuScreen {
+class LevelMapScreen : public MenuScreen {
  public:
-  using TMenuScreen::TMenuScreen;
+  using MenuScreen::MenuScreen;
 
   float Duration() const override { return kInstant; }
   void Wire() override {
     OnClick("b_levelmap_start", [this] {
       Host().PlaySound("check");
-      TSoundBank& bank = Host().Bank();
+      SoundBank& bank = Host().Bank();
       bank.StopMusic(bank.Music1);
       bank.PlayMusic(bank.Music2);
       Go(gsLevelMap, gsPlaying, false);
@@ -60,12 +60,12 @@ class TLevelMapScreen : public TMenuScreen {
     RemoveArrow();
     Host().HideForm("scr_levelmap");
   }
-  const TSparkleRow& Sparkles() const override { return kSparklesLevelMap; }
+  const SparkleRow& Sparkles() const override { return kSparklesLevelMap; }
 
  protected:
   void DrawOverControls(int, int) override {
     // The arrow over the chosen level stands on top of the map.
-    if (TPrompt* arrow = arrow_) arrow->Draw();
+    if (RepairPrompt* arrow = arrow_) arrow->Draw();
   }
 
  private:
@@ -79,7 +79,7 @@ class TLevelMapScreen : public TMenuScreen {
   }
 
   void RemoveArrow() {
-    if (TPrompt* p = arrow_) p->Kill();
+    if (RepairPrompt* p = arrow_) p->Kill();
     arrow_ = nullptr;
   }
 
@@ -91,7 +91,7 @@ class TLevelMapScreen : public TMenuScreen {
         // The chosen station keeps its own look (the arrow is over it).
         SetAllLooks(b, kChosenLook);
         RemoveArrow();
-        TPrompt* arrow = Host().Sprites().Create<TPrompt>();
+        RepairPrompt* arrow = Host().Sprites().Create<RepairPrompt>();
         arrow->SetAnim("htp_arrow", 0, arrow->PatternCount(), 3, true, false, true, pmForward);
         const plat::Rect r = b.ScreenRect();
         arrow->SetX(float(r.x + (r.w - arrow->Width()) / 2));
@@ -112,11 +112,11 @@ class TLevelMapScreen : public TMenuScreen {
     }
   }
 
-  TSpriteRef<TPrompt> arrow_;
+  SpriteRef<RepairPrompt> arrow_;
 };
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeLevelMapScreen(TScreenHost& host) { return std::make_unique<TLevelMapScreen>(host); }
+std::unique_ptr<Screen> MakeLevelMapScreen(ScreenHost& host) { return std::make_unique<LevelMapScreen>(host); }
 
 }  // namespace screens

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "common/rounding.h"
-#include "game/game_level.h"
+#include "game/level_controller.h"
 #include "platform/core/keys.h"
 #include "platform/core/log.h"
 #include "platform/render/font_set.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
 
@@ -19,14 +19,14 @@ namespace {
 constexpr float kBannerSeconds = 3.0f;
 constexpr float kCelebrationSeconds = 2.0f;  // the plumber's joy before the stage-complete screen
 
-class TPlayingScreen : public TLevelViewScreen {
+class PlayingScreen : public LevelViewScreen {
  public:
-  using TLevelViewScreen::TLevelViewScreen;
+  using LevelViewScreen::LevelViewScreen;
 
   void Enter() override {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     host.SetCursorVisible(false);
-    TGameLevel& level = host.Level();
+    LevelController& level = host.Level();
     level.FreezeTime = 0;
     MonsterSpeedFactor = 1.0f;
     level.Build(LevelNumber);
@@ -36,8 +36,8 @@ class TPlayingScreen : public TLevelViewScreen {
     host.Menu().EnterState(gsStartLevel);
   }
   void Update() override {
-    TScreenHost& host = Host();
-    TRoundState& round = host.Round();
+    ScreenHost& host = Host();
+    RoundState& round = host.Round();
     if (Released(plat::vk::Escape)) {
       host.PlaySound("check");
       host.Menu().EnterState(gsExitToMenu);
@@ -60,22 +60,22 @@ class TPlayingScreen : public TLevelViewScreen {
     return false;
   }
   void FocusLost() override { Host().Menu().EnterState(gsPause); }
-  const TSparkleRow& Sparkles() const override { return kSparklesInGame; }
+  const SparkleRow& Sparkles() const override { return kSparklesInGame; }
 
  private:
   bool PauseKeyReleased() const { return Released(plat::vk::F1) || Released('P') || Released(plat::vk::Pause); }
 };
 
-class TStartLevelScreen : public TLevelViewScreen {
+class StartLevelScreen : public LevelViewScreen {
  public:
-  using TLevelViewScreen::TLevelViewScreen;
+  using LevelViewScreen::LevelViewScreen;
 
   void Enter() override {
     Host().Round().StateTimer = 0;
     Host().PlaySound("startlevel");
   }
   void Update() override {
-    TRoundState& round = Host().Round();
+    RoundState& round = Host().Round();
     round.StateTimer += FrameTime;
     if (round.StateTimer >= kBannerSeconds) {
       Host().Menu().EnterStateQuiet(gsPlaying);
@@ -84,7 +84,7 @@ class TStartLevelScreen : public TLevelViewScreen {
     }
   }
   bool CloseRequested() override { return AskToLeave(gsStartLevel, gsExitToMenu); }
-  const TSparkleRow& Sparkles() const override { return kSparklesInGame; }
+  const SparkleRow& Sparkles() const override { return kSparklesInGame; }
 
  protected:
   void DrawOverLevel() override {
@@ -100,7 +100,7 @@ class TStartLevelScreen : public TLevelViewScreen {
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakePlayingScreen(TScreenHost& host) { return std::make_unique<TPlayingScreen>(host); }
-std::unique_ptr<TScreen> MakeStartLevelScreen(TScreenHost& host) { return std::make_unique<TStartLevelScreen>(host); }
+std::unique_ptr<Screen> MakePlayingScreen(ScreenHost& host) { return std::make_unique<PlayingScreen>(host); }
+std::unique_ptr<Screen> MakeStartLevelScreen(ScreenHost& host) { return std::make_unique<StartLevelScreen>(host); }
 
 }  // namespace screens

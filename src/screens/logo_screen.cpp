@@ -1,6 +1,6 @@
 // The logo fades in over two seconds, stays a second, then fades out.
 #include "common/rounding.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/menu_sprites.h"
 #include "screens/screen_factories.h"
@@ -13,18 +13,18 @@ namespace {
 
 constexpr float kFadeIn = 2.0f, kShown = 3.0f;
 
-class TLogoScreen : public TScreen {
+class LogoScreen : public Screen {
  public:
-  using TScreen::TScreen;
+  using Screen::Screen;
 
   float Duration() const override { return kFadeIn; }
   void Enter() override {
     Host().Round().StateTimer = 0;
-    logo_ = Host().Sprites().Create<TMenuSprite>(250.0f, 250.0f, "logo");
+    logo_ = Host().Sprites().Create<MenuSprite>(250.0f, 250.0f, "logo");
   }
   void Update() override {
     const float t = Host().Menu().FadePos;
-    TMenuSprite* logo = logo_;
+    MenuSprite* logo = logo_;
     if (t > 0 && t <= kFadeIn) {
       if (logo) logo->SetAlpha(common::RoundInt(t * 255 * 0.5));
     } else if (t > kFadeIn && t <= kShown) {
@@ -35,7 +35,7 @@ class TLogoScreen : public TScreen {
     }
   }
   void Leave() override {
-    if (TMenuSprite* logo = logo_) logo->Kill();
+    if (MenuSprite* logo = logo_) logo->Kill();
     logo_ = nullptr;
   }
   void Draw() override {
@@ -46,11 +46,11 @@ class TLogoScreen : public TScreen {
   }
 
  private:
-  TSpriteRef<TMenuSprite> logo_;
+  SpriteRef<MenuSprite> logo_;
 };
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeLogoScreen(TScreenHost& host) { return std::make_unique<TLogoScreen>(host); }
+std::unique_ptr<Screen> MakeLogoScreen(ScreenHost& host) { return std::make_unique<LogoScreen>(host); }
 
 }  // namespace screens

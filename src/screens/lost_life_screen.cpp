@@ -1,7 +1,7 @@
 // A life lost: a moment's pause, then the plumber is back at the start, blinking.
-#include "game/game_level.h"
+#include "game/level_controller.h"
 #include "particles/particle_manager.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/screen_factories.h"
 
 namespace screens {
@@ -11,9 +11,9 @@ namespace {
 constexpr float kPauseSeconds = 0.6f;
 constexpr float kBlinkSeconds = 2.0f;
 
-class TLostLifeScreen : public TSceneScreen {
+class LostLifeScreen : public SceneScreen {
  public:
-  explicit TLostLifeScreen(TScreenHost& host) : TSceneScreen(host, false) {}
+  explicit LostLifeScreen(ScreenHost& host) : SceneScreen(host, false) {}
 
   void Enter() override {
     Host().Round().LifeLost = true;
@@ -21,10 +21,10 @@ class TLostLifeScreen : public TSceneScreen {
     Host().PlaySound("lostlife");
   }
   void Update() override {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     if (host.Menu().FadePos > kPauseSeconds) {
       host.Menu().LeaveState(gsLostLife);
-      if (TActor* a = host.Level().Actor) {
+      if (Plumber* a = host.Level().PlumberRef) {
         a->Respawn();
         a->BlinkTime = kBlinkSeconds;
       }
@@ -32,17 +32,17 @@ class TLostLifeScreen : public TSceneScreen {
     }
   }
   void Leave() override {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     host.Round().LifeLost = false;
     host.SetLives(host.GetLives() - 1);
-    if (particles::TXParticleManager* effects = host.Particles()) effects->Spawn("life_change.pss", {224, 44});  // over the HUD lives
+    if (particles::ParticleManager* effects = host.Particles()) effects->Spawn("life_change.pss", {224, 44});  // over the HUD lives
   }
   bool CloseRequested() override { return AskToLeave(gsLostLife, gsExitToMenu); }
-  const TSparkleRow& Sparkles() const override { return kSparklesInGame; }
+  const SparkleRow& Sparkles() const override { return kSparklesInGame; }
 };
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeLostLifeScreen(TScreenHost& host) { return std::make_unique<TLostLifeScreen>(host); }
+std::unique_ptr<Screen> MakeLostLifeScreen(ScreenHost& host) { return std::make_unique<LostLifeScreen>(host); }
 
 }  // namespace screens

@@ -1,7 +1,7 @@
 // The main menu: a new game, options, profiles, high scores, help and the way out.
-#include "game/game_level.h"
+#include "game/level_controller.h"
 #include "platform/core/keys.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
 #include "screens/screens.h"
@@ -10,9 +10,9 @@ namespace screens {
 
 namespace {
 
-class TMainMenuScreen : public TMenuScreen {
+class MainMenuScreen : public MenuScreen {
  public:
-  using TMenuScreen::TMenuScreen;
+  using MenuScreen::MenuScreen;
 
   void Wire() override {
     OnClick("b_mainmenu_startgame", [this] {
@@ -38,14 +38,14 @@ class TMainMenuScreen : public TMenuScreen {
     for (auto [name, extra] : buttons) SlideFromRight(name, extra);
     if (plat::gui::Control* logo = Host().Gui().Find("b_mainmenu_logo")) {
       // The logo button leaves to the left, without wobbling.
-      TScreenItem it = TScreenItem::SlidingFromRight(logo);
+      ScreenItem it = ScreenItem::SlidingFromRight(logo);
       it.DX = -logo->Width - it.HomeX - 5;
       it.DY = 0;
       it.Wobble = 0;
       AddItem(it);
     }
     if (plat::gui::Control* hello = Host().Gui().Find("hello")) {
-      TScreenItem it = TScreenItem::SlidingFromTop(hello);
+      ScreenItem it = ScreenItem::SlidingFromTop(hello);
       it.DX = 4;
       it.DY = -(it.HomeY + hello->Height + 5);
       it.Wobble = 0;
@@ -62,11 +62,11 @@ class TMainMenuScreen : public TMenuScreen {
   }
   void Leave() override { Host().HideForm("scr_mainmenu"); }
   bool CloseRequested() override { return AskToLeave(gsMainMenu, gsExitGame); }
-  const TSparkleRow& Sparkles() const override { return kSparklesMainMenu; }
+  const SparkleRow& Sparkles() const override { return kSparklesMainMenu; }
 };
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeMainMenuScreen(TScreenHost& host) { return std::make_unique<TMainMenuScreen>(host); }
+std::unique_ptr<Screen> MakeMainMenuScreen(ScreenHost& host) { return std::make_unique<MainMenuScreen>(host); }
 
 }  // namespace screens

@@ -6,7 +6,7 @@ constexpr float kCursorPatternsPerSecond = 4.0f;
 constexpr int kMenuSpriteZ = 500;
 }  // namespace
 
-TCursor::TCursor(TSpriteEngine& engine) : TAnimatedSprite(engine) {
+MenuCursor::MenuCursor(SpriteEngine& engine) : AnimatedSprite(engine) {
   SetName("cursor");
   SetImageName("cursor");
   SetZ(kCursorZ);
@@ -16,18 +16,18 @@ TCursor::TCursor(TSpriteEngine& engine) : TAnimatedSprite(engine) {
   SetAnim("cursor", 0, patterns, kCursorPatternsPerSecond, true, false, patterns > 1, pmForward);
 }
 
-void TCursor::FollowMouse() {
+void MenuCursor::FollowMouse() {
   SetX(MouseX - HotX);
   SetY(MouseY - HotY);
 }
 
-void TCursor::DoMove(float dt) {
-  TAnimatedSprite::DoMove(dt);
+void MenuCursor::DoMove(float dt) {
+  AnimatedSprite::DoMove(dt);
   FollowMouse();
 }
 
-TMenuSprite::TMenuSprite(TSpriteEngine& engine, float x, float y, const std::string& image)
-    : TSprite(engine) {
+MenuSprite::MenuSprite(SpriteEngine& engine, float x, float y, const std::string& image)
+    : Sprite(engine) {
   SetImageName(image);
   SetX(x);
   SetY(y);

@@ -3,9 +3,9 @@
 #include "sprites/sprite.h"
 
 // The game's own mouse pointer, above every other sprite.
-class TCursor : public TAnimatedSprite {
+class MenuCursor : public AnimatedSprite {
  public:
-  explicit TCursor(TSpriteEngine& engine);
+  explicit MenuCursor(SpriteEngine& engine);
   float HotX = 0, HotY = 0;  // the hot spot inside the picture
   // Where the mouse is, in screen pixels (the main window keeps it).
   float MouseX = -100, MouseY = -100;
@@ -16,8 +16,8 @@ class TCursor : public TAnimatedSprite {
 };
 
 // A still picture of the menus (the logo), drawn with its own alpha.
-class TMenuSprite : public TSprite {
+class MenuSprite : public Sprite {
  public:
-  TMenuSprite(TSpriteEngine& engine, float x, float y, const std::string& image);
+  MenuSprite(SpriteEngine& engine, float x, float y, const std::string& image);
   void DoMove(float) override {}
 };

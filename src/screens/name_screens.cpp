@@ -4,7 +4,7 @@
 // not blank, and Enter presses it. With a pad plugged in, the empty edit
 // offers "Player" and the pad's A takes it: a pad cannot type.
 #include "platform/core/keys.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/profiles.h"
 #include "screens/screen_factories.h"
@@ -15,10 +15,10 @@ namespace {
 
 using plat::gui::Edit;
 
-class TNameScreen : public TMenuScreen {
+class NameScreen : public MenuScreen {
  public:
   struct Parts {
-    TScreenState state, next;
+    ScreenState state, next;
     const char* form;
     const char* edit;
     const char* create;
@@ -26,7 +26,7 @@ class TNameScreen : public TMenuScreen {
     // and the form drops from the top instead of sliding in from the right.
     const char* cancel;
   };
-  TNameScreen(TScreenHost& host, const Parts& parts) : TMenuScreen(host), parts_(parts) {}
+  NameScreen(ScreenHost& host, const Parts& parts) : MenuScreen(host), parts_(parts) {}
 
   void Wire() override {
     OnClick(parts_.create, [this] {
@@ -71,7 +71,7 @@ class TNameScreen : public TMenuScreen {
   }
   void Leave() override { Host().HideForm(parts_.form); }
   bool CloseRequested() override { return parts_.cancel ? AskToLeave(parts_.state, gsExitGame) : false; }
-  const TSparkleRow& Sparkles() const override { return kSparklesDialog; }
+  const SparkleRow& Sparkles() const override { return kSparklesDialog; }
 
  private:
   std::string TrimmedText() { return Trimmed(Host().Ctl<Edit>(parts_.edit).Text); }
@@ -83,13 +83,13 @@ class TNameScreen : public TMenuScreen {
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeEnterNameScreen(TScreenHost& host) {
-  return std::make_unique<TNameScreen>(
-      host, TNameScreen::Parts{gsEnterName, gsMainMenu, "scr_entername", "edit_name1", "b_entername_create", nullptr});
+std::unique_ptr<Screen> MakeEnterNameScreen(ScreenHost& host) {
+  return std::make_unique<NameScreen>(
+      host, NameScreen::Parts{gsEnterName, gsMainMenu, "scr_entername", "edit_name1", "b_entername_create", nullptr});
 }
 
-std::unique_ptr<TScreen> MakeCreatePlayerScreen(TScreenHost& host) {
-  return std::make_unique<TNameScreen>(host, TNameScreen::Parts{gsCreatePlayer, gsChangePlayer, "scr_create",
+std::unique_ptr<Screen> MakeCreatePlayerScreen(ScreenHost& host) {
+  return std::make_unique<NameScreen>(host, NameScreen::Parts{gsCreatePlayer, gsChangePlayer, "scr_create",
                                                                 "edit_name", "b_create_create", "b_create_cancel"});
 }
 

@@ -1,6 +1,6 @@
 // Options: the three settings screens, and the tips and story check boxes.
 #include "platform/core/keys.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
@@ -11,9 +11,9 @@ namespace {
 
 using plat::gui::Button;
 
-class TOptionsScreen : public TMenuScreen {
+class OptionsScreen : public MenuScreen {
  public:
-  using TMenuScreen::TMenuScreen;
+  using MenuScreen::MenuScreen;
 
   void Wire() override {
     OnClick("b_options_back", [this] { Go(CurrentState, gsMainMenu); });
@@ -25,15 +25,15 @@ class TOptionsScreen : public TMenuScreen {
       SetCheckLook(Host().Ctl<Button>("b_options_tips"), Settings.ShowTips);
     });
     OnClick("b_options_prehistory", [this] {
-      Settings.ShowPrehistory = !Settings.ShowPrehistory;
-      SetCheckLook(Host().Ctl<Button>("b_options_prehistory"), Settings.ShowPrehistory);
+      Settings.ShowStory = !Settings.ShowStory;
+      SetCheckLook(Host().Ctl<Button>("b_options_prehistory"), Settings.ShowStory);
     });
     SlideFromTop("scr_options");
   }
   void Enter() override {
     Host().ShowForm("scr_options");
     SetCheckLook(Host().Ctl<Button>("b_options_tips"), Settings.ShowTips);
-    SetCheckLook(Host().Ctl<Button>("b_options_prehistory"), Settings.ShowPrehistory);
+    SetCheckLook(Host().Ctl<Button>("b_options_prehistory"), Settings.ShowStory);
   }
   void Update() override {
     if (Released(plat::vk::Escape)) Click("b_options_back");
@@ -43,11 +43,11 @@ class TOptionsScreen : public TMenuScreen {
     Host().SaveConfig();
   }
   bool CloseRequested() override { return AskToLeave(gsOptions, gsExitGame); }
-  const TSparkleRow& Sparkles() const override { return kSparklesOptions; }
+  const SparkleRow& Sparkles() const override { return kSparklesOptions; }
 };
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeOptionsScreen(TScreenHost& host) { return std::make_unique<TOptionsScreen>(host); }
+std::unique_ptr<Screen> MakeOptionsScreen(ScreenHost& host) { return std::make_unique<OptionsScreen>(host); }
 
 }  // namespace screens

@@ -6,7 +6,7 @@
 #include "platform/core/keys.h"
 #include "platform/render/canvas.h"
 #include "platform/render/font_set.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/key_tables.h"
 #include "screens/screen_factories.h"
@@ -45,9 +45,9 @@ constexpr plat::Argb kPauseColour = 0xFF00FFFF;
 constexpr plat::Argb kHintTop = 0xFFE8F6FF, kHintBottom = 0xFFB8E4FF, kHintBand = 0x8C06121E;
 constexpr float kHintGap = 6, kHintPadX = 18, kHintPadY = 4;
 
-class TPauseScreen : public TSceneScreen {
+class PauseScreen : public SceneScreen {
  public:
-  explicit TPauseScreen(TScreenHost& host) : TSceneScreen(host, true) {}
+  explicit PauseScreen(ScreenHost& host) : SceneScreen(host, true) {}
 
   void Enter() override {
     Host().SetCursorVisible(true);
@@ -63,7 +63,7 @@ class TPauseScreen : public TSceneScreen {
   }
   void Leave() override { Host().SetCursorVisible(false); }
   bool CloseRequested() override { return AskToLeave(gsPause, gsExitToMenu); }
-  const TSparkleRow& Sparkles() const override { return kSparklesInGame; }
+  const SparkleRow& Sparkles() const override { return kSparklesInGame; }
 
  protected:
   void DrawOverLevel() override {
@@ -86,6 +86,6 @@ class TPauseScreen : public TSceneScreen {
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakePauseScreen(TScreenHost& host) { return std::make_unique<TPauseScreen>(host); }
+std::unique_ptr<Screen> MakePauseScreen(ScreenHost& host) { return std::make_unique<PauseScreen>(host); }
 
 }  // namespace screens

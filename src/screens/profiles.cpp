@@ -7,7 +7,7 @@ namespace screens {
 int AddPlayer(persist::SavedSettings& s, const std::string& name) {
   const int index = s.PlayerCount;
   if (int(s.Players.size()) < index + 1) s.Players.resize(index + 1);
-  s.Players[index] = persist::TGamePlayer{name, 1, 0};
+  s.Players[index] = persist::PlayerProfile{name, 1, 0};
   s.CurrentPlayer = index;
   s.PlayerName = name;
   ++s.PlayerCount;
@@ -21,7 +21,7 @@ void DeletePlayer(persist::SavedSettings& s, int index) {
   if (s.PlayerCount <= 0) {
     s.PlayerCount = 0;
     s.CurrentPlayer = 0;
-    s.Players.assign(1, persist::TGamePlayer{"", 1, 0});
+    s.Players.assign(1, persist::PlayerProfile{"", 1, 0});
   } else {
     s.Players.resize(s.PlayerCount);
     if (s.CurrentPlayer >= s.PlayerCount) s.CurrentPlayer = s.PlayerCount - 1;

@@ -3,24 +3,24 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/booble.h"
-#include "game/game_level.h"
+#include "game/bubble.h"
+#include "game/level_controller.h"
 #include "platform/core/keys.h"
 #include "platform/gui/gui.h"
 #include "platform/render/canvas.h"
 #include "platform/render/font_set.h"
 #include "platform/render/image_set.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/key_tables.h"
 #include "screens/menu_sprites.h"
 #include "screens/screens.h"
 #include "sprites/sprite.h"
 
-// ---- TScreenItem
+// ---- ScreenItem
 
-TScreenItem TScreenItem::SlidingFromRight(plat::gui::Control* c) {
-  TScreenItem it;
+ScreenItem ScreenItem::SlidingFromRight(plat::gui::Control* c) {
+  ScreenItem it;
   it.Control = c;
   it.HomeX = c->Left;
   it.HomeY = c->Top;
@@ -28,13 +28,13 @@ TScreenItem TScreenItem::SlidingFromRight(plat::gui::Control* c) {
   it.DY = 0;
   it.WobbleX = 2;
   it.WobbleY = 0;
-  it.Mode = TScreenItem::Slide;
+  it.Mode = ScreenItem::Slide;
   it.Wobble = 1;
   return it;
 }
 
-TScreenItem TScreenItem::SlidingFromTop(plat::gui::Control* c) {
-  TScreenItem it;
+ScreenItem ScreenItem::SlidingFromTop(plat::gui::Control* c) {
+  ScreenItem it;
   it.Control = c;
   it.HomeX = c->Left;
   it.HomeY = c->Top;
@@ -42,13 +42,13 @@ TScreenItem TScreenItem::SlidingFromTop(plat::gui::Control* c) {
   it.DY = -(it.HomeY + c->Height + 20);
   it.WobbleX = 0;
   it.WobbleY = 2;
-  it.Mode = TScreenItem::Slide;
+  it.Mode = ScreenItem::Slide;
   it.Wobble = 1;
   return it;
 }
 
-TScreenItem TScreenItem::Growing(plat::gui::Control* c) {
-  TScreenItem it;
+ScreenItem ScreenItem::Growing(plat::gui::Control* c) {
+  ScreenItem it;
   it.Control = c;
   it.HomeX = c->Left;
   it.HomeY = c->Top;
@@ -56,7 +56,7 @@ TScreenItem TScreenItem::Growing(plat::gui::Control* c) {
   it.DY = c->Height;
   it.WobbleX = 1;
   it.WobbleY = 1;
-  it.Mode = TScreenItem::Grow;
+  it.Mode = ScreenItem::Grow;
   it.Wobble = 1;
   return it;
 }
@@ -65,40 +65,40 @@ namespace screens {
 
 // ---- the host's cursor
 
-void TScreenHost::SetCursorVisible(bool on) {
-  if (TCursor* cursor = Cursor()) cursor->SetVisible(on);
+void ScreenHost::SetCursorVisible(bool on) {
+  if (MenuCursor* cursor = Cursor()) cursor->SetVisible(on);
 }
 
-bool TScreenHost::CursorVisible() {
-  TCursor* cursor = Cursor();
+bool ScreenHost::CursorVisible() {
+  MenuCursor* cursor = Cursor();
   return cursor && cursor->Visible();
 }
 
-// ---- TScreen
+// ---- Screen
 
-bool TScreen::Released(int key) const { return host_.Keys().Released(key); }
+bool Screen::Released(int key) const { return host_.Keys().Released(key); }
 
-void TScreen::Click(const std::string& button) {
+void Screen::Click(const std::string& button) {
   plat::gui::Control& c = host_.C(button);
   if (c.OnClick && c.EnabledAll()) c.OnClick(c);
 }
 
-void TScreen::OnClick(const std::string& name, std::function<void()> action) {
+void Screen::OnClick(const std::string& name, std::function<void()> action) {
   host_.C(name).OnClick = [action = std::move(action)](plat::gui::Control&) { action(); };
 }
 
-void TScreen::Go(TScreenState from, TScreenState to, bool sound) {
+void Screen::Go(ScreenState from, ScreenState to, bool sound) {
   if (sound) host_.PlaySound("check");
   host_.Menu().LeaveState(from);
   host_.Menu().EnterState(to);
 }
 
-void TScreen::AnswerKeys(const std::string& yesButton, const std::string& noButton) {
+void Screen::AnswerKeys(const std::string& yesButton, const std::string& noButton) {
   if (Released(plat::vk::Escape)) Click(noButton);
   else if (Released(plat::vk::Return) || Released(plat::vk::Space)) Click(yesButton);
 }
 
-void TScreen::FocusFirst() {
+void Screen::FocusFirst() {
   armedKey_ = 0;
   plat::gui::GuiRoot& gui = host_.Gui();
   const std::vector<plat::gui::Control*> order = gui.FocusOrder();
@@ -106,7 +106,7 @@ void TScreen::FocusFirst() {
   gui.SetFocus(order.empty() ? nullptr : order.front());
 }
 
-bool TScreen::WalkFocus(const plat::InputEvent& e) {
+bool Screen::WalkFocus(const plat::InputEvent& e) {
   using Type = plat::InputEvent::Type;
   namespace vk = plat::vk;
   plat::gui::GuiRoot& gui = host_.Gui();
@@ -139,45 +139,45 @@ bool TScreen::WalkFocus(const plat::InputEvent& e) {
   return true;
 }
 
-bool TScreen::AskToLeave(TScreenState from, TScreenState question) {
+bool Screen::AskToLeave(ScreenState from, ScreenState question) {
   host_.Menu().LeaveState(from);
   host_.Menu().EnterState(question);
   return false;
 }
 
-TScreenItem* TScreen::AddItem(const TScreenItem& item) {
+ScreenItem* Screen::AddItem(const ScreenItem& item) {
   if (!item.Control) return nullptr;
   Items.push_back(item);
   return &Items.back();
 }
 
-TScreenItem* TScreen::SlideFromRight(const char* name, int extraDX) {
+ScreenItem* Screen::SlideFromRight(const char* name, int extraDX) {
   plat::gui::Control* c = host_.Gui().Find(name);
   if (!c) return nullptr;
-  TScreenItem it = TScreenItem::SlidingFromRight(c);
+  ScreenItem it = ScreenItem::SlidingFromRight(c);
   it.DX += extraDX;
   return AddItem(it);
 }
 
-TScreenItem* TScreen::SlideFromTop(const char* name) {
+ScreenItem* Screen::SlideFromTop(const char* name) {
   plat::gui::Control* c = host_.Gui().Find(name);
-  return c ? AddItem(TScreenItem::SlidingFromTop(c)) : nullptr;
+  return c ? AddItem(ScreenItem::SlidingFromTop(c)) : nullptr;
 }
 
-TScreenItem* TScreen::Grow(const char* name) {
+ScreenItem* Screen::Grow(const char* name) {
   plat::gui::Control* c = host_.Gui().Find(name);
-  return c ? AddItem(TScreenItem::Growing(c)) : nullptr;
+  return c ? AddItem(ScreenItem::Growing(c)) : nullptr;
 }
 
 // ---- drawing
 
-void MoveSprites(TScreenHost& host) {
+void MoveSprites(ScreenHost& host) {
   host.Sprites().FreeDead();
   host.Sprites().Move(FrameTime);
 }
 
-void DrawCursor(TScreenHost& host, bool animate) {
-  TCursor* cursor = host.Cursor();
+void DrawCursor(ScreenHost& host, bool animate) {
+  MenuCursor* cursor = host.Cursor();
   if (!cursor || !cursor->Visible()) return;
   // Moved and drawn once more, on top of the GUI. Where the engine's pass has
   // animated it already, it only takes the newest mouse point.
@@ -186,13 +186,13 @@ void DrawCursor(TScreenHost& host, bool animate) {
   cursor->Draw();
 }
 
-void MenuEnding(TScreenHost& host, int dx, int dy) {
+void MenuEnding(ScreenHost& host, int dx, int dy) {
   UpdateEffects(host.Particles(), FrameTime);
   DrawEffects(host.Particles(), host.Canvas(), dx, dy);
   DrawCursor(host);
 }
 
-void TMenuScreen::SlideOffset(int& dx, int& dy) const {
+void MenuScreen::SlideOffset(int& dx, int& dy) const {
   dx = dy = 0;
   if (!Items.empty() && Items[0].Control) {
     dx = Items[0].Control->Left - Items[0].HomeX;
@@ -200,8 +200,8 @@ void TMenuScreen::SlideOffset(int& dx, int& dy) const {
   }
 }
 
-void TMenuScreen::Draw() {
-  TScreenHost& host = Host();
+void MenuScreen::Draw() {
+  ScreenHost& host = Host();
   int dx = 0, dy = 0;
   SlideOffset(dx, dy);
   host.Gui().UpdateAll(FrameTime);
@@ -216,16 +216,16 @@ void TMenuScreen::Draw() {
   MenuEnding(host, dx, dy);
 }
 
-void TSceneScreen::Draw() {
-  TScreenHost& host = Host();
-  TSpriteEngine& sprites = host.Sprites();
-  TGameLevel& level = host.Level();
+void SceneScreen::Draw() {
+  ScreenHost& host = Host();
+  SpriteEngine& sprites = host.Sprites();
+  LevelController& level = host.Level();
   sprites.FreeDead();
   if (frozen_) {
     for (const auto& d : level.Decorations)
-      if (TSprite* s = d.get()) s->DoMove(FrameTime);
-    for (TSprite* s : std::vector<TSprite*>(sprites.Sprites()))
-      if (dynamic_cast<TBooble*>(s)) s->DoMove(FrameTime);
+      if (Sprite* s = d.get()) s->DoMove(FrameTime);
+    for (Sprite* s : std::vector<Sprite*>(sprites.Sprites()))
+      if (dynamic_cast<Bubble*>(s)) s->DoMove(FrameTime);
   } else {
     sprites.Move(FrameTime);
   }
@@ -245,13 +245,13 @@ void TSceneScreen::Draw() {
   DrawCursor(host, frozen_);
 }
 
-void TSceneScreen::ReturnToGame(TScreenState overlay) {
+void SceneScreen::ReturnToGame(ScreenState overlay) {
   Host().Menu().LeaveState(overlay);
   Host().Menu().EnterStateQuiet(gsPlaying);
 }
 
-void TLevelViewScreen::Draw() {
-  TScreenHost& host = Host();
+void LevelViewScreen::Draw() {
+  ScreenHost& host = Host();
   MoveSprites(host);
   host.Level().UpdateLevel(FrameTime);
   UpdateEffects(host.Particles(), FrameTime);

@@ -3,7 +3,7 @@
 // when it is left, and how it is drawn; how long its transition takes and
 // which controls slide or grow in with it. Each screen is a class in a file
 // of its own, registered under its state (screen_set.cpp); the screen
-// controller (TGameMenu) runs the one on view.
+// controller (ScreenFlow) runs the one on view.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,7 +19,7 @@ class Control;
 }
 
 // A control that slides or grows into place while its screen comes in.
-struct TScreenItem {
+struct ScreenItem {
   enum : std::uint8_t { Slide = 1, Grow = 2 };
   plat::gui::Control* Control = nullptr;
   int HomeX = 0, HomeY = 0;  // the control's resting place
@@ -29,9 +29,9 @@ struct TScreenItem {
   std::uint8_t Wobble = 0;
 
   // Builders: the control's current place is its home.
-  static TScreenItem SlidingFromRight(plat::gui::Control* c);
-  static TScreenItem SlidingFromTop(plat::gui::Control* c);
-  static TScreenItem Growing(plat::gui::Control* c);
+  static ScreenItem SlidingFromRight(plat::gui::Control* c);
+  static ScreenItem SlidingFromTop(plat::gui::Control* c);
+  static ScreenItem Growing(plat::gui::Control* c);
 };
 
 namespace screens {
@@ -40,12 +40,12 @@ namespace screens {
 constexpr float kInstant = 0.00001f;
 constexpr float kFormFade = 0.35f;
 
-class TScreen {
+class Screen {
  public:
-  explicit TScreen(TScreenHost& host) : host_(host) {}
-  virtual ~TScreen() = default;
-  TScreen(const TScreen&) = delete;
-  TScreen& operator=(const TScreen&) = delete;
+  explicit Screen(ScreenHost& host) : host_(host) {}
+  virtual ~Screen() = default;
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
 
   // Once, after the layouts are loaded: binds the screen's buttons and
   // measures its animated controls (Items).
@@ -75,18 +75,18 @@ class TScreen {
   // Every 100 ms on the window's slow timer.
   virtual void SlowTick() {}
   // Where the menu sparkles may appear while this screen is shown.
-  virtual const TSparkleRow& Sparkles() const { return kSparklesNone; }
+  virtual const SparkleRow& Sparkles() const { return kSparklesNone; }
 
-  std::vector<TScreenItem> Items;  // the controls that slide or grow in
+  std::vector<ScreenItem> Items;  // the controls that slide or grow in
 
  protected:
-  TScreenHost& Host() const { return host_; }
+  ScreenHost& Host() const { return host_; }
   bool Released(int key) const;
   // Runs a button's click as if the player had clicked it (keys use this).
   void Click(const std::string& button);
   void OnClick(const std::string& name, std::function<void()> action);
   // Leave one screen for another, with the click sound unless told otherwise.
-  void Go(TScreenState from, TScreenState to, bool sound = true);
+  void Go(ScreenState from, ScreenState to, bool sound = true);
   // A question's keys: Esc answers no, Enter or Space yes.
   void AnswerKeys(const std::string& yesButton, const std::string& noButton);
   static constexpr OwnKeys kEnterAndSpace{false, true, true};
@@ -96,23 +96,23 @@ class TScreen {
   // edit waiting for its key). True when the event is used up.
   bool WalkFocus(const plat::InputEvent& event);
   // The window's close box on a menu: leave this screen for the exit question.
-  bool AskToLeave(TScreenState from, TScreenState question);
+  bool AskToLeave(ScreenState from, ScreenState question);
   // Animated controls by name; a control the layouts lack is skipped.
-  TScreenItem* SlideFromRight(const char* name, int extraDX = 0);
-  TScreenItem* SlideFromTop(const char* name);
-  TScreenItem* Grow(const char* name);
-  TScreenItem* AddItem(const TScreenItem& item);
+  ScreenItem* SlideFromRight(const char* name, int extraDX = 0);
+  ScreenItem* SlideFromTop(const char* name);
+  ScreenItem* Grow(const char* name);
+  ScreenItem* AddItem(const ScreenItem& item);
 
  private:
-  TScreenHost& host_;
+  ScreenHost& host_;
   int armedKey_ = 0;  // Enter or Space went down here: its release presses the focused control
 };
 
 // The menus' look: background, title, sprites, the layouts' controls, the
 // sparkles and the cursor. Screens with a form of their own slide it in.
-class TMenuScreen : public TScreen {
+class MenuScreen : public Screen {
  public:
-  using TScreen::TScreen;
+  using Screen::Screen;
   float Duration() const override { return kFormFade; }
   void Draw() override;
 
@@ -127,25 +127,25 @@ class TMenuScreen : public TScreen {
 
 // The level on view behind a dialog: frozen (only decorations and bubbles
 // move) or still running.
-class TSceneScreen : public TScreen {
+class SceneScreen : public Screen {
  public:
-  TSceneScreen(TScreenHost& host, bool frozen) : TScreen(host), frozen_(frozen) {}
+  SceneScreen(ScreenHost& host, bool frozen) : Screen(host), frozen_(frozen) {}
   void Draw() override;
 
  protected:
   // Drawn over the level (not over the end-of-game picture).
   virtual void DrawOverLevel() {}
   // Back into the running game from an overlay, without a new level start.
-  void ReturnToGame(TScreenState overlay);
+  void ReturnToGame(ScreenState overlay);
 
  private:
   bool frozen_;
 };
 
 // The level itself, running.
-class TLevelViewScreen : public TScreen {
+class LevelViewScreen : public Screen {
  public:
-  using TScreen::TScreen;
+  using Screen::Screen;
   void Draw() override;
 
  protected:
@@ -153,12 +153,12 @@ class TLevelViewScreen : public TScreen {
 };
 
 // Shared pieces of the drawing.
-void MoveSprites(TScreenHost& host);
+void MoveSprites(ScreenHost& host);
 // The cursor on top of everything. animate: the sprite engine has not moved
 // it this frame (a frozen scene, the share screen), so its animation steps here.
-void DrawCursor(TScreenHost& host, bool animate = false);
+void DrawCursor(ScreenHost& host, bool animate = false);
 // The effects and the cursor close every menu picture.
-void MenuEnding(TScreenHost& host, int dx, int dy);
+void MenuEnding(ScreenHost& host, int dx, int dy);
 
 // The profile's furthest level (the level map opens up to it).
 int& ReachedLevel();

@@ -1,6 +1,6 @@
 #pragma once
 // What the screens need of the main window, as the level reaches it through
-// TGameLevelHost: its parts (GUI, canvas, pictures, sprites, the level, the
+// LevelHost: its parts (GUI, canvas, pictures, sprites, the level, the
 // screen controller, sound, keys, effects), the score and lives, and the
 // few window services a screen calls (save, close, cursor).
 #include <string>
@@ -14,46 +14,46 @@ class FontSet;
 class ImageSet;
 }  // namespace plat
 namespace particles {
-class TXParticleManager;
+class ParticleManager;
 }
-class TCursor;
-class TGameLevel;
-class TGameMenu;
-class TShareScreen;
-class TSoundBank;
-class TSpriteEngine;
+class MenuCursor;
+class LevelController;
+class ScreenFlow;
+class ShareScreen;
+class SoundBank;
+class SpriteEngine;
 
 namespace screens {
 
 struct KeyTables;
 
 // The round being played, shared by the screens and the level's host.
-struct TRoundState {
+struct RoundState {
   float StateTimer = 0;       // seconds into the current timed screen
   bool LevelFinished = false;  // every pipe repaired
   bool LifeLost = false;
   bool BoardCleared = false;   // the end-of-game picture has replaced the level
 };
 
-class TScreenHost {
+class ScreenHost {
  public:
-  virtual ~TScreenHost() = default;
+  virtual ~ScreenHost() = default;
 
   virtual plat::gui::GuiRoot& Gui() = 0;
   virtual plat::Canvas& Canvas() = 0;
   virtual plat::ImageSet& Images() = 0;
   virtual plat::FontSet& Fonts() = 0;
   virtual plat::Device& Device() = 0;
-  virtual TSpriteEngine& Sprites() = 0;
-  virtual TGameLevel& Level() = 0;
-  virtual TGameMenu& Menu() = 0;
-  virtual TSoundBank& Bank() = 0;
+  virtual SpriteEngine& Sprites() = 0;
+  virtual LevelController& Level() = 0;
+  virtual ScreenFlow& Menu() = 0;
+  virtual SoundBank& Bank() = 0;
   virtual KeyTables& Keys() = 0;
-  virtual TRoundState& Round() = 0;
+  virtual RoundState& Round() = 0;
   // May be missing (start-up not that far, or no share screen in this build).
-  virtual particles::TXParticleManager* Particles() = 0;
-  virtual TShareScreen* Share() = 0;
-  virtual TCursor* Cursor() = 0;
+  virtual particles::ParticleManager* Particles() = 0;
+  virtual ShareScreen* Share() = 0;
+  virtual MenuCursor* Cursor() = 0;
 
   virtual int GetScore() const = 0;
   virtual void SetScore(int score) = 0;

@@ -1,14 +1,14 @@
 #include "screens/screen_set.h"
 
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/screen_factories.h"
 
 namespace screens {
 
-void RegisterScreens(TGameMenu& menu, TScreenHost& host) {
+void RegisterScreens(ScreenFlow& menu, ScreenHost& host) {
   struct Entry {
-    TScreenState state;
-    std::unique_ptr<TScreen> (*make)(TScreenHost&);
+    ScreenState state;
+    std::unique_ptr<Screen> (*make)(ScreenHost&);
   };
   // States 2, 10, 15 and 33 are never entered and have no screen.
   const Entry entries[] = {
@@ -39,7 +39,7 @@ void RegisterScreens(TGameMenu& menu, TScreenHost& host) {
       {gsEndGame, MakeEndGameScreen},
       {gsYourCountry, MakeYourCountryScreen},
       {gsShare, MakeShareExitScreen},
-      {gsPrehistory, MakeStoryScreen},
+      {gsStory, MakeStoryScreen},
       {gsHowToPlay, MakeHowToPlayScreen},
       {gsLevelMap, MakeLevelMapScreen},
   };

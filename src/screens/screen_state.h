@@ -3,9 +3,9 @@
 // never entered, but every per-state table has 34 rows.
 #include <cstdint>
 
-using TScreenState = std::uint8_t;
+using ScreenState = std::uint8_t;
 
-enum : TScreenState {
+enum : ScreenState {
   gsExitToMenu = 0,
   gsEnterName = 1,
   gsNone = 2,
@@ -34,14 +34,14 @@ enum : TScreenState {
   gsEndGame = 27,
   gsYourCountry = 28,
   gsShare = 29,
-  gsPrehistory = 30,
+  gsStory = 30,
   gsHowToPlay = 31,
   gsLevelMap = 32,
 };
 constexpr int kStateCount = 34;
 
 // The screen on view; set by the first EnterState.
-extern TScreenState CurrentState;
+extern ScreenState CurrentState;
 
 // The character and the level take input only here.
 bool IsInGame();

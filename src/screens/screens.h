@@ -11,24 +11,24 @@ namespace plat {
 class Canvas;
 }
 namespace particles {
-class TXParticleManager;
+class ParticleManager;
 }
 
 namespace screens {
 
-class TScreenHost;
+class ScreenHost;
 
 // Full screen on or off, exactly as the graphics screen's switch does it
 // (F11 and Alt+Enter as well): the click sound, the display at once, the
 // switch's look. The setting is saved with the next SaveConfig.
-void SwitchFullScreen(TScreenHost& host);
+void SwitchFullScreen(ScreenHost& host);
 
 // The global effects; a missing manager does nothing.
-void SpawnSparkle(particles::TXParticleManager* effects, const std::string& script, TSparklePoint at);
-void UpdateEffects(particles::TXParticleManager* effects, float dt);
+void SpawnSparkle(particles::ParticleManager* effects, const std::string& script, SparklePoint at);
+void UpdateEffects(particles::ParticleManager* effects, float dt);
 // Every menu sparkle goes out at once (a transition starts).
-void StopSparkles(particles::TXParticleManager* effects);
-void DrawEffects(particles::TXParticleManager* effects, plat::Canvas& canvas, int dx, int dy);
+void StopSparkles(particles::ParticleManager* effects);
+void DrawEffects(particles::ParticleManager* effects, plat::Canvas& canvas, int dx, int dy);
 
 // Links: the game's web page ("play.url") and files opened with the desktop.
 void OpenPublisherLink();

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "screens/game_end.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/screen_factories.h"
 #include "screens/screens.h"
 
@@ -13,9 +13,9 @@ namespace {
 
 constexpr int kHeadlessSendWaitMs = 250;
 
-class TSendScoreScreen : public TSceneScreen {
+class SendScoreScreen : public SceneScreen {
  public:
-  explicit TSendScoreScreen(TScreenHost& host) : TSceneScreen(host, false) {}
+  explicit SendScoreScreen(ScreenHost& host) : SceneScreen(host, false) {}
 
   float Duration() const override { return kFormFade; }
   void Wire() override {
@@ -24,7 +24,7 @@ class TSendScoreScreen : public TSceneScreen {
     Grow("scr_sendscore");
   }
   void Enter() override {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     host.ShowForm("scr_sendscore");
     host.C("b_sendscore_yes").Enabled = true;
     host.C("b_sendscore_no").Enabled = true;
@@ -36,14 +36,14 @@ class TSendScoreScreen : public TSceneScreen {
     else AnswerKeys("b_sendscore_yes", "b_sendscore_no");
   }
   void Leave() override { Host().HideForm("scr_sendscore"); }
-  const TSparkleRow& Sparkles() const override { return kSparklesInGame; }
+  const SparkleRow& Sparkles() const override { return kSparklesInGame; }
 
  private:
   // Yes: the score goes out on a worker thread while the question stays on
   // screen with "Sending..." (the cursor still moves); the game goes on when
   // the answer or the time-out comes, as it did when the send held the frame.
   void StartSending() {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     if (host.Menu().Fading || ScoreSending()) return;
     if (!StartScoreSend(host.GetScore())) return;
     host.C("b_sendscore_yes").Enabled = false;
@@ -66,6 +66,6 @@ class TSendScoreScreen : public TSceneScreen {
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeSendScoreScreen(TScreenHost& host) { return std::make_unique<TSendScoreScreen>(host); }
+std::unique_ptr<Screen> MakeSendScoreScreen(ScreenHost& host) { return std::make_unique<SendScoreScreen>(host); }
 
 }  // namespace screens

@@ -14,23 +14,23 @@
 
 namespace screens {
 
-void SpawnSparkle(particles::TXParticleManager* effects, const std::string& script, TSparklePoint at) {
+void SpawnSparkle(particles::ParticleManager* effects, const std::string& script, SparklePoint at) {
   if (!effects) return;
-  if (auto* sys = effects->Spawn(script, particles::TPointF{at.x, at.y})) sys->Name = "shine";
+  if (auto* sys = effects->Spawn(script, particles::PointF{at.x, at.y})) sys->Name = "shine";
 }
 
-void UpdateEffects(particles::TXParticleManager* effects, float dt) {
+void UpdateEffects(particles::ParticleManager* effects, float dt) {
   if (effects) effects->Update(dt);
 }
 
-void StopSparkles(particles::TXParticleManager* effects) {
+void StopSparkles(particles::ParticleManager* effects) {
   if (!effects) return;
   auto& pm = *effects;
   for (int i = 0; i < pm.Count(); ++i)
     if (pm.Items(i)->Name == "shine") pm.Items(i)->Stop(true);
 }
 
-void DrawEffects(particles::TXParticleManager* effects, plat::Canvas& canvas, int dx, int dy) {
+void DrawEffects(particles::ParticleManager* effects, plat::Canvas& canvas, int dx, int dy) {
   if (!effects) return;
   auto& pm = *effects;
   for (int i = 0; i < pm.Count(); ++i)

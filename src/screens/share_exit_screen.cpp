@@ -2,7 +2,7 @@
 // before the exit button works, and the close it leads to.
 #include "platform/core/keys.h"
 #include "platform/render/canvas.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
 #include "screens/screens.h"
@@ -12,12 +12,12 @@ namespace screens {
 
 namespace {
 
-class TShareExitScreen : public TScreen {
+class ShareExitScreen : public Screen {
  public:
-  using TScreen::TScreen;
+  using Screen::Screen;
 
   void Enter() override {
-    TShareScreen* share = Host().Share();
+    ShareScreen* share = Host().Share();
     if (!share || !share->Valid) {
       // Nothing to show: close now. The state is set first, as only the
       // share screen lets the window close.
@@ -31,7 +31,7 @@ class TShareExitScreen : public TScreen {
       Host().Close();
   }
   void Draw() override {
-    if (TShareScreen* share = Host().Share()) {
+    if (ShareScreen* share = Host().Share()) {
       share->UpdateHover(Host().MouseX(), Host().MouseY());
       share->DrawScreen(Host().Canvas(), Host().Fonts());
     }
@@ -44,7 +44,7 @@ class TShareExitScreen : public TScreen {
       mouseDown_ = true;
       return false;
     }
-    TShareScreen* share = Host().Share();
+    ShareScreen* share = Host().Share();
     if (e.type != T::MouseUp || !mouseDown_ || !share) return false;
     std::string file;
     if (share->HandleClick(Host().MouseX(), Host().MouseY(), &file)) Host().Close();
@@ -53,13 +53,13 @@ class TShareExitScreen : public TScreen {
   }
   bool CloseRequested() override { return Done(); }
   void SlowTick() override {
-    TShareScreen* share = Host().Share();
+    ShareScreen* share = Host().Share();
     if (share && share->Countdown > 0) --share->Countdown;
   }
 
  private:
   bool Done() const {
-    const TShareScreen* share = Host().Share();
+    const ShareScreen* share = Host().Share();
     return !share || share->Countdown <= 0;
   }
   bool mouseDown_ = false;  // a click must start on this screen
@@ -67,6 +67,6 @@ class TShareExitScreen : public TScreen {
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeShareExitScreen(TScreenHost& host) { return std::make_unique<TShareExitScreen>(host); }
+std::unique_ptr<Screen> MakeShareExitScreen(ScreenHost& host) { return std::make_unique<ShareExitScreen>(host); }
 
 }  // namespace screens

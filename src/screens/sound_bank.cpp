@@ -26,27 +26,27 @@ constexpr EffectFile kEffects[] = {
 };
 }  // namespace
 
-void TSoundBank::LoadSounds() {
+void SoundBank::LoadSounds() {
   Sounds.resize(32);
   for (const auto& e : kEffects) AddSound(e.file, e.name);
 }
 
-void TSoundBank::AddSound(const std::string& file, const std::string& name) {
+void SoundBank::AddSound(const std::string& file, const std::string& name) {
   if (!plat::FileExists(file)) return;
   const int stream = sound_.LoadEffect(file);
   if (stream < 0) return;
   ++SoundCount;
   if (int(Sounds.size()) < SoundCount) Sounds.resize(SoundCount + 4);
-  TSongType& s = Sounds[SoundCount - 1];
+  Song& s = Sounds[SoundCount - 1];
   s.Stream = stream;
   s.Channel = -1;
   s.Playing = false;
   s.Name = name;
 }
 
-void TSoundBank::PlaySound(const std::string& name, int effectsVolume) {
+void SoundBank::PlaySound(const std::string& name, int effectsVolume) {
   for (int i = SoundCount - 1; i >= 0; --i) {
-    TSongType& s = Sounds[i];
+    Song& s = Sounds[i];
     if (s.Name != name) continue;
     // One voice an effect: playing it again starts it over.
     if (s.Playing) {
@@ -61,7 +61,7 @@ void TSoundBank::PlaySound(const std::string& name, int effectsVolume) {
   }
 }
 
-void TSoundBank::LoadMusic(int volume) {
+void SoundBank::LoadMusic(int volume) {
   Music1 = sound_.LoadMusic("Sounds/1.xm");
   Music2 = sound_.LoadMusic("Sounds/2.xm");
   Music3 = sound_.LoadMusic("Sounds/3.xm");
@@ -71,6 +71,6 @@ void TSoundBank::LoadMusic(int volume) {
   }
 }
 
-void TSoundBank::SetMusicVolume(int volume) {
+void SoundBank::SetMusicVolume(int volume) {
   for (int m : {Music1, Music2, Music3}) sound_.SetMusicVolume(m, volume);
 }

@@ -6,19 +6,19 @@
 
 #include "platform/sound/sound_system.h"
 
-struct TSongType {
+struct Song {
   int Stream = -1;      // the loaded effect
   int Channel = -1;     // voice of the last start, -1 after a stop
   bool Playing = false;
   std::string Name;
 };
 
-class TSoundBank {
+class SoundBank {
  public:
-  explicit TSoundBank(plat::SoundSystem& sound) : sound_(sound) {}
+  explicit SoundBank(plat::SoundSystem& sound) : sound_(sound) {}
 
   int SoundCount = 0;
-  std::vector<TSongType> Sounds;
+  std::vector<Song> Sounds;
   int Music1 = -1, Music2 = -1, Music3 = -1;
 
   // The 27 effects of Sounds/, in their fixed order.

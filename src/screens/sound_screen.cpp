@@ -1,6 +1,6 @@
 // Sound settings: music and effects volume in ten steps each.
 #include "platform/core/keys.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
 #include "screens/sound_bank.h"
@@ -13,9 +13,9 @@ using plat::gui::Gauge;
 
 constexpr int kVolumeStep = 25, kMaxVolume = 250;
 
-class TSoundScreen : public TMenuScreen {
+class SoundScreen : public MenuScreen {
  public:
-  using TMenuScreen::TMenuScreen;
+  using MenuScreen::MenuScreen;
 
   void Wire() override {
     OnClick("b_sound_back", [this] { Go(CurrentState, gsOptions); });
@@ -34,7 +34,7 @@ class TSoundScreen : public TMenuScreen {
   }
   void Leave() override { Host().HideForm("scr_sound"); }
   bool CloseRequested() override { return AskToLeave(gsSoundOptions, gsExitGame); }
-  const TSparkleRow& Sparkles() const override { return kSparklesSettings; }
+  const SparkleRow& Sparkles() const override { return kSparklesSettings; }
 
  private:
   void RefreshVolumeButtons() {
@@ -76,6 +76,6 @@ class TSoundScreen : public TMenuScreen {
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeSoundScreen(TScreenHost& host) { return std::make_unique<TSoundScreen>(host); }
+std::unique_ptr<Screen> MakeSoundScreen(ScreenHost& host) { return std::make_unique<SoundScreen>(host); }
 
 }  // namespace screens

@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include "game/bonus.h"
-#include "game/game_level.h"
+#include "game/level_controller.h"
 #include "platform/core/keys.h"
 #include "screens/count_up.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
 
@@ -15,14 +15,14 @@ namespace {
 
 constexpr float kFormAfter = 0.1f;
 
-class TStageCompleteScreen : public TSceneScreen {
+class StageCompleteScreen : public SceneScreen {
  public:
-  explicit TStageCompleteScreen(TScreenHost& host) : TSceneScreen(host, false) {}
+  explicit StageCompleteScreen(ScreenHost& host) : SceneScreen(host, false) {}
 
   float Duration() const override { return kFormFade; }
   void Wire() override {
     OnClick("b_stagecomplete_next", [this] {
-      TGameMenu& menu = Host().Menu();
+      ScreenFlow& menu = Host().Menu();
       if (menu.Fading) return;
       menu.LeaveState(gsStageComplete);
       menu.LeaveState(gsPlaying);
@@ -33,7 +33,7 @@ class TStageCompleteScreen : public TSceneScreen {
     Grow("scr_stagecomplete");
   }
   void Enter() override {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     CancelTimedEffects(host.Level());
     host.Round().LevelFinished = true;
     host.Round().StateTimer = 0;
@@ -43,7 +43,7 @@ class TStageCompleteScreen : public TSceneScreen {
   }
   OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     host.Round().StateTimer += FrameTime;
     if (host.Round().StateTimer > kFormAfter) {
       countUpTime_ += FrameTime;
@@ -59,12 +59,12 @@ class TStageCompleteScreen : public TSceneScreen {
     }
   }
   void Leave() override {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     host.Round().LevelFinished = false;
     host.C("b_stagecomplete_next").Visible = false;
     host.HideForm("scr_stagecomplete");
   }
-  const TSparkleRow& Sparkles() const override { return kSparklesTop; }
+  const SparkleRow& Sparkles() const override { return kSparklesTop; }
 
  private:
   float countUpTime_ = 0;
@@ -72,8 +72,8 @@ class TStageCompleteScreen : public TSceneScreen {
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeStageCompleteScreen(TScreenHost& host) {
-  return std::make_unique<TStageCompleteScreen>(host);
+std::unique_ptr<Screen> MakeStageCompleteScreen(ScreenHost& host) {
+  return std::make_unique<StageCompleteScreen>(host);
 }
 
 }  // namespace screens

@@ -10,7 +10,7 @@
 #include "platform/render/device.h"
 #include "platform/render/font_set.h"
 #include "platform/render/image_set.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
@@ -29,24 +29,24 @@ constexpr std::string_view kStoryText[4][3] = {
      "Only one plumber can help: fix the leaks, wash them away!"},
 };
 
-class TStoryScreen : public TScreen {
+class StoryScreen : public Screen {
  public:
-  using TScreen::TScreen;
+  using Screen::Screen;
 
   float Duration() const override { return kFormFade; }
   void Wire() override {
-    OnClick("b_prehistory_next", [this] { Go(gsPrehistory, gsLevelMap); });
-    OnClick("b_prehistory_start", [this] { Go(gsPrehistory, gsLevelMap); });
+    OnClick("b_prehistory_next", [this] { Go(gsStory, gsLevelMap); });
+    OnClick("b_prehistory_start", [this] { Go(gsStory, gsLevelMap); });
     OnClick("b_prehistory_check", [this] {
-      Settings.ShowPrehistory = !Settings.ShowPrehistory;
-      SetCheckLook(Host().Ctl<Button>("b_prehistory_check"), !Settings.ShowPrehistory);
+      Settings.ShowStory = !Settings.ShowStory;
+      SetCheckLook(Host().Ctl<Button>("b_prehistory_check"), !Settings.ShowStory);
     });
   }
   void Enter() override {
-    PrehistoryPage = 0;
+    StoryPage = 0;
     Host().ShowForm("scr_prehistory");
     Host().C("b_prehistory_start").Visible = false;
-    SetCheckLook(Host().Ctl<Button>("b_prehistory_check"), !Settings.ShowPrehistory);
+    SetCheckLook(Host().Ctl<Button>("b_prehistory_check"), !Settings.ShowStory);
   }
   OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override {
@@ -55,7 +55,7 @@ class TStoryScreen : public TScreen {
   }
   void Leave() override { Host().HideForm("scr_prehistory"); }
   void Draw() override {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     host.Gui().UpdateAll(FrameTime);
     DrawStory();
     plat::gui::DrawContext dc{host.Canvas(), host.Images(), host.Fonts()};
@@ -66,12 +66,12 @@ class TStoryScreen : public TScreen {
  private:
   void DrawStory() {
     plat::Canvas& canvas = Host().Canvas();
-    const plat::Image* picture = Host().Images().Find("preh" + std::to_string(PrehistoryPage));
+    const plat::Image* picture = Host().Images().Find("preh" + std::to_string(StoryPage));
     if (picture) canvas.Draw(picture, 0, (plat::Device::kWidth - picture->patternWidth) * 0.5f, 0, plat::kBlendAlpha);
     plat::Font* font = Host().Fonts().Find("text18");
     if (!font) return;
     const int h = font->TextHeight("X");
-    const int page = std::clamp(PrehistoryPage, 0, 3);
+    const int page = std::clamp(StoryPage, 0, 3);
     for (int i = 0; i < 3; ++i) {
       const std::string line(kStoryText[page][i]);
       font->TextOut(canvas, 400 - font->TextWidth(line) / 2.0f, 470 - (1.5f - i) * h, line, plat::kWhite,
@@ -82,6 +82,6 @@ class TStoryScreen : public TScreen {
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeStoryScreen(TScreenHost& host) { return std::make_unique<TStoryScreen>(host); }
+std::unique_ptr<Screen> MakeStoryScreen(ScreenHost& host) { return std::make_unique<StoryScreen>(host); }
 
 }  // namespace screens

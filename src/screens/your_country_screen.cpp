@@ -1,6 +1,6 @@
 // The player's country, sent with the score.
 #include "platform/core/keys.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/profiles.h"
 #include "screens/game_end.h"
@@ -13,9 +13,9 @@ namespace {
 
 using plat::gui::Edit;
 
-class TYourCountryScreen : public TSceneScreen {
+class YourCountryScreen : public SceneScreen {
  public:
-  explicit TYourCountryScreen(TScreenHost& host) : TSceneScreen(host, false) {}
+  explicit YourCountryScreen(ScreenHost& host) : SceneScreen(host, false) {}
 
   float Duration() const override { return kFormFade; }
   void Wire() override {
@@ -27,7 +27,7 @@ class TYourCountryScreen : public TSceneScreen {
     Grow("scr_ycountry");
   }
   void Enter() override {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     host.ShowForm("scr_ycountry");
     host.Ctl<Edit>("e_ycountry").Text = Settings.Country;
     host.C("b_ycountry_next").Visible = true;
@@ -36,7 +36,7 @@ class TYourCountryScreen : public TSceneScreen {
   }
   OwnKeys KeysInUse() const override { return OwnKeys{false, true, false}; }
   void Update() override {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     const bool named = !Trimmed(host.Ctl<Edit>("e_ycountry").Text).empty();
     host.C("b_ycountry_next").Enabled = named;
     if (named && Released(plat::vk::Return)) Click("b_ycountry_next");
@@ -45,11 +45,11 @@ class TYourCountryScreen : public TSceneScreen {
     Settings.Country = Host().Ctl<Edit>("e_ycountry").Text;  // as typed
     Host().HideForm("scr_ycountry");
   }
-  const TSparkleRow& Sparkles() const override { return kSparklesTop; }
+  const SparkleRow& Sparkles() const override { return kSparklesTop; }
 };
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeYourCountryScreen(TScreenHost& host) { return std::make_unique<TYourCountryScreen>(host); }
+std::unique_ptr<Screen> MakeYourCountryScreen(ScreenHost& host) { return std::make_unique<YourCountryScreen>(host); }
 
 }  // namespace screens

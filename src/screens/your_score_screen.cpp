@@ -1,7 +1,7 @@
 // The end of a game: the score counts up.
 #include "platform/core/keys.h"
 #include "screens/count_up.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
 
@@ -9,9 +9,9 @@ namespace screens {
 
 namespace {
 
-class TYourScoreScreen : public TSceneScreen {
+class YourScoreScreen : public SceneScreen {
  public:
-  explicit TYourScoreScreen(TScreenHost& host) : TSceneScreen(host, false) {}
+  explicit YourScoreScreen(ScreenHost& host) : SceneScreen(host, false) {}
 
   float Duration() const override { return kFormFade; }
   void Wire() override {
@@ -19,7 +19,7 @@ class TYourScoreScreen : public TSceneScreen {
     Grow("scr_yourscoreis");
   }
   void Enter() override {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     host.ShowForm("scr_yourscoreis");
     host.SetCursorVisible(true);
     countUpTime_ = 0;
@@ -29,7 +29,7 @@ class TYourScoreScreen : public TSceneScreen {
   }
   OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override {
-    TScreenHost& host = Host();
+    ScreenHost& host = Host();
     host.Round().StateTimer += FrameTime;
     countUpTime_ += FrameTime;
     CountUp(host, &countUpTime_, "yourscore", "b_yourscore_next");
@@ -39,7 +39,7 @@ class TYourScoreScreen : public TSceneScreen {
     }
   }
   void Leave() override { Host().HideForm("scr_yourscoreis"); }
-  const TSparkleRow& Sparkles() const override { return kSparklesTop; }
+  const SparkleRow& Sparkles() const override { return kSparklesTop; }
 
  private:
   float countUpTime_ = 0;
@@ -47,6 +47,6 @@ class TYourScoreScreen : public TSceneScreen {
 
 }  // namespace
 
-std::unique_ptr<TScreen> MakeYourScoreScreen(TScreenHost& host) { return std::make_unique<TYourScoreScreen>(host); }
+std::unique_ptr<Screen> MakeYourScoreScreen(ScreenHost& host) { return std::make_unique<YourScoreScreen>(host); }
 
 }  // namespace screens

@@ -13,14 +13,14 @@ bool Exists(const std::string& path) { return plat::FileExists(path); }
 constexpr int kMaxButtonPicture = 512;
 }  // namespace
 
-const plat::Image* TShareScreen::LoadPicture(const std::string& path) {
+const plat::Image* ShareScreen::LoadPicture(const std::string& path) {
   if (!plat::FileExists(path)) return nullptr;
   const std::string name = "share:" + std::to_string(loaded_++);
   std::string error;
   return pictures_.AddFromFile(name, plat::ResolvePath(path), 0, 0, 1, &error) ? pictures_.Find(name) : nullptr;
 }
 
-void TShareScreen::LoadDescription(plat::FontSet& fonts) {
+void ShareScreen::LoadDescription(plat::FontSet& fonts) {
   Valid = false;
   const std::string file = "wdata\\config.ini";
   if (!plat::FileExists(file)) {
@@ -43,7 +43,7 @@ void TShareScreen::LoadDescription(plat::FontSet& fonts) {
   buttonPictures_.clear();
   background_ = countdownBubble_ = nullptr;
   for (const auto& b : d.buttons) {
-    TButton t;
+    LinkButton t;
     t.Active = !b.exit;
     t.HoverRect = b.hover;
     t.NormalRect = b.normal;
@@ -66,7 +66,7 @@ void TShareScreen::LoadDescription(plat::FontSet& fonts) {
   }
 }
 
-void TShareScreen::LoadPictures() {
+void ShareScreen::LoadPictures() {
   picturesLoaded_ = true;
   // Pictures larger than a button may be are left out rather than stretched over the screen.
   auto button = [&](const std::string& path) -> const plat::Image* {
@@ -84,7 +84,7 @@ void TShareScreen::LoadPictures() {
   countdownBubble_ = LoadPicture("wdata\\share_countdown.png");
 }
 
-void TShareScreen::UpdateHover(float x, float y) {
+void ShareScreen::UpdateHover(float x, float y) {
   for (auto& b : Buttons) {
     const auto& r = b.NormalRect;
     // In double: x + width from the description can overflow int.
@@ -92,7 +92,7 @@ void TShareScreen::UpdateHover(float x, float y) {
   }
 }
 
-void TShareScreen::DrawScreen(plat::Canvas& canvas, plat::FontSet& fonts) {
+void ShareScreen::DrawScreen(plat::Canvas& canvas, plat::FontSet& fonts) {
   if (!picturesLoaded_) LoadPictures();
   canvas.Draw(background_, 0, 0, 0, plat::kBlendAlpha);
   for (auto& b : Buttons) {
@@ -120,7 +120,7 @@ void TShareScreen::DrawScreen(plat::Canvas& canvas, plat::FontSet& fonts) {
   }
 }
 
-bool TShareScreen::HandleClick(float x, float y, std::string* openFile) {
+bool ShareScreen::HandleClick(float x, float y, std::string* openFile) {
   for (auto& b : Buttons) {
     const auto& r = b.NormalRect;
     // In double: x + width from the description can overflow int.

@@ -15,9 +15,9 @@ class ImageSet;
 struct Image;
 }  // namespace plat
 
-class TShareScreen {
+class ShareScreen {
  public:
-  struct TButton {
+  struct LinkButton {
     bool Hover = false;
     bool Active = true;
     bool Visible = true;
@@ -28,7 +28,7 @@ class TShareScreen {
     const plat::Image* DisabledImage = nullptr;
   };
 
-  explicit TShareScreen(plat::ImageSet& pictures) : pictures_(pictures) {}
+  explicit ShareScreen(plat::ImageSet& pictures) : pictures_(pictures) {}
 
   // Reads "wdata\\config.ini" and sizes "sharetext". Its pictures are
   // decoded when the screen is first drawn: start-up does not wait for them.
@@ -37,7 +37,7 @@ class TShareScreen {
   bool Valid = false;
   std::string Problem;  // why it is not valid
   int Countdown = 0;    // tenths of a second
-  std::vector<TButton> Buttons;
+  std::vector<LinkButton> Buttons;
   int CountdownX = 0, CountdownY = 0;
   std::uint32_t CountdownColor = 0xFF000000;
   bool OwnTextSize = false;

@@ -1,7 +1,7 @@
 #include "sprites/shading_sprite.h"
 
-TShadingSprite::TShadingSprite(TSpriteEngine& engine) : TJumperSprite(engine) {
-  TSprite* shadow = engine.Create<TSprite>();
+ShadowedSprite::ShadowedSprite(SpriteEngine& engine) : JumpingSprite(engine) {
+  Sprite* shadow = engine.Create<Sprite>();
   shadow->SetZ(kShadowZ);
   shadow->SetAlpha(0);
   shadow->SetRed(0);
@@ -10,24 +10,24 @@ TShadingSprite::TShadingSprite(TSpriteEngine& engine) : TJumperSprite(engine) {
   Shadow = shadow;
 }
 
-void TShadingSprite::SetX(float x) {
-  TJumperSprite::SetX(x);
-  if (TSprite* shadow = Shadow) shadow->SetX(X() + kShadowDX);
+void ShadowedSprite::SetX(float x) {
+  JumpingSprite::SetX(x);
+  if (Sprite* shadow = Shadow) shadow->SetX(X() + kShadowDX);
 }
 
-void TShadingSprite::SetY(float y) {
-  TJumperSprite::SetY(y);
-  if (TSprite* shadow = Shadow) shadow->SetY(Y() + kShadowDY);
+void ShadowedSprite::SetY(float y) {
+  JumpingSprite::SetY(y);
+  if (Sprite* shadow = Shadow) shadow->SetY(Y() + kShadowDY);
 }
 
-void TShadingSprite::SetVisible(bool visible) {
-  TJumperSprite::SetVisible(visible);
-  if (TSprite* shadow = Shadow) shadow->SetVisible(visible);
+void ShadowedSprite::SetVisible(bool visible) {
+  JumpingSprite::SetVisible(visible);
+  if (Sprite* shadow = Shadow) shadow->SetVisible(visible);
 }
 
-void TShadingSprite::DoMove(float dt) {
-  TJumperSprite::DoMove(dt);
-  TSprite* shadow = Shadow;
+void ShadowedSprite::DoMove(float dt) {
+  JumpingSprite::DoMove(dt);
+  Sprite* shadow = Shadow;
   if (!shadow) return;
   shadow->SetImageName(ImageName());
   shadow->SetPatternIndex(PatternIndex());

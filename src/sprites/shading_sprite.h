@@ -5,18 +5,18 @@
 // kills every sprite, shadows included).
 #include "sprites/sprite.h"
 
-class TShadingSprite : public TJumperSprite {
+class ShadowedSprite : public JumpingSprite {
  public:
   static constexpr float kShadowDX = -14, kShadowDY = -6;
   static constexpr int kShadowZ = -4;
   static constexpr int kShadowAlpha = 50;  // for a fully opaque owner
 
-  explicit TShadingSprite(TSpriteEngine& engine);
+  explicit ShadowedSprite(SpriteEngine& engine);
 
   void SetX(float x) override;
   void SetY(float y) override;
   void SetVisible(bool visible) override;
   void DoMove(float dt) override;  // the jumper's move, then the shadow follows the picture
 
-  TSpriteRef<TSprite> Shadow;
+  SpriteRef<Sprite> Shadow;
 };

@@ -11,11 +11,11 @@ namespace {
 
 std::uint8_t Channel(int value) { return std::uint8_t(std::clamp(value, 0, 255)); }
 
-bool RectsOverlap(const TIntRect& a, const TIntRect& b) {
+bool RectsOverlap(const IntRect& a, const IntRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
-bool CirclesOverlap(const TSprite& a, const TSprite& b) {
+bool CirclesOverlap(const Sprite& a, const Sprite& b) {
   const float dx = a.CollidePos.X - b.CollidePos.X, dy = a.CollidePos.Y - b.CollidePos.Y;
   const float reach = float(a.CollideRadius + b.CollideRadius);
   return dx * dx + dy * dy < reach * reach;
@@ -23,16 +23,16 @@ bool CirclesOverlap(const TSprite& a, const TSprite& b) {
 
 // Separating axes: two convex quads overlap unless an edge normal of either
 // separates their projections (touching counts as apart).
-bool QuadsOverlap(const std::array<TPointF, 4>& a, const std::array<TPointF, 4>& b) {
+bool QuadsOverlap(const std::array<PointF, 4>& a, const std::array<PointF, 4>& b) {
   for (const auto* shape : {&a, &b}) {
     for (std::size_t i = 0; i < 4; ++i) {
-      const TPointF& p = (*shape)[i];
-      const TPointF& q = (*shape)[(i + 1) % 4];
+      const PointF& p = (*shape)[i];
+      const PointF& q = (*shape)[(i + 1) % 4];
       const float nx = q.Y - p.Y, ny = p.X - q.X;
       if (nx == 0 && ny == 0) continue;
-      auto project = [&](const std::array<TPointF, 4>& s, float& lo, float& hi) {
+      auto project = [&](const std::array<PointF, 4>& s, float& lo, float& hi) {
         lo = hi = s[0].X * nx + s[0].Y * ny;
-        for (const TPointF& c : s) {
+        for (const PointF& c : s) {
           const float d = c.X * nx + c.Y * ny;
           lo = std::min(lo, d);
           hi = std::max(hi, d);
@@ -49,35 +49,35 @@ bool QuadsOverlap(const std::array<TPointF, 4>& a, const std::array<TPointF, 4>&
 
 }  // namespace
 
-// ---- TSprite
+// ---- Sprite
 
-TSprite::TSprite(TSpriteEngine& engine) : engine_(engine) { engine_.Insert(this); }
+Sprite::Sprite(SpriteEngine& engine) : engine_(engine) { engine_.Insert(this); }
 
-TSprite::~TSprite() { engine_.Forget(this); }
+Sprite::~Sprite() { engine_.Forget(this); }
 
-void TSprite::SetName(const std::string& name) { name_ = name; }
-void TSprite::SetRed(int value) { red_ = value; }
-void TSprite::SetGreen(int value) { green_ = value; }
-void TSprite::SetBlue(int value) { blue_ = value; }
-void TSprite::SetAlpha(int value) { alpha_ = value; }
-void TSprite::SetImageName(const std::string& name) { imageName_ = name; }
-void TSprite::SetPatternIndex(int index) { patternIndex_ = index; }
+void Sprite::SetName(const std::string& name) { name_ = name; }
+void Sprite::SetRed(int value) { red_ = value; }
+void Sprite::SetGreen(int value) { green_ = value; }
+void Sprite::SetBlue(int value) { blue_ = value; }
+void Sprite::SetAlpha(int value) { alpha_ = value; }
+void Sprite::SetImageName(const std::string& name) { imageName_ = name; }
+void Sprite::SetPatternIndex(int index) { patternIndex_ = index; }
 
-void TSprite::SetDrawMode(int mode) { drawMode_ = (mode < 0 || mode > kMaxDrawMode) ? int(dmPlain) : mode; }
+void Sprite::SetDrawMode(int mode) { drawMode_ = (mode < 0 || mode > kMaxDrawMode) ? int(dmPlain) : mode; }
 
-void TSprite::SetX(float x) { x_ = x; }
-void TSprite::SetY(float y) { y_ = y; }
+void Sprite::SetX(float x) { x_ = x; }
+void Sprite::SetY(float y) { y_ = y; }
 
-void TSprite::SetZ(int z) {
+void Sprite::SetZ(int z) {
   if (z == z_) return;
   engine_.Remove(this);
   z_ = z;
   engine_.Insert(this);
 }
 
-void TSprite::SetVisible(bool visible) { visible_ = visible; }
+void Sprite::SetVisible(bool visible) { visible_ = visible; }
 
-void TSprite::Assign(const TSprite& other) {
+void Sprite::Assign(const Sprite& other) {
   SetImageName(other.ImageName());
   SetPatternIndex(other.PatternIndex());
   SetRed(other.Red());
@@ -95,7 +95,7 @@ void TSprite::Assign(const TSprite& other) {
   FlipY = other.FlipY;
 }
 
-bool TSprite::Collides(const TSprite& other) const {
+bool Sprite::Collides(const Sprite& other) const {
   if (&other == this || !CanCollide || !other.CanCollide || dead_ || other.dead_) return false;
   switch (CollideMode) {
     case cmRect:
@@ -109,46 +109,46 @@ bool TSprite::Collides(const TSprite& other) const {
   }
 }
 
-bool TSprite::Collision(TSprite& other) {
+bool Sprite::Collision(Sprite& other) {
   if (!Collides(other)) return false;
   DoCollision(other);
   other.DoCollision(*this);
   return true;
 }
 
-void TSprite::CollisionAll() {
-  const std::vector<TSprite*> others = engine_.Sprites();  // handlers may add sprites
-  for (TSprite* other : others) Collision(*other);
+void Sprite::CollisionAll() {
+  const std::vector<Sprite*> others = engine_.Sprites();  // handlers may add sprites
+  for (Sprite* other : others) Collision(*other);
 }
 
-void TSprite::Kill() {
+void Sprite::Kill() {
   if (dead_) return;
   dead_ = true;
   engine_.AddDead(this);
 }
 
-const plat::Image* TSprite::Image() const {
+const plat::Image* Sprite::Image() const {
   const plat::ImageSet* images = engine_.Images();
   return images ? images->Find(imageName_) : nullptr;
 }
 
-int TSprite::Width() const {
+int Sprite::Width() const {
   const plat::Image* image = Image();
   return image ? image->PatternRect(0).w : 0;
 }
 
-int TSprite::Height() const {
+int Sprite::Height() const {
   const plat::Image* image = Image();
   return image ? image->PatternRect(0).h : 0;
 }
 
-int TSprite::PatternCount() const {
+int Sprite::PatternCount() const {
   const plat::Image* image = Image();
   if (!image) return 0;
   return std::max(image->patternCount, 1);
 }
 
-void TSprite::Draw() {
+void Sprite::Draw() {
   if (!visible_) return;
   plat::Canvas* canvas = engine_.Canvas();
   const plat::Image* image = Image();
@@ -182,11 +182,11 @@ void TSprite::Draw() {
   }
 }
 
-// ---- TAnimatedSprite
+// ---- AnimatedSprite
 
-void TAnimatedSprite::Assign(const TSprite& other) {
-  TSprite::Assign(other);
-  if (const auto* animated = dynamic_cast<const TAnimatedSprite*>(&other)) {
+void AnimatedSprite::Assign(const Sprite& other) {
+  Sprite::Assign(other);
+  if (const auto* animated = dynamic_cast<const AnimatedSprite*>(&other)) {
     DoAnimate = animated->DoAnimate;
     AnimLooped = animated->AnimLooped;
     AnimStart = animated->AnimStart;
@@ -198,7 +198,7 @@ void TAnimatedSprite::Assign(const TSprite& other) {
   }
 }
 
-void TAnimatedSprite::SetAnim(const std::string& imageName, int first, int count, float speed, bool looped,
+void AnimatedSprite::SetAnim(const std::string& imageName, int first, int count, float speed, bool looped,
                               bool mirrored, bool animate, int playMode) {
   SetImageName(imageName);
   AnimStart = first;
@@ -211,12 +211,12 @@ void TAnimatedSprite::SetAnim(const std::string& imageName, int first, int count
   touchedLow_ = touchedHigh_ = false;
 }
 
-void TAnimatedSprite::SetAnimPlain(const std::string& imageName, int first, int count, float speed, bool looped,
+void AnimatedSprite::SetAnimPlain(const std::string& imageName, int first, int count, float speed, bool looped,
                                    int playMode) {
   SetAnim(imageName, first, count, speed, looped, MirrorX, DoAnimate, playMode);
 }
 
-void TAnimatedSprite::DoMove(float dt) {
+void AnimatedSprite::DoMove(float dt) {
   if (!DoAnimate) return;
   const float first = float(AnimStart);
   const float end = float(AnimStart + AnimCount);  // one past the last pattern
@@ -269,16 +269,16 @@ void TAnimatedSprite::DoMove(float dt) {
   SetPatternIndex(int(std::trunc(AnimPos)));
 }
 
-// ---- TPlayerSprite
+// ---- MovingSprite
 
-void TPlayerSprite::UpdateVelocity() {
+void MovingSprite::UpdateVelocity() {
   // Direction is an angle in 256 steps; the mask keeps negative steps in the circle.
   const double a = 2.0 * std::numbers::pi * double(Direction & 255) / 256.0;
   VelocityX = float(std::cos(a) * Speed);
   VelocityY = float(std::sin(a) * Speed);
 }
 
-void TPlayerSprite::SetSpeed(float value) {
+void MovingSprite::SetSpeed(float value) {
   if (value > MaxSpeed)
     Speed = MaxSpeed;
   else if (value < MinSpeed)
@@ -288,33 +288,33 @@ void TPlayerSprite::SetSpeed(float value) {
   UpdateVelocity();
 }
 
-void TPlayerSprite::Accelerate(float dt) {
+void MovingSprite::Accelerate(float dt) {
   if (Speed == MaxSpeed) return;
   Speed = std::min(Speed + Acceleration * dt, MaxSpeed);
   UpdateVelocity();
 }
 
-void TPlayerSprite::Decelerate(float dt) {
+void MovingSprite::Decelerate(float dt) {
   if (Speed == MinSpeed) return;
   Speed = std::max(Speed - Acceleration * dt, MinSpeed);
   UpdateVelocity();
 }
 
-void TPlayerSprite::DoMove(float dt) {
-  TAnimatedSprite::DoMove(dt);
+void MovingSprite::DoMove(float dt) {
+  AnimatedSprite::DoMove(dt);
   SetX(X() + VelocityX * dt);
   SetY(Y() + VelocityY * dt);
 }
 
-// ---- TJumperSprite
+// ---- JumpingSprite
 
-void TJumperSprite::SetJumpState(TJumpState state) {
+void JumpingSprite::SetJumpState(JumpPhase state) {
   if (state == JumpState) return;
   JumpState = state;
   if (state == jsNone || state == jsFalling) VelocityY = 0;
 }
 
-void TJumperSprite::DoMove(float dt) {
+void JumpingSprite::DoMove(float dt) {
   if (JumpState == jsNone && DoJump) {
     JumpState = jsJumping;
     VelocityY = -JumpSpeed;
@@ -327,13 +327,13 @@ void TJumperSprite::DoMove(float dt) {
     if (VelocityY > 0) JumpState = jsFalling;
   }
   DoJump = false;
-  TPlayerSprite::DoMove(dt);
+  MovingSprite::DoMove(dt);
   if (JumpState == jsJumping || JumpState == jsFalling) VelocityY += dt * Gravity;
 }
 
-// ---- TRotateSprite
+// ---- SpinningSprite
 
-void TRotateSprite::DoMove(float dt) {
+void SpinningSprite::DoMove(float dt) {
   Angle += RotateSpeed * dt;
-  TJumperSprite::DoMove(dt);
+  JumpingSprite::DoMove(dt);
 }

@@ -19,37 +19,37 @@ class ImageSet;
 struct Image;
 }  // namespace plat
 
-class TSpriteEngine;
+class SpriteEngine;
 
 // Draw modes; values 2 to 5 exist in the game's data range but draw as dmPlain.
-enum TDrawMode : int { dmPlain = 0, dmRotated = 1 };
+enum SpriteDrawMode : int { dmPlain = 0, dmRotated = 1 };
 constexpr int kMaxDrawMode = 5;
 
-enum TAnimPlayMode : int { pmForward = 0, pmBackward = 1, pmPingPong = 2 };
+enum AnimationPlayMode : int { pmForward = 0, pmBackward = 1, pmPingPong = 2 };
 
-using TJumpState = std::uint8_t;
-enum : TJumpState { jsNone = 0, jsJumping = 1, jsFalling = 2 };
+using JumpPhase = std::uint8_t;
+enum : JumpPhase { jsNone = 0, jsJumping = 1, jsFalling = 2 };
 
-enum TCollideMode : int { cmCircle = 0, cmRect = 1, cmQuad = 2 };
+enum ContactShape : int { cmCircle = 0, cmRect = 1, cmQuad = 2 };
 
 // Integer rectangle: Left/Top inclusive, Right/Bottom exclusive edges.
-struct TIntRect {
+struct IntRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
-  friend bool operator==(const TIntRect&, const TIntRect&) = default;
+  friend bool operator==(const IntRect&, const IntRect&) = default;
 };
 
-struct TPointF {
+struct PointF {
   float X = 0, Y = 0;
 };
 
 // A borrowed sprite that reads as none once the engine has destroyed it, so a
 // holder never follows a freed pointer (ground tiles, shadows, attached parts).
 template <class T>
-class TSpriteRef {
+class SpriteRef {
  public:
-  TSpriteRef() = default;
-  TSpriteRef(std::nullptr_t) {}
-  TSpriteRef(T* sprite) : sprite_(sprite) {
+  SpriteRef() = default;
+  SpriteRef(std::nullptr_t) {}
+  SpriteRef(T* sprite) : sprite_(sprite) {
     if (sprite) life_ = sprite->LifeToken();
   }
   T* get() const { return life_.expired() ? nullptr : sprite_; }
@@ -61,14 +61,14 @@ class TSpriteRef {
   std::weak_ptr<const void> life_;
 };
 
-class TSprite {
+class Sprite {
  public:
   // Enters the engine's list at once (Z 0). Use engine.Create<T>(); the
   // engine owns and destroys the sprite.
-  explicit TSprite(TSpriteEngine& engine);
-  virtual ~TSprite();
-  TSprite(const TSprite&) = delete;
-  TSprite& operator=(const TSprite&) = delete;
+  explicit Sprite(SpriteEngine& engine);
+  virtual ~Sprite();
+  Sprite(const Sprite&) = delete;
+  Sprite& operator=(const Sprite&) = delete;
 
   virtual void SetName(const std::string& name);
   virtual void SetRed(int value);
@@ -83,19 +83,19 @@ class TSprite {
   virtual void SetZ(int z);  // re-sorts; the same value does nothing
   virtual void SetVisible(bool visible);
   // Copies drawing settings (image, pattern, colour, mode, transform, position).
-  virtual void Assign(const TSprite& other);
+  virtual void Assign(const Sprite& other);
   // Contact test; on contact DoCollision runs on this sprite, then on the other.
-  virtual bool Collision(TSprite& other);
+  virtual bool Collision(Sprite& other);
   virtual void CollisionAll();
   // Contact test only, by this sprite's CollideMode. Never true against
   // itself, a dead sprite or one that does not collide.
-  virtual bool Collides(const TSprite& other) const;
+  virtual bool Collides(const Sprite& other) const;
   virtual void Kill();
-  virtual void DoCollision(TSprite& other) {}
+  virtual void DoCollision(Sprite& other) {}
   virtual void DoMove(float dt) {}
   virtual void Draw();
 
-  TSpriteEngine& Engine() const { return engine_; }
+  SpriteEngine& Engine() const { return engine_; }
   const std::string& Name() const { return name_; }
   int Red() const { return red_; }
   int Green() const { return green_; }
@@ -126,15 +126,15 @@ class TSprite {
   bool FlipY = false;
   bool CanCollide = false;
   int CollideMode = cmCircle;
-  TIntRect CollideRect;
-  TPointF CollidePos;                    // centre for cmCircle
+  IntRect CollideRect;
+  PointF CollidePos;                    // centre for cmCircle
   int CollideRadius = 0;                 // radius for cmCircle
-  std::array<TPointF, 4> CollideQuad{};  // convex corners, in order, for cmQuad
+  std::array<PointF, 4> CollideQuad{};  // convex corners, in order, for cmQuad
 
  private:
-  friend class TSpriteEngine;
+  friend class SpriteEngine;
 
-  TSpriteEngine& engine_;
+  SpriteEngine& engine_;
   std::string name_;
   std::string imageName_;
   float x_ = 200, y_ = 200;
@@ -149,11 +149,11 @@ class TSprite {
 
 // Frame animation: AnimPos runs over [AnimStart, AnimStart + AnimCount) at
 // AnimSpeed patterns per second and sets PatternIndex.
-class TAnimatedSprite : public TSprite {
+class AnimatedSprite : public Sprite {
  public:
-  explicit TAnimatedSprite(TSpriteEngine& engine) : TSprite(engine) {}
+  explicit AnimatedSprite(SpriteEngine& engine) : Sprite(engine) {}
 
-  void Assign(const TSprite& other) override;
+  void Assign(const Sprite& other) override;
   void DoMove(float dt) override;  // the animation step
 
   // Leaves AnimPos where it is: callers that start over set it to 0.
@@ -177,9 +177,9 @@ class TAnimatedSprite : public TSprite {
 };
 
 // A sprite with speed and velocity, moved by its velocity every frame.
-class TPlayerSprite : public TAnimatedSprite {
+class MovingSprite : public AnimatedSprite {
  public:
-  explicit TPlayerSprite(TSpriteEngine& engine) : TAnimatedSprite(engine) {}
+  explicit MovingSprite(SpriteEngine& engine) : AnimatedSprite(engine) {}
 
   void DoMove(float dt) override;  // animation, then X and Y by the velocities
   virtual void Accelerate(float dt);
@@ -202,44 +202,44 @@ class TPlayerSprite : public TAnimatedSprite {
 
 // A sprite that jumps and falls under gravity. It only lands when game code
 // sets JumpState back to jsNone.
-class TJumperSprite : public TPlayerSprite {
+class JumpingSprite : public MovingSprite {
  public:
-  explicit TJumperSprite(TSpriteEngine& engine) : TPlayerSprite(engine) {}
+  explicit JumpingSprite(SpriteEngine& engine) : MovingSprite(engine) {}
 
   void DoMove(float dt) override;
   // Stores a new state; jsNone and jsFalling also stop vertical motion.
-  void SetJumpState(TJumpState state);
+  void SetJumpState(JumpPhase state);
 
   float Gravity = 0;
   float JumpSpeed = 0;
   float MaxFallSpeed = 5;
   bool DoJump = false;  // a jump request lasts one move
-  TJumpState JumpState = jsNone;
+  JumpPhase JumpState = jsNone;
 };
 
 // A jumper that also turns at RotateSpeed radians per second.
-class TRotateSprite : public TJumperSprite {
+class SpinningSprite : public JumpingSprite {
  public:
-  explicit TRotateSprite(TSpriteEngine& engine) : TJumperSprite(engine) {}
+  explicit SpinningSprite(SpriteEngine& engine) : JumpingSprite(engine) {}
 
   void DoMove(float dt) override;
 
   float RotateSpeed = 0;
 };
 
-class TSpriteEngine {
+class SpriteEngine {
  public:
-  explicit TSpriteEngine(plat::Canvas* canvas = nullptr, plat::ImageSet* images = nullptr)
+  explicit SpriteEngine(plat::Canvas* canvas = nullptr, plat::ImageSet* images = nullptr)
       : canvas_(canvas), images_(images) {}
   // Destroys every sprite, from the last of the list to the first.
-  ~TSpriteEngine();
-  TSpriteEngine(const TSpriteEngine&) = delete;
-  TSpriteEngine& operator=(const TSpriteEngine&) = delete;
+  ~SpriteEngine();
+  SpriteEngine(const SpriteEngine&) = delete;
+  SpriteEngine& operator=(const SpriteEngine&) = delete;
 
   // A new sprite of class T, already in the list; the engine owns it.
   template <class T, class... Args>
   T* Create(Args&&... args) {
-    static_assert(std::is_base_of_v<TSprite, T>, "sprites derive from TSprite");
+    static_assert(std::is_base_of_v<Sprite, T>, "sprites derive from Sprite");
     return new T(*this, std::forward<Args>(args)...);
   }
 
@@ -255,9 +255,9 @@ class TSpriteEngine {
   void Dead() { FreeDead(); }
 
   int Count() const { return int(list_.size()); }
-  TSprite* Items(int index) const { return list_[std::size_t(index)]; }
-  TSprite* operator[](int index) const { return Items(index); }
-  const std::vector<TSprite*>& Sprites() const { return list_; }
+  Sprite* Items(int index) const { return list_[std::size_t(index)]; }
+  Sprite* operator[](int index) const { return Items(index); }
+  const std::vector<Sprite*>& Sprites() const { return list_; }
   int DeadCount() const { return int(dead_.size()); }
 
   plat::Canvas* Canvas() const { return canvas_; }
@@ -266,15 +266,15 @@ class TSpriteEngine {
   void SetImages(plat::ImageSet* images) { images_ = images; }
 
  private:
-  friend class TSprite;
-  void Insert(TSprite* sprite);
-  void Remove(TSprite* sprite);
-  void AddDead(TSprite* sprite) { dead_.push_back(sprite); }
-  void Forget(TSprite* sprite);  // a destroyed sprite leaves both lists
+  friend class Sprite;
+  void Insert(Sprite* sprite);
+  void Remove(Sprite* sprite);
+  void AddDead(Sprite* sprite) { dead_.push_back(sprite); }
+  void Forget(Sprite* sprite);  // a destroyed sprite leaves both lists
 
   plat::Canvas* canvas_;
   plat::ImageSet* images_;
-  std::vector<TSprite*> list_;  // owned, sorted by Z
-  std::vector<TSprite*> dead_;
-  std::vector<TSprite*> pass_;  // reused copy of the list for one pass
+  std::vector<Sprite*> list_;  // owned, sorted by Z
+  std::vector<Sprite*> dead_;
+  std::vector<Sprite*> pass_;  // reused copy of the list for one pass
 };

@@ -2,24 +2,24 @@
 
 #include "sprites/sprite.h"
 
-TSpriteEngine::~TSpriteEngine() {
+SpriteEngine::~SpriteEngine() {
   // Each destructor takes its sprite out of the list, so this runs last to first.
   while (!list_.empty()) delete list_.back();
 }
 
-void TSpriteEngine::Insert(TSprite* sprite) {
+void SpriteEngine::Insert(Sprite* sprite) {
   // In front of the first sprite whose Z is not lower: the newest of equal Z
   // is drawn first, behind the rest.
-  const auto byZ = [](const TSprite* s, int z) { return s->z_ < z; };
+  const auto byZ = [](const Sprite* s, int z) { return s->z_ < z; };
   list_.insert(std::lower_bound(list_.begin(), list_.end(), sprite->z_, byZ), sprite);
 }
 
-void TSpriteEngine::Remove(TSprite* sprite) {
+void SpriteEngine::Remove(Sprite* sprite) {
   if (!list_.empty() && list_.back() == sprite) {
     list_.pop_back();
     return;
   }
-  const auto byZ = [](const TSprite* s, int z) { return s->z_ < z; };
+  const auto byZ = [](const Sprite* s, int z) { return s->z_ < z; };
   auto it = std::lower_bound(list_.begin(), list_.end(), sprite->z_, byZ);
   for (; it != list_.end() && (*it)->z_ == sprite->z_; ++it)
     if (*it == sprite) {
@@ -28,31 +28,31 @@ void TSpriteEngine::Remove(TSprite* sprite) {
     }
 }
 
-void TSpriteEngine::Forget(TSprite* sprite) {
+void SpriteEngine::Forget(Sprite* sprite) {
   Remove(sprite);
   const auto it = std::find(dead_.begin(), dead_.end(), sprite);
   if (it != dead_.end()) dead_.erase(it);
 }
 
-void TSpriteEngine::Move(float dt) {
+void SpriteEngine::Move(float dt) {
   // A copy of the list: moves may add sprites or change Z without a sprite being moved twice.
-  std::vector<TSprite*> pass;
+  std::vector<Sprite*> pass;
   pass.swap(pass_);
   pass.assign(list_.begin(), list_.end());
-  for (TSprite* sprite : pass) sprite->DoMove(dt);
+  for (Sprite* sprite : pass) sprite->DoMove(dt);
   pass.swap(pass_);
 }
 
-void TSpriteEngine::Draw() {
-  std::vector<TSprite*> pass;
+void SpriteEngine::Draw() {
+  std::vector<Sprite*> pass;
   pass.swap(pass_);
   pass.assign(list_.begin(), list_.end());
-  for (TSprite* sprite : pass) sprite->Draw();
+  for (Sprite* sprite : pass) sprite->Draw();
   pass.swap(pass_);
 }
 
-void TSpriteEngine::FreeDead() {
-  std::vector<TSprite*> batch;
+void SpriteEngine::FreeDead() {
+  std::vector<Sprite*> batch;
   batch.swap(dead_);
-  for (TSprite* sprite : batch) delete sprite;
+  for (Sprite* sprite : batch) delete sprite;
 }

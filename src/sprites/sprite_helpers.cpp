@@ -18,9 +18,9 @@ float RandomMonsterDelay(int difficulty) { return float(Random(10 - difficulty) 
 
 int RandomKillScore() { return Random(4) * 100 + 200; }
 
-float TileSurfaceY(const TSprite& sprite, int bottomOffset, float x) {
+float TileSurfaceY(const Sprite& sprite, int bottomOffset, float x) {
   float y = float(sprite.CollideRect.Top - bottomOffset + 2);  // the body stands 2 pixels into the tile
-  const auto* tile = dynamic_cast<const TTile*>(&sprite);
+  const auto* tile = dynamic_cast<const Tile*>(&sprite);
   if (!tile) return y;
   const float width = float(tile->TileWidth()), height = float(tile->TileHeight());
   const float t = width > 0 ? std::clamp((x - float(tile->CollideRect.Left)) / width, 0.0f, 1.0f) : 0.0f;
@@ -43,16 +43,16 @@ float TileSurfaceY(const TSprite& sprite, int bottomOffset, float x) {
   return y;
 }
 
-int PatternCountOf(const TSpriteEngine& engine, const std::string& name) {
+int PatternCountOf(const SpriteEngine& engine, const std::string& name) {
   const plat::ImageSet* images = engine.Images();
   const plat::Image* image = images ? images->Find(name) : nullptr;
   if (!image) return 0;
   return image->patternCount > 0 ? image->patternCount : 1;
 }
 
-TTile* RandomSpawnTile(const TSpriteEngine& engine, float minDistance, const TSprite* avoid) {
-  const auto candidate = [&](TSprite* sprite) -> TTile* {
-    auto* tile = dynamic_cast<TTile*>(sprite);
+Tile* RandomSpawnTile(const SpriteEngine& engine, float minDistance, const Sprite* avoid) {
+  const auto candidate = [&](Sprite* sprite) -> Tile* {
+    auto* tile = dynamic_cast<Tile*>(sprite);
     if (!tile || !tile->Visible() || tile->Kind != kFloorKind) return nullptr;
     if (!(tile->Y() > 60 && tile->Y() < 600 && tile->X() > 20 && tile->X() < 760)) return nullptr;
     if (avoid && minDistance >= 0) {
@@ -62,12 +62,12 @@ TTile* RandomSpawnTile(const TSpriteEngine& engine, float minDistance, const TSp
     return tile;
   };
   int count = 0;
-  for (TSprite* sprite : engine.Sprites())
+  for (Sprite* sprite : engine.Sprites())
     if (candidate(sprite)) ++count;
   if (count == 0) return nullptr;
   int rank = Random(count);
-  for (TSprite* sprite : engine.Sprites())
-    if (TTile* tile = candidate(sprite))
+  for (Sprite* sprite : engine.Sprites())
+    if (Tile* tile = candidate(sprite))
       if (rank-- == 0) return tile;
   return nullptr;
 }

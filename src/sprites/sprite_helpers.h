@@ -5,7 +5,7 @@
 
 #include "sprites/sprite.h"
 
-class TTile;
+class Tile;
 
 // Uniform integer in [0, n); 0 when n is 0 or less. Uses std::rand, which the
 // game seeds at start.
@@ -23,14 +23,14 @@ int RandomKillScore();                     // 200, 300, 400 or 500
 
 // The y at which a body whose feet are bottomOffset below its Y stands on the
 // tile at horizontal position x: 2 pixels into the tile's top, lower on the
-// slopes (kinds 6 to 9). A sprite that is not a TTile is flat.
-float TileSurfaceY(const TSprite& tile, int bottomOffset, float x);
+// slopes (kinds 6 to 9). A sprite that is not a Tile is flat.
+float TileSurfaceY(const Sprite& tile, int bottomOffset, float x);
 
 // Patterns of the named picture of the engine's image set: 1 for a picture
 // without a grid, 0 when there is no such picture.
-int PatternCountOf(const TSpriteEngine& engine, const std::string& name);
+int PatternCountOf(const SpriteEngine& engine, const std::string& name);
 
 // A random visible floor tile (kind 1) well inside the screen (60 < Y < 600,
 // 20 < X < 760) and farther than minDistance from avoid (the character's
 // ground tile; null for none); null when no tile qualifies.
-TTile* RandomSpawnTile(const TSpriteEngine& engine, float minDistance, const TSprite* avoid);
+Tile* RandomSpawnTile(const SpriteEngine& engine, float minDistance, const Sprite* avoid);

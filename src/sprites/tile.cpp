@@ -4,27 +4,27 @@
 
 using common::RoundInt;
 
-void TTile::SetX(float x) {
-  TAnimatedSprite::SetX(x);
+void Tile::SetX(float x) {
+  AnimatedSprite::SetX(x);
   UpdateCollideRect();
 }
 
-void TTile::SetY(float y) {
-  TAnimatedSprite::SetY(y);
+void Tile::SetY(float y) {
+  AnimatedSprite::SetY(y);
   UpdateCollideRect();
 }
 
-void TTile::SetTileWidth(int width) {
+void Tile::SetTileWidth(int width) {
   tileWidth_ = width;
   UpdateCollideRect();
 }
 
-void TTile::SetTileHeight(int height) {
+void Tile::SetTileHeight(int height) {
   tileHeight_ = height;
   UpdateCollideRect();
 }
 
-void TTile::UpdateCollideRect() {
+void Tile::UpdateCollideRect() {
   const float x = X(), y = Y();
   if (Kind == kSpringKind) {
     // A spring's box is as wide as the tile is high and starts 25 pixels

@@ -9,27 +9,27 @@
 #include "sprites/sprite.h"
 
 // A set of tile kinds (0..31).
-struct TTileKinds {
+struct TileKindSet {
   std::uint32_t Mask = 0;
-  constexpr TTileKinds(std::initializer_list<int> kinds) {
+  constexpr TileKindSet(std::initializer_list<int> kinds) {
     for (int kind : kinds) Mask |= std::uint32_t(1) << kind;
   }
   constexpr bool Contains(int kind) const { return kind >= 0 && kind < 32 && ((Mask >> kind) & 1u) != 0; }
 };
 
 // Kind 5 (kinds::kPipeBlock) is a pipe, never a tile, but stays in the sets as the maps define them.
-inline constexpr TTileKinds LandingKinds{1, 3, 4, 5, 6, 7, 8, 9, 11, 12};  // a falling walker lands on these
-inline constexpr TTileKinds SolidKinds{3, 4, 5};                           // walls and ceilings
-inline constexpr TTileKinds ClimbKinds{1, 4, 6, 7, 8, 9, 11, 12};
-inline constexpr TTileKinds RightTurnKinds{6, 8, 11};
-inline constexpr TTileKinds LeftTurnKinds{7, 9, 12};
+inline constexpr TileKindSet LandingKinds{1, 3, 4, 5, 6, 7, 8, 9, 11, 12};  // a falling walker lands on these
+inline constexpr TileKindSet SolidKinds{3, 4, 5};                           // walls and ceilings
+inline constexpr TileKindSet ClimbKinds{1, 4, 6, 7, 8, 9, 11, 12};
+inline constexpr TileKindSet RightTurnKinds{6, 8, 11};
+inline constexpr TileKindSet LeftTurnKinds{7, 9, 12};
 
 constexpr int kFloorKind = kinds::kFloorBlock;
 constexpr int kSpringKind = kinds::kSpringBlock;
 
-class TTile : public TAnimatedSprite {
+class Tile : public AnimatedSprite {
  public:
-  explicit TTile(TSpriteEngine& engine) : TAnimatedSprite(engine) {}
+  explicit Tile(SpriteEngine& engine) : AnimatedSprite(engine) {}
 
   void SetX(float x) override;
   void SetY(float y) override;

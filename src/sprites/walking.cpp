@@ -15,7 +15,7 @@ constexpr float kJoinGap = 4;        // tiles this close continue one another
 
 }  // namespace
 
-void TWalking::SavePrevBox() {
+void WalkingSprite::SavePrevBox() {
   const int x = RoundInt(X()), y = RoundInt(Y());
   PrevLeft = x + BoxLeft;
   PrevRight = x + BoxRight;
@@ -24,14 +24,14 @@ void TWalking::SavePrevBox() {
   PrevFootY = Y() + float(BoxBottom);
 }
 
-void TWalking::DoMove(float dt) {
-  TShadingSprite::DoMove(dt);
+void WalkingSprite::DoMove(float dt) {
+  ShadowedSprite::DoMove(dt);
   CheckGround();
   const int x = RoundInt(X()), y = RoundInt(Y());
   CollideRect = {x + BoxLeft, y + BoxTop, x + BoxRight, y + BoxBottom};
 }
 
-void TWalking::CheckGround() {
+void WalkingSprite::CheckGround() {
   // 1. The box swept over the whole move, so a fast walker cannot pass
   //    through a thin tile.
   const auto sweepX = [this](float& left, float& right) {
@@ -60,7 +60,7 @@ void TWalking::CheckGround() {
   // 3. Staying on the ground: a walker on its tile follows the surface
   //    (slopes); one that has walked off it starts to fall.
   NextJumpState = JumpState;
-  TTile* ground = GroundTile;
+  Tile* ground = GroundTile;
   if (ground && float(ground->CollideRect.Left) <= X() + FootRight + kFootTolerance &&
       float(ground->CollideRect.Right) >= X() + FootLeft - kFootTolerance) {
     if (JumpState == jsNone) SetY(TileSurfaceY(*ground, BoxBottom, footX));
@@ -69,12 +69,12 @@ void TWalking::CheckGround() {
   }
 
   // 4. Walls, springs and contacts, over a copy of the list: handlers may add sprites.
-  const std::vector<TSprite*> sprites = Engine().Sprites();
+  const std::vector<Sprite*> sprites = Engine().Sprites();
   for (auto it = sprites.rbegin(); it != sprites.rend(); ++it) {
-    TSprite& other = **it;
+    Sprite& other = **it;
     if (!Collides(other)) continue;
-    if (auto* tile = dynamic_cast<TTile*>(&other)) {
-      const TIntRect& r = tile->CollideRect;
+    if (auto* tile = dynamic_cast<Tile*>(&other)) {
+      const IntRect& r = tile->CollideRect;
       if (SolidKinds.Contains(tile->Kind) && float(r.Top) < Y() + float(BoxBottom) - kStepHeight) {
         if (float(r.Right) <= float(PrevLeft) + kFootTolerance) SetX(float(r.Right - BoxLeft) + kFootTolerance);
         if (float(r.Left) >= float(PrevRight) - kFootTolerance) SetX(float(r.Left - BoxRight) - kFootTolerance);
@@ -101,12 +101,12 @@ void TWalking::CheckGround() {
   // 6. Landing: the first qualifying tile in drawing order wins.
   if (NextJumpState == jsFalling) {
     const float sweptBottom = float(CollideRect.Bottom);
-    const std::vector<TSprite*> inOrder = Engine().Sprites();  // contacts may have re-sorted it
-    for (TSprite* sprite : inOrder) {
+    const std::vector<Sprite*> inOrder = Engine().Sprites();  // contacts may have re-sorted it
+    for (Sprite* sprite : inOrder) {
       if (NextJumpState != jsFalling) break;
-      auto* tile = dynamic_cast<TTile*>(sprite);
+      auto* tile = dynamic_cast<Tile*>(sprite);
       if (!tile || !LandingKinds.Contains(tile->Kind) || !Collides(*tile)) continue;
-      const TIntRect& r = tile->CollideRect;
+      const IntRect& r = tile->CollideRect;
       if (!(float(r.Left) <= X() + FootLeft + kFootTolerance && float(r.Right) >= X() + FootRight - kFootTolerance))
         continue;
       const float surface = TileSurfaceY(*tile, 0, footX);
@@ -115,7 +115,7 @@ void TWalking::CheckGround() {
       //    end, its surface there at most a step higher.
       ground = GroundTile;
       if (ground && PrevBottom < ground->CollideRect.Bottom) {
-        const TIntRect& g = ground->CollideRect;
+        const IntRect& g = ground->CollideRect;
         const bool afterGround =
             std::fabs(float(g.Right) - tile->X()) < kJoinGap &&
             TileSurfaceY(*tile, 0, tile->X()) > TileSurfaceY(*ground, 0, float(g.Right)) - kStepHeight;

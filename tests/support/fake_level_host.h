@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "game/actor.h"
-#include "game/game_level.h"
+#include "game/plumber.h"
+#include "game/level_controller.h"
 #include "persist/config_file.h"
 
 namespace testing_support {
 
-class FakeLevelHost : public TGameLevelHost, public TActorHost {
+class FakeLevelHost : public LevelHost, public PlumberHost {
  public:
-  // TGameLevelHost
+  // LevelHost
   int GetScore() const override { return score; }
   int GetLives() const override { return lives; }
   int LevelNumber() const override { return level; }
@@ -27,15 +27,15 @@ class FakeLevelHost : public TGameLevelHost, public TActorHost {
   bool LevelFinished() const override { return finished; }
   void ShowHowToPlay() override {}
   std::span<int> BoundKeys() override { return keys; }
-  particles::TXParticleManager* GlobalParticles() override { return particles; }
-  TActorHost& ActorHost() override { return *this; }
+  particles::ParticleManager* GlobalParticles() override { return particles; }
+  PlumberHost& HostForPlumber() override { return *this; }
   void SetLives(int n) override { lives = n; }
   void StartNewGame() override { ++newGames; }
 
-  // TActorHost
-  bool KeyHeld(TActorKey action) const override { return (held >> action) & 1u; }
+  // PlumberHost
+  bool KeyHeld(PlumberAction action) const override { return (held >> action) & 1u; }
   bool InGame() const override { return true; }
-  particles::TXParticleManager* Particles() override { return particles; }
+  particles::ParticleManager* Particles() override { return particles; }
   void SetScore(int value) override { score = value; }
   void LoseLife() override { ++livesLost; }
 
@@ -44,10 +44,10 @@ class FakeLevelHost : public TGameLevelHost, public TActorHost {
 
   int score = 0, lives = 3, level = 1, difficulty = 0, livesLost = 0, newGames = 0;
   bool finished = false, boardCleared = false;
-  unsigned held = 0;  // keys held, one bit per TActorKey
+  unsigned held = 0;  // keys held, one bit per PlumberAction
   std::vector<int> keys{persist::kDefaultKeys.begin(), persist::kDefaultKeys.end()};
   std::vector<std::string> sounds;
-  particles::TXParticleManager* particles = nullptr;  // the window's effects, if a test has them
+  particles::ParticleManager* particles = nullptr;  // the window's effects, if a test has them
 };
 
 }  // namespace testing_support

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/game_level.h"
+#include "game/level_controller.h"
 #include "platform/core/archive.h"
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
@@ -26,19 +26,19 @@ constexpr float kFrame = 1.0f / 60;
 using Host = FakeLevelHost;
 
 // The level with nothing that moves by chance: no monsters, no bonus bubbles.
-class QuietLevel : public TGameLevel {
+class QuietLevel : public LevelController {
  public:
-  using TGameLevel::TGameLevel;
+  using LevelController::LevelController;
 
  protected:
-  TSprite* CreateMonster(const game::TEnemyInfo&) override { return nullptr; }
-  void EnterMonster(TSprite&) override {}
+  Sprite* CreateMonster(const game::MonsterInfo&) override { return nullptr; }
+  void EnterMonster(Sprite&) override {}
   void WashOffMonsters() override {}
   void CreateBonusBubble(int) override {}
 };
 
-float FootX(const TActor& a) { return a.X() + (a.FootLeft + a.FootRight) / 2; }
-float FootY(const TActor& a) { return a.Y() + float(a.BoxBottom); }
+float FootX(const Plumber& a) { return a.X() + (a.FootLeft + a.FootRight) / 2; }
+float FootY(const Plumber& a) { return a.Y() + float(a.BoxBottom); }
 
 // The pictures give the tiles and the character their sizes, so the level is
 // built from the game's own archives, loaded once per test program.
@@ -66,12 +66,12 @@ Pictures& SharedPictures() {
   return pictures;
 }
 
-std::string Describe(int level, std::size_t index, const Step& step, const TActor& actor, int frame) {
+std::string Describe(int level, std::size_t index, const Step& step, const Plumber& plumber, int frame) {
   std::ostringstream out;
   out << "level " << level << ", step " << index + 1 << " (" << step.what << "), frame " << frame
-      << ": feet at x " << FootX(actor) << " y " << FootY(actor) << ", jump state " << int(actor.JumpState)
-      << ", actor state " << int(actor.ActorState);
-  if (const TTube* pipe = actor.Tube) out << ", at the pipe at (" << pipe->X() << ", " << pipe->Y() << ")";
+      << ": feet at x " << FootX(plumber) << " y " << FootY(plumber) << ", jump state " << int(plumber.JumpState)
+      << ", actor state " << int(plumber.Stance);
+  if (const Pipe* pipe = plumber.NearPipe) out << ", at the pipe at (" << pipe->X() << ", " << pipe->Y() << ")";
   else out << ", at no pipe";
   return out.str();
 }
@@ -84,7 +84,7 @@ void PlayRoute(const Route& route) {
   Pictures& pictures = SharedPictures();
   ASSERT_TRUE(pictures.error.empty()) << pictures.error;
   Host host;  // outlives the engine: the character holds on to it
-  TSpriteEngine engine(nullptr, pictures.images.get());
+  SpriteEngine engine(nullptr, pictures.images.get());
   host.level = route.level;
   QuietLevel level(engine, host, nullptr, BuiltGameDir());
   level.Build(route.level);
@@ -109,18 +109,18 @@ void PlayRoute(const Route& route) {
     bool done = false;
     for (int n = 0; n < step.budget && !done; ++n) {
       tick(step.keys);
-      const TActor& actor = *level.Actor;
-      ASSERT_EQ(host.livesLost, 0) << "fell out of the level; " << Describe(route.level, i, step, actor, frame);
-      airborne = airborne || actor.JumpState != jsNone;
+      const Plumber& plumber = *level.PlumberRef;
+      ASSERT_EQ(host.livesLost, 0) << "fell out of the level; " << Describe(route.level, i, step, plumber, frame);
+      airborne = airborne || plumber.JumpState != jsNone;
       switch (step.until) {
-        case Until::XAtLeast: done = FootX(actor) >= step.value; break;
-        case Until::XAtMost: done = FootX(actor) <= step.value; break;
+        case Until::XAtLeast: done = FootX(plumber) >= step.value; break;
+        case Until::XAtMost: done = FootX(plumber) <= step.value; break;
         case Until::Airborne: done = airborne; break;
-        case Until::Above: done = FootY(actor) < step.value; break;
+        case Until::Above: done = FootY(plumber) < step.value; break;
         case Until::Landed:
-          if (airborne && actor.JumpState == jsNone) {
-            ASSERT_NEAR(FootY(actor), step.value, 12)
-                << "landed on another floor; " << Describe(route.level, i, step, actor, frame);
+          if (airborne && plumber.JumpState == jsNone) {
+            ASSERT_NEAR(FootY(plumber), step.value, 12)
+                << "landed on another floor; " << Describe(route.level, i, step, plumber, frame);
             done = true;
           }
           break;
@@ -128,11 +128,11 @@ void PlayRoute(const Route& route) {
       }
     }
     ASSERT_TRUE(done) << "step did not finish in " << step.budget << " frames; "
-                      << Describe(route.level, i, step, *level.Actor, frame);
+                      << Describe(route.level, i, step, *level.PlumberRef, frame);
   }
 
   std::ostringstream leaking;
-  for (const TTube* pipe : level.Pipes) leaking << " (" << pipe->X() << ", " << pipe->Y() << ")";
+  for (const Pipe* pipe : level.Pipes) leaking << " (" << pipe->X() << ", " << pipe->Y() << ")";
   EXPECT_EQ(level.PipeCount(), 0) << "level " << route.level << ": pipes still leaking at" << leaking.str();
   EXPECT_TRUE(host.finished) << "level " << route.level;
 }

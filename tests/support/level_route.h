@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "game/actor.h"
+#include "game/plumber.h"
 
 namespace testing_support {
 

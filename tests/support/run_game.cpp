@@ -96,7 +96,7 @@ persist::SavedSettings QuickProfile() {
   persist::SavedSettings s;
   s.PlayerCount = 1;
   s.Players = {{"Ann", 1, 0}};
-  s.ShowPrehistory = false;
+  s.ShowStory = false;
   s.ShowTips = false;
   return s;
 }

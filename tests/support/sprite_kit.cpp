@@ -9,8 +9,8 @@ void AddBlankPicture(plat::ImageSet& images, const std::string& name, int w, int
   EXPECT_TRUE(images.AddSize(name, w * count, h, w, h, count, &error)) << error;
 }
 
-TTile* MakeTile(TSpriteEngine& engine, int kind, float x, float y, int w, int h, int z) {
-  auto* tile = engine.Create<TTile>();
+Tile* MakeTile(SpriteEngine& engine, int kind, float x, float y, int w, int h, int z) {
+  auto* tile = engine.Create<Tile>();
   tile->Kind = kind;
   tile->SetZ(z);
   tile->SetX(x);

@@ -13,6 +13,6 @@ namespace testing_support {
 void AddBlankPicture(plat::ImageSet& images, const std::string& name, int w, int h, int count = 1);
 
 // A collidable tile of the kind, size and place, drawn at z.
-TTile* MakeTile(TSpriteEngine& engine, int kind, float x, float y, int w, int h, int z = 0);
+Tile* MakeTile(SpriteEngine& engine, int kind, float x, float y, int w, int h, int z = 0);
 
 }  // namespace testing_support

@@ -30,9 +30,9 @@
 #include "platform/render/sdl_device.h"
 
 namespace fs = std::filesystem;
-using particles::TPointF;
-using particles::TXParticleManager;
-using particles::TXParticleSystem;
+using particles::PointF;
+using particles::ParticleManager;
+using particles::ParticleSystem;
 
 namespace {
 
@@ -104,7 +104,7 @@ class Previewer {
 
  private:
   // The game's two managers, fresh for every row so rows do not share systems.
-  void LoadManagers(TXParticleManager& global, TXParticleManager& level) {
+  void LoadManagers(ParticleManager& global, ParticleManager& level) {
     global.LoadScripts(*archives_[0]);
     global.LoadScripts(*archives_[1]);
     level.LoadScripts(*archives_[1]);
@@ -112,15 +112,15 @@ class Previewer {
 
   void PlayRow(const Sheet& sheet, const Row& row, SDL_Surface* page, int rowIndex) {
     particles::ResetParticleRandom();
-    TXParticleManager global(particles_), level(particles_);
+    ParticleManager global(particles_), level(particles_);
     LoadManagers(global, level);
-    TXParticleManager& manager = row.level ? level : global;
+    ParticleManager& manager = row.level ? level : global;
 
     float heroX = row.x, heroY = row.y;
-    auto nozzle = [&] { return TPointF{heroX + (row.facingLeft ? 0.0f : float(kHeroW)), heroY + kNozzleY}; };
-    std::vector<TXParticleSystem*> held;
+    auto nozzle = [&] { return PointF{heroX + (row.facingLeft ? 0.0f : float(kHeroW)), heroY + kNozzleY}; };
+    std::vector<ParticleSystem*> held;
     for (const auto& name : row.scripts) {
-      TXParticleSystem* s = manager.Spawn(name, row.hero ? nozzle() : TPointF{row.x, row.y});
+      ParticleSystem* s = manager.Spawn(name, row.hero ? nozzle() : PointF{row.x, row.y});
       if (!s) {
         std::printf("  %s: not found in the %s manager\n", name.c_str(), row.level ? "level" : "global");
         continue;
@@ -171,9 +171,9 @@ class Previewer {
 
       SDL_Surface* shot = plat::CapturePresented(device_);
       if (!shot) continue;
-      const TPointF focus = row.hero ? TPointF{nozzle().X + (row.facingLeft ? -1 : 1) * (sheet.cellW / 2.0f - 50),
+      const PointF focus = row.hero ? PointF{nozzle().X + (row.facingLeft ? -1 : 1) * (sheet.cellW / 2.0f - 50),
                                                nozzle().Y - 10}
-                                     : TPointF{row.x, row.y};
+                                     : PointF{row.x, row.y};
       SDL_Rect src{int(focus.X) - sheet.cellW / 2, int(focus.Y) - sheet.cellH / 2, sheet.cellW - 2, sheet.cellH - 2};
       src.x = std::clamp(src.x, 0, plat::Device::kWidth - src.w);
       src.y = std::clamp(src.y, 0, plat::Device::kHeight - src.h);

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
 
   persist::SavedSettings s;
   s.ShowTips = false;
-  s.ShowPrehistory = false;
+  s.ShowStory = false;
   s.PlayerCount = 1;
   s.Players = {{"Soak", 16, 0}};
   s.BoundKeys = {kLeft, kRight, kUp, kFire, kControl};

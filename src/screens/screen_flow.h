@@ -11,39 +11,39 @@
 #include "screens/screen.h"
 #include "screens/screen_state.h"
 
-class TGameMenu {
+class ScreenFlow {
  public:
   bool Fading = false;
   bool Quiet = false;
   float FadePos = 0;
   float FadeDir = 1.0f;
-  TScreenState PendingEnter = gsNone;
-  TScreenState PendingLeave1 = gsNone;
-  TScreenState PendingLeave2 = gsNone;
+  ScreenState PendingEnter = gsNone;
+  ScreenState PendingLeave1 = gsNone;
+  ScreenState PendingLeave2 = gsNone;
 
   // Called whenever a transition starts (the menu sparkles stop then).
   std::function<void()> OnFadeStart;
   // Called after a screen's enter handler has run (the keyboard focus goes
   // to its first control then).
-  std::function<void(screens::TScreen&)> OnEntered;
+  std::function<void(screens::Screen&)> OnEntered;
 
   // The screen of a state; a state without one does nothing and shows nothing.
-  void Register(TScreenState state, std::unique_ptr<screens::TScreen> screen);
-  screens::TScreen* Screen(TScreenState state) const;
-  screens::TScreen* Current() const { return Screen(CurrentState); }
+  void Register(ScreenState state, std::unique_ptr<screens::Screen> screen);
+  screens::Screen* ScreenAt(ScreenState state) const;
+  screens::Screen* Current() const { return ScreenAt(CurrentState); }
   // Wires every registered screen (once the layouts are loaded).
   void WireScreens();
   // A state's transition length: its screen's, one frame without one.
-  float Duration(TScreenState state) const;
+  float Duration(ScreenState state) const;
 
-  void EnterState(TScreenState s);
-  void EnterStateQuiet(TScreenState s);
-  void LeaveState(TScreenState s);
+  void EnterState(ScreenState s);
+  void EnterStateQuiet(ScreenState s);
+  void LeaveState(ScreenState s);
   // Once a frame, after FadePos has advanced by FadeDir x FrameTime.
-  void UpdateState(TScreenState k);
+  void UpdateState(ScreenState k);
   void SetFading(bool on);
   void ApplyScreenItems();
 
  private:
-  std::array<std::unique_ptr<screens::TScreen>, kStateCount> screens_;
+  std::array<std::unique_ptr<screens::Screen>, kStateCount> screens_;
 };

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/actor.h"
-#include "game/cartridge.h"
+#include "game/plumber.h"
+#include "game/projectile.h"
 #include "game/level_context.h"
-#include "game/tube.h"
+#include "game/pipe.h"
 #include "particles/particle_manager.h"
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
@@ -21,12 +21,12 @@
 
 namespace {
 
-class FakeHost : public TActorHost {
+class FakeHost : public PlumberHost {
  public:
-  bool KeyHeld(TActorKey action) const override { return keys[std::size_t(action)]; }
+  bool KeyHeld(PlumberAction action) const override { return keys[std::size_t(action)]; }
   bool InGame() const override { return inGame; }
   void PlaySound(const std::string& name) override { sounds.push_back(name); }
-  particles::TXParticleManager* Particles() override { return &manager; }
+  particles::ParticleManager* Particles() override { return &manager; }
   int GetScore() const override { return score; }
   void SetScore(int value) override { score = value; }
   void LoseLife() override { lifeLost = true; }
@@ -34,33 +34,33 @@ class FakeHost : public TActorHost {
   std::array<bool, 5> keys{};
   bool inGame = true;
   std::vector<std::string> sounds;
-  particles::TXParticleManager manager;
+  particles::ParticleManager manager;
   int score = 0;
   bool lifeLost = false;
 };
 
 // A pipe needs a level around it; the character only reads its Progress.
-class NoLevel : public TLevelContext {
+class NoLevel : public LevelContext {
  public:
-  void RemovePipe(TTube*) override {}
+  void RemovePipe(Pipe*) override {}
   int PipeCount() const override { return 0; }
   std::string Background() const override { return "1_bg"; }
-  particles::TXParticleManager* OwnParticles() override { return nullptr; }
-  particles::TXParticleManager* GlobalParticles() override { return nullptr; }
+  particles::ParticleManager* OwnParticles() override { return nullptr; }
+  particles::ParticleManager* GlobalParticles() override { return nullptr; }
   void PlaySound(const std::string&) override {}
   bool BoardCleared() const override { return false; }
   void AllPipesRepaired() override {}
   void ShowHowToPlay() override {}
-  const TJumperSprite* Character() const override { return nullptr; }
+  const JumpingSprite* Character() const override { return nullptr; }
   bool CharacterRepairing() const override { return false; }
-  TTube* CharacterTube() const override { return nullptr; }
-  void SetCharacterTube(TTube*) override {}
+  Pipe* CharacterPipe() const override { return nullptr; }
+  void SetCharacterPipe(Pipe*) override {}
 };
 
 // A monster that stands where it is put and bites whatever touches it.
-class Foe : public TAnimatedSprite, public TActorFoe {
+class FakeFoe : public AnimatedSprite, public Foe {
  public:
-  Foe(TSpriteEngine& engine, TIntRect body) : TAnimatedSprite(engine) {
+  FakeFoe(SpriteEngine& engine, IntRect body) : AnimatedSprite(engine) {
     CanCollide = true;
     CollideMode = cmRect;
     CollideRect = body;
@@ -76,11 +76,11 @@ class Foe : public TAnimatedSprite, public TActorFoe {
 
 constexpr float kFloorY = 500;
 
-class ActorTest : public ::testing::Test {
+class PlumberTest : public ::testing::Test {
  protected:
   void SetUp() override {
     images = std::make_unique<plat::ImageSet>();
-    engine = std::make_unique<TSpriteEngine>(nullptr, images.get());
+    engine = std::make_unique<SpriteEngine>(nullptr, images.get());
     host = std::make_unique<FakeHost>();
     Picture("actor_walk", 64, 80, 10);
     Picture("actor_front", 64, 80, 8);
@@ -92,11 +92,11 @@ class ActorTest : public ::testing::Test {
     const char* effects[] = {"flow_l.pss", "flow_r.pss", "bigflow_l.pss", "bigflow_r.pss", "longflow_l.pss",
                              "longflow_r.pss"};
     for (int i = 0; i < 6; ++i) {
-      particles::TParticleScript script;
+      particles::ParticleScript script;
       script.EmitRate = i + 1;
       host->manager.AddScript(script, effects[i]);
     }
-    actor = engine->Create<TActor>(*host);
+    plumber = engine->Create<Plumber>(*host);
   }
   void TearDown() override {
     engine.reset();
@@ -108,42 +108,42 @@ class ActorTest : public ::testing::Test {
     testing_support::AddBlankPicture(*images, name, w, h, count);
   }
 
-  TTile* Tile(int kind, float x, float y, int w, int h) {
+  Tile* AddTile(int kind, float x, float y, int w, int h) {
     return testing_support::MakeTile(*engine, kind, x, y, w, h);
   }
 
   // The character standing on a long floor, facing right, armed.
-  void StandOnFloor(TWeapon weapon, float x = 300, float floorWidth = 800, float floorX = 0) {
-    Tile(kFloorKind, floorX, kFloorY, int(floorWidth), 20);
-    actor->StartX = x;
-    actor->StartY = kFloorY - 100;
-    actor->Respawn();
-    actor->Weapon = weapon;
+  void StandOnFloor(WeaponKind weapon, float x = 300, float floorWidth = 800, float floorX = 0) {
+    AddTile(kFloorKind, floorX, kFloorY, int(floorWidth), 20);
+    plumber->StartX = x;
+    plumber->StartY = kFloorY - 100;
+    plumber->Respawn();
+    plumber->Weapon = weapon;
     ASSERT_TRUE(Settle());
   }
   bool Settle() {
-    for (int i = 0; i < 200 && actor->JumpState != jsNone; ++i) actor->DoMove(0.01f);
-    return actor->JumpState == jsNone;
+    for (int i = 0; i < 200 && plumber->JumpState != jsNone; ++i) plumber->DoMove(0.01f);
+    return plumber->JumpState == jsNone;
   }
   void Run(float seconds, float dt = 0.01f) {
-    for (float t = 0; t < seconds - dt / 2; t += dt) actor->DoMove(dt);
+    for (float t = 0; t < seconds - dt / 2; t += dt) plumber->DoMove(dt);
   }
   bool Played(const std::string& name) const {
     return std::find(host->sounds.begin(), host->sounds.end(), name) != host->sounds.end();
   }
   int Balls() const {
     int n = 0;
-    for (TSprite* s : engine->Sprites()) n += dynamic_cast<TCartridge*>(s) && !s->Dead();
+    for (Sprite* s : engine->Sprites()) n += dynamic_cast<Projectile*>(s) && !s->Dead();
     return n;
   }
 
   std::unique_ptr<plat::ImageSet> images;
-  std::unique_ptr<TSpriteEngine> engine;
+  std::unique_ptr<SpriteEngine> engine;
   std::unique_ptr<FakeHost> host;
-  TActor* actor = nullptr;
+  Plumber* plumber = nullptr;
 };
 
-TEST_F(ActorTest, JumpAndSpringHeightsAtAnyFrameRate) {
+TEST_F(PlumberTest, JumpAndSpringHeightsAtAnyFrameRate) {
   struct Case {
     bool spring;
     float dt;
@@ -157,40 +157,40 @@ TEST_F(ActorTest, JumpAndSpringHeightsAtAnyFrameRate) {
     SetUp();
     float startY = 0;
     if (c.spring) {
-      Tile(kSpringKind, 280, kFloorY, 40, 20);
-      actor->SetX(268);
-      actor->SetY(kFloorY - 150);
+      AddTile(kSpringKind, 280, kFloorY, 40, 20);
+      plumber->SetX(268);
+      plumber->SetY(kFloorY - 150);
       // Falling onto the spring sets the character on it and throws it next move.
-      for (int i = 0; i < 400 && !actor->DoJump; ++i) actor->DoMove(c.dt);
-      ASSERT_TRUE(actor->DoJump);
-      startY = actor->Y();
+      for (int i = 0; i < 400 && !plumber->DoJump; ++i) plumber->DoMove(c.dt);
+      ASSERT_TRUE(plumber->DoJump);
+      startY = plumber->Y();
     } else {
       StandOnFloor(wpNone);
       // Pressing jump while falling does nothing.
       host->keys[akJump] = true;
-      actor->SetY(actor->Y() - 50);
-      actor->SetJumpState(jsFalling);
-      actor->GroundTile = nullptr;
-      actor->DoMove(c.dt);
-      EXPECT_GE(actor->VelocityY, 0);
+      plumber->SetY(plumber->Y() - 50);
+      plumber->SetJumpState(jsFalling);
+      plumber->GroundTile = nullptr;
+      plumber->DoMove(c.dt);
+      EXPECT_GE(plumber->VelocityY, 0);
       host->keys[akJump] = false;
       ASSERT_TRUE(Settle());
-      startY = actor->Y();
+      startY = plumber->Y();
       host->keys[akJump] = true;
-      actor->DoMove(c.dt);
+      plumber->DoMove(c.dt);
       host->keys[akJump] = false;
       EXPECT_TRUE(Played("jump"));
     }
     float top = startY;
     do {
-      actor->DoMove(c.dt);
-      top = std::min(top, actor->Y());
-    } while (actor->VelocityY < 0);
+      plumber->DoMove(c.dt);
+      top = std::min(top, plumber->Y());
+    } while (plumber->VelocityY < 0);
     EXPECT_NEAR(startY - top, c.rise, 2.0f);
   }
 }
 
-TEST_F(ActorTest, StreamGaugeTimings) {
+TEST_F(PlumberTest, StreamGaugeTimings) {
   struct Case {
     float startLoad;
     float runs;
@@ -200,27 +200,27 @@ TEST_F(ActorTest, StreamGaugeTimings) {
     TearDown();
     SetUp();
     StandOnFloor(wpFlow);
-    actor->FireLoad = c.startLoad;
+    plumber->FireLoad = c.startLoad;
     host->keys[akFire] = true;
     const float dt = 0.01f;
     float t = 0;
-    actor->DoMove(dt);
-    ASSERT_TRUE(actor->Firing);
-    ASSERT_NE(actor->Stream, nullptr);
-    while (actor->Firing && t < 10) {
-      actor->DoMove(dt);
+    plumber->DoMove(dt);
+    ASSERT_TRUE(plumber->Firing);
+    ASSERT_NE(plumber->Stream, nullptr);
+    while (plumber->Firing && t < 10) {
+      plumber->DoMove(dt);
       t += dt;
     }
     EXPECT_NEAR(t, c.runs, 0.03f);
-    EXPECT_EQ(actor->Stream, nullptr);
+    EXPECT_EQ(plumber->Stream, nullptr);
     // Held on, the key only clicks until the gauge has fallen to 3.5 again
     // (3 seconds at 0.5 a second), then the stream starts by itself.
     float idle = 0;
-    while (!actor->Firing && idle < 10) {
+    while (!plumber->Firing && idle < 10) {
       host->sounds.clear();
-      actor->DoMove(dt);
+      plumber->DoMove(dt);
       idle += dt;
-      if (!actor->Firing) {
+      if (!plumber->Firing) {
         ASSERT_TRUE(Played("fireoff")) << idle;
       }
     }
@@ -228,48 +228,48 @@ TEST_F(ActorTest, StreamGaugeTimings) {
   }
 }
 
-TEST_F(ActorTest, WaterBallsOnePerPressFiveFromEmpty) {
+TEST_F(PlumberTest, WaterBallsOnePerPressFiveFromEmpty) {
   StandOnFloor(wpBalls);
-  actor->MuzzleY = 50;
+  plumber->MuzzleY = 50;
   const float dt = 0.001f;
   // Held for a while: one ball, then clicks.
   host->keys[akFire] = true;
-  for (int i = 0; i < 20; ++i) actor->DoMove(dt);
+  for (int i = 0; i < 20; ++i) plumber->DoMove(dt);
   EXPECT_EQ(Balls(), 1);
   EXPECT_TRUE(Played("fireoff"));
   host->keys[akFire] = false;
-  actor->DoMove(dt);
+  plumber->DoMove(dt);
   // Four more presses make five; the sixth is refused.
   for (int press = 0; press < 5; ++press) {
     host->sounds.clear();
     host->keys[akFire] = true;
-    actor->DoMove(dt);
+    plumber->DoMove(dt);
     host->keys[akFire] = false;
-    actor->DoMove(dt);
+    plumber->DoMove(dt);
     EXPECT_EQ(Balls(), std::min(press + 2, 5)) << press;
     EXPECT_EQ(Played("fireoff"), press == 4) << press;
   }
   // Once the gauge (4.995) has fallen below 4.001 a ball flies again.
   Run(1.9f);
   host->keys[akFire] = true;
-  actor->DoMove(dt);
+  plumber->DoMove(dt);
   EXPECT_EQ(Balls(), 5);
   host->keys[akFire] = false;
   Run(0.1f);
   host->keys[akFire] = true;
-  actor->DoMove(dt);
+  plumber->DoMove(dt);
   EXPECT_EQ(Balls(), 6);
   // The ball leaves the nozzle, centred on it, flying right.
-  auto* ball = dynamic_cast<TCartridge*>(engine->Sprites().back());
+  auto* ball = dynamic_cast<Projectile*>(engine->Sprites().back());
   ASSERT_NE(ball, nullptr);
   EXPECT_FLOAT_EQ(ball->VelocityX, 400);
-  EXPECT_EQ(ball->Z(), actor->Z() + 1);
-  EXPECT_NEAR(ball->Y() + 12, actor->Y() + 50, 0.01f);
+  EXPECT_EQ(ball->Z(), plumber->Z() + 1);
+  EXPECT_NEAR(ball->Y() + 12, plumber->Y() + 50, 0.01f);
 }
 
-TEST_F(ActorTest, StreamReach) {
+TEST_F(PlumberTest, StreamReach) {
   struct Case {
-    TWeapon weapon;
+    WeaponKind weapon;
     bool walking;
     float reach;
   };
@@ -280,122 +280,122 @@ TEST_F(ActorTest, StreamReach) {
     TearDown();
     SetUp();
     StandOnFloor(c.weapon, 100);
-    actor->MuzzleY = 50;
+    plumber->MuzzleY = 50;
     host->keys[akFire] = true;
     host->keys[akRight] = c.walking;
     Run(0.1f);
     // Still growing: a tenth of the reach at first, all of it after half a second.
-    EXPECT_LT(actor->StreamRect.Right - actor->StreamRect.Left, c.reach * 0.5f);
+    EXPECT_LT(plumber->StreamRect.Right - plumber->StreamRect.Left, c.reach * 0.5f);
     Run(0.5f);
-    EXPECT_NEAR(actor->StreamRect.Right - actor->StreamRect.Left, c.reach, 1.0f);
-    EXPECT_EQ(actor->StreamRect.Left, std::lround(actor->X() + 64));
-    EXPECT_EQ(actor->StreamRect.Bottom - actor->StreamRect.Top, 60);
+    EXPECT_NEAR(plumber->StreamRect.Right - plumber->StreamRect.Left, c.reach, 1.0f);
+    EXPECT_EQ(plumber->StreamRect.Left, std::lround(plumber->X() + 64));
+    EXPECT_EQ(plumber->StreamRect.Bottom - plumber->StreamRect.Top, 60);
   }
 }
 
-TEST_F(ActorTest, StreamWashesAndTurnsWithTheCharacter) {
+TEST_F(PlumberTest, StreamWashesAndTurnsWithTheCharacter) {
   StandOnFloor(wpFlow, 300);
-  actor->MuzzleY = 50;
-  auto* foe = engine->Create<Foe>(TIntRect{380, 400, 420, 480});
+  plumber->MuzzleY = 50;
+  auto* foe = engine->Create<FakeFoe>(IntRect{380, 400, 420, 480});
   host->keys[akFire] = true;
   Run(1.0f);
-  EXPECT_EQ(actor->Stream->Script.EmitRate, 2);  // flow_r
+  EXPECT_EQ(plumber->Stream->Script.EmitRate, 2);  // flow_r
   EXPECT_LT(foe->health, 1 - 0.3f);
   EXPECT_GT(foe->health, 1 - 0.8f);
   Run(1.0f);
   EXPECT_GT(host->score, 0);  // washed off: rewarded
   // Turning round replaces the effect by the left one at the new nozzle.
   host->keys[akLeft] = true;
-  actor->DoMove(0.01f);
-  ASSERT_NE(actor->Stream, nullptr);
-  EXPECT_EQ(actor->Stream->Script.EmitRate, 1);  // flow_l
-  EXPECT_EQ(actor->MuzzleX, 0);
-  EXPECT_FLOAT_EQ(actor->Stream->X, actor->X());
-  EXPECT_FLOAT_EQ(actor->Stream->Y, actor->Y() + 50);
+  plumber->DoMove(0.01f);
+  ASSERT_NE(plumber->Stream, nullptr);
+  EXPECT_EQ(plumber->Stream->Script.EmitRate, 1);  // flow_l
+  EXPECT_EQ(plumber->MuzzleX, 0);
+  EXPECT_FLOAT_EQ(plumber->Stream->X, plumber->X());
+  EXPECT_FLOAT_EQ(plumber->Stream->Y, plumber->Y() + 50);
 }
 
-TEST_F(ActorTest, BiteThenSecondBiteAfterBlinking) {
+TEST_F(PlumberTest, BiteThenSecondBiteAfterBlinking) {
   StandOnFloor(wpNone, 300);
-  engine->Create<Foe>(TIntRect{320, 420, 360, 480});
-  actor->DoMove(0.01f);
-  EXPECT_NEAR(actor->Health, 0.989f, 1e-5f);
-  EXPECT_FLOAT_EQ(actor->BlinkTime, 2);
+  engine->Create<FakeFoe>(IntRect{320, 420, 360, 480});
+  plumber->DoMove(0.01f);
+  EXPECT_NEAR(plumber->Health, 0.989f, 1e-5f);
+  EXPECT_FLOAT_EQ(plumber->BlinkTime, 2);
   EXPECT_TRUE(Played("bite"));
   float t = 0;
-  while (actor->ActorState != asDying && t < 5) {
-    actor->DoMove(0.01f);
+  while (plumber->Stance != asDying && t < 5) {
+    plumber->DoMove(0.01f);
     t += 0.01f;
     if (t < 1.98f) {
-      ASSERT_NEAR(actor->Health, 0.989f, 1e-5f) << t;
+      ASSERT_NEAR(plumber->Health, 0.989f, 1e-5f) << t;
     }
   }
-  EXPECT_EQ(actor->ActorState, asDying);
+  EXPECT_EQ(plumber->Stance, asDying);
   EXPECT_NEAR(t, 2.0f, 0.03f);
-  EXPECT_TRUE(actor->Visible());
-  EXPECT_FALSE(actor->CanCollide);
+  EXPECT_TRUE(plumber->Visible());
+  EXPECT_FALSE(plumber->CanCollide);
   EXPECT_TRUE(Played("dead"));
   // It falls through everything, loses its soul, and leaves at the bottom.
   while (!host->lifeLost && t < 10) {
-    actor->DoMove(0.01f);
+    plumber->DoMove(0.01f);
     t += 0.01f;
   }
   EXPECT_TRUE(host->lifeLost);
-  EXPECT_NE(static_cast<TRotateSprite*>(actor->Soul), nullptr);
+  EXPECT_NE(static_cast<SpinningSprite*>(plumber->Soul), nullptr);
 }
 
-TEST_F(ActorTest, HealthChangesOnlyInGame) {
+TEST_F(PlumberTest, HealthChangesOnlyInGame) {
   // For example while the pause overlay is up.
   host->inGame = false;
-  actor->SetHealth(-1);
-  EXPECT_NE(actor->ActorState, asDying);
-  EXPECT_FLOAT_EQ(actor->Health, 1.999f);
+  plumber->SetHealth(-1);
+  EXPECT_NE(plumber->Stance, asDying);
+  EXPECT_FLOAT_EQ(plumber->Health, 1.999f);
   host->inGame = true;
-  actor->SetHealth(-1);
-  EXPECT_EQ(actor->ActorState, asDying);
+  plumber->SetHealth(-1);
+  EXPECT_EQ(plumber->Stance, asDying);
 }
 
-TEST_F(ActorTest, WalkingIntoAPitLosesALifeWithoutDying) {
+TEST_F(PlumberTest, WalkingIntoAPitLosesALifeWithoutDying) {
   StandOnFloor(wpNone, 100, 200);
   host->keys[akRight] = true;
   float t = 0;
   while (!host->lifeLost && t < 10) {
-    actor->DoMove(0.01f);
+    plumber->DoMove(0.01f);
     t += 0.01f;
   }
   EXPECT_TRUE(host->lifeLost);
-  EXPECT_GT(actor->Y(), 880);
-  EXPECT_EQ(actor->ActorState, asWalkRight);
+  EXPECT_GT(plumber->Y(), 880);
+  EXPECT_EQ(plumber->Stance, asWalkRight);
   EXPECT_FALSE(Played("dead"));
 }
 
-TEST_F(ActorTest, RespawnFacesTheStartAndIsProtected) {
+TEST_F(PlumberTest, RespawnFacesTheStartAndIsProtected) {
   for (int facing : {1, 0, -1}) {
     SCOPED_TRACE(facing);
     TearDown();
     SetUp();
-    Tile(kFloorKind, 0, kFloorY, 800, 20);
-    engine->Create<Foe>(TIntRect{220, 420, 260, 480});
-    actor->StartX = 200;
-    actor->StartY = 300;
-    actor->StartFacing = facing;
-    actor->SetHealth(-1);  // dying first
-    actor->Respawn();
-    actor->BlinkTime = 2;
-    EXPECT_EQ(actor->ActorState, facing >= 0 ? asStandRight : asStandLeft);
-    EXPECT_EQ(actor->JumpState, jsFalling);
-    EXPECT_TRUE(actor->CanCollide);
-    EXPECT_FLOAT_EQ(actor->Y(), 300);
+    AddTile(kFloorKind, 0, kFloorY, 800, 20);
+    engine->Create<FakeFoe>(IntRect{220, 420, 260, 480});
+    plumber->StartX = 200;
+    plumber->StartY = 300;
+    plumber->StartFacing = facing;
+    plumber->SetHealth(-1);  // dying first
+    plumber->Respawn();
+    plumber->BlinkTime = 2;
+    EXPECT_EQ(plumber->Stance, facing >= 0 ? asStandRight : asStandLeft);
+    EXPECT_EQ(plumber->JumpState, jsFalling);
+    EXPECT_TRUE(plumber->CanCollide);
+    EXPECT_FLOAT_EQ(plumber->Y(), 300);
     Run(1.9f);
-    EXPECT_FLOAT_EQ(actor->Health, 1.999f);  // landed on the monster, not bitten
-    EXPECT_EQ(actor->JumpState, jsNone);
+    EXPECT_FLOAT_EQ(plumber->Health, 1.999f);  // landed on the monster, not bitten
+    EXPECT_EQ(plumber->JumpState, jsNone);
   }
 }
 
-TEST_F(ActorTest, RepairHoldsWhileTheKeyAndThePipeLast) {
+TEST_F(PlumberTest, RepairHoldsWhileTheKeyAndThePipeLast) {
   struct Case {
     bool keyHeld;
     float progress;
-    TActorState state;
+    PlumberStance state;
     bool keepsPipe;
   };
   const Case cases[] = {
@@ -409,24 +409,24 @@ TEST_F(ActorTest, RepairHoldsWhileTheKeyAndThePipeLast) {
     TearDown();
     SetUp();
     StandOnFloor(wpFlow, 300);
-    auto* tube = engine->Create<TTube>(level);
-    tube->Progress = c.progress;
-    actor->SetTube(tube);
+    auto* pipe = engine->Create<Pipe>(level);
+    pipe->Progress = c.progress;
+    plumber->SetPipe(pipe);
     host->keys[akRepair] = c.keyHeld;
     host->keys[akFire] = true;  // a repairing character does not fire
     Run(0.5f);
-    EXPECT_EQ(actor->ActorState, c.state);
-    EXPECT_EQ(static_cast<TTube*>(actor->Tube) != nullptr, c.keepsPipe);
-    EXPECT_EQ(actor->Firing, c.state != asRepairing);
+    EXPECT_EQ(plumber->Stance, c.state);
+    EXPECT_EQ(static_cast<Pipe*>(plumber->NearPipe) != nullptr, c.keepsPipe);
+    EXPECT_EQ(plumber->Firing, c.state != asRepairing);
   }
 }
 
 // The how-to-play tip stands the character still: a repairing character
 // faces the way its picture does, whatever way it walked before.
-TEST_F(ActorTest, StandingKeepsTheFacingOfThePicture) {
+TEST_F(PlumberTest, StandingKeepsTheFacingOfThePicture) {
   struct Case {
-    TActorState before;  // walked this way, then repairs
-    TActorState stands;
+    PlumberStance before;  // walked this way, then repairs
+    PlumberStance stands;
   };
   const Case cases[] = {{asWalkRight, asStandRight}, {asWalkLeft, asStandLeft}};
   for (const Case& c : cases) {
@@ -434,28 +434,28 @@ TEST_F(ActorTest, StandingKeepsTheFacingOfThePicture) {
     TearDown();
     SetUp();
     StandOnFloor(wpNone, 300);
-    actor->SetState(c.before);
-    actor->SetState(asRepairing);
-    actor->StandKeepingFacing();
-    EXPECT_EQ(actor->ActorState, c.stands);
-    EXPECT_EQ(actor->MirrorX, c.stands == asStandLeft);
+    plumber->SetState(c.before);
+    plumber->SetState(asRepairing);
+    plumber->StandKeepingFacing();
+    EXPECT_EQ(plumber->Stance, c.stands);
+    EXPECT_EQ(plumber->MirrorX, c.stands == asStandLeft);
   }
 }
 
-TEST_F(ActorTest, NarrowPictureKeepsTheFeet) {
+TEST_F(PlumberTest, NarrowPictureKeepsTheFeet) {
   StandOnFloor(wpNone, 300);
-  const float feet = actor->X() + actor->FootLeft;
-  actor->SetState(asRepairing);
-  EXPECT_EQ(actor->Width(), 56);
-  EXPECT_FLOAT_EQ(actor->X() + actor->FootLeft, feet);
-  EXPECT_EQ(actor->BoxLeft, 18);
-  EXPECT_EQ(actor->BoxRight, 36);
-  EXPECT_EQ(actor->BoxBottom, 76);
-  actor->SetState(asStandRight);
-  EXPECT_FLOAT_EQ(actor->X() + actor->FootLeft, feet);
+  const float feet = plumber->X() + plumber->FootLeft;
+  plumber->SetState(asRepairing);
+  EXPECT_EQ(plumber->Width(), 56);
+  EXPECT_FLOAT_EQ(plumber->X() + plumber->FootLeft, feet);
+  EXPECT_EQ(plumber->BoxLeft, 18);
+  EXPECT_EQ(plumber->BoxRight, 36);
+  EXPECT_EQ(plumber->BoxBottom, 76);
+  plumber->SetState(asStandRight);
+  EXPECT_FLOAT_EQ(plumber->X() + plumber->FootLeft, feet);
 }
 
-TEST_F(ActorTest, WaterBallHitsTheNearestMonsterOnly) {
+TEST_F(PlumberTest, WaterBallHitsTheNearestMonsterOnly) {
   struct Case {
     const char* what;
     float lifeTime;
@@ -466,10 +466,10 @@ TEST_F(ActorTest, WaterBallHitsTheNearestMonsterOnly) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    Foe* foes[] = {engine->Create<Foe>(TIntRect{120, 390, 170, 440}), engine->Create<Foe>(TIntRect{120, 390, 170, 440})};
+    FakeFoe* foes[] = {engine->Create<FakeFoe>(IntRect{120, 390, 170, 440}), engine->Create<FakeFoe>(IntRect{120, 390, 170, 440})};
     foes[0]->SetX(150);
     foes[1]->SetX(130);
-    auto* ball = engine->Create<TCartridge>(host.get());
+    auto* ball = engine->Create<Projectile>(host.get());
     ball->Setup("fire2", false);
     ball->SetX(100);
     ball->SetY(400);

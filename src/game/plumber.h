@@ -1,11 +1,11 @@
 #pragma once
 // The player's character: walks, jumps, fires water (a stream or single
 // balls), repairs leaking pipes, loses health to bites and tumbles off the
-// screen when it runs out. It is a TWalking, so tiles, slopes, walls and
+// screen when it runs out. It is a WalkingSprite, so tiles, slopes, walls and
 // springs work as for every walker.
 //
 // The character never reaches for the main window: keys, sound, effects,
-// score and lives come through TActorHost, given at creation. Monsters,
+// score and lives come through PlumberHost, given at creation. Monsters,
 // bonuses and pipes are met through the small interfaces below, so this file
 // does not depend on their classes.
 #include <cstdint>
@@ -15,15 +15,15 @@
 #include "sprites/walking.h"
 
 namespace particles {
-class TXParticleManager;
-class TXParticleSystem;
+class ParticleManager;
+class ParticleSystem;
 }  // namespace particles
 
-class TTube;
-class TActor;
+class Pipe;
+class Plumber;
 
 // Actions in the order of the key bindings (BoundKeys[0..4]).
-enum TActorKey : int { akLeft = 0, akRight = 1, akJump = 2, akFire = 3, akRepair = 4 };
+enum PlumberAction : int { akLeft = 0, akRight = 1, akJump = 2, akFire = 3, akRepair = 4 };
 
 // Lifetime of a new water ball; a weapon bonus shortens it a little, which
 // changes how the ball's life runs out against its per-frame decay.
@@ -31,17 +31,17 @@ inline constexpr float kBallLife = 100.2f;
 inline constexpr float kWeaponBallLife = 100.0f;
 
 // What the character needs from the game around it.
-class TActorHost {
+class PlumberHost {
  public:
-  virtual ~TActorHost() = default;
+  virtual ~PlumberHost() = default;
   // The key bound to the action is held (KeyState at BoundKeys[action]).
-  virtual bool KeyHeld(TActorKey action) const = 0;
+  virtual bool KeyHeld(PlumberAction action) const = 0;
   // The screen flow is in a playing state (IsInGame).
   virtual bool InGame() const = 0;
   // Restarts the effect when it is still playing.
   virtual void PlaySound(const std::string& name) = 0;
   // The global effect manager; may be null (no effects then).
-  virtual particles::TXParticleManager* Particles() = 0;
+  virtual particles::ParticleManager* Particles() = 0;
   virtual int GetScore() const = 0;
   virtual void SetScore(int score) = 0;
   // The character fell out of the level: the screen flow takes over.
@@ -49,15 +49,15 @@ class TActorHost {
   // Lifetime of a new water ball (kBallLife, or kWeaponBallLife while a weapon bonus runs).
   virtual float BallLife() const { return kBallLife; }
   // Drops a bonus where a washed-off monster was (the 0.2 chance is already drawn).
-  virtual void DropBonus(TSprite& monster) {}
+  virtual void DropBonus(Sprite& monster) {}
   // Repair progress of a pipe, 1 or more when repaired (its Progress).
-  virtual float TubeProgress(const TTube& tube) const;
+  virtual float PipeProgress(const Pipe& pipe) const;
 };
 
-// A monster as the character sees it (TEnemy implements it).
-class TActorFoe {
+// A monster as the character sees it (Monster implements it).
+class Foe {
  public:
-  virtual ~TActorFoe() = default;
+  virtual ~Foe() = default;
   virtual bool FoeEntering() const = 0;  // EntryTime above 0: not yet in play
   virtual bool FoeWashedOff() const = 0;  // State is msWashedOff
   virtual float FoeHealth() const = 0;
@@ -66,25 +66,25 @@ class TActorFoe {
   virtual void WashOffFoe() = 0;  // straight to msWashedOff, no reward
 };
 
-// A bonus lying in the level that the character picks up by touching it (TBonus).
-class TActorPickup {
+// A bonus lying in the level that the character picks up by touching it (Bonus).
+class Pickup {
  public:
-  virtual ~TActorPickup() = default;
-  virtual void CollectBy(TActor& actor) = 0;
+  virtual ~Pickup() = default;
+  virtual void CollectBy(Plumber& plumber) = 0;
 };
 
-// A floating bonus carrier that a stream bursts (TBonusCartridge).
-class TActorBurstable {
+// A floating bonus carrier that a stream bursts (BonusCarrier).
+class Burstable {
  public:
-  virtual ~TActorBurstable() = default;
+  virtual ~Burstable() = default;
   virtual void Burst() = 0;
 };
 
-using TWeapon = std::int32_t;
-enum : TWeapon { wpNone = 0, wpFlow = 1, wpBigFlow = 2, wpLongFlow = 3, wpBalls = 5 };
+using WeaponKind = std::int32_t;
+enum : WeaponKind { wpNone = 0, wpFlow = 1, wpBigFlow = 2, wpLongFlow = 3, wpBalls = 5 };
 
-using TActorState = std::uint8_t;
-enum : TActorState {
+using PlumberStance = std::uint8_t;
+enum : PlumberStance {
   asStandLeft = 0,
   asStandRight = 1,
   asWalkLeft = 2,
@@ -94,7 +94,7 @@ enum : TActorState {
   asRepairing = 7,
 };
 
-class TActor : public TWalking {
+class Plumber : public WalkingSprite {
  public:
   static constexpr float FullHealth = 1.999f;  // one bite leaves 0.989, a second kills
   static constexpr float BiteDamage = 1.01f;
@@ -111,17 +111,17 @@ class TActor : public TWalking {
   static constexpr int DefaultZ = 45;
 
   // At (400, 300), Z 45, standing right, full health, no weapon, falling.
-  TActor(TSpriteEngine& engine, TActorHost& host);
-  ~TActor() override;
+  Plumber(SpriteEngine& engine, PlumberHost& host);
+  ~Plumber() override;
 
   void SetZ(int z) override;
   void Kill() override;
-  void DoCollision(TSprite& other) override;
+  void DoCollision(Sprite& other) override;
   void DoMove(float dt) override;
   void Draw() override;
 
   // Enters a state, or refreshes the current one (animation, body box, nozzle).
-  void SetState(TActorState state);
+  void SetState(PlumberStance state);
   // Stands still facing the way the picture faces now: the mirroring tells,
   // since a repairing or jumping character has no facing in its state.
   void StandKeepingFacing() { SetState(MirrorX ? asStandLeft : asStandRight); }
@@ -131,24 +131,24 @@ class TActor : public TWalking {
   void SetHealth(float value);
   // Back at the start point, full health, falling onto the ground below.
   void Respawn();
-  void SetTube(TTube* tube);
+  void SetPipe(Pipe* pipe);
   void SetFiring(bool firing);
   // Ends the stream, letting its particles fade.
   void StopStream();
 
   bool IsStreamWeapon() const { return Weapon == wpFlow || Weapon == wpBigFlow || Weapon == wpLongFlow; }
-  bool FacingRight() const { return ActorState == asStandRight || ActorState == asWalkRight; }
-  TPointF Nozzle() const { return {X() + float(MuzzleX), Y() + float(MuzzleY)}; }
+  bool FacingRight() const { return Stance == asStandRight || Stance == asWalkRight; }
+  PointF Nozzle() const { return {X() + float(MuzzleX), Y() + float(MuzzleY)}; }
   // The effect script of the weapon facing the given way ("" for none).
-  static std::string StreamEffect(TWeapon weapon, bool right);
-  TActorHost& Host() const { return host_; }
+  static std::string StreamEffect(WeaponKind weapon, bool right);
+  PlumberHost& Host() const { return host_; }
 
-  TSpriteRef<TTube> Tube;
-  TWeapon Weapon = wpNone;
-  TActorState ActorState = asStandRight;
+  SpriteRef<Pipe> NearPipe;
+  WeaponKind Weapon = wpNone;
+  PlumberStance Stance = asStandRight;
   float WalkSpeed = 180;
   bool Firing = false;
-  TIntRect StreamRect;
+  IntRect StreamRect;
   float Health = 0;
   float FireLoad = 0;
   float FiringTime = 0;
@@ -158,11 +158,11 @@ class TActor : public TWalking {
   std::int32_t StartZ = DefaultZ;
   std::int32_t MuzzleX = 0, MuzzleY = 26;
   // The running stream effect; the particle manager owns it.
-  particles::TXParticleSystem* Stream = nullptr;
-  TSpriteRef<TRotateSprite> Soul;
+  particles::ParticleSystem* Stream = nullptr;
+  SpriteRef<SpinningSprite> Soul;
 
  private:
   void StreamHits(float dt);
 
-  TActorHost& host_;
+  PlumberHost& host_;
 };

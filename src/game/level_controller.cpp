@@ -1,10 +1,10 @@
-#include "game/game_level.h"
+#include "game/level_controller.h"
 
 
 #include <algorithm>
 #include <charconv>
 
-#include "game/booble.h"
+#include "game/bubble.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/render/image_set.h"
@@ -29,7 +29,7 @@ std::optional<int> ParseCount(const std::vector<std::string>& params) {
 
 }  // namespace
 
-TGameLevel::TGameLevel(TSpriteEngine& engine, TGameLevelHost& host, plat::FontSet* fonts,
+LevelController::LevelController(SpriteEngine& engine, LevelHost& host, plat::FontSet* fonts,
                        std::filesystem::path mapBase)
     : engine_(engine), host_(host), fonts_(fonts), mapBase_(std::move(mapBase)) {
   if (engine.Images()) OwnParticles_.Image = engine.Images()->Find("particles");
@@ -37,46 +37,46 @@ TGameLevel::TGameLevel(TSpriteEngine& engine, TGameLevelHost& host, plat::FontSe
 }
 
 // The sprites belong to the engine; only the lists go.
-TGameLevel::~TGameLevel() = default;
+LevelController::~LevelController() = default;
 
-void TGameLevel::LoadParticleScripts(const plat::Archive& archive) { OwnParticles_.LoadScripts(archive); }
+void LevelController::LoadParticleScripts(const plat::Archive& archive) { OwnParticles_.LoadScripts(archive); }
 
-void TGameLevel::AddPipe(TTube* pipe) { Pipes.push_back(pipe); }
+void LevelController::AddPipe(Pipe* pipe) { Pipes.push_back(pipe); }
 
-void TGameLevel::RemovePipe(TTube* pipe) {
+void LevelController::RemovePipe(Pipe* pipe) {
   const auto it = std::find(Pipes.rbegin(), Pipes.rend(), pipe);
   if (it != Pipes.rend()) Pipes.erase(std::next(it).base());
 }
 
-void TGameLevel::AllPipesRepaired() {
+void LevelController::AllPipesRepaired() {
   host_.SetLevelFinished();
-  if (TActor* actor = Actor) actor->SetState(asCelebrating);
+  if (Plumber* plumber = PlumberRef) plumber->SetState(asCelebrating);
   WashOffMonsters();
 }
 
-bool TGameLevel::CharacterRepairing() const {
-  const TActor* actor = Actor;
-  return actor && actor->ActorState == asRepairing;
+bool LevelController::CharacterRepairing() const {
+  const Plumber* plumber = PlumberRef;
+  return plumber && plumber->Stance == asRepairing;
 }
 
-TTube* TGameLevel::CharacterTube() const {
-  const TActor* actor = Actor;
-  return actor ? actor->Tube.get() : nullptr;
+Pipe* LevelController::CharacterPipe() const {
+  const Plumber* plumber = PlumberRef;
+  return plumber ? plumber->NearPipe.get() : nullptr;
 }
 
-void TGameLevel::SetCharacterTube(TTube* pipe) {
-  if (TActor* actor = Actor) actor->SetTube(pipe);
+void LevelController::SetCharacterPipe(Pipe* pipe) {
+  if (Plumber* plumber = PlumberRef) plumber->SetPipe(pipe);
 }
 
-void TGameLevel::NewGame() {
-  FreezeTime = RushTime = WeaponTime = ConfuseTime = 0;
+void LevelController::NewGame() {
+  FreezeTime = RushTime = WeaponTime = KeyShuffleTime = 0;
   MonsterSpeedFactor = 1.0f;
   BallLife = kBallLife;
   host_.SetLevelNumber(1);
   host_.StartNewGame();
 }
 
-void TGameLevel::Build(int level) {
+void LevelController::Build(int level) {
   ClearLevel();
   const std::span<int> keys = host_.BoundKeys();
   SavedKeys.assign(keys.begin(), keys.end());
@@ -111,7 +111,7 @@ void TGameLevel::Build(int level) {
   const std::string& background = Loader.Info().Background;
   BackgroundImage = find(background);
 
-  TSprite* panel = engine_.Create<TSprite>();
+  Sprite* panel = engine_.Create<Sprite>();
   panel->SetImageName("panel");
   panel->SetX(0);
   panel->SetY(0);
@@ -121,7 +121,7 @@ void TGameLevel::Build(int level) {
   struct Wheel { const char* background; const char* image; float x, y, speed; };
   for (const Wheel& wheel : {Wheel{"2_bg", "2_img", 595, 93, 1.0f}, Wheel{"3_bg", "3_img", 693, 428, -0.16f}}) {
     if (background != wheel.background) continue;
-    auto* sprite = engine_.Create<TRotateSprite>();
+    auto* sprite = engine_.Create<SpinningSprite>();
     sprite->SetImageName(wheel.image);
     sprite->SetX(wheel.x);
     sprite->SetY(wheel.y);
@@ -131,7 +131,7 @@ void TGameLevel::Build(int level) {
     Decorations.emplace_back(sprite);
   }
 
-  auto* keyPanel = engine_.Create<TAnimatedSprite>();
+  auto* keyPanel = engine_.Create<AnimatedSprite>();
   keyPanel->SetAnim("panel_key", 0, 0, 5, true, false, true, pmPingPong);
   keyPanel->AnimCount = keyPanel->PatternCount();
   keyPanel->SetX(690);
@@ -140,10 +140,10 @@ void TGameLevel::Build(int level) {
   keyPanel->SetVisible(false);  // the HUD draws its frame
   KeyPanel = keyPanel;
 
-  auto* actor = engine_.Create<TActor>(host_.ActorHost());
-  actor->MuzzleY = 50;
-  actor->Weapon = wpFlow;
-  Actor = actor;
+  auto* plumber = engine_.Create<Plumber>(host_.HostForPlumber());
+  plumber->MuzzleY = 50;
+  plumber->Weapon = wpFlow;
+  PlumberRef = plumber;
 
   const auto& blocks = Loader.Blocks();
   for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) BuildBlock(*it);
@@ -151,15 +151,15 @@ void TGameLevel::Build(int level) {
   Waiting.clear();
   MaxActive = *maxActive;
   ActiveCount = 0;
-  for (const game::TEnemyInfo& record : Loader.Enemies()) {
+  for (const game::MonsterInfo& record : Loader.Monsters()) {
     if (record.Kind == game::kStartKind) {
-      actor->StartX = float(record.X);
-      actor->StartY = float(record.Y);
-      actor->StartZ = TActor::DefaultZ;
-      actor->StartFacing = record.Step;
+      plumber->StartX = float(record.X);
+      plumber->StartY = float(record.Y);
+      plumber->StartZ = Plumber::DefaultZ;
+      plumber->StartFacing = record.Step;
       continue;
     }
-    TSprite* monster = CreateMonster(record);
+    Sprite* monster = CreateMonster(record);
     if (!monster) continue;
     if (ActiveCount < MaxActive) {
       monster->SetVisible(true);
@@ -171,18 +171,18 @@ void TGameLevel::Build(int level) {
     }
   }
 
-  actor->Respawn();
-  actor->Health = TActor::FullHealth;
+  plumber->Respawn();
+  plumber->Health = Plumber::FullHealth;
   BubbleIntervalRange = kBubbleIntervalRanges[std::size_t(std::clamp(host_.Difficulty(), 0, 2))];
   Loaded = true;
 }
 
-void TGameLevel::BuildBlock(const game::TBlockInfo& block) {
+void LevelController::BuildBlock(const game::BlockInfo& block) {
   plat::ImageSet* images = engine_.Images();
   const plat::Image* image = images ? images->Find(block.ImageName) : nullptr;
 
   if (block.Kind == kinds::kDecorationBlock) {
-    auto* decoration = engine_.Create<TAnimatedSprite>();
+    auto* decoration = engine_.Create<AnimatedSprite>();
     decoration->SetImageName(block.ImageName);
     decoration->DoAnimate = false;
     if (image) {
@@ -197,7 +197,7 @@ void TGameLevel::BuildBlock(const game::TBlockInfo& block) {
   }
 
   if (block.Kind == kinds::kPipeBlock) {
-    auto* pipe = engine_.Create<TTube>(*this);
+    auto* pipe = engine_.Create<Pipe>(*this);
     AddPipe(pipe);
     pipe->SetImageName(block.ImageName);
     pipe->SetX(float(block.X));
@@ -205,7 +205,7 @@ void TGameLevel::BuildBlock(const game::TBlockInfo& block) {
     pipe->SetZ(block.Z);
     pipe->SetProgress(0);
     if (host_.ShowTips() && host_.LevelNumber() == 1) {
-      auto* prompt = engine_.Create<TPrompt>();
+      auto* prompt = engine_.Create<RepairPrompt>();
       prompt->SetAnim("htp_arrow", 0, 0, 3, true, false, true, pmForward);
       prompt->AnimCount = prompt->PatternCount();
       prompt->SetX(pipe->X() + float((pipe->Width() - prompt->Width()) / 2));
@@ -220,7 +220,7 @@ void TGameLevel::BuildBlock(const game::TBlockInfo& block) {
     return;
   }
 
-  auto* tile = engine_.Create<TTile>();
+  auto* tile = engine_.Create<Tile>();
   tile->Kind = block.Kind;
   if (image) {
     if (block.Kind == kSpringKind) {
@@ -240,7 +240,7 @@ void TGameLevel::BuildBlock(const game::TBlockInfo& block) {
   tile->SetZ(block.Z);
 }
 
-void TGameLevel::ClearLevel() {
+void LevelController::ClearLevel() {
   // Undo a running key shuffle first.
   const std::span<int> keys = host_.BoundKeys();
   std::copy_n(SavedKeys.begin(), std::min(SavedKeys.size(), keys.size()), keys.begin());
@@ -248,18 +248,18 @@ void TGameLevel::ClearLevel() {
 
   for (int i = engine_.Count() - 1; i >= 0; --i) {
     if (i >= engine_.Count()) continue;  // a Kill may have taken others along
-    TSprite* sprite = engine_.Items(i);
+    Sprite* sprite = engine_.Items(i);
     if (sprite->ImageName() != "cursor") sprite->Kill();
   }
   KeyPanel = nullptr;
   BackgroundImage = nullptr;
   Decorations.clear();
-  Actor = nullptr;
+  PlumberRef = nullptr;
   engine_.FreeDead();
   for (int i = 0; i < OwnParticles_.Count(); ++i) OwnParticles_.Items(i)->Stop(true);
 }
 
-void TGameLevel::UpdateLevel(float dt) {
+void LevelController::UpdateLevel(float dt) {
   if (!Loaded) return;
   UpdateAmbient(dt);
 
@@ -270,10 +270,10 @@ void TGameLevel::UpdateLevel(float dt) {
   }
   EndTimers(dt);
 
-  if (TAnimatedSprite* keyPanel = KeyPanel) keyPanel->DoAnimate = CharacterRepairing();
+  if (AnimatedSprite* keyPanel = KeyPanel) keyPanel->DoAnimate = CharacterRepairing();
 }
 
-void TGameLevel::EndTimers(float dt) {
+void LevelController::EndTimers(float dt) {
   if (FreezeTime > 0) {
     FreezeTime -= dt;
     if (FreezeTime > 0) {
@@ -292,10 +292,10 @@ void TGameLevel::EndTimers(float dt) {
       MonsterSpeedFactor = 1;
     }
   }
-  if (ConfuseTime > 0) {
-    ConfuseTime -= dt;
-    if (ConfuseTime <= 0) {
-      ConfuseTime = 0;
+  if (KeyShuffleTime > 0) {
+    KeyShuffleTime -= dt;
+    if (KeyShuffleTime <= 0) {
+      KeyShuffleTime = 0;
       const std::span<int> keys = host_.BoundKeys();
       std::copy_n(SavedKeys.begin(), std::min(SavedKeys.size(), keys.size()), keys.begin());
     }
@@ -307,15 +307,15 @@ void TGameLevel::EndTimers(float dt) {
     } else {
       WeaponTime = 0;
       BallLife = kBallLife;
-      if (TActor* actor = Actor) {
-        actor->Weapon = wpFlow;
-        if (actor->Stream) {
-          actor->Stream->Stop(false);
-          actor->Stream = nullptr;
-          const bool left = actor->ActorState == asStandLeft || actor->ActorState == asWalkLeft;
+      if (Plumber* plumber = PlumberRef) {
+        plumber->Weapon = wpFlow;
+        if (plumber->Stream) {
+          plumber->Stream->Stop(false);
+          plumber->Stream = nullptr;
+          const bool left = plumber->Stance == asStandLeft || plumber->Stance == asWalkLeft;
           if (auto* global = host_.GlobalParticles()) {
-            const TPointF nozzle = actor->Nozzle();
-            actor->Stream = global->Spawn(left ? "flow_l.pss" : "flow_r.pss", {nozzle.X, nozzle.Y});
+            const PointF nozzle = plumber->Nozzle();
+            plumber->Stream = global->Spawn(left ? "flow_l.pss" : "flow_r.pss", {nozzle.X, nozzle.Y});
           }
         }
       }
@@ -323,13 +323,13 @@ void TGameLevel::EndTimers(float dt) {
   }
 }
 
-void TGameLevel::UpdateAmbient(float dt) {
+void LevelController::UpdateAmbient(float dt) {
   if (host_.BoardCleared()) return;
   OwnParticles_.Update(dt);
   BubbleTime -= dt;
   if (BubbleTime < 0) {
     BubbleTime = float(Random(5)) / 3;
-    engine_.Create<TBooble>(*this);
+    engine_.Create<Bubble>(*this);
     host_.PlaySound("clap_booble");
   }
   Phase += 6 * dt;

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "common/kinds.h"
-#include "game/actor.h"
+#include "game/plumber.h"
 #include "sprites/walking.h"
 
-class TGameLevel;
-class TTube;
+class LevelController;
+class Pipe;
 
-using TMonsterState = std::uint8_t;
-enum : TMonsterState { msWalkLeft = 2, msWalkRight = 3, msWashedOff = 4, msAttack = 5 };
+using MonsterState = std::uint8_t;
+enum : MonsterState { msWalkLeft = 2, msWalkRight = 3, msWashedOff = 4, msAttack = 5 };
 
-// Behaviour bits of a TActionEnemy.
+// Behaviour bits of a ActionMonster.
 enum : std::int32_t {
   efEager = 1,     // attacks whenever it may, without aiming
   efAimed = 2,     // attacks when the character is in range and faced
@@ -29,10 +29,10 @@ enum : std::int32_t {
   efHunter = 64,   // turns toward the character on the same floor
 };
 
-// The one attack a monster kind has: it shoots (TMonsterKind::attack, AttackKind).
+// The one attack a monster kind has: it shoots (MonsterKindStats::attack, AttackKind).
 inline constexpr std::int32_t kAttackShoots = 5;
 
-struct TMonsterKind {
+struct MonsterKindStats {
   float walkSpeed;
   std::int32_t attack;  // 0 none, 5 shoots
   float range;          // horizontal aiming range, centre to centre
@@ -42,7 +42,7 @@ struct TMonsterKind {
 };
 
 // Kinds 1 to 8 (index 0 unused); their jump patterns are in common/kinds.h.
-inline constexpr std::array<TMonsterKind, 9> MonsterKinds{{
+inline constexpr std::array<MonsterKindStats, 9> MonsterKinds{{
     {0, 0, 0, 1, 0, 2},
     {70, 0, 10000, 10, 0, 2},
     {50, 0, 10000, 9, 0.5f, 16},
@@ -54,27 +54,27 @@ inline constexpr std::array<TMonsterKind, 9> MonsterKinds{{
     {70, 0, 10000, 14, 0.7f, 2},
 }};
 
-struct TPathPoint {
+struct PathPoint {
   std::int32_t x = 0, y = 0;
 };
 
-class TEnemy : public TWalking, public TActorFoe {
+class Monster : public WalkingSprite, public Foe {
  public:
   static constexpr float kOffLeftMargin = 60, kOffRight = 860, kOffBottom = 660;
   static constexpr float kReloadTime = 4;
   static constexpr float kShotLife = 0.9f;
   static constexpr float kShotSpeed = 400;
 
-  TEnemy(TSpriteEngine& engine, TGameLevel& level);
+  Monster(SpriteEngine& engine, LevelController& level);
 
   void Kill() override;
-  void DoCollision(TSprite& other) override;
+  void DoCollision(Sprite& other) override;
   void DoMove(float dt) override;
   void Draw() override;
 
   // Enters a state, or refreshes the current one: picks the animation for
   // walking, jumping, falling or fright and recomputes the body box.
-  virtual void SetState(TMonsterState state);
+  virtual void SetState(MonsterState state);
   // Whether the monster would attack now; asks only, changes nothing.
   virtual bool CanAttack() const;
   // Starts the attack (an aimed monster first faces the character).
@@ -90,10 +90,10 @@ class TEnemy : public TWalking, public TActorFoe {
   // or onto a random floor tile.
   void Respawn(bool place);
 
-  const TMonsterKind& KindInfo() const;
-  const kinds::TMonsterJump& JumpInfo() const;
+  const MonsterKindStats& KindInfo() const;
+  const kinds::MonsterJump& JumpInfo() const;
 
-  // TActorFoe: how water and the character see a monster.
+  // Foe: how water and the character see a monster.
   bool FoeEntering() const override { return EntryTime > 0; }
   bool FoeWashedOff() const override { return State == msWashedOff; }
   float FoeHealth() const override { return Health; }
@@ -101,7 +101,7 @@ class TEnemy : public TWalking, public TActorFoe {
   void SetFoeFright(float seconds) override { FrightTime = seconds; }
   void WashOffFoe() override { SetState(msWashedOff); }
 
-  TMonsterState State = msWalkRight;
+  MonsterState State = msWalkRight;
   float Health = 0;
   std::int32_t Kind = 1;
   bool Shot = false;
@@ -109,35 +109,35 @@ class TEnemy : public TWalking, public TActorFoe {
   bool Hunting = false;
   float ReloadTime = 0;
   float PulsePhase = 0;
-  TSpriteRef<TTube> ExitPipe;
+  SpriteRef<Pipe> ExitPipe;
   std::int32_t AttackKind = 0;
   std::int32_t ShotX = 0, ShotY = 0;
   float FrightTime = 0;
   float EntryTime = 0;
   float WalkSpeed = 0;
   float SpinSpeed = 0;
-  std::vector<TPathPoint> Path;
+  std::vector<PathPoint> Path;
   std::int32_t PathIndex = 0;
   std::int32_t Step = 1;
 
  protected:
-  TGameLevel& Level() const { return level_; }
+  LevelController& Level() const { return level_; }
   // Puts a waiting monster back in play after a delay.
   void ReactivateOne();
 
  private:
   std::size_t KindIndex() const;  // Kind, or 1 for a kind out of range
 
-  TGameLevel& level_;
+  LevelController& level_;
 };
 
-class TActionEnemy : public TEnemy {
+class ActionMonster : public Monster {
  public:
-  TActionEnemy(TSpriteEngine& engine, TGameLevel& level) : TEnemy(engine, level) {}
+  ActionMonster(SpriteEngine& engine, LevelController& level) : Monster(engine, level) {}
 
-  void DoCollision(TSprite& other) override;
+  void DoCollision(Sprite& other) override;
   void DoMove(float dt) override;
-  void SetState(TMonsterState state) override { TEnemy::SetState(state); }
+  void SetState(MonsterState state) override { Monster::SetState(state); }
   bool CanAttack() const override { return AttackFacing().has_value(); }
   void Attack() override;
 

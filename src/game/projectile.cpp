@@ -1,11 +1,11 @@
-#include "game/cartridge.h"
+#include "game/projectile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "common/rounding.h"
-#include "game/actor.h"
+#include "game/plumber.h"
 #include "particles/particle_manager.h"
 #include "sprites/sprite_helpers.h"
 #include "sprites/tile.h"
@@ -20,13 +20,13 @@ constexpr float kScreenWidth = 800, kScreenHeight = 600;
 
 }  // namespace
 
-void AwardWashOff(TActorHost& host, TSprite& monster) {
+void AwardWashOff(PlumberHost& host, Sprite& monster) {
   host.SetScore(host.GetScore() + RandomKillScore());
-  if (particles::TXParticleManager* manager = host.Particles()) manager->Spawn("score_change.pss", {ScorePoint.X, ScorePoint.Y});
+  if (particles::ParticleManager* manager = host.Particles()) manager->Spawn("score_change.pss", {ScorePoint.X, ScorePoint.Y});
   if (RandomChance() < kDropChance) host.DropBonus(monster);
 }
 
-void TCartridge::Setup(const std::string& image, bool mirrored) {
+void Projectile::Setup(const std::string& image, bool mirrored) {
   SetAnim(image, 0, 1, 0, false, mirrored, false, pmForward);
   ShotWidth = Width();
   ShotHeight = Height();
@@ -36,9 +36,9 @@ void TCartridge::Setup(const std::string& image, bool mirrored) {
   CollideRect = {RoundInt(X()), RoundInt(Y()), RoundInt(X() + float(ShotWidth)), RoundInt(Y() + float(ShotHeight))};
 }
 
-void TCartridge::DoMove(float dt) {
+void Projectile::DoMove(float dt) {
   const float x0 = X();
-  TPlayerSprite::DoMove(dt);
+  MovingSprite::DoMove(dt);
   LifeTime -= dt;
   // The rest of the move still runs, but a dead projectile hits nothing.
   if (LifeTime < 0) Kill();
@@ -48,12 +48,12 @@ void TCartridge::DoMove(float dt) {
   CollideRect = {RoundInt(left), RoundInt(Y()), RoundInt(right + float(ShotWidth)), RoundInt(Y() + float(ShotHeight))};
 
   const bool inGame = Host && Host->InGame();
-  TSprite* candidate = nullptr;
-  const std::vector<TSprite*> sprites = Engine().Sprites();
+  Sprite* candidate = nullptr;
+  const std::vector<Sprite*> sprites = Engine().Sprites();
   for (auto it = sprites.rbegin(); it != sprites.rend(); ++it) {
-    TSprite& sprite = **it;
+    Sprite& sprite = **it;
     if ((Targets & tgMonsters) && inGame) {
-      if (auto* foe = dynamic_cast<TActorFoe*>(&sprite)) {
+      if (auto* foe = dynamic_cast<Foe*>(&sprite)) {
         // The monster nearest to where the projectile started this move.
         if (sprite.Visible() && !foe->FoeEntering() && sprite.CanCollide && Collides(sprite) &&
             (!candidate || std::fabs(sprite.X() - x0) < std::fabs(candidate->X() - x0)))
@@ -61,12 +61,12 @@ void TCartridge::DoMove(float dt) {
         continue;
       }
     }
-    if ((Targets & tgActor) && inGame) {
-      if (auto* actor = dynamic_cast<TActor*>(&sprite)) {
-        if (actor->Visible() && actor->BlinkTime <= 0 && Collides(*actor)) {
-          actor->SetHealth(actor->Health - Damage);
-          actor->BlinkTime = TActor::BlinkAfterBite;
-          SetX(actor->X() + float(actor->BoxRight) * 0.5f);
+    if ((Targets & tgPlumber) && inGame) {
+      if (auto* plumber = dynamic_cast<Plumber*>(&sprite)) {
+        if (plumber->Visible() && plumber->BlinkTime <= 0 && Collides(*plumber)) {
+          plumber->SetHealth(plumber->Health - Damage);
+          plumber->BlinkTime = Plumber::BlinkAfterBite;
+          SetX(plumber->X() + float(plumber->BoxRight) * 0.5f);
           Kill();
           return;
         }
@@ -74,19 +74,19 @@ void TCartridge::DoMove(float dt) {
       }
     }
     if (Targets & tgMonsters) {
-      if (auto* carrier = dynamic_cast<TActorBurstable*>(&sprite)) {
+      if (auto* carrier = dynamic_cast<Burstable*>(&sprite)) {
         if (Collides(sprite)) carrier->Burst();
         continue;
       }
     }
-    if (dynamic_cast<TTile*>(&sprite) && sprite.CanCollide && Collides(sprite)) Kill();
+    if (dynamic_cast<Tile*>(&sprite) && sprite.CanCollide && Collides(sprite)) Kill();
   }
 
   if (candidate) {
-    auto* foe = dynamic_cast<TActorFoe*>(candidate);
+    auto* foe = dynamic_cast<Foe*>(candidate);
     foe->SetFoeHealth(foe->FoeHealth() - Damage);
     if (foe->FoeHealth() < 0 && Host) AwardWashOff(*Host, *candidate);
-    const auto* walker = dynamic_cast<TWalking*>(candidate);
+    const auto* walker = dynamic_cast<WalkingSprite*>(candidate);
     SetX(candidate->X() + float(walker ? walker->BoxRight : 0) * 0.5f);
     Kill();
   }

@@ -1,23 +1,23 @@
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 
 #include <cmath>
 
 #include "common/rounding.h"
 #include "platform/gui/gui.h"
 
-TScreenState CurrentState = gsLogo;
+ScreenState CurrentState = gsLogo;
 
 bool IsInGame() { return CurrentState == gsPlaying || CurrentState == gsStartLevel; }
 
-void TGameMenu::Register(TScreenState state, std::unique_ptr<screens::TScreen> screen) {
+void ScreenFlow::Register(ScreenState state, std::unique_ptr<screens::Screen> screen) {
   if (state < kStateCount) screens_[state] = std::move(screen);
 }
 
-screens::TScreen* TGameMenu::Screen(TScreenState state) const {
+screens::Screen* ScreenFlow::ScreenAt(ScreenState state) const {
   return state < kStateCount ? screens_[state].get() : nullptr;
 }
 
-void TGameMenu::WireScreens() {
+void ScreenFlow::WireScreens() {
   for (auto& screen : screens_) {
     if (!screen) continue;
     screen->Items.clear();
@@ -25,17 +25,17 @@ void TGameMenu::WireScreens() {
   }
 }
 
-float TGameMenu::Duration(TScreenState state) const {
-  const screens::TScreen* screen = Screen(state);
+float ScreenFlow::Duration(ScreenState state) const {
+  const screens::Screen* screen = ScreenAt(state);
   return screen ? screen->Duration() : screens::kInstant;
 }
 
-void TGameMenu::SetFading(bool on) {
+void ScreenFlow::SetFading(bool on) {
   Fading = on;
   if (on && OnFadeStart) OnFadeStart();
 }
 
-void TGameMenu::EnterState(TScreenState s) {
+void ScreenFlow::EnterState(ScreenState s) {
   if (Fading) {
     if (FadeDir > 0) {
       // The current screen is still coming in: it turns round and goes out.
@@ -52,14 +52,14 @@ void TGameMenu::EnterState(TScreenState s) {
   FadePos = 0;
   if (Quiet) {
     Quiet = false;
-  } else if (screens::TScreen* screen = Screen(s)) {
+  } else if (screens::Screen* screen = ScreenAt(s)) {
     screen->Enter();
     if (OnEntered) OnEntered(*screen);
   }
   CurrentState = s;
 }
 
-void TGameMenu::EnterStateQuiet(TScreenState s) {
+void ScreenFlow::EnterStateQuiet(ScreenState s) {
   if (Fading) {
     EnterState(s);
     Quiet = true;
@@ -69,7 +69,7 @@ void TGameMenu::EnterStateQuiet(TScreenState s) {
   }
 }
 
-void TGameMenu::LeaveState(TScreenState s) {
+void ScreenFlow::LeaveState(ScreenState s) {
   if (!Fading) {
     FadeDir = -1;
     FadePos = Duration(s);
@@ -83,14 +83,14 @@ void TGameMenu::LeaveState(TScreenState s) {
     PendingEnter = gsNone;
   } else if (FadePos <= 0) {
     // The end of s's fade-out.
-    if (screens::TScreen* screen = Screen(s)) screen->Leave();
+    if (screens::Screen* screen = ScreenAt(s)) screen->Leave();
     return;
   }
   if (PendingLeave1 == gsNone) PendingLeave1 = s;
   else PendingLeave2 = s;
 }
 
-void TGameMenu::UpdateState(TScreenState k) {
+void ScreenFlow::UpdateState(ScreenState k) {
   if (Fading && FadePos > Duration(CurrentState) && FadeDir > 0) {
     FadePos = Duration(CurrentState);
     ApplyScreenItems();
@@ -105,27 +105,27 @@ void TGameMenu::UpdateState(TScreenState k) {
     }
     SetFading(false);
     if (PendingLeave1 == gsNone) {
-      const TScreenState next = PendingEnter;
+      const ScreenState next = PendingEnter;
       PendingEnter = gsNone;
       if (next != gsNone) EnterState(next);
     } else {
-      const TScreenState d = PendingLeave1;
+      const ScreenState d = PendingLeave1;
       PendingLeave1 = PendingLeave2;
       PendingLeave2 = gsNone;
       LeaveState(d);
     }
   }
   ApplyScreenItems();
-  if (screens::TScreen* screen = Screen(k)) screen->Update();
+  if (screens::Screen* screen = ScreenAt(k)) screen->Update();
 }
 
-void TGameMenu::ApplyScreenItems() {
-  screens::TScreen* screen = Current();
+void ScreenFlow::ApplyScreenItems() {
+  screens::Screen* screen = Current();
   if (!screen) return;
   const float d = screen->Duration();
   auto& items = screen->Items;
   for (std::size_t n = 0; n < items.size(); ++n) {
-    TScreenItem& it = items[n];
+    ScreenItem& it = items[n];
     plat::gui::Control* c = it.Control;
     if (!c) continue;
     const double i = double(n);
@@ -138,7 +138,7 @@ void TGameMenu::ApplyScreenItems() {
     const double t = d > 0 ? FadePos / d : 1.0;
     const double s = t < 0.9 ? 1.1 * t / 0.9 : 2 - t;
     const double f = 1 - s;
-    if (it.Mode == TScreenItem::Grow) {
+    if (it.Mode == ScreenItem::Grow) {
       c->Left = it.HomeX + common::RoundInt(f * it.DX * 0.5);
       c->Top = it.HomeY + common::RoundInt(f * it.DY * 0.5);
       c->Width = common::RoundInt(it.DX * s);

@@ -1,4 +1,4 @@
-#include "app/form1.h"
+#include "app/app.h"
 
 #include <algorithm>
 #include <clocale>
@@ -21,7 +21,7 @@ constexpr float kMaxFrameTime = 0.1f;  // a stall never moves the game more than
 constexpr float kCursorHotX = 5.0f, kCursorHotY = 7.0f;
 }  // namespace
 
-TForm1::~TForm1() {
+App::~App() {
   // Textures belong to the renderer: drop them before the device goes.
   share_.reset();
   sharePictures_.reset();
@@ -35,11 +35,11 @@ TForm1::~TForm1() {
   device_.Finalize();
 }
 
-bool TForm1::DeviceInitialize(std::string* error) {
+bool App::DeviceInitialize(std::string* error) {
   images_ = std::make_unique<plat::ImageSet>(device_.Renderer());
   fonts_ = std::make_unique<plat::FontSet>();
   // Pictures, then fonts, archive by archive; the first failure stops it all.
-  for (plat::Archive* archive : {&archive_, &archive2_, &archive3_}) {
+  for (plat::Archive* archive : {&dataArchive_, &gameArchive_, &pagesArchive_}) {
     if (!images_->LoadFromArchive(*archive, error) || !fonts_->LoadFromArchive(*archive, error)) {
       if (error) *error = archive->Path() + ": " + *error;
       return false;
@@ -48,7 +48,7 @@ bool TForm1::DeviceInitialize(std::string* error) {
   return true;
 }
 
-bool TForm1::FormCreate(const StartOptions& options) {
+bool App::Start(const StartOptions& options) {
   headless_ = options.headless;
   // 1. Numbers with '.'; the random generator from the clock.
   std::setlocale(LC_NUMERIC, "C");
@@ -67,12 +67,12 @@ bool TForm1::FormCreate(const StartOptions& options) {
     return false;
   };
   std::string error;
-  if (!archive_.Open("Data\\data.fgg")) return fail(archive_.Error());
-  if (!archive2_.Open("Data\\gdata.fgg")) return fail(archive2_.Error());
+  if (!dataArchive_.Open("Data\\data.fgg")) return fail(dataArchive_.Error());
+  if (!gameArchive_.Open("Data\\gdata.fgg")) return fail(gameArchive_.Error());
   // Nothing is ever written back, so an installed, read-only copy opens it for reading.
-  if (!archive3_.Open("data\\data1.fgg", plat::Archive::Mode::Update) &&
-      !archive3_.Open("data\\data1.fgg", plat::Archive::Mode::ReadOnly))
-    return fail(archive3_.Error());
+  if (!pagesArchive_.Open("data\\data1.fgg", plat::Archive::Mode::Update) &&
+      !pagesArchive_.Open("data\\data1.fgg", plat::Archive::Mode::ReadOnly))
+    return fail(pagesArchive_.Error());
   plat::DeviceOptions deviceOptions;
   deviceOptions.headless = options.headless;
   deviceOptions.software = options.software;
@@ -95,7 +95,7 @@ bool TForm1::FormCreate(const StartOptions& options) {
   screens::RegisterScreens(menu_, *this);
   // A transition start puts out every menu sparkle.
   menu_.OnFadeStart = [this] { screens::StopSparkles(effects_.get()); };
-  menu_.OnEntered = [](screens::TScreen& screen) { screen.FocusFirst(); };
+  menu_.OnEntered = [](screens::Screen& screen) { screen.FocusFirst(); };
   // 5. Sound: silent when there is no device.
   if (!options.headless) sound_.Init();
   bank_.SoundCount = 0;
@@ -105,7 +105,7 @@ bool TForm1::FormCreate(const StartOptions& options) {
   // 7-9. Defaults: settings, tables, profiles, keys.
   Settings = persist::SavedSettings{};
   SetScore(0);
-  Settings.Players.assign(1, persist::TGamePlayer{"", 0, 0});
+  Settings.Players.assign(1, persist::PlayerProfile{"", 0, 0});
   Settings.BoundKeys = persist::DefaultBindings();
   Settings.BoundKeyCount = screens::kActionCount;
   // 10. The saved file.
@@ -118,7 +118,7 @@ bool TForm1::FormCreate(const StartOptions& options) {
   images_->SetSmooth(Settings.Antialias);
   device_.SetVSync(Settings.VSync);
   // 14. One sprite engine for the menus and the level.
-  sprites_ = std::make_unique<TSpriteEngine>(canvas_.get(), images_.get());
+  sprites_ = std::make_unique<SpriteEngine>(canvas_.get(), images_.get());
   // 15. The name shown and sent is the current profile's.
   Settings.PlayerName = Settings.Players[Settings.CurrentPlayer].Name;
   // 16-17. Music and effects.
@@ -128,33 +128,33 @@ bool TForm1::FormCreate(const StartOptions& options) {
   // 18. The game draws its own pointer.
   device_.ShowSystemCursor(false);
   // 19. The effects, drawn with the "particles" picture.
-  effects_ = std::make_unique<particles::TXParticleManager>(images_->Find("particles"));
-  effects_->LoadScripts(archive_);
-  effects_->LoadScripts(archive2_);
+  effects_ = std::make_unique<particles::ParticleManager>(images_->Find("particles"));
+  effects_->LoadScripts(dataArchive_);
+  effects_->LoadScripts(gameArchive_);
   // 20. The cursor.
-  cursor_ = sprites_->Create<TCursor>();
+  cursor_ = sprites_->Create<MenuCursor>();
   cursor_->HotX = kCursorHotX;
   cursor_->HotY = kCursorHotY;
   // 21-22. The first screen.
   ShineTimer = 0;
   menu_.EnterState(gsLogo);
   // 23. The level controller, on the same sprite engine.
-  level_ = std::make_unique<TGameLevel>(*sprites_, levelHost_, fonts_.get());
-  level_->LoadParticleScripts(archive2_);
+  level_ = std::make_unique<LevelController>(*sprites_, levelHost_, fonts_.get());
+  level_->LoadParticleScripts(gameArchive_);
   // 24. The closing share screen reads its description now.
   sharePictures_ = std::make_unique<plat::ImageSet>(device_.Renderer());
-  share_ = std::make_unique<TShareScreen>(*sharePictures_);
+  share_ = std::make_unique<ShareScreen>(*sharePictures_);
   share_->LoadDescription(*fonts_);
   if (!share_->Valid) plat::Log(plat::LogLevel::Info, "share screen off: " + share_->Problem);
   return true;
 }
 
-void TForm1::PlaySound(const std::string& name) {
+void App::PlaySound(const std::string& name) {
   if (LogSounds) std::printf("sound %s\n", name.c_str());
   bank_.PlaySound(name, Settings.EffectsVolume);
 }
 
-void TForm1::LoadConfig() {
+void App::LoadConfig() {
   const auto path = plat::SavePath(kConfigFile);
   const persist::LoadReport report = persist::LoadConfig(path, Settings);
   if (!report.found || report.complete) return;
@@ -166,7 +166,7 @@ void TForm1::LoadConfig() {
   startNotice_ = persist::DamagedSettingsNotice(copy);
 }
 
-void TForm1::SaveConfig() {
+void App::SaveConfig() {
   Settings.FullScreen = device_.FullScreen();
   Settings.Antialias = canvas_ ? canvas_->Antialias() : Settings.Antialias;
   std::string error;
@@ -179,7 +179,7 @@ void TForm1::SaveConfig() {
   }
 }
 
-void TForm1::FailFrame(const std::string& what) {
+void App::FailFrame(const std::string& what) {
   // An error while drawing ends the game with its own text, through the share screen.
   CurrentState = gsShare;
   if (share_) share_->Countdown = 0;
@@ -187,7 +187,7 @@ void TForm1::FailFrame(const std::string& what) {
   terminated_ = true;
 }
 
-void TForm1::TimerTimer() {
+void App::RunFrame() {
   if (!startNotice_.empty()) {
     // Once, on the first frame, over the game's own window.
     plat::ShowMessage("Drainfall", startNotice_, plat::MessageKind::Warning);
@@ -204,8 +204,8 @@ void TForm1::TimerTimer() {
       ShineTimer = float(std::rand() % 50) / 8.0f;
       const int k = std::rand() % 12;
       const int n = std::rand() % 3;
-      const screens::TScreen* screen = menu_.Current();
-      const TSparkleRow& row = screen ? screen->Sparkles() : kSparklesNone;
+      const screens::Screen* screen = menu_.Current();
+      const SparkleRow& row = screen ? screen->Sparkles() : kSparklesNone;
       screens::SpawnSparkle(effects_.get(), "shine" + std::to_string(n + 1) + ".pss", row[k]);
     }
     // Arrows held on a pad repeat as the keyboard's do.
@@ -222,7 +222,7 @@ void TForm1::TimerTimer() {
     }
     if (terminated_) return;
     device_.Clear(plat::kBlack);
-    if (screens::TScreen* screen = menu_.Current()) screen->Draw();
+    if (screens::Screen* screen = menu_.Current()) screen->Draw();
     device_.Present();
     // 6. Released keys are seen by one frame only.
     keys_.ClearKeyReleased();
@@ -231,20 +231,20 @@ void TForm1::TimerTimer() {
   }
 }
 
-void TForm1::Timer1Timer() {
-  if (screens::TScreen* screen = menu_.Current()) screen->SlowTick();
+void App::RunSlowTimer() {
+  if (screens::Screen* screen = menu_.Current()) screen->SlowTick();
 }
 
-screens::PadBindings TForm1::PadActionKeys() const {
+screens::PadBindings App::PadActionKeys() const {
   // The keys as the player bound them: a running key shuffle moves the
   // actions under the pad's buttons exactly as under the keyboard's keys.
-  const std::vector<int> keys = screens::SavedBindings(level_ && level_->Loaded && level_->ConfuseTime > 0);
+  const std::vector<int> keys = screens::SavedBindings(level_ && level_->Loaded && level_->KeyShuffleTime > 0);
   screens::PadBindings bindings{};
   for (std::size_t i = 0; i < bindings.size() && i < keys.size(); ++i) bindings[i] = keys[i];
   return bindings;
 }
 
-void TForm1::HandlePadEvent(const plat::InputEvent& e) {
+void App::HandlePadEvent(const plat::InputEvent& e) {
   // The level and its pause take the action keys; every other screen the menu keys.
   const bool level = IsInGame() || CurrentState == gsPause;
   std::vector<plat::InputEvent> keys;
@@ -253,11 +253,11 @@ void TForm1::HandlePadEvent(const plat::InputEvent& e) {
   if (e.type == plat::InputEvent::Type::PadRemoved) {
     plat::Log(plat::LogLevel::Info, "game controller unplugged");
     // A pad pulled out mid-level pauses the game, as losing the focus does.
-    if (screens::TScreen* screen = menu_.Current()) screen->FocusLost();
+    if (screens::Screen* screen = menu_.Current()) screen->FocusLost();
   }
 }
 
-void TForm1::HandleEvent(const plat::InputEvent& e) {
+void App::HandleEvent(const plat::InputEvent& e) {
   using T = plat::InputEvent::Type;
   switch (e.type) {
     case T::PadAdded:
@@ -305,27 +305,27 @@ void TForm1::HandleEvent(const plat::InputEvent& e) {
       timerEnabled_ = e.type == T::Activate;
       LastTick = plat::TickCount();  // the first frame back counts from now
       if (e.type == T::Deactivate)
-        if (screens::TScreen* screen = menu_.Current()) screen->FocusLost();
+        if (screens::Screen* screen = menu_.Current()) screen->FocusLost();
       return;
     default:
       break;
   }
   // The screen on view sees the event first, then the controls.
-  if (screens::TScreen* screen = menu_.Current())
+  if (screens::Screen* screen = menu_.Current())
     if (screen->HandleEvent(e)) return;
   gui_.HandleEvent(e);
 }
 
-void TForm1::Close() {
-  if (FormCloseQuery()) FormClose();
+void App::Close() {
+  if (MayClose()) FinishClosing();
 }
 
-bool TForm1::FormCloseQuery() {
-  screens::TScreen* screen = menu_.Current();
+bool App::MayClose() {
+  screens::Screen* screen = menu_.Current();
   return screen && screen->CloseRequested();
 }
 
-void TForm1::FormClose() {
+void App::FinishClosing() {
   if (LogStates) std::printf("closed\n");
   SaveConfig();
   screens::OpenPublisherLink();

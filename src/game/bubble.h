@@ -4,11 +4,11 @@
 #include "game/level_context.h"
 #include "sprites/sprite.h"
 
-class TBooble : public TAnimatedSprite {
+class Bubble : public AnimatedSprite {
  public:
   // Places itself at random along the water and picks its picture from the
   // level's background name.
-  TBooble(TSpriteEngine& engine, TLevelContext& level);
+  Bubble(SpriteEngine& engine, LevelContext& level);
 
   void DoMove(float dt) override;
 
@@ -16,5 +16,5 @@ class TBooble : public TAnimatedSprite {
   static int ZForY(float y);
 
  private:
-  TLevelContext& level_;
+  LevelContext& level_;
 };

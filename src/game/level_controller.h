@@ -5,7 +5,7 @@
 //
 // It lives in a low library, so it never reaches for the main window: what it
 // needs (score, lives, sound, settings, key bindings, the global effects)
-// comes through TGameLevelHost, given at construction.
+// comes through LevelHost, given at construction.
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "common/kinds.h"
-#include "game/actor.h"
+#include "game/plumber.h"
 #include "game/level_context.h"
 #include "game/map_file.h"
-#include "game/tube.h"
+#include "game/pipe.h"
 #include "particles/particle_manager.h"
 #include "sprites/sprite.h"
 
@@ -48,9 +48,9 @@ inline constexpr int kLastLevel = 16;
 inline constexpr std::array<int, 3> kBubbleIntervalRanges{15, 20, 40};
 
 // What the level needs from the window around it.
-class TGameLevelHost {
+class LevelHost {
  public:
-  virtual ~TGameLevelHost() = default;
+  virtual ~LevelHost() = default;
   virtual int GetScore() const = 0;
   virtual int GetLives() const = 0;
   virtual int LevelNumber() const = 0;
@@ -65,9 +65,9 @@ class TGameLevelHost {
   // The live key bindings (BoundKeyCount entries).
   virtual std::span<int> BoundKeys() = 0;
   // The effects drawn over everything; may be null.
-  virtual particles::TXParticleManager* GlobalParticles() = 0;
+  virtual particles::ParticleManager* GlobalParticles() = 0;
   // Handed to the character the level creates.
-  virtual TActorHost& ActorHost() = 0;
+  virtual PlumberHost& HostForPlumber() = 0;
   // Lives (the 1-up bonus adds one).
   virtual void SetLives(int lives) {}
   // The last pipe of the level was repaired: monsters stop re-entering.
@@ -78,12 +78,12 @@ class TGameLevelHost {
 
 // HUD anchor points, shared with the pick-ups that fly to them.
 namespace hud {
-inline constexpr TPointF kScorePoint{430, 22};
-inline constexpr TPointF kLivesPoint{224, 44};
-inline constexpr TPointF kHeartsPoint{102, 12};
-inline constexpr TPointF kBonusPoint{55, 44};
-inline constexpr TPointF kBonusIconPoint{17, 11};
-inline constexpr TPointF kBonusTextPoint{82, 76};
+inline constexpr PointF kScorePoint{430, 22};
+inline constexpr PointF kLivesPoint{224, 44};
+inline constexpr PointF kHeartsPoint{102, 12};
+inline constexpr PointF kBonusPoint{55, 44};
+inline constexpr PointF kBonusIconPoint{17, 11};
+inline constexpr PointF kBonusTextPoint{82, 76};
 inline constexpr float kLevelCaptionCentre = 201;
 inline constexpr std::uint32_t kTextColour = 0xFF19BFF4;
 
@@ -106,8 +106,8 @@ struct BonusIndicator {
 };
 // The one running bonus the HUD shows: confusion, then rush, then freeze,
 // then a weapon bonus.
-std::optional<BonusIndicator> PickBonusIndicator(float confuseTime, float rushTime, float freezeTime,
-                                                 TWeapon weapon, float weaponTime);
+std::optional<BonusIndicator> PickBonusIndicator(float keyShuffleTime, float rushTime, float freezeTime,
+                                                 WeaponKind weapon, float weaponTime);
 
 // A gauge as a part of its picture and where that part goes.
 struct GaugePart {
@@ -122,15 +122,15 @@ GaugePart RepairGauge(int w, int h, std::optional<float> progress);
 GaugePart WaterGauge(int w, int h, float fireLoad);
 }  // namespace hud
 
-class TGameLevel : public TLevelContext {
+class LevelController : public LevelContext {
  public:
   // The sprite engine gives the canvas and pictures; fonts may be null (no
   // text then). Map names are resolved below mapBase.
-  TGameLevel(TSpriteEngine& engine, TGameLevelHost& host, plat::FontSet* fonts = nullptr,
+  LevelController(SpriteEngine& engine, LevelHost& host, plat::FontSet* fonts = nullptr,
              std::filesystem::path mapBase = {});
-  ~TGameLevel() override;
-  TGameLevel(const TGameLevel&) = delete;
-  TGameLevel& operator=(const TGameLevel&) = delete;
+  ~LevelController() override;
+  LevelController(const LevelController&) = delete;
+  LevelController& operator=(const LevelController&) = delete;
 
   // Loads the effect scripts of an archive into the level's own manager.
   void LoadParticleScripts(const plat::Archive& archive);
@@ -144,61 +144,61 @@ class TGameLevel : public TLevelContext {
   void DrawLevel();
   void DrawBonusIndicator(const std::string& image, float seconds);
 
-  void AddPipe(TTube* pipe);
-  void RemovePipe(TTube* pipe) override;
+  void AddPipe(Pipe* pipe);
+  void RemovePipe(Pipe* pipe) override;
   int PipeCount() const override { return int(Pipes.size()); }
 
-  // TLevelContext.
+  // LevelContext.
   std::string Background() const override { return Loader.Info().Background; }
-  particles::TXParticleManager* OwnParticles() override { return &OwnParticles_; }
-  particles::TXParticleManager* GlobalParticles() override { return host_.GlobalParticles(); }
+  particles::ParticleManager* OwnParticles() override { return &OwnParticles_; }
+  particles::ParticleManager* GlobalParticles() override { return host_.GlobalParticles(); }
   void PlaySound(const std::string& name) override { host_.PlaySound(name); }
   bool BoardCleared() const override { return host_.BoardCleared(); }
   void AllPipesRepaired() override;
   void ShowHowToPlay() override { host_.ShowHowToPlay(); }
-  const TJumperSprite* Character() const override { return Actor.get(); }
+  const JumpingSprite* Character() const override { return PlumberRef.get(); }
   bool CharacterRepairing() const override;
-  TTube* CharacterTube() const override;
-  void SetCharacterTube(TTube* pipe) override;
+  Pipe* CharacterPipe() const override;
+  void SetCharacterPipe(Pipe* pipe) override;
 
-  TSpriteEngine& Engine() const { return engine_; }
-  TGameLevelHost& Host() const { return host_; }
+  SpriteEngine& Engine() const { return engine_; }
+  LevelHost& Host() const { return host_; }
   // Why the last Build found no playable map (empty when it did).
   const std::string& LastError() const { return lastError_; }
 
   bool Loaded = false;
-  game::TMapLoader Loader;
-  std::vector<TSpriteRef<TSprite>> Decorations;
+  game::MapLoader Loader;
+  std::vector<SpriteRef<Sprite>> Decorations;
   float BonusBubbleTime = 0;
   float Phase = 0;
   float BubbleTime = 0;
-  TSpriteRef<TActor> Actor;
+  SpriteRef<Plumber> PlumberRef;
   const plat::Image* BackgroundImage = nullptr;
-  TSpriteRef<TAnimatedSprite> KeyPanel;
-  float FreezeTime = 0, RushTime = 0, WeaponTime = 0, ConfuseTime = 0;
+  SpriteRef<AnimatedSprite> KeyPanel;
+  float FreezeTime = 0, RushTime = 0, WeaponTime = 0, KeyShuffleTime = 0;
   bool HeartsShown = true;
   std::int32_t MaxActive = 100;
   std::int32_t ActiveCount = 0;
-  std::vector<TSpriteRef<TSprite>> Waiting;  // hidden monsters that may re-enter
-  std::vector<TTube*> Pipes;                 // pipes that still leak
+  std::vector<SpriteRef<Sprite>> Waiting;  // hidden monsters that may re-enter
+  std::vector<Pipe*> Pipes;                 // pipes that still leak
 
  protected:
-  // Monsters and bonuses (enemy.cpp, bonus.cpp). CreateMonster returns the
+  // Monsters and bonuses (monster.cpp, bonus.cpp). CreateMonster returns the
   // new monster (null: none); EnterMonster places an active one through its
   // respawn. Virtual so tests can build a level without them.
-  virtual TSprite* CreateMonster(const game::TEnemyInfo& record);
-  virtual void EnterMonster(TSprite& monster);
+  virtual Sprite* CreateMonster(const game::MonsterInfo& record);
+  virtual void EnterMonster(Sprite& monster);
   virtual void WashOffMonsters();
   virtual void CreateBonusBubble(int kind);
 
  private:
-  void BuildBlock(const game::TBlockInfo& block);
+  void BuildBlock(const game::BlockInfo& block);
   void EndTimers(float dt);
 
-  TSpriteEngine& engine_;
-  TGameLevelHost& host_;
+  SpriteEngine& engine_;
+  LevelHost& host_;
   plat::FontSet* fonts_;
   std::filesystem::path mapBase_;
-  particles::TXParticleManager OwnParticles_;
+  particles::ParticleManager OwnParticles_;
   std::string lastError_;
 };

@@ -8,10 +8,10 @@
 #include "sprites/sprite.h"
 
 namespace particles {
-class TXParticleSystem;
+class ParticleSystem;
 }
 
-class TPrompt;
+class RepairPrompt;
 
 // Repair speed and decay per second: a pipe takes 4 s of steady work, and an
 // abandoned repair runs back to 0.
@@ -20,11 +20,11 @@ constexpr float kDecayRate = 0.16f;
 constexpr float kMaxProgress = 1.000001f;
 
 // Alphas of the three repair overlays for a progress; -1 means not drawn.
-std::array<int, 3> TubeOverlayAlphas(float progress);
+std::array<int, 3> PipeOverlayAlphas(float progress);
 
-class TTube : public TAnimatedSprite {
+class Pipe : public AnimatedSprite {
  public:
-  TTube(TSpriteEngine& engine, TLevelContext& level) : TAnimatedSprite(engine), level_(level) {}
+  Pipe(SpriteEngine& engine, LevelContext& level) : AnimatedSprite(engine), level_(level) {}
 
   void Kill() override;
   void DoMove(float dt) override;
@@ -35,27 +35,27 @@ class TTube : public TAnimatedSprite {
   void SetProgress(float value);
 
   float Progress = 1.0f;
-  std::vector<particles::TXParticleSystem*> Leaks;  // in the level's own manager
-  TSpriteRef<TPrompt> Prompt;
+  std::vector<particles::ParticleSystem*> Leaks;  // in the level's own manager
+  SpriteRef<RepairPrompt> Prompt;
   bool Occupied = false;  // a monster is coming out of it
 
  private:
   void StopLeaks(bool killParticles, bool untag);
   bool CharacterAtPipe() const;
 
-  TLevelContext& level_;
+  LevelContext& level_;
 };
 
 // The hint arrow: swings about its stored position without moving it.
-class TPrompt : public TAnimatedSprite {
+class RepairPrompt : public AnimatedSprite {
  public:
-  explicit TPrompt(TSpriteEngine& engine) : TAnimatedSprite(engine) {}
+  explicit RepairPrompt(SpriteEngine& engine) : AnimatedSprite(engine) {}
 
   void DoMove(float dt) override;
   void Draw() override;
 
   // Where the arrow is drawn now.
-  TPointF DrawnAt() const;
+  PointF DrawnAt() const;
 
   float SwingAngle = 0;  // radians
   float SwingX = 0, SwingY = 0;  // pixels

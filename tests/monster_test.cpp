@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "game/bonus.h"
-#include "game/cartridge.h"
-#include "game/enemy.h"
-#include "game/game_level.h"
-#include "game/tube.h"
+#include "game/projectile.h"
+#include "game/monster.h"
+#include "game/level_controller.h"
+#include "game/pipe.h"
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
 #include "support/fake_level_host.h"
@@ -21,17 +21,17 @@ namespace {
 
 using FakeHost = testing_support::FakeLevelHost;
 
-class TestLevel : public TGameLevel {
+class TestLevel : public LevelController {
  public:
-  using TGameLevel::TGameLevel;
-  using TGameLevel::CreateMonster;
+  using LevelController::LevelController;
+  using LevelController::CreateMonster;
 };
 
 constexpr float kDt = 1.0f / 60;
 constexpr int kFloorY = 500;
 constexpr float kStandY = kFloorY + 2 - 54;  // a 56 px monster standing on the floor
 
-class EnemyTest : public ::testing::Test {
+class MonsterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MonsterSpeedFactor = 1;
@@ -49,7 +49,7 @@ class EnemyTest : public ::testing::Test {
       AddPicture(name + "_fire", 56, 56, 8);
       AddPicture(name + "_shot", 24, 16, 1);
     }
-    engine = std::make_unique<TSpriteEngine>(nullptr, images.get());
+    engine = std::make_unique<SpriteEngine>(nullptr, images.get());
     dir = std::filesystem::temp_directory_path() / ("drainfall_enemy_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "data");
     level = std::make_unique<TestLevel>(*engine, host, nullptr, dir);
@@ -65,17 +65,17 @@ class EnemyTest : public ::testing::Test {
   }
   // A floor across the screen (plus extra blocks), the character far right,
   // and the monsters given, in file order.
-  void Build(const std::string& maxActive, std::vector<game::TBlockInfo> extra = {},
-             std::vector<game::TEnemyInfo> monsters = {}) {
-    game::TMapData map;
+  void Build(const std::string& maxActive, std::vector<game::BlockInfo> extra = {},
+             std::vector<game::MonsterInfo> monsters = {}) {
+    game::MapData map;
     map.Info.Background = "1_bg";
     map.Info.Params = {maxActive};
-    std::vector<game::TBlockInfo> blocks;
+    std::vector<game::BlockInfo> blocks;
     for (int x = 0; x < 800; x += 40) blocks.push_back({.X = x, .Y = kFloorY, .Z = 0, .Kind = 1, .ImageName = "floor"});
     blocks.insert(blocks.end(), extra.begin(), extra.end());
     map.Blocks.assign(blocks.rbegin(), blocks.rend());
     monsters.push_back({.X = 700, .Y = 400, .Z = 0, .Kind = game::kStartKind, .Step = 1, .Path = {}});
-    map.Enemies.assign(monsters.rbegin(), monsters.rend());
+    map.Monsters.assign(monsters.rbegin(), monsters.rend());
     const std::vector<std::uint8_t> bytes = game::SaveMap(map);
     std::ofstream(dir / "data" / "level1.map", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -84,8 +84,8 @@ class EnemyTest : public ::testing::Test {
     Run(1.0f);  // the character lands
   }
   // A monster of the map kind standing at x on the floor, fully in play.
-  TActionEnemy* Monster(int mapKind, float x, int step = 1, std::vector<game::TMapPoint> path = {}) {
-    auto* monster = dynamic_cast<TActionEnemy*>(
+  ActionMonster* AddMonster(int mapKind, float x, int step = 1, std::vector<game::MapPoint> path = {}) {
+    auto* monster = dynamic_cast<ActionMonster*>(
         level->CreateMonster({.X = int(x), .Y = int(kStandY), .Z = 20, .Kind = mapKind, .Step = step, .Path = path}));
     monster->JumpState = jsNone;
     monster->SetState(monster->State);
@@ -110,21 +110,21 @@ class EnemyTest : public ::testing::Test {
     }
     return done();
   }
-  std::vector<TEnemy*> Monsters() const {
-    std::vector<TEnemy*> found;
-    for (TSprite* sprite : engine->Sprites())
-      if (auto* m = dynamic_cast<TEnemy*>(sprite)) found.push_back(m);
+  std::vector<Monster*> Monsters() const {
+    std::vector<Monster*> found;
+    for (Sprite* sprite : engine->Sprites())
+      if (auto* m = dynamic_cast<Monster*>(sprite)) found.push_back(m);
     return found;
   }
 
   std::unique_ptr<plat::ImageSet> images;
-  std::unique_ptr<TSpriteEngine> engine;
+  std::unique_ptr<SpriteEngine> engine;
   std::filesystem::path dir;
   FakeHost host;
   std::unique_ptr<TestLevel> level;
 };
 
-TEST_F(EnemyTest, BuildSetsKindValuesFlagsAndShotOrigin) {
+TEST_F(MonsterTest, BuildSetsKindValuesFlagsAndShotOrigin) {
   host.difficulty = 1;
   Build("5");
   struct Case {
@@ -141,7 +141,7 @@ TEST_F(EnemyTest, BuildSetsKindValuesFlagsAndShotOrigin) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mapKind);
-    auto* m = dynamic_cast<TActionEnemy*>(
+    auto* m = dynamic_cast<ActionMonster*>(
         level->CreateMonster({.X = 100, .Y = 100, .Z = 1, .Kind = c.mapKind, .Step = -1, .Path = {}}));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->Kind, c.mapKind & 15);
@@ -159,9 +159,9 @@ TEST_F(EnemyTest, BuildSetsKindValuesFlagsAndShotOrigin) {
   EXPECT_EQ(level->CreateMonster({.X = 100, .Y = 100, .Z = 1, .Kind = 9, .Step = 1, .Path = {}}), nullptr);
 }
 
-TEST_F(EnemyTest, PathPointsAreVisitedInTurnAndWrapAround) {
+TEST_F(MonsterTest, PathPointsAreVisitedInTurnAndWrapAround) {
   Build("5");
-  TActionEnemy* m = Monster(1, 100, 1, {{100, int(kStandY)}, {300, int(kStandY)}, {500, int(kStandY)}});
+  ActionMonster* m = AddMonster(1, 100, 1, {{100, int(kStandY)}, {300, int(kStandY)}, {500, int(kStandY)}});
   Run(kDt);
   EXPECT_EQ(m->PathIndex, 1);
   EXPECT_EQ(m->State, msWalkRight);
@@ -173,25 +173,25 @@ TEST_F(EnemyTest, PathPointsAreVisitedInTurnAndWrapAround) {
   EXPECT_EQ(m->State, msWalkLeft);  // back toward the first point
 }
 
-TEST_F(EnemyTest, TargetAboveIsJumpedToOnlyWithATileToClimb) {
+TEST_F(MonsterTest, TargetAboveIsJumpedToOnlyWithATileToClimb) {
   for (const bool withTile : {false, true}) {
     SCOPED_TRACE(withTile ? "platform above" : "nothing above");
     TearDown();
     SetUp();
-    std::vector<game::TBlockInfo> extra;
+    std::vector<game::BlockInfo> extra;
     if (withTile) extra.push_back({.X = 200, .Y = 440, .Z = 0, .Kind = 1, .ImageName = "floor"});
     Build("5", extra);
-    TActionEnemy* m = Monster(1, 200, 1, {{200, int(kStandY)}, {200, int(kStandY) - 60}});
+    ActionMonster* m = AddMonster(1, 200, 1, {{200, int(kStandY)}, {200, int(kStandY) - 60}});
     Run(kDt);
     EXPECT_EQ(m->DoJump || m->JumpState == jsJumping, withTile);
     EXPECT_EQ(m->PathIndex, withTile ? 0 : 1);
   }
 }
 
-TEST_F(EnemyTest, ShootersAimWithinTheirRange) {
+TEST_F(MonsterTest, ShootersAimWithinTheirRange) {
   Build("5");
-  TActor* actor = level->Actor;
-  ASSERT_NE(actor, nullptr);
+  Plumber* plumber = level->PlumberRef;
+  ASSERT_NE(plumber, nullptr);
   struct Case {
     int kind;
     float dx;  // centre of the character minus centre of the monster
@@ -206,13 +206,13 @@ TEST_F(EnemyTest, ShootersAimWithinTheirRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " dx " << c.dx << " dy " << c.dy);
-    TActionEnemy* m = Monster(c.kind, 150, c.facing == (c.dx > 0) ? 1 : -1);
+    ActionMonster* m = AddMonster(c.kind, 150, c.facing == (c.dx > 0) ? 1 : -1);
     m->CollideRect = {161, 453, 194, 502};  // centre x 177.5, feet at Y + BoxBottom
-    const float actorCentre = 177.5f + c.dx;
-    const int half = (actor->BoxRight - actor->BoxLeft) / 2;
-    actor->SetX(actorCentre - float(actor->BoxLeft + half));
-    actor->CollideRect = {int(actorCentre) - half, 400, int(actorCentre) + half, 480};
-    actor->SetY(m->Y() + float(m->BoxBottom) + c.dy - float(actor->BoxBottom));
+    const float plumberCentre = 177.5f + c.dx;
+    const int half = (plumber->BoxRight - plumber->BoxLeft) / 2;
+    plumber->SetX(plumberCentre - float(plumber->BoxLeft + half));
+    plumber->CollideRect = {int(plumberCentre) - half, 400, int(plumberCentre) + half, 480};
+    plumber->SetY(m->Y() + float(m->BoxBottom) + c.dy - float(plumber->BoxBottom));
     const bool facing = m->MirrorX;
     EXPECT_EQ(m->CanAttack(), c.attacks);
     EXPECT_EQ(m->MirrorX, facing);  // asking turns nobody round
@@ -225,26 +225,26 @@ TEST_F(EnemyTest, ShootersAimWithinTheirRange) {
   }
 }
 
-TEST_F(EnemyTest, AttackFiresOneShotTowardTheFacingSide) {
+TEST_F(MonsterTest, AttackFiresOneShotTowardTheFacingSide) {
   Build("5");
-  TActionEnemy* m = Monster(3, 150, -1);
+  ActionMonster* m = AddMonster(3, 150, -1);
   m->SetState(msAttack);
   ASSERT_TRUE(RunUntil(2, [&] { return m->State != msAttack; }));
-  std::vector<TCartridge*> shots;
-  for (TSprite* s : engine->Sprites())
-    if (auto* c = dynamic_cast<TCartridge*>(s); c && !s->Dead()) shots.push_back(c);
+  std::vector<Projectile*> shots;
+  for (Sprite* s : engine->Sprites())
+    if (auto* c = dynamic_cast<Projectile*>(s); c && !s->Dead()) shots.push_back(c);
   ASSERT_EQ(shots.size(), 1u);
-  EXPECT_EQ(shots[0]->Targets, TTargets(tgActor));
+  EXPECT_EQ(shots[0]->Targets, ProjectileTargets(tgPlumber));
   EXPECT_LT(shots[0]->VelocityX, 0);
   EXPECT_FLOAT_EQ(m->ReloadTime > 3 ? 1 : 0, 1);
   EXPECT_EQ(m->State, msWalkLeft);
 }
 
-TEST_F(EnemyTest, FrightStopsKindsWithoutFrightSpeed) {
+TEST_F(MonsterTest, FrightStopsKindsWithoutFrightSpeed) {
   Build("5");
   for (const int kind : {1, 3}) {
     SCOPED_TRACE(kind);
-    TActionEnemy* m = Monster(kind, 200);
+    ActionMonster* m = AddMonster(kind, 200);
     const float x = m->X();
     m->FrightTime = 0.5f;
     Run(0.2f);
@@ -259,13 +259,13 @@ TEST_F(EnemyTest, FrightStopsKindsWithoutFrightSpeed) {
   }
   // Nearly stopped by the snowflake bonus is not frozen: it still walks its cycle.
   MonsterSpeedFactor = 0.001f;
-  TActionEnemy* m = Monster(3, 400);
+  ActionMonster* m = AddMonster(3, 400);
   EXPECT_FALSE(m->IsFrozen());
   Run(0.1f);
   EXPECT_EQ(m->ImageName(), "e3_go");
 }
 
-TEST_F(EnemyTest, WashOffEffectsOnlyForAMonsterAlreadySeen) {
+TEST_F(MonsterTest, WashOffEffectsOnlyForAMonsterAlreadySeen) {
   Build("5");
   host.finished = true;  // nobody re-enters in between
   struct Case {
@@ -285,7 +285,7 @@ TEST_F(EnemyTest, WashOffEffectsOnlyForAMonsterAlreadySeen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     host.sounds.clear();
-    TActionEnemy* m = Monster(1, 200);
+    ActionMonster* m = AddMonster(1, 200);
     m->SetY(c.y);
     m->SetAlpha(c.alpha);
     if (c.byWater)
@@ -297,9 +297,9 @@ TEST_F(EnemyTest, WashOffEffectsOnlyForAMonsterAlreadySeen) {
   }
 }
 
-TEST_F(EnemyTest, LeavingThroughTheBottomWashesOffSilentlyAndParks) {
+TEST_F(MonsterTest, LeavingThroughTheBottomWashesOffSilentlyAndParks) {
   Build("5");
-  TActionEnemy* m = Monster(1, 200);
+  ActionMonster* m = AddMonster(1, 200);
   m->SetY(661);
   host.finished = true;  // so it is not sent straight back in
   Run(kDt);
@@ -310,7 +310,7 @@ TEST_F(EnemyTest, LeavingThroughTheBottomWashesOffSilentlyAndParks) {
   EXPECT_EQ(host.Played("clap"), 0);
 }
 
-TEST_F(EnemyTest, WashedOffMonstersComeBackOutOfAFreePipeUntilTheLevelIsWon) {
+TEST_F(MonsterTest, WashedOffMonstersComeBackOutOfAFreePipeUntilTheLevelIsWon) {
   Build("2",
         {{.X = 100, .Y = 380, .Z = 5, .Kind = 5, .ImageName = "pipe"},
          {.X = 600, .Y = 380, .Z = 5, .Kind = 5, .ImageName = "pipe"}},
@@ -320,15 +320,15 @@ TEST_F(EnemyTest, WashedOffMonstersComeBackOutOfAFreePipeUntilTheLevelIsWon) {
   EXPECT_EQ(level->ActiveCount, 2);
   ASSERT_EQ(level->Waiting.size(), 1u);
   Run(2);  // the first entry is over
-  TEnemy* washed = nullptr;
-  for (TEnemy* m : Monsters())
+  Monster* washed = nullptr;
+  for (Monster* m : Monsters())
     if (m->Visible() && !washed) washed = m;
   ASSERT_NE(washed, nullptr);
   washed->WashOffFoe();
   EXPECT_EQ(level->ActiveCount, 2);
   ASSERT_EQ(level->Waiting.size(), 1u);
-  TEnemy* back = nullptr;
-  for (TEnemy* m : Monsters())
+  Monster* back = nullptr;
+  for (Monster* m : Monsters())
     if (m->EntryTime > 0) back = m;
   ASSERT_NE(back, nullptr);
   EXPECT_GE(back->EntryTime, 7);
@@ -337,7 +337,7 @@ TEST_F(EnemyTest, WashedOffMonstersComeBackOutOfAFreePipeUntilTheLevelIsWon) {
 
   // Hidden until 2 s are left, then out of one of the leaking pipes, fading in.
   ASSERT_TRUE(RunUntil(17, [&] { return back->EntryTime <= 2; }));
-  TTube* pipe = back->ExitPipe;
+  Pipe* pipe = back->ExitPipe;
   ASSERT_NE(pipe, nullptr);
   EXPECT_TRUE(pipe->Occupied);
   EXPECT_NEAR(back->X(), pipe->X(), 1);
@@ -350,35 +350,35 @@ TEST_F(EnemyTest, WashedOffMonstersComeBackOutOfAFreePipeUntilTheLevelIsWon) {
   EXPECT_TRUE(host.finished);
   EXPECT_EQ(level->ActiveCount, 0);
   EXPECT_EQ(level->Waiting.size(), 3u);
-  for (TEnemy* m : Monsters()) EXPECT_FALSE(m->Visible());
+  for (Monster* m : Monsters()) EXPECT_FALSE(m->Visible());
 }
 
-TEST_F(EnemyTest, ABallLeavesAMonsterAtZeroAndTheSecondWashesItOff) {
+TEST_F(MonsterTest, ABallLeavesAMonsterAtZeroAndTheSecondWashesItOff) {
   Build("5");
   host.finished = true;
-  TActionEnemy* m = Monster(1, 400);
+  ActionMonster* m = AddMonster(1, 400);
   m->WalkSpeed = 0.5f;  // barely moving: not frozen, but where the balls are aimed
   for (int ball = 1; ball <= 2; ++ball) {
     SCOPED_TRACE(ball);
-    auto* shot = engine->Create<TCartridge>(&host);
+    auto* shot = engine->Create<Projectile>(&host);
     shot->SetX(300);
     shot->SetY(kStandY + 20);
     shot->Setup("fire2", false);
-    shot->VelocityX = TActor::BallSpeed;
+    shot->VelocityX = Plumber::BallSpeed;
     shot->LifeTime = 100;
     shot->Targets = tgMonsters;
-    const TSpriteRef<TCartridge> flying(shot);  // freed once it hits
+    const SpriteRef<Projectile> flying(shot);  // freed once it hits
     ASSERT_TRUE(RunUntil(1, [&] { return !flying.get() || flying->Dead(); }));
     EXPECT_EQ(m->State == msWashedOff, ball == 2);
     EXPECT_EQ(host.score > 0, ball == 2);  // the award comes with the wash-off only
   }
 }
 
-TEST_F(EnemyTest, TheShowerSpinsMonstersOffTheScreenForScore) {
+TEST_F(MonsterTest, TheShowerSpinsMonstersOffTheScreenForScore) {
   Build("5");
   host.finished = true;
-  TActionEnemy* m = Monster(1, 400);
-  auto* shower = engine->Create<TWashOff>();
+  ActionMonster* m = AddMonster(1, 400);
+  auto* shower = engine->Create<Shower>();
   shower->SetX(m->X() - 30);  // right over the monster
   shower->SetY(m->Y() - 100);
   ASSERT_TRUE(RunUntil(1, [&] { return m->DrawMode() == dmRotated; }));

@@ -10,28 +10,28 @@
 
 #include "platform/gui/gui.h"
 #include "common/rounding.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 
 namespace {
 
-constexpr TScreenState A = gsMainMenu, B = gsOptions, C = gsHelp;
+constexpr ScreenState A = gsMainMenu, B = gsOptions, C = gsHelp;
 
 // The controller never calls the host: screens that only log need none.
-struct NoHost : screens::TScreenHost {
+struct NoHost : screens::ScreenHost {
   plat::gui::GuiRoot& Gui() override { std::abort(); }
   plat::Canvas& Canvas() override { std::abort(); }
   plat::ImageSet& Images() override { std::abort(); }
   plat::FontSet& Fonts() override { std::abort(); }
   plat::Device& Device() override { std::abort(); }
-  TSpriteEngine& Sprites() override { std::abort(); }
-  TGameLevel& Level() override { std::abort(); }
-  TGameMenu& Menu() override { std::abort(); }
-  TSoundBank& Bank() override { std::abort(); }
+  SpriteEngine& Sprites() override { std::abort(); }
+  LevelController& Level() override { std::abort(); }
+  ScreenFlow& Menu() override { std::abort(); }
+  SoundBank& Bank() override { std::abort(); }
   screens::KeyTables& Keys() override { std::abort(); }
-  screens::TRoundState& Round() override { std::abort(); }
-  particles::TXParticleManager* Particles() override { return nullptr; }
-  TShareScreen* Share() override { return nullptr; }
-  TCursor* Cursor() override { return nullptr; }
+  screens::RoundState& Round() override { std::abort(); }
+  particles::ParticleManager* Particles() override { return nullptr; }
+  ShareScreen* Share() override { return nullptr; }
+  MenuCursor* Cursor() override { return nullptr; }
   int GetScore() const override { return 0; }
   void SetScore(int) override {}
   int GetLives() const override { return 0; }
@@ -45,10 +45,10 @@ struct NoHost : screens::TScreenHost {
 };
 
 // A screen that writes its enter and leave into a log; an extra action may run on enter.
-class LogScreen : public screens::TScreen {
+class LogScreen : public screens::Screen {
  public:
-  LogScreen(screens::TScreenHost& host, std::vector<std::string>& log, int state, float duration)
-      : TScreen(host), log_(log), name_(std::to_string(state)), duration_(duration) {}
+  LogScreen(screens::ScreenHost& host, std::vector<std::string>& log, int state, float duration)
+      : Screen(host), log_(log), name_(std::to_string(state)), duration_(duration) {}
   float Duration() const override { return duration_; }
   void Enter() override {
     log_.push_back("enter " + name_);
@@ -66,7 +66,7 @@ class LogScreen : public screens::TScreen {
 
 struct MenuFixture : ::testing::Test {
   NoHost host;
-  TGameMenu menu;
+  ScreenFlow menu;
   std::vector<std::string> log;
 
   void SetUp() override {
@@ -74,11 +74,11 @@ struct MenuFixture : ::testing::Test {
     // The form screens of the test take the 0.35 s slide; the game's own states are instant.
     for (int s = 0; s < kStateCount; ++s) {
       const bool form = s == A || s == B || s == C;
-      menu.Register(TScreenState(s),
+      menu.Register(ScreenState(s),
                     std::make_unique<LogScreen>(host, log, s, form ? screens::kFormFade : screens::kInstant));
     }
   }
-  LogScreen& Screen(TScreenState s) { return static_cast<LogScreen&>(*menu.Screen(s)); }
+  LogScreen& ScreenAt(ScreenState s) { return static_cast<LogScreen&>(*menu.ScreenAt(s)); }
   // One frame as the main window runs it.
   void Frame(float dt) {
     menu.FadePos += menu.FadeDir * dt;
@@ -95,8 +95,8 @@ struct MenuFixture : ::testing::Test {
 };
 
 TEST_F(MenuFixture, EnterRunsTheHandlerBeforeTheStateChanges) {
-  TScreenState seen = 99;
-  Screen(A).OnEnter = [&] { seen = CurrentState; };
+  ScreenState seen = 99;
+  ScreenAt(A).OnEnter = [&] { seen = CurrentState; };
   menu.EnterState(A);
   EXPECT_EQ(seen, gsNone);
   EXPECT_EQ(CurrentState, A);
@@ -152,7 +152,7 @@ TEST_F(MenuFixture, SecondClickQueuesBehindTheFirst) {
 
 TEST_F(MenuFixture, EnteringFromAnEnterHandlerLeavesThePreviousScreenAgain) {
   // The game state enters the level start from its own enter handler.
-  Screen(gsPlaying).OnEnter = [this] { menu.EnterState(gsStartLevel); };
+  ScreenAt(gsPlaying).OnEnter = [this] { menu.EnterState(gsStartLevel); };
   menu.EnterState(gsLevelMap);
   Frames(2);
   log.clear();
@@ -197,10 +197,10 @@ TEST(ScreenItems, SlideGrowAndWobble) {
   grow.Height = 101;
   NoHost host;
   std::vector<std::string> log;
-  TGameMenu menu;
+  ScreenFlow menu;
   menu.Register(gsGameOver, std::make_unique<LogScreen>(host, log, gsGameOver, screens::kFormFade));
   CurrentState = gsGameOver;
-  menu.Screen(gsGameOver)->Items = {TScreenItem::SlidingFromRight(&slide), TScreenItem::Growing(&grow)};
+  menu.ScreenAt(gsGameOver)->Items = {ScreenItem::SlidingFromRight(&slide), ScreenItem::Growing(&grow)};
   const float d = menu.Duration(gsGameOver);
   ASSERT_FLOAT_EQ(d, 0.35f);
 

@@ -7,32 +7,32 @@
 
 #include "sprites/sprite.h"
 
-class TActorHost;
+class PlumberHost;
 
-using TTargets = std::uint32_t;
-enum : TTargets { tgMonsters = 1, tgActor = 2 };
+using ProjectileTargets = std::uint32_t;
+enum : ProjectileTargets { tgMonsters = 1, tgPlumber = 2 };
 
 // Where the score effect of a washed-off monster plays (the HUD's score).
-inline constexpr TPointF ScorePoint{430, 22};
+inline constexpr PointF ScorePoint{430, 22};
 
-class TCartridge : public TPlayerSprite {
+class Projectile : public MovingSprite {
  public:
   // host gives the in-game test, score and effects; may be null (then the
   // projectile flies and dies on tiles but hits nothing alive).
-  TCartridge(TSpriteEngine& engine, TActorHost* host) : TPlayerSprite(engine), Host(host) {}
+  Projectile(SpriteEngine& engine, PlumberHost* host) : MovingSprite(engine), Host(host) {}
 
   void DoMove(float dt) override;
 
   // A still picture, a cmRect body of the picture's size, collidable.
   void Setup(const std::string& image, bool mirrored);
 
-  TTargets Targets = 0;
+  ProjectileTargets Targets = 0;
   float Damage = 1;
   float LifeTime = 0;
   std::int32_t ShotWidth = 0, ShotHeight = 0;
-  TActorHost* Host = nullptr;
+  PlumberHost* Host = nullptr;
 };
 
 // The reward for washing a monster off with water: score, the score effect,
 // and with probability 0.2 a bonus drop (through the host).
-void AwardWashOff(TActorHost& host, TSprite& monster);
+void AwardWashOff(PlumberHost& host, Sprite& monster);

@@ -1,4 +1,4 @@
-#include "game/enemy.h"
+#include "game/monster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 
 #include "common/rounding.h"
 #include "game/bonus.h"
-#include "game/cartridge.h"
-#include "game/game_level.h"
-#include "game/tube.h"
+#include "game/projectile.h"
+#include "game/level_controller.h"
+#include "game/pipe.h"
 #include "particles/particle_manager.h"
 #include "sprites/sprite_helpers.h"
 #include "sprites/tile.h"
@@ -32,13 +32,13 @@ constexpr float kPulseWrap = 314.15926535f;
 constexpr float kWeakHealth = 0.5f;
 
 
-particles::TPointF At(float x, float y) { return {x, y}; }
+particles::PointF At(float x, float y) { return {x, y}; }
 
 }  // namespace
 
-// ---- TEnemy
+// ---- Monster
 
-TEnemy::TEnemy(TSpriteEngine& engine, TGameLevel& level) : TWalking(engine), level_(level) {
+Monster::Monster(SpriteEngine& engine, LevelController& level) : WalkingSprite(engine), level_(level) {
   Health = 0;
   FrightTime = 0;
   AttackKind = 0;
@@ -54,41 +54,41 @@ TEnemy::TEnemy(TSpriteEngine& engine, TGameLevel& level) : TWalking(engine), lev
   PulsePhase = 0;
 }
 
-const TMonsterKind& TEnemy::KindInfo() const { return MonsterKinds[KindIndex()]; }
+const MonsterKindStats& Monster::KindInfo() const { return MonsterKinds[KindIndex()]; }
 
-const kinds::TMonsterJump& TEnemy::JumpInfo() const { return kinds::kMonsterJumps[KindIndex()]; }
+const kinds::MonsterJump& Monster::JumpInfo() const { return kinds::kMonsterJumps[KindIndex()]; }
 
-std::size_t TEnemy::KindIndex() const {
+std::size_t Monster::KindIndex() const {
   return std::size_t(Kind >= 1 && Kind <= kinds::kMonsterKindCount ? Kind : 1);
 }
 
-void TEnemy::Kill() {
+void Monster::Kill() {
   SetVisible(false);
-  TWalking::Kill();
+  WalkingSprite::Kill();
 }
 
-void TEnemy::Draw() { TWalking::Draw(); }
+void Monster::Draw() { WalkingSprite::Draw(); }
 
-bool TEnemy::IsFrozen() const {
+bool Monster::IsFrozen() const {
   return std::fabs(WalkSpeed) < 0.0001f || MonsterSpeedFactor < 0.0001f ||
          (FrightTime > 0 && KindInfo().frightFactor < 0.0001f);
 }
 
-void TEnemy::SetHealth(float value) {
+void Monster::SetHealth(float value) {
   if (Health > 0 && value < 0) SetAlpha(255);
   Health = value;
   if (value < 0) SetState(msWashedOff);
 }
 
-void TEnemy::SetState(TMonsterState state) {
-  const TMonsterState previous = State;
+void Monster::SetState(MonsterState state) {
+  const MonsterState previous = State;
   const std::string oldImage = ImageName();
   const int oldBoxBottom = BoxBottom;
   const float oldY = Y();
   const float oldFootLeft = FootLeft;
   State = state;
-  const TMonsterKind& kind = KindInfo();
-  const kinds::TMonsterJump& jump = JumpInfo();
+  const MonsterKindStats& kind = KindInfo();
+  const kinds::MonsterJump& jump = JumpInfo();
   const std::string& name = Name();
   // At least one pattern, so an attack ends even without its picture.
   const auto frames = [this](const std::string& image) { return std::max(1, PatternCountOf(Engine(), image)); };
@@ -151,12 +151,12 @@ void TEnemy::SetState(TMonsterState state) {
   }
 }
 
-void TEnemy::ReactivateOne() {
+void Monster::ReactivateOne() {
   auto& waiting = level_.Waiting;
   const std::size_t index = waiting.size() >= 2 ? std::size_t(Random(int(waiting.size()))) : 0;
-  TSprite* sprite = waiting[index];
+  Sprite* sprite = waiting[index];
   waiting.erase(waiting.begin() + std::ptrdiff_t(index));
-  auto* monster = dynamic_cast<TEnemy*>(sprite);
+  auto* monster = dynamic_cast<Monster*>(sprite);
   if (!monster) return;  // freed with the level
   monster->SetVisible(true);
   monster->FlipY = false;
@@ -174,7 +174,7 @@ void TEnemy::ReactivateOne() {
   ++level_.ActiveCount;
 }
 
-void TEnemy::Respawn(bool place) {
+void Monster::Respawn(bool place) {
   SetHealth(1.0f);
   SetVisible(true);
   FlipY = false;
@@ -191,16 +191,16 @@ void TEnemy::Respawn(bool place) {
 
   if (place) {
     bool placed = false;
-    const std::vector<TTube*>& pipes = level_.Pipes;
+    const std::vector<Pipe*>& pipes = level_.Pipes;
     if (pipes.size() >= 2) {
       const std::size_t count = pipes.size();
       const std::size_t start = std::size_t(Random(int(count)));
-      TTube* free = nullptr;
+      Pipe* free = nullptr;
       for (std::size_t i = 0; i < count && !free; ++i) {
-        TTube* pipe = pipes[(start + i) % count];
+        Pipe* pipe = pipes[(start + i) % count];
         if (pipe->Progress <= 0 && !pipe->Occupied) free = pipe;
       }
-      if (free && free != level_.CharacterTube()) {
+      if (free && free != level_.CharacterPipe()) {
         ExitPipe = free;
         free->Occupied = true;
         SetX(free->X() + float(free->Width() - Width()) / 2);
@@ -209,9 +209,9 @@ void TEnemy::Respawn(bool place) {
       }
     }
     if (!placed) {
-      const TActor* actor = level_.Actor;
-      const TSprite* avoid = actor ? static_cast<const TSprite*>(actor->GroundTile.get()) : nullptr;
-      if (TTile* tile = RandomSpawnTile(Engine(), 80, avoid)) {
+      const Plumber* plumber = level_.PlumberRef;
+      const Sprite* avoid = plumber ? static_cast<const Sprite*>(plumber->GroundTile.get()) : nullptr;
+      if (Tile* tile = RandomSpawnTile(Engine(), 80, avoid)) {
         SetX(tile->X() + float(tile->TileWidth()) / 2);
         SetY(tile->Y() - float(Height()) - 8);
         if (auto* manager = level_.GlobalParticles())
@@ -222,14 +222,14 @@ void TEnemy::Respawn(bool place) {
   SavePrevBox();
 }
 
-bool TEnemy::CanAttack() const {
-  return level_.Host().ActorHost().InGame() && !IsFrozen() && EntryTime <= 0 &&
+bool Monster::CanAttack() const {
+  return level_.Host().HostForPlumber().InGame() && !IsFrozen() && EntryTime <= 0 &&
          (State == msWalkLeft || State == msWalkRight) && JumpState == jsNone && AttackKind != 0 && ReloadTime <= 0;
 }
 
-void TEnemy::Shoot() {
+void Monster::Shoot() {
   if (Shot || ReloadTime > 0 || AttackKind != kAttackShoots) return;
-  auto* shot = Engine().Create<TCartridge>(&level_.Host().ActorHost());
+  auto* shot = Engine().Create<Projectile>(&level_.Host().HostForPlumber());
   shot->SetX(X() + float(ShotX));
   shot->SetY(Y() + float(ShotY));
   shot->SetZ(Z() + 1);
@@ -237,22 +237,22 @@ void TEnemy::Shoot() {
   shot->VelocityX = MirrorX ? -kShotSpeed : kShotSpeed;
   shot->LifeTime = kShotLife;
   shot->Damage = 1.0f;
-  shot->Targets = tgActor;
+  shot->Targets = tgPlumber;
   if (auto* manager = level_.GlobalParticles())
     manager->Spawn(Name() + (MirrorX ? "_fire_l.pss" : "_fire_r.pss"), At(X() + float(ShotX), Y() + float(ShotY)));
   ReloadTime = kReloadTime;
   Shot = true;
 }
 
-int TEnemy::FindClimbTile() const {
+int Monster::FindClimbTile() const {
   const int left = RoundInt(X() + FootLeft), right = RoundInt(X() + FootRight);
   const int top = CollideRect.Bottom - 74, bottom = CollideRect.Bottom - 32;
   const float footX = X() + (FootLeft + FootRight) / 2;
-  const std::vector<TSprite*>& sprites = Engine().Sprites();
+  const std::vector<Sprite*>& sprites = Engine().Sprites();
   for (std::size_t i = 0; i < sprites.size(); ++i) {
-    const auto* tile = dynamic_cast<const TTile*>(sprites[i]);
+    const auto* tile = dynamic_cast<const Tile*>(sprites[i]);
     if (!tile || !tile->CanCollide || !ClimbKinds.Contains(tile->Kind)) continue;
-    const TIntRect& r = tile->CollideRect;
+    const IntRect& r = tile->CollideRect;
     if (!(r.Left < left - 4 && right + 4 < r.Right)) continue;
     if (!(r.Top < bottom && top < r.Bottom)) continue;
     if (TileSurfaceY(*tile, 0, footX) > float(top)) return int(i);
@@ -260,7 +260,7 @@ int TEnemy::FindClimbTile() const {
   return -1;
 }
 
-void TEnemy::DoMove(float dt) {
+void Monster::DoMove(float dt) {
   if (!Visible() || State == msWashedOff) return;
 
   if (Y() > kOffBottom || X() < -float(BoxRight) - kOffLeftMargin || X() > kOffRight) {
@@ -288,7 +288,7 @@ void TEnemy::DoMove(float dt) {
       EntryTime = 0;
       SetVisible(true);
       SetAlpha(255);
-      if (TTube* pipe = ExitPipe) pipe->Occupied = false;
+      if (Pipe* pipe = ExitPipe) pipe->Occupied = false;
       ExitPipe = nullptr;
     } else {
       SetAlpha(EntryTime > kEntryFade ? 0 : int(std::trunc((1 - EntryTime / kEntryFade) * 255)));
@@ -319,7 +319,7 @@ void TEnemy::DoMove(float dt) {
       if (dx * dx + dy * dy >= kPathReach * kPathReach) continue;
       PathIndex = ((i + Step) % n + n) % n;
       if (!Climbing && !Hunting) {
-        const TPathPoint& target = Path[std::size_t(PathIndex)];
+        const PathPoint& target = Path[std::size_t(PathIndex)];
         if (X() + kTurnSlack < float(target.x))
           SetState(msWalkRight);
         else if (X() - kTurnSlack > float(target.x))
@@ -327,7 +327,7 @@ void TEnemy::DoMove(float dt) {
       }
     }
     if (!Climbing && !Hunting && JumpState == jsNone && PathIndex >= 0 && PathIndex < n) {
-      const TPathPoint& target = Path[std::size_t(PathIndex)];
+      const PathPoint& target = Path[std::size_t(PathIndex)];
       if (std::fabs(X() - float(target.x)) < kTurnSlack && Y() - float(target.y) > kTurnSlack && FindClimbTile() >= 0) {
         PathIndex = ((PathIndex + Step) % n + n) % n;
         DoJump = true;
@@ -347,21 +347,21 @@ void TEnemy::DoMove(float dt) {
   // leaves the ground.
   const bool holdJump = DoJump && AnimPos < float(JumpInfo().split);
   if (holdJump) DoJump = false;
-  TWalking::DoMove(dt);
+  WalkingSprite::DoMove(dt);
   if (holdJump) DoJump = true;
 
   SetState(State);
 }
 
-void TEnemy::DoCollision(TSprite& other) {
-  if (auto* tile = dynamic_cast<TTile*>(&other)) {
+void Monster::DoCollision(Sprite& other) {
+  if (auto* tile = dynamic_cast<Tile*>(&other)) {
     if (SolidKinds.Contains(tile->Kind) && float(tile->CollideRect.Top) < Y() + float(BoxBottom) - 10) {
       if (PrevLeft + 2 >= tile->CollideRect.Right) SetState(msWalkRight);
       if (tile->CollideRect.Left >= PrevLeft + BoxRight - BoxLeft - 2) SetState(msWalkLeft);
     }
     return;
   }
-  if (dynamic_cast<TWashOff*>(&other)) {
+  if (dynamic_cast<Shower*>(&other)) {
     if (State == msWashedOff || !Visible() || Alpha() <= 200 || FlipY) return;
     if (auto* manager = level_.GlobalParticles())
       manager->Spawn("washoff_splash.pss", At(X() + float(BoxLeft + BoxRight) / 2, Y()));
@@ -376,27 +376,27 @@ void TEnemy::DoCollision(TSprite& other) {
     Gravity = kGravity;
     SpinSpeed = 10;
     SetDrawMode(dmRotated);
-    TActorHost& host = level_.Host().ActorHost();
+    PlumberHost& host = level_.Host().HostForPlumber();
     host.SetScore(host.GetScore() + RandomKillScore());
     if (auto* manager = host.Particles()) manager->Spawn("score_change.pss", At(ScorePoint.X, ScorePoint.Y));
   }
 }
 
-// ---- TActionEnemy
+// ---- ActionMonster
 
-std::optional<bool> TActionEnemy::AttackFacing() const {
-  if (!TEnemy::CanAttack()) return std::nullopt;
-  const TActor* actor = Level().Actor;
-  if ((Flags & efAimed) && FrightTime <= 0 && actor) {
-    const float feet = Y() + float(BoxBottom), actorFeet = actor->Y() + float(actor->BoxBottom);
-    bool inRange = std::fabs(feet - actorFeet) < kAimHeight;
+std::optional<bool> ActionMonster::AttackFacing() const {
+  if (!Monster::CanAttack()) return std::nullopt;
+  const Plumber* plumber = Level().PlumberRef;
+  if ((Flags & efAimed) && FrightTime <= 0 && plumber) {
+    const float feet = Y() + float(BoxBottom), plumberFeet = plumber->Y() + float(plumber->BoxBottom);
+    bool inRange = std::fabs(feet - plumberFeet) < kAimHeight;
     if (inRange && (Flags & efRanged)) {
       const int own = CollideRect.Left + CollideRect.Right;
-      const int theirs = actor->CollideRect.Left + actor->CollideRect.Right;
+      const int theirs = plumber->CollideRect.Left + plumber->CollideRect.Right;
       inRange = float(std::abs(own - theirs)) / 2 < KindInfo().range;
     }
     if (inRange) {
-      const bool toTheLeft = X() >= actor->X();
+      const bool toTheLeft = X() >= plumber->X();
       if (MirrorX == toTheLeft || (Flags & efTurner)) return toTheLeft;
     }
   }
@@ -404,53 +404,53 @@ std::optional<bool> TActionEnemy::AttackFacing() const {
   return std::nullopt;
 }
 
-void TActionEnemy::Attack() {
+void ActionMonster::Attack() {
   if (const std::optional<bool> facing = AttackFacing()) MirrorX = *facing;
-  TEnemy::Attack();
+  Monster::Attack();
 }
 
-void TActionEnemy::DoMove(float dt) {
-  const TActor* actor = Level().Actor;
-  if (IsFrozen() || !actor) {
-    TEnemy::DoMove(dt);
+void ActionMonster::DoMove(float dt) {
+  const Plumber* plumber = Level().PlumberRef;
+  if (IsFrozen() || !plumber) {
+    Monster::DoMove(dt);
     return;
   }
   Climbing = Hunting = false;
-  const TTile* actorGround = actor->GroundTile;
+  const Tile* plumberGround = plumber->GroundTile;
   const bool walking = State == msWalkLeft || State == msWalkRight;
 
   if ((Flags & efClimber) && JumpState == jsNone && !DoJump) {
-    if (actorGround && actorGround->CollideRect.Top < CollideRect.Bottom - kClimbReach) {
+    if (plumberGround && plumberGround->CollideRect.Top < CollideRect.Bottom - kClimbReach) {
       const int index = FindClimbTile();
       if (index >= 0) {
         DoJump = true;
-        const auto* tile = dynamic_cast<const TTile*>(Engine().Items(index));
+        const auto* tile = dynamic_cast<const Tile*>(Engine().Items(index));
         if (RightTurnKinds.Contains(tile->Kind))
           SetState(msWalkRight);
         else if (LeftTurnKinds.Contains(tile->Kind))
           SetState(msWalkLeft);
         else if (Flags & efHunter)
-          SetState(actor->X() > X() ? msWalkRight : msWalkLeft);
+          SetState(plumber->X() > X() ? msWalkRight : msWalkLeft);
         Climbing = true;
       }
-    } else if (actor->CollideRect.Bottom > CollideRect.Bottom + 10) {
+    } else if (plumber->CollideRect.Bottom > CollideRect.Bottom + 10) {
       Climbing = true;  // keeps walking and drops off the ledge
     }
   }
 
-  if ((Flags & efHunter) && State != msAttack && actor->BlinkTime <= 0 && actor->ActorState != asDying && actorGround &&
-      std::abs(actorGround->CollideRect.Top - CollideRect.Bottom) <= kHuntFloor) {
+  if ((Flags & efHunter) && State != msAttack && plumber->BlinkTime <= 0 && plumber->Stance != asDying && plumberGround &&
+      std::abs(plumberGround->CollideRect.Top - CollideRect.Bottom) <= kHuntFloor) {
     Hunting = true;
     if (!WasHunting) {
-      if (X() + 50 < actor->X())
+      if (X() + 50 < plumber->X())
         SetState(msWalkRight);
-      else if (X() - 50 > actor->X())
+      else if (X() - 50 > plumber->X())
         SetState(msWalkLeft);
     }
   }
 
   if (!(Flags & efClimber) && walking && JumpState == jsNone && !DoJump) {
-    if (const TTile* ground = GroundTile) {
+    if (const Tile* ground = GroundTile) {
       if (RightTurnKinds.Contains(ground->Kind))
         SetState(msWalkRight);
       else if (LeftTurnKinds.Contains(ground->Kind))
@@ -458,14 +458,14 @@ void TActionEnemy::DoMove(float dt) {
     }
   }
 
-  TEnemy::DoMove(dt);
+  Monster::DoMove(dt);
   WasClimbing = Climbing;
   WasHunting = Hunting;
 }
 
-void TActionEnemy::DoCollision(TSprite& other) {
-  TEnemy::DoCollision(other);
-  auto* monster = dynamic_cast<TEnemy*>(&other);
+void ActionMonster::DoCollision(Sprite& other) {
+  Monster::DoCollision(other);
+  auto* monster = dynamic_cast<Monster*>(&other);
   if (!monster || monster == this) return;
   if (!(State == msWalkLeft || State == msWalkRight) || State != monster->State) return;
   if (!Visible() || !monster->Visible() || Alpha() <= 128 || monster->Alpha() <= 128) return;
@@ -480,7 +480,7 @@ void TActionEnemy::DoCollision(TSprite& other) {
 
 // ---- the level's monsters
 
-TSprite* TGameLevel::CreateMonster(const game::TEnemyInfo& record) {
+Sprite* LevelController::CreateMonster(const game::MonsterInfo& record) {
   const int kind = record.Kind & 15;
   if (kind < 1 || kind > 8) {
     // Only kinds 1 to 8 have pictures and values; a map naming another is
@@ -488,7 +488,7 @@ TSprite* TGameLevel::CreateMonster(const game::TEnemyInfo& record) {
     std::fprintf(stderr, "level: monster kind %d at (%d, %d) is unknown; left out\n", kind, record.X, record.Y);
     return nullptr;
   }
-  auto* monster = Engine().Create<TActionEnemy>(*this);
+  auto* monster = Engine().Create<ActionMonster>(*this);
   monster->SetX(float(record.X));
   monster->SetY(float(record.Y));
   monster->SetZ(record.Z);
@@ -519,7 +519,7 @@ TSprite* TGameLevel::CreateMonster(const game::TEnemyInfo& record) {
   flags += kind == 3 || kind == 7 ? efAimed | efRanged : kind == 4 ? efAimed | efTurner | efRanged : efRanged;
   monster->Flags = flags;
 
-  const TMonsterKind& info = MonsterKinds[std::size_t(kind)];
+  const MonsterKindStats& info = MonsterKinds[std::size_t(kind)];
   monster->AttackKind = info.attack;
   const int l = monster->BoxLeft, r = monster->BoxRight, t = monster->BoxTop, b = monster->BoxBottom;
   if (kind == 3 || kind == 4 || kind == 7) {
@@ -537,8 +537,8 @@ TSprite* TGameLevel::CreateMonster(const game::TEnemyInfo& record) {
   return monster;
 }
 
-void TGameLevel::EnterMonster(TSprite& sprite) {
-  auto* monster = dynamic_cast<TEnemy*>(&sprite);
+void LevelController::EnterMonster(Sprite& sprite) {
+  auto* monster = dynamic_cast<Monster*>(&sprite);
   if (!monster) return;
   monster->Respawn(true);
   monster->EntryTime = kFirstEntry;
@@ -546,9 +546,9 @@ void TGameLevel::EnterMonster(TSprite& sprite) {
 
 // Only the active ones: a monster waiting to enter for the first time has
 // never been washed off, but is already counted in Waiting.
-void TGameLevel::WashOffMonsters() {
-  const std::vector<TSprite*> sprites = Engine().Sprites();
-  for (TSprite* sprite : sprites)
-    if (auto* monster = dynamic_cast<TEnemy*>(sprite))
+void LevelController::WashOffMonsters() {
+  const std::vector<Sprite*> sprites = Engine().Sprites();
+  for (Sprite* sprite : sprites)
+    if (auto* monster = dynamic_cast<Monster*>(sprite))
       if (monster->Visible() && monster->State != msWashedOff) monster->SetState(msWashedOff);
 }

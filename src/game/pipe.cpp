@@ -1,4 +1,4 @@
-#include "game/tube.h"
+#include "game/pipe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@ namespace {
 
 // A leak effect may end on its own and be freed by its manager; only follow
 // pointers the manager still holds.
-bool StillRunning(const particles::TXParticleManager* manager, const particles::TXParticleSystem* system) {
+bool StillRunning(const particles::ParticleManager* manager, const particles::ParticleSystem* system) {
   if (!manager || !system) return false;
   for (int i = 0; i < manager->Count(); ++i)
     if (manager->Items(i) == system) return true;
@@ -25,7 +25,7 @@ bool StillRunning(const particles::TXParticleManager* manager, const particles::
 
 }  // namespace
 
-std::array<int, 3> TubeOverlayAlphas(float progress) {
+std::array<int, 3> PipeOverlayAlphas(float progress) {
   const double p = progress;
   if (p <= 0) return {-1, -1, -1};
   if (p < 0.3) return {int(p * 255 * 3.3333333), -1, -1};
@@ -33,8 +33,8 @@ std::array<int, 3> TubeOverlayAlphas(float progress) {
   return {255, 255, p >= 1 ? 255 : int((p - 0.7) * 255 * 3.3333333)};
 }
 
-void TTube::StopLeaks(bool killParticles, bool untag) {
-  for (particles::TXParticleSystem* leak : Leaks) {
+void Pipe::StopLeaks(bool killParticles, bool untag) {
+  for (particles::ParticleSystem* leak : Leaks) {
     if (!StillRunning(level_.OwnParticles(), leak)) continue;
     leak->Stop(killParticles);
     // Untagged, the general particle pass draws the last drops.
@@ -43,13 +43,13 @@ void TTube::StopLeaks(bool killParticles, bool untag) {
   Leaks.clear();
 }
 
-void TTube::Kill() {
+void Pipe::Kill() {
   level_.RemovePipe(this);
   StopLeaks(true, false);
-  TAnimatedSprite::Kill();
+  AnimatedSprite::Kill();
 }
 
-void TTube::SetProgress(float value) {
+void Pipe::SetProgress(float value) {
   if (Progress < 1 && value >= 1) {
     level_.RemovePipe(this);
     if (auto* global = level_.GlobalParticles())
@@ -67,7 +67,7 @@ void TTube::SetProgress(float value) {
   // Drop leak pointers whose effect has ended, so a leaking pipe restarts them.
   std::erase_if(Leaks, [this](auto* leak) { return !StillRunning(level_.OwnParticles(), leak); });
   if (Progress < 1 && Leaks.empty()) {
-    particles::TXParticleManager* own = level_.OwnParticles();
+    particles::ParticleManager* own = level_.OwnParticles();
     if (!own) return;
     const std::string background = level_.Background();
     const std::string prefix = background.empty() ? std::string() : background.substr(0, 1);
@@ -81,41 +81,41 @@ void TTube::SetProgress(float value) {
   }
 }
 
-bool TTube::CharacterAtPipe() const {
-  const TJumperSprite* character = level_.Character();
+bool Pipe::CharacterAtPipe() const {
+  const JumpingSprite* character = level_.Character();
   if (!character) return false;
-  const TIntRect& body = character->CollideRect;
+  const IntRect& body = character->CollideRect;
   // In double: the int sum of two edges can overflow.
   const double cx = (double(body.Left) + body.Right) / 2, cy = (double(body.Top) + body.Bottom) / 2;
   return double(CollideRect.Left) <= cx - 5 && double(CollideRect.Right) >= cx + 5 &&
          double(CollideRect.Bottom) > cy + 15 && double(CollideRect.Top) < cy - 15;
 }
 
-void TTube::DoMove(float dt) {
-  TAnimatedSprite::DoMove(dt);
+void Pipe::DoMove(float dt) {
+  AnimatedSprite::DoMove(dt);
   CollideRect = {RoundInt(X()), RoundInt(Y()), RoundInt(X() + float(Width())), RoundInt(Y() + float(Height()))};
 
   if (CharacterAtPipe()) {
-    level_.SetCharacterTube(this);
+    level_.SetCharacterPipe(this);
     if (Prompt && level_.Character()->JumpState == jsNone) level_.ShowHowToPlay();
     if (level_.CharacterRepairing()) {
       SetProgress(Progress + kRepairRate * dt);
       return;
     }
-  } else if (level_.CharacterTube() == this) {
-    level_.SetCharacterTube(nullptr);
+  } else if (level_.CharacterPipe() == this) {
+    level_.SetCharacterPipe(nullptr);
   }
   if (Progress > 0 && Progress < 1) SetProgress(Progress - kDecayRate * dt);
 }
 
-void TTube::Draw() {
-  TAnimatedSprite::Draw();
+void Pipe::Draw() {
+  AnimatedSprite::Draw();
   if (!Visible()) return;
   plat::Canvas* canvas = Engine().Canvas();
   plat::ImageSet* images = Engine().Images();
   if (!canvas) return;
   if (images && Progress > 0) {
-    const std::array<int, 3> alphas = TubeOverlayAlphas(Progress);
+    const std::array<int, 3> alphas = PipeOverlayAlphas(Progress);
     for (int i = 0; i < 3; ++i) {
       if (alphas[std::size_t(i)] < 0) continue;
       const plat::Image* overlay = images->Find(ImageName() + std::to_string(i + 1));
@@ -123,27 +123,27 @@ void TTube::Draw() {
                         plat::kBlendAlpha);
     }
   }
-  for (particles::TXParticleSystem* leak : Leaks)
+  for (particles::ParticleSystem* leak : Leaks)
     if (StillRunning(level_.OwnParticles(), leak)) leak->Render(*canvas, 0, 0);
 }
 
-TPointF TPrompt::DrawnAt() const {
+PointF RepairPrompt::DrawnAt() const {
   return {X() + std::cos(SwingAngle) * SwingX, Y() + std::sin(SwingAngle) * SwingY};
 }
 
-void TPrompt::DoMove(float dt) {
-  TAnimatedSprite::DoMove(dt);
+void RepairPrompt::DoMove(float dt) {
+  AnimatedSprite::DoMove(dt);
   SwingAngle += dt * SwingSpeed;
   constexpr float kTurn = 2 * std::numbers::pi_v<float>;
   while (SwingAngle > kTurn) SwingAngle -= kTurn;
 }
 
-void TPrompt::Draw() {
+void RepairPrompt::Draw() {
   const float x = X(), y = Y();
-  const TPointF at = DrawnAt();
+  const PointF at = DrawnAt();
   SetX(at.X);
   SetY(at.Y);
-  TAnimatedSprite::Draw();
+  AnimatedSprite::Draw();
   SetX(x);
   SetY(y);
 }

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/booble.h"
-#include "game/game_level.h"
+#include "game/bubble.h"
+#include "game/level_controller.h"
 #include "platform/render/canvas.h"
 #include "platform/render/image_set.h"
 #include "sprites/sprite_helpers.h"
@@ -22,18 +22,18 @@ namespace {
 using FakeHost = testing_support::FakeLevelHost;
 
 // Monsters come from a hook; here each is a plain sprite named by its X.
-class LevelWithMonsters : public TGameLevel {
+class LevelWithMonsters : public LevelController {
  public:
-  using TGameLevel::TGameLevel;
+  using LevelController::LevelController;
   std::vector<std::string> entered;
 
  protected:
-  TSprite* CreateMonster(const game::TEnemyInfo& record) override {
-    TSprite* monster = Engine().Create<TSprite>();
+  Sprite* CreateMonster(const game::MonsterInfo& record) override {
+    Sprite* monster = Engine().Create<Sprite>();
     monster->SetName(std::to_string(record.X));
     return monster;
   }
-  void EnterMonster(TSprite& monster) override { entered.push_back(monster.Name()); }
+  void EnterMonster(Sprite& monster) override { entered.push_back(monster.Name()); }
 };
 
 class GameLevelTest : public ::testing::Test {
@@ -43,7 +43,7 @@ class GameLevelTest : public ::testing::Test {
     AddPicture("floor", 40, 20);
     AddPicture("spring", 30, 40);
     AddPicture("pipe", 60, 80);
-    engine = std::make_unique<TSpriteEngine>(nullptr, images.get());
+    engine = std::make_unique<SpriteEngine>(nullptr, images.get());
     dir = std::filesystem::temp_directory_path() / ("drainfall_level_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "data");
     level = std::make_unique<LevelWithMonsters>(*engine, host, nullptr, dir);
@@ -60,12 +60,12 @@ class GameLevelTest : public ::testing::Test {
   }
   // Blocks and monsters are given in file order (the map keeps them reversed).
   void WriteMap(int n, const std::string& background, const std::string& maxActive,
-                std::vector<game::TBlockInfo> blocks, std::vector<game::TEnemyInfo> enemies) {
-    game::TMapData map;
+                std::vector<game::BlockInfo> blocks, std::vector<game::MonsterInfo> monsters) {
+    game::MapData map;
     map.Info.Background = background;
     map.Info.Params = {maxActive};
     map.Blocks.assign(blocks.rbegin(), blocks.rend());
-    map.Enemies.assign(enemies.rbegin(), enemies.rend());
+    map.Monsters.assign(monsters.rbegin(), monsters.rend());
     const std::vector<std::uint8_t> bytes = game::SaveMap(map);
     std::ofstream(dir / "data" / ("level" + std::to_string(n) + ".map"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -73,19 +73,19 @@ class GameLevelTest : public ::testing::Test {
   template <class T>
   std::vector<T*> All() const {
     std::vector<T*> found;
-    for (TSprite* sprite : engine->Sprites())
+    for (Sprite* sprite : engine->Sprites())
       if (auto* s = dynamic_cast<T*>(sprite); s && !sprite->Dead()) found.push_back(s);
     return found;
   }
 
   std::unique_ptr<plat::ImageSet> images;
-  std::unique_ptr<TSpriteEngine> engine;
+  std::unique_ptr<SpriteEngine> engine;
   std::filesystem::path dir;
   FakeHost host;
   std::unique_ptr<LevelWithMonsters> level;
 };
 
-const game::TEnemyInfo kStart{.X = 300, .Y = 200, .Z = 0, .Kind = game::kStartKind, .Step = -1, .Path = {}};
+const game::MonsterInfo kStart{.X = 300, .Y = 200, .Z = 0, .Kind = game::kStartKind, .Step = -1, .Path = {}};
 
 TEST_F(GameLevelTest, MissingMapEndsTheGameAndBuildsNothing) {
   level->Build(7);
@@ -117,29 +117,29 @@ TEST_F(GameLevelTest, BuildMakesTilesPipesAndTheCharacter) {
   level->Build(1);
   ASSERT_TRUE(level->Loaded);
 
-  const auto tiles = All<TTile>();
+  const auto tiles = All<Tile>();
   ASSERT_EQ(tiles.size(), 3u);
   auto tileAt = [&](float x) { return *std::find_if(tiles.begin(), tiles.end(), [x](auto* t) { return t->X() == x; }); };
-  EXPECT_EQ(tileAt(100)->CollideRect, (TIntRect{100, 300, 140, 320}));
+  EXPECT_EQ(tileAt(100)->CollideRect, (IntRect{100, 300, 140, 320}));
   EXPECT_TRUE(tileAt(100)->CanCollide);
-  EXPECT_EQ(tileAt(200)->CollideRect, (TIntRect{200, 325, 240, 340}));  // a spring's box
+  EXPECT_EQ(tileAt(200)->CollideRect, (IntRect{200, 325, 240, 340}));  // a spring's box
   EXPECT_FALSE(tileAt(300)->CanCollide);  // no picture, no size, no collision
 
   ASSERT_EQ(level->PipeCount(), 1);
   EXPECT_EQ(level->Pipes[0]->Progress, 0.0f);
   EXPECT_EQ(level->Decorations.size(), 1u);  // the wheel of "3_bg"
-  ASSERT_NE(level->Actor.get(), nullptr);
-  EXPECT_EQ(level->Actor->StartX, 300);
-  EXPECT_EQ(level->Actor->StartFacing, -1);
-  EXPECT_FLOAT_EQ(level->Actor->Health, TActor::FullHealth);
-  EXPECT_EQ(level->Actor->Weapon, wpFlow);
+  ASSERT_NE(level->PlumberRef.get(), nullptr);
+  EXPECT_EQ(level->PlumberRef->StartX, 300);
+  EXPECT_EQ(level->PlumberRef->StartFacing, -1);
+  EXPECT_FLOAT_EQ(level->PlumberRef->Health, Plumber::FullHealth);
+  EXPECT_EQ(level->PlumberRef->Weapon, wpFlow);
   EXPECT_EQ(BubbleIntervalRange, 20);
   EXPECT_EQ(SavedKeys, host.keys);
 
   // Repairing the only pipe wins the level.
   level->Pipes[0]->SetProgress(1);
   EXPECT_TRUE(host.finished);
-  EXPECT_EQ(level->Actor->ActorState, asCelebrating);
+  EXPECT_EQ(level->PlumberRef->Stance, asCelebrating);
 }
 
 TEST_F(GameLevelTest, OnlyTheExactBackgroundNamesGetAWheel) {
@@ -175,26 +175,26 @@ TEST_F(GameLevelTest, TimersRestoreTheirDefaultsWhenTheyRunOut) {
   host.keys = {39, 37, 38, 32, 17};  // a key shuffle is running
   level->FreezeTime = 0.15f;
   level->RushTime = 0.25f;
-  level->ConfuseTime = 0.15f;
+  level->KeyShuffleTime = 0.15f;
   level->WeaponTime = 0.25f;
-  level->Actor->Weapon = wpBalls;
+  level->PlumberRef->Weapon = wpBalls;
 
   level->UpdateLevel(0.1f);  // all running: the later rush wins the speed
   EXPECT_FLOAT_EQ(MonsterSpeedFactor, 1.9f);
   EXPECT_FLOAT_EQ(BallLife, 100);
   level->UpdateLevel(0.1f);  // freeze and confusion end
   EXPECT_EQ(level->FreezeTime, 0);
-  EXPECT_EQ(level->ConfuseTime, 0);
+  EXPECT_EQ(level->KeyShuffleTime, 0);
   EXPECT_EQ(host.keys, SavedKeys);
   EXPECT_FLOAT_EQ(MonsterSpeedFactor, 1.9f);
   level->UpdateLevel(0.1f);  // rush and the weapon end
   EXPECT_FLOAT_EQ(MonsterSpeedFactor, 1);
   EXPECT_FLOAT_EQ(BallLife, 100.2f);
-  EXPECT_EQ(level->Actor->Weapon, wpFlow);
+  EXPECT_EQ(level->PlumberRef->Weapon, wpFlow);
 }
 
 TEST_F(GameLevelTest, NewGameEndsEveryBonusAndStartsAtLevelOne) {
-  level->FreezeTime = level->RushTime = level->WeaponTime = level->ConfuseTime = 3;
+  level->FreezeTime = level->RushTime = level->WeaponTime = level->KeyShuffleTime = 3;
   MonsterSpeedFactor = 1.9f;
   BallLife = kWeaponBallLife;
   host.level = 7;
@@ -202,7 +202,7 @@ TEST_F(GameLevelTest, NewGameEndsEveryBonusAndStartsAtLevelOne) {
   EXPECT_EQ(level->FreezeTime, 0);
   EXPECT_EQ(level->RushTime, 0);
   EXPECT_EQ(level->WeaponTime, 0);
-  EXPECT_EQ(level->ConfuseTime, 0);
+  EXPECT_EQ(level->KeyShuffleTime, 0);
   EXPECT_FLOAT_EQ(MonsterSpeedFactor, 1);
   EXPECT_FLOAT_EQ(BallLife, kBallLife);
   EXPECT_EQ(host.level, 1);
@@ -212,7 +212,7 @@ TEST_F(GameLevelTest, NewGameEndsEveryBonusAndStartsAtLevelOne) {
 TEST_F(GameLevelTest, ClearLevelRestoresKeysAndKeepsOnlyTheCursor) {
   WriteMap(1, "2_bg", "1", {{.X = 400, .Y = 220, .Z = 6, .Kind = 5, .ImageName = "pipe"}}, {kStart});
   level->Build(1);
-  TSprite* cursor = engine->Create<TSprite>();
+  Sprite* cursor = engine->Create<Sprite>();
   cursor->SetImageName("cursor");
   host.keys = {1, 2, 3, 4, 5};
   level->ClearLevel();
@@ -227,14 +227,14 @@ TEST_F(GameLevelTest, AmbientBubblesStopOnAClearedBoard) {
   WriteMap(1, "2_bg", "1", {}, {kStart});
   level->Build(1);
   level->UpdateAmbient(0.01f);
-  EXPECT_EQ(All<TBooble>().size(), 1u);
+  EXPECT_EQ(All<Bubble>().size(), 1u);
   EXPECT_EQ(host.sounds.back(), "clap_booble");
   EXPECT_FLOAT_EQ(level->Phase, 0.06f);
 
   host.boardCleared = true;
   level->BubbleTime = 0;
   level->UpdateAmbient(0.5f);
-  EXPECT_EQ(All<TBooble>().size(), 1u);
+  EXPECT_EQ(All<Bubble>().size(), 1u);
   EXPECT_FLOAT_EQ(level->Phase, 0.06f);
 }
 
@@ -243,8 +243,8 @@ TEST_F(GameLevelTest, DrawsWhenHudPicturesAreMissing) {
   level->Build(1);
   plat::Canvas canvas;
   engine->SetCanvas(&canvas);
-  level->Actor->SetTube(level->Pipes[0]);  // gauge and key panel are due
-  level->ConfuseTime = 3;
+  level->PlumberRef->SetPipe(level->Pipes[0]);  // gauge and key panel are due
+  level->KeyShuffleTime = 3;
   level->DrawLevel();
   level->ClearLevel();
   level->DrawLevel();  // nothing once cleared

@@ -1,13 +1,13 @@
 #pragma once
 // The main window: owns the device and everything drawn with it, runs the
 // start-up sequence, one frame per timer tick, and the closing sequence. The
-// screens reach it through TScreenHost; the level through TLevelHost.
+// screens reach it through ScreenHost; the level through AppLevelHost.
 #include <memory>
 #include <string>
 
 #include "app/level_host.h"
 #include "app/protected_value.h"
-#include "game/game_level.h"
+#include "game/level_controller.h"
 #include "particles/particle_manager.h"
 #include "platform/core/archive.h"
 #include "platform/core/events.h"
@@ -17,7 +17,7 @@
 #include "platform/render/font_set.h"
 #include "platform/render/image_set.h"
 #include "platform/sound/sound_system.h"
-#include "screens/game_menu.h"
+#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/key_tables.h"
 #include "screens/menu_sprites.h"
@@ -33,46 +33,46 @@ struct StartOptions {
   long long seed = -1;  // the random generator's seed; -1 seeds from the clock
 };
 
-class TForm1 : public screens::TScreenHost {
+class App : public screens::ScreenHost {
  public:
-  TForm1() = default;
-  ~TForm1() override;
-  TForm1(const TForm1&) = delete;
-  TForm1& operator=(const TForm1&) = delete;
+  App() = default;
+  ~App() override;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
 
   // The start-up sequence. False when the game cannot start (the player has
   // been told why); the program then ends.
-  bool FormCreate(const StartOptions& options);
+  bool Start(const StartOptions& options);
   // One frame: measures FrameTime, runs the current screen and draws it.
-  void TimerTimer();
+  void RunFrame();
   // Every 100 ms: the screen's slow timer (the share screen's count-down).
-  void Timer1Timer();
+  void RunSlowTimer();
 
   // Window and input events, in the order the system delivers them.
   void HandleEvent(const plat::InputEvent& event);
   // A close request (close box, the share screen's exit); closes when allowed.
   void Close() override;
-  bool FormCloseQuery();
-  void FormClose();
+  bool MayClose();
+  void FinishClosing();
 
   bool Terminated() const { return terminated_; }
   bool TimerEnabled() const { return timerEnabled_; }
 
-  // TScreenHost
+  // ScreenHost
   plat::gui::GuiRoot& Gui() override { return gui_; }
   plat::Canvas& Canvas() override { return *canvas_; }
   plat::ImageSet& Images() override { return *images_; }
   plat::FontSet& Fonts() override { return *fonts_; }
   plat::Device& Device() override { return device_; }
-  TSpriteEngine& Sprites() override { return *sprites_; }
-  TGameLevel& Level() override { return *level_; }
-  TGameMenu& Menu() override { return menu_; }
-  TSoundBank& Bank() override { return bank_; }
+  SpriteEngine& Sprites() override { return *sprites_; }
+  LevelController& Level() override { return *level_; }
+  ScreenFlow& Menu() override { return menu_; }
+  SoundBank& Bank() override { return bank_; }
   screens::KeyTables& Keys() override { return keys_; }
-  screens::TRoundState& Round() override { return round_; }
-  particles::TXParticleManager* Particles() override { return effects_.get(); }
-  TShareScreen* Share() override { return share_.get(); }
-  TCursor* Cursor() override { return cursor_; }
+  screens::RoundState& Round() override { return round_; }
+  particles::ParticleManager* Particles() override { return effects_.get(); }
+  ShareScreen* Share() override { return share_.get(); }
+  MenuCursor* Cursor() override { return cursor_; }
   int GetScore() const override { return int(score_.Get()); }
   void SetScore(int v) override { score_.Set(v); }
   int GetLives() const override { return int(lives_.Get()); }
@@ -87,7 +87,7 @@ class TForm1 : public screens::TScreenHost {
 
   void LoadConfig();
   // The level controller, or null before start-up has made it.
-  TGameLevel* LevelOrNull() { return level_.get(); }
+  LevelController* LevelOrNull() { return level_.get(); }
 
   bool LogStates = false;  // headless runs: print each state as it is entered
   bool LogSounds = false;  // and each sound effect as it is played
@@ -97,20 +97,20 @@ class TForm1 : public screens::TScreenHost {
   std::unique_ptr<plat::Canvas> canvas_;
   std::unique_ptr<plat::ImageSet> images_;
   std::unique_ptr<plat::FontSet> fonts_;
-  plat::Archive archive_, archive2_, archive3_;
+  plat::Archive dataArchive_, gameArchive_, pagesArchive_;
   plat::gui::GuiRoot gui_;
   plat::SoundSystem sound_;
-  TSoundBank bank_{sound_};
+  SoundBank bank_{sound_};
   screens::KeyTables keys_;
-  std::unique_ptr<particles::TXParticleManager> effects_;
-  std::unique_ptr<TSpriteEngine> sprites_;
-  TCursor* cursor_ = nullptr;  // belongs to the sprite engine
-  TLevelHost levelHost_{*this};
-  std::unique_ptr<TGameLevel> level_;
-  TGameMenu menu_;
-  screens::TRoundState round_;
+  std::unique_ptr<particles::ParticleManager> effects_;
+  std::unique_ptr<SpriteEngine> sprites_;
+  MenuCursor* cursor_ = nullptr;  // belongs to the sprite engine
+  AppLevelHost levelHost_{*this};
+  std::unique_ptr<LevelController> level_;
+  ScreenFlow menu_;
+  screens::RoundState round_;
   std::unique_ptr<plat::ImageSet> sharePictures_;
-  std::unique_ptr<TShareScreen> share_;
+  std::unique_ptr<ShareScreen> share_;
 
   bool DeviceInitialize(std::string* error);
   void FailFrame(const std::string& what);
@@ -119,7 +119,7 @@ class TForm1 : public screens::TScreenHost {
   screens::PadBindings PadActionKeys() const;
 
   screens::PadKeys pads_;
-  TProtectedValue score_, lives_;
+  ProtectedValue score_, lives_;
   bool terminated_ = false;
   bool timerEnabled_ = false;
   bool headless_ = false;

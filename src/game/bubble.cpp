@@ -1,11 +1,11 @@
-#include "game/booble.h"
+#include "game/bubble.h"
 
 #include "common/rounding.h"
 #include "sprites/sprite_helpers.h"
 
-int TBooble::ZForY(float y) { return (common::RoundInt(y) - 600) / 4 - 90; }
+int Bubble::ZForY(float y) { return (common::RoundInt(y) - 600) / 4 - 90; }
 
-TBooble::TBooble(TSpriteEngine& engine, TLevelContext& level) : TAnimatedSprite(engine), level_(level) {
+Bubble::Bubble(SpriteEngine& engine, LevelContext& level) : AnimatedSprite(engine), level_(level) {
   SetX(float(Random(720) + 40));
   SetY(float(Random(55) + 550));
   SetZ(ZForY(Y()));
@@ -16,8 +16,8 @@ TBooble::TBooble(TSpriteEngine& engine, TLevelContext& level) : TAnimatedSprite(
   AnimCount = PatternCount();
 }
 
-void TBooble::DoMove(float dt) {
-  TAnimatedSprite::DoMove(dt);
+void Bubble::DoMove(float dt) {
+  AnimatedSprite::DoMove(dt);
   if (level_.BoardCleared() || !DoAnimate) Kill();
   if (AnimPos > 2) SetY(Y() - 10 * dt);
 }

@@ -1,10 +1,10 @@
-#include "game/actor.h"
+#include "game/plumber.h"
 
 #include <vector>
 
 #include "common/rounding.h"
-#include "game/cartridge.h"
-#include "game/tube.h"
+#include "game/projectile.h"
+#include "game/pipe.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_system.h"
 #include "sprites/sprite_helpers.h"
@@ -24,20 +24,20 @@ constexpr float kWalkingReach = 0.36f;
 constexpr float kFrightTime = 0.5f;
 constexpr int kStartX = 400, kStartY = 300;
 
-bool Overlap(const TIntRect& a, const TIntRect& b) {
+bool Overlap(const IntRect& a, const IntRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
-bool FacesLeft(TActorState state) { return state == asStandLeft || state == asWalkLeft; }
-bool FacesRight(TActorState state) { return state == asStandRight || state == asWalkRight; }
-particles::TPointF At(TPointF p) { return {p.X, p.Y}; }
+bool FacesLeft(PlumberStance state) { return state == asStandLeft || state == asWalkLeft; }
+bool FacesRight(PlumberStance state) { return state == asStandRight || state == asWalkRight; }
+particles::PointF At(PointF p) { return {p.X, p.Y}; }
 
 
 }  // namespace
 
-float TActorHost::TubeProgress(const TTube& tube) const { return tube.Progress; }
+float PlumberHost::PipeProgress(const Pipe& pipe) const { return pipe.Progress; }
 
-TActor::TActor(TSpriteEngine& engine, TActorHost& host) : TWalking(engine), host_(host) {
+Plumber::Plumber(SpriteEngine& engine, PlumberHost& host) : WalkingSprite(engine), host_(host) {
   SetX(kStartX);
   SetY(kStartY);
   SetZ(DefaultZ);
@@ -56,33 +56,33 @@ TActor::TActor(TSpriteEngine& engine, TActorHost& host) : TWalking(engine), host
   SetHealth(FullHealth);
   Weapon = wpNone;
   FireLoad = 0;
-  SetTube(nullptr);
+  SetPipe(nullptr);
   MuzzleY = 26;
-  MuzzleX = FacesLeft(ActorState) ? 0 : Width();
+  MuzzleX = FacesLeft(Stance) ? 0 : Width();
 }
 
 // The particle manager owns the stream and may already be gone; Kill is
 // where the stream is let go.
-TActor::~TActor() = default;
+Plumber::~Plumber() = default;
 
-void TActor::SetZ(int z) { TWalking::SetZ(z); }
+void Plumber::SetZ(int z) { WalkingSprite::SetZ(z); }
 
-void TActor::Draw() { TWalking::Draw(); }
+void Plumber::Draw() { WalkingSprite::Draw(); }
 
-std::string TActor::StreamEffect(TWeapon weapon, bool right) {
+std::string Plumber::StreamEffect(WeaponKind weapon, bool right) {
   const char* base = weapon == wpFlow ? "flow" : weapon == wpBigFlow ? "bigflow" : weapon == wpLongFlow ? "longflow" : "";
   if (!*base) return {};
   return std::string(base) + (right ? "_r.pss" : "_l.pss");
 }
 
-void TActor::SetTube(TTube* tube) { Tube = tube; }
+void Plumber::SetPipe(Pipe* pipe) { NearPipe = pipe; }
 
-void TActor::SetFiring(bool firing) {
+void Plumber::SetFiring(bool firing) {
   if (firing && !Firing) FiringTime = 0;
   Firing = firing;
 }
 
-void TActor::StopStream() {
+void Plumber::StopStream() {
   SetFiring(false);
   if (Stream) {
     Stream->Stop(false);
@@ -90,27 +90,27 @@ void TActor::StopStream() {
   }
 }
 
-void TActor::Kill() {
+void Plumber::Kill() {
   if (Stream) {
     Stream->Stop(true);
     Stream = nullptr;
   }
-  if (TRotateSprite* soul = Soul) soul->Kill();
+  if (SpinningSprite* soul = Soul) soul->Kill();
   Soul = nullptr;
-  TWalking::Kill();
+  WalkingSprite::Kill();
 }
 
-void TActor::SetHealth(float value) {
+void Plumber::SetHealth(float value) {
   if (!host_.InGame()) return;
   Health = value;
   if (value < 0) SetState(asDying);
 }
 
-void TActor::Respawn() {
+void Plumber::Respawn() {
   SetX(StartX);
   SetY(StartY);
   SetZ(StartZ);
-  if (TRotateSprite* soul = Soul) soul->Kill();
+  if (SpinningSprite* soul = Soul) soul->Kill();
   Soul = nullptr;
   Gravity = kGravity;
   MaxFallSpeed = kMaxFallSpeed;
@@ -124,11 +124,11 @@ void TActor::Respawn() {
   SetHealth(FullHealth);
 }
 
-void TActor::SetState(TActorState state) {
-  const TActorState prev = ActorState;
+void Plumber::SetState(PlumberStance state) {
+  const PlumberStance prev = Stance;
   const float oldFoot = FootLeft;
   const bool hadImage = !ImageName().empty();
-  ActorState = state;
+  Stance = state;
 
   switch (state) {
     case asStandLeft:
@@ -158,7 +158,7 @@ void TActor::SetState(TActorState state) {
       CanCollide = false;
       GroundTile = nullptr;
       SetAnim("actor_dead1", 0, PatternCountOf(Engine(), "actor_dead1"), 14, false, FacesLeft(prev), true, pmForward);
-      if (TRotateSprite* soul = Soul) soul->Kill();
+      if (SpinningSprite* soul = Soul) soul->Kill();
       Soul = nullptr;
       AnimPos = 0;
       SetDrawMode(dmRotated);
@@ -201,20 +201,20 @@ void TActor::SetState(TActorState state) {
   if (FacesRight(prev) != FacesRight(state) && Stream) {
     Stream->Stop(false);
     Stream = nullptr;
-    if (particles::TXParticleManager* manager = host_.Particles())
+    if (particles::ParticleManager* manager = host_.Particles())
       Stream = manager->Spawn(StreamEffect(Weapon, !FacesLeft(state)), At(Nozzle()));
   }
 }
 
-void TActor::Fire() {
+void Plumber::Fire() {
   switch (Weapon) {
     case wpFlow:
     case wpBigFlow:
     case wpLongFlow: {
       if (Firing) return;
-      SetState(ActorState);  // refreshes the nozzle
-      particles::TXParticleManager* manager = host_.Particles();
-      Stream = manager ? manager->Spawn(StreamEffect(Weapon, !FacesLeft(ActorState)), At(Nozzle())) : nullptr;
+      SetState(Stance);  // refreshes the nozzle
+      particles::ParticleManager* manager = host_.Particles();
+      Stream = manager ? manager->Spawn(StreamEffect(Weapon, !FacesLeft(Stance)), At(Nozzle())) : nullptr;
       SetFiring(true);
       return;
     }
@@ -223,8 +223,8 @@ void TActor::Fire() {
         host_.PlaySound("fireoff");
         return;
       }
-      auto* ball = Engine().Create<TCartridge>(&host_);
-      const bool right = FacesRight(ActorState);
+      auto* ball = Engine().Create<Projectile>(&host_);
+      const bool right = FacesRight(Stance);
       ball->Setup("fire2", !right);
       ball->SetX(X() + float(MuzzleX) - float(ball->Width() / 2));
       ball->SetY(Y() + float(MuzzleY) - float(ball->Height() / 2));
@@ -243,7 +243,7 @@ void TActor::Fire() {
   }
 }
 
-void TActor::DoMove(float dt) {
+void Plumber::DoMove(float dt) {
   SavePrevBox();
 
   // Gauge: streams fill it, resting empties it.
@@ -261,7 +261,7 @@ void TActor::DoMove(float dt) {
   // Blinking in quarter-second steps.
   if (BlinkTime > 0) {
     BlinkTime -= dt;
-    if (BlinkTime < 0 || ActorState == asDying) {
+    if (BlinkTime < 0 || Stance == asDying) {
       BlinkTime = 0;
       SetVisible(true);
     } else {
@@ -272,33 +272,33 @@ void TActor::DoMove(float dt) {
   const bool inGame = host_.InGame();
 
   // Pipe.
-  if (TTube* tube = Tube) {
-    const float progress = host_.TubeProgress(*tube);
-    if (host_.KeyHeld(akRepair) && progress < 1 && ActorState != asDying && ActorState != asCelebrating)
+  if (Pipe* pipe = NearPipe) {
+    const float progress = host_.PipeProgress(*pipe);
+    if (host_.KeyHeld(akRepair) && progress < 1 && Stance != asDying && Stance != asCelebrating)
       SetState(asRepairing);
-    if (progress >= 1) SetTube(nullptr);
+    if (progress >= 1) SetPipe(nullptr);
   }
-  if (ActorState == asRepairing) {
-    TTube* tube = Tube;
-    if (!host_.KeyHeld(akRepair) || !tube || host_.TubeProgress(*tube) >= 1)
+  if (Stance == asRepairing) {
+    Pipe* pipe = NearPipe;
+    if (!host_.KeyHeld(akRepair) || !pipe || host_.PipeProgress(*pipe) >= 1)
       StandKeepingFacing();
   }
 
-  const bool free = ActorState != asDying && ActorState != asCelebrating && ActorState != asRepairing;
+  const bool free = Stance != asDying && Stance != asCelebrating && Stance != asRepairing;
 
   // Walking keys; holding both walks left.
   if (free && inGame) {
     if (host_.KeyHeld(akRight))
       SetState(asWalkRight);
-    else if (ActorState == asWalkRight)
+    else if (Stance == asWalkRight)
       SetState(asStandRight);
     if (host_.KeyHeld(akLeft))
       SetState(asWalkLeft);
-    else if (ActorState == asWalkLeft)
+    else if (Stance == asWalkLeft)
       SetState(asStandLeft);
   }
-  if (ActorState == asWalkRight) SetX(X() + WalkSpeed * dt);
-  if (ActorState == asWalkLeft) SetX(X() - WalkSpeed * dt);
+  if (Stance == asWalkRight) SetX(X() + WalkSpeed * dt);
+  if (Stance == asWalkLeft) SetX(X() - WalkSpeed * dt);
 
   // Fire key.
   const bool fireHeld = host_.KeyHeld(akFire);
@@ -313,12 +313,12 @@ void TActor::DoMove(float dt) {
     }
   }
 
-  if (ActorState == asDying || ActorState == asCelebrating ||
+  if (Stance == asDying || Stance == asCelebrating ||
       ((Firing || Stream) && (!fireHeld || !inGame || FireLoad >= StreamStopLimit)))
     StopStream();
 
   if (Firing && IsStreamWeapon() && Stream) {
-    const TPointF nozzle = Nozzle();
+    const PointF nozzle = Nozzle();
     Stream->X = nozzle.X;
     Stream->Y = nozzle.Y;
   }
@@ -329,10 +329,10 @@ void TActor::DoMove(float dt) {
     host_.PlaySound("jump");
   }
 
-  if (ActorState == asDying) {
+  if (Stance == asDying) {
     Angle += 10 * dt;
     if (AnimPos > 9 && !Soul) {
-      auto* soul = Engine().Create<TRotateSprite>();
+      auto* soul = Engine().Create<SpinningSprite>();
       soul->SetAnim("actor_dead2", 0, PatternCountOf(Engine(), "actor_dead2"), 6, false, MirrorX, true, pmForward);
       soul->SetX(X());
       soul->SetY(Y());
@@ -349,8 +349,8 @@ void TActor::DoMove(float dt) {
     }
   }
 
-  TWalking::DoMove(dt);
-  SetState(ActorState);
+  WalkingSprite::DoMove(dt);
+  SetState(Stance);
 
   // Out of the level at the bottom: a lost life, dying or not.
   if (Y() > FallOutY) {
@@ -361,45 +361,45 @@ void TActor::DoMove(float dt) {
   if (Firing && IsStreamWeapon() && inGame) StreamHits(dt);
 }
 
-void TActor::StreamHits(float dt) {
+void Plumber::StreamHits(float dt) {
   host_.PlaySound(Weapon == wpFlow ? "fire1" : Weapon == wpBigFlow ? "fire_big" : "fire_long");
 
   float reach = Weapon == wpLongFlow ? StreamLength * 2 : StreamLength;
-  if (ActorState == asWalkLeft || ActorState == asWalkRight) reach *= kWalkingReach;
+  if (Stance == asWalkLeft || Stance == asWalkRight) reach *= kWalkingReach;
   // The stream grows from a tenth of its reach to all of it in half a second.
   if (FiringTime < kStreamGrowTime) reach *= FiringTime * 1.8f + 0.1f;
 
-  const TPointF n = Nozzle();
+  const PointF n = Nozzle();
   const float half = StreamHeight / 2.0f;
-  if (FacesRight(ActorState))
+  if (FacesRight(Stance))
     StreamRect = {RoundInt(n.X), RoundInt(n.Y - half), RoundInt(n.X + reach), RoundInt(n.Y + half)};
   else
     StreamRect = {RoundInt(n.X - reach), RoundInt(n.Y - half), RoundInt(n.X), RoundInt(n.Y + half)};
 
   const float damage = dt * StreamDamageRate * (Weapon == wpBigFlow ? 2 : 1);
   // A copy: bursting and awards may add sprites to the engine.
-  const std::vector<TSprite*> sprites = Engine().Sprites();
+  const std::vector<Sprite*> sprites = Engine().Sprites();
   for (auto it = sprites.rbegin(); it != sprites.rend(); ++it) {
-    TSprite& sprite = **it;
-    if (auto* foe = dynamic_cast<TActorFoe*>(&sprite)) {
+    Sprite& sprite = **it;
+    if (auto* foe = dynamic_cast<Foe*>(&sprite)) {
       if (sprite.Visible() && !foe->FoeEntering() && sprite.CanCollide && Overlap(sprite.CollideRect, StreamRect)) {
         foe->SetFoeHealth(foe->FoeHealth() - damage);
         foe->SetFoeFright(kFrightTime);
         if (foe->FoeHealth() < 0) AwardWashOff(host_, sprite);
       }
-    } else if (auto* carrier = dynamic_cast<TActorBurstable*>(&sprite)) {
+    } else if (auto* carrier = dynamic_cast<Burstable*>(&sprite)) {
       if (Overlap(sprite.CollideRect, StreamRect)) carrier->Burst();
     }
   }
 }
 
-void TActor::DoCollision(TSprite& other) {
-  TWalking::DoCollision(other);
-  if (auto* pickup = dynamic_cast<TActorPickup*>(&other)) {
-    if (ActorState != asDying) pickup->CollectBy(*this);
+void Plumber::DoCollision(Sprite& other) {
+  WalkingSprite::DoCollision(other);
+  if (auto* pickup = dynamic_cast<Pickup*>(&other)) {
+    if (Stance != asDying) pickup->CollectBy(*this);
     return;
   }
-  if (auto* tile = dynamic_cast<TTile*>(&other)) {
+  if (auto* tile = dynamic_cast<Tile*>(&other)) {
     // Bumping the head on a ceiling: fall back.
     if (JumpState == jsJumping && SolidKinds.Contains(tile->Kind) && tile->CollideRect.Bottom < PrevTop + 2) {
       VelocityY = -VelocityY;
@@ -407,8 +407,8 @@ void TActor::DoCollision(TSprite& other) {
     }
     return;
   }
-  if (auto* foe = dynamic_cast<TActorFoe*>(&other)) {
-    if (host_.InGame() && other.Visible() && !foe->FoeWashedOff() && ActorState != asDying && BlinkTime <= 0 &&
+  if (auto* foe = dynamic_cast<Foe*>(&other)) {
+    if (host_.InGame() && other.Visible() && !foe->FoeWashedOff() && Stance != asDying && BlinkTime <= 0 &&
         !foe->FoeEntering()) {
       SetHealth(Health - BiteDamage);
       BlinkTime = BlinkAfterBite;
