@@ -31,8 +31,8 @@ class FakeLevel : public LevelContext {
   void ShowHowToPlay() override { hintShown = true; }
   const JumpingSprite* Character() const override { return character; }
   bool CharacterRepairing() const override { return repairing; }
-  Pipe* CharacterPipe() const override { return pipe; }
-  void SetCharacterPipe(Pipe* pipe) override { pipe = pipe; }
+  Pipe* CharacterPipe() const override { return characterPipe; }
+  void SetCharacterPipe(Pipe* pipe) override { characterPipe = pipe; }
 
   JumpingSprite* character;
   std::vector<Pipe*> pipes;
@@ -40,7 +40,7 @@ class FakeLevel : public LevelContext {
   particles::ParticleManager own, global;
   std::vector<std::string> sounds;
   bool finished = false, hintShown = false, repairing = false;
-  Pipe* pipe = nullptr;
+  Pipe* characterPipe = nullptr;
 };
 
 class PipeTest : public ::testing::Test {
@@ -78,7 +78,7 @@ TEST_F(PipeTest, RepairTakesFourSecondsAndFinishesOnlyWithTheLastPipe) {
   level.repairing = true;
   for (int i = 0; i < 39; ++i) Step(pipe, 0.1f);
   EXPECT_LT(pipe->Progress, 1.0f);
-  EXPECT_EQ(level.pipe, pipe);
+  EXPECT_EQ(level.characterPipe, pipe);
   Step(pipe, 0.1f);
   Step(pipe, 0.1f);
   EXPECT_FLOAT_EQ(pipe->Progress, kMaxProgress);
@@ -95,9 +95,9 @@ TEST_F(PipeTest, AbandonedRepairRunsBackToZeroAndRepairedPipeStays) {
   Pipe* pipe = MakePipe();
   pipe->SetProgress(0.5f);
   CharacterAtPipe(false);
-  level.pipe = pipe;
+  level.characterPipe = pipe;
   Step(pipe, 0.1f);
-  EXPECT_EQ(level.pipe, nullptr);  // leaving the pipe lets go of it
+  EXPECT_EQ(level.characterPipe, nullptr);  // leaving the pipe lets go of it
   for (int i = 0; i < 29; ++i) Step(pipe, 0.1f);
   EXPECT_GT(pipe->Progress, 0.0f);  // 0.5 / 0.16 = 3.125 s
   for (int i = 0; i < 2; ++i) Step(pipe, 0.1f);
@@ -204,6 +204,6 @@ TEST_F(PipeTest, EdgesNearTheIntLimitsNeverOverflow) {
   pipe->SetY(-2.1e9f);
   level.character->CollideRect = IntRect{INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX};
   Step(pipe, 0.1f);
-  EXPECT_EQ(level.pipe, nullptr);
+  EXPECT_EQ(level.characterPipe, nullptr);
   EXPECT_GE(pipe->CollideRect.Right, pipe->CollideRect.Left);
 }
