@@ -7,6 +7,7 @@
 
 #include "persist/config_file.h"
 #include "platform/core/keys.h"
+#include "screens/screen_state.h"
 #include "support/run_game.h"
 #include "support/screenshot.h"
 
@@ -20,7 +21,7 @@ using testing_support::Screenshot;
 
 namespace {
 
-constexpr int kMainMenu = 4, kHighScores = 7, kChooseDifficulty = 13, kLevelMap = 32;
+constexpr int kMainMenu = int(ScreenState::MainMenu), kHighScores = int(ScreenState::HighScores), kChooseDifficulty = int(ScreenState::ChooseDifficulty), kLevelMap = int(ScreenState::LevelMap);
 
 void Prepare(const GameCopy& game, const persist::SavedSettings& s) {
   std::string error;

@@ -7,6 +7,7 @@
 
 #include "persist/config_file.h"
 #include "platform/core/keys.h"
+#include "screens/screen_state.h"
 #include "support/run_game.h"
 
 namespace fs = std::filesystem;
@@ -18,8 +19,8 @@ using testing_support::ScreenStates;
 
 namespace {
 
-constexpr int kExitToMenu = 0, kMainMenu = 4, kHighScores = 7, kExitGame = 9, kPlaying = 11,
-              kChooseDifficulty = 13, kYourScore = 20, kYourCountry = 28, kLevelMap = 32;
+constexpr int kExitToMenu = int(ScreenState::ExitToMenu), kMainMenu = int(ScreenState::MainMenu), kHighScores = int(ScreenState::HighScores), kExitGame = int(ScreenState::ExitGame), kPlaying = int(ScreenState::Playing),
+              kChooseDifficulty = int(ScreenState::ChooseDifficulty), kYourScore = int(ScreenState::YourScore), kYourCountry = int(ScreenState::YourCountry), kLevelMap = int(ScreenState::LevelMap);
 constexpr int kAfterLogo = 340;  // frames of 16 ms: the logo takes about five seconds in and out
 
 class Script {

@@ -9,6 +9,7 @@
 
 #include "persist/config_file.h"
 #include "platform/core/keys.h"
+#include "screens/screen_state.h"
 #include "support/run_game.h"
 #include "support/test_levels.h"
 
@@ -26,7 +27,7 @@ namespace vk = plat::vk;
 constexpr int kJump = vk::Up, kRepair = vk::Control, kPause = 'P';
 
 // Screen states the run reports.
-constexpr int kPlaying = 11, kGameOver = 12, kStageComplete = 14, kPaused = 16, kLostLife = 22;
+constexpr int kPlaying = int(ScreenState::Playing), kGameOver = int(ScreenState::GameOver), kStageComplete = int(ScreenState::StageComplete), kPaused = int(ScreenState::Pause), kLostLife = int(ScreenState::LostLife);
 
 // Frames of 16 ms. The logo takes about five seconds; the level-start banner
 // has gone by frame 600.
@@ -160,7 +161,7 @@ TEST(LevelOne, MapClicksChooseOnlyOpenStations) {
                             "2320", "--script", file.string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_TRUE(InOrder(ScreenStates(run.output), {kPlaying, kStageComplete, 32})) << run.output;
-  const std::size_t map = run.output.rfind("state 32\n");
+  const std::size_t map = run.output.rfind("state 32 LevelMap\n");
   std::vector<std::string> sounds;
   std::istringstream lines(run.output.substr(map));
   for (std::string line; std::getline(lines, line);)

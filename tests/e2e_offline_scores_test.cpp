@@ -8,6 +8,7 @@
 
 #include "persist/config_file.h"
 #include "platform/core/keys.h"
+#include "screens/screen_state.h"
 #include "support/run_game.h"
 
 namespace fs = std::filesystem;
@@ -19,8 +20,8 @@ using testing_support::ScreenStates;
 
 namespace {
 namespace vk = plat::vk;
-constexpr int kExitToMenu = 0, kMainMenu = 4, kHighScores = 7, kPlaying = 11, kYourScore = 20, kSendScore = 21,
-              kYourCountry = 28;
+constexpr int kExitToMenu = int(ScreenState::ExitToMenu), kMainMenu = int(ScreenState::MainMenu), kHighScores = int(ScreenState::HighScores), kPlaying = int(ScreenState::Playing), kYourScore = int(ScreenState::YourScore), kSendScore = int(ScreenState::SendScore),
+              kYourCountry = int(ScreenState::YourCountry);
 }  // namespace
 
 TEST(OfflineScores, WithoutAServerTheGameEndsAsIfNotSending) {

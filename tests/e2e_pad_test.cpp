@@ -10,6 +10,7 @@
 #include "game/map_file.h"
 #include "persist/config_file.h"
 #include "platform/core/keys.h"
+#include "screens/screen_state.h"
 #include "support/run_game.h"
 #include "support/test_levels.h"
 
@@ -29,8 +30,8 @@ constexpr int kInLevel = 620;
 // 6, 9, 11 and 13 do with this script); with the pad pressing the shuffled
 // keys instead, the runs part for every one of them.
 constexpr int kShuffleSeed = 1;
-constexpr int kEnterName = 1, kMainMenu = 4, kOptions = 6, kExitGame = 9, kPlaying = 11, kChooseDifficulty = 13,
-              kPaused = 16, kShare = 29, kLevelMap = 32;
+constexpr int kEnterName = int(ScreenState::EnterName), kMainMenu = int(ScreenState::MainMenu), kOptions = int(ScreenState::Options), kExitGame = int(ScreenState::ExitGame), kPlaying = int(ScreenState::Playing), kChooseDifficulty = int(ScreenState::ChooseDifficulty),
+              kPaused = int(ScreenState::Pause), kShare = int(ScreenState::Share), kLevelMap = int(ScreenState::LevelMap);
 
 class Script {
  public:

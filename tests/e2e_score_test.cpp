@@ -10,6 +10,7 @@
 #include "scoreserver/http_front.h"
 #include "platform/core/keys.h"
 #include "support/loopback_http_server.h"
+#include "screens/screen_state.h"
 #include "support/run_game.h"
 #include "support/screenshot.h"
 
@@ -25,8 +26,8 @@ namespace {
 
 namespace vk = plat::vk;
 // Screen states the run reports.
-constexpr int kExitToMenu = 0, kMainMenu = 4, kHighScores = 7, kPlaying = 11, kYourScore = 20, kSendScore = 21,
-              kYourCountry = 28;
+constexpr int kExitToMenu = int(ScreenState::ExitToMenu), kMainMenu = int(ScreenState::MainMenu), kHighScores = int(ScreenState::HighScores), kPlaying = int(ScreenState::Playing), kYourScore = int(ScreenState::YourScore), kSendScore = int(ScreenState::SendScore),
+              kYourCountry = int(ScreenState::YourCountry);
 
 class ScoreEndToEnd : public testing::Test {
  protected:

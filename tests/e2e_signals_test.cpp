@@ -15,6 +15,7 @@
 #include "persist/config_file.h"
 #include "persist/encoded_text.h"
 #include "platform/core/keys.h"
+#include "screens/screen_state.h"
 #include "support/run_game.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ namespace {
 
 namespace vk = plat::vk;
 
-constexpr int kShare = 29;
+constexpr int kShare = int(ScreenState::Share);
 
 // The game running in the background, its output collected as it comes.
 class Running {
@@ -108,9 +109,9 @@ TEST(Signals, SaveAndEndAtOnceFromAnyScreen) {
     std::string script;
   };
   const std::vector<Case> cases = {
-      {SIGHUP, "state 3\n", ""},                                     // the logo
-      {SIGINT, "state 4\n", ""},                                     // the main menu
-      {SIGTERM, "state 11\n",                                        // a level being played
+      {SIGHUP, "state 3 Logo\n", ""},                                  // the logo
+      {SIGINT, "state 4 MainMenu\n", ""},                                  // the main menu
+      {SIGTERM, "state 11 Playing\n",                                     // a level being played
        "340 clickon b_mainmenu_startgame\n380 clickon b_choosedif_easy\n420 " + Key(vk::Return) + "\n"},
   };
   for (const auto& c : cases) {

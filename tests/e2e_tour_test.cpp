@@ -15,6 +15,7 @@
 #include "game/map_file.h"
 #include "persist/config_file.h"
 #include "platform/core/keys.h"
+#include "screens/screen_state.h"
 #include "support/run_game.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,7 @@ using testing_support::Up;
 namespace {
 
 namespace vk = plat::vk;
+using S = ScreenState;
 // The default bindings of the two actions the walk uses.
 constexpr int kJump = vk::Up, kRepair = vk::Control;
 
@@ -35,7 +37,7 @@ struct Leg {
   std::function<void(const GameCopy&)> prepare;
   std::vector<std::pair<int, std::string>> script;  // frame, command ("shot NAME" names a stop)
   int frames;
-  std::vector<int> states;  // every state the log shows, in order
+  std::vector<ScreenState> states;  // every state the log shows, in order
   bool closes;              // the run ends by closing the game
 };
 
@@ -117,7 +119,7 @@ const Leg kLegs[] = {
       {1700, "shot share"},
       {2100, Key(vk::Return)}},
      2200,
-     {3, 1, 4, 5, 4, 6, 23, 6, 24, 6, 25, 6, 4, 7, 8, 7, 4, 18, 17, 18, 19, 18, 4, 9, 4, 9, 29},
+     {S::Logo, S::EnterName, S::MainMenu, S::Help, S::MainMenu, S::Options, S::SoundOptions, S::Options, S::GraphicsOptions, S::Options, S::ControlsOptions, S::Options, S::MainMenu, S::HighScores, S::ClearScores, S::HighScores, S::MainMenu, S::ChangePlayer, S::CreatePlayer, S::ChangePlayer, S::DeletePlayer, S::ChangePlayer, S::MainMenu, S::ExitGame, S::MainMenu, S::ExitGame, S::Share},
      true},
     {"level1",
      [](const GameCopy& game) {
@@ -156,7 +158,7 @@ const Leg kLegs[] = {
       {2305, Key(vk::Escape)},
       {2360, "shot afterscore"}},
      2400,
-     {3, 4, 13, 30, 32, 11, 26, 11, 31, 11, 16, 11, 0, 11, 22, 11, 22, 11, 12, 20, 28, 21, 4},
+     {S::Logo, S::MainMenu, S::ChooseDifficulty, S::Story, S::LevelMap, S::Playing, S::StartLevel, S::Playing, S::HowToPlay, S::Playing, S::Pause, S::Playing, S::ExitToMenu, S::Playing, S::LostLife, S::Playing, S::LostLife, S::Playing, S::GameOver, S::YourScore, S::YourCountry, S::SendScore, S::MainMenu},
      false},
     {"level2",
      [](const GameCopy& game) {
@@ -182,17 +184,17 @@ const Leg kLegs[] = {
       {2600, Key(vk::Escape)},
       {2640, Key(vk::Return)}},
      2700,
-     {3, 4, 13, 32, 11, 26, 11, 14, 32, 11, 26, 11, 0, 20},
+     {S::Logo, S::MainMenu, S::ChooseDifficulty, S::LevelMap, S::Playing, S::StartLevel, S::Playing, S::StageComplete, S::LevelMap, S::Playing, S::StartLevel, S::Playing, S::ExitToMenu, S::YourScore},
      false},
     {"level3", LevelAsFirst(3),
      {{340, "clickon b_mainmenu_startgame"}, {380, "clickon b_choosedif_easy"}, {420, Key(vk::Return)}, {700, "shot level"}},
      720,
-     {3, 4, 13, 32, 11, 26, 11},
+     {S::Logo, S::MainMenu, S::ChooseDifficulty, S::LevelMap, S::Playing, S::StartLevel, S::Playing},
      false},
     {"level4", LevelAsFirst(4),
      {{340, "clickon b_mainmenu_startgame"}, {380, "clickon b_choosedif_easy"}, {420, Key(vk::Return)}, {700, "shot level"}},
      720,
-     {3, 4, 13, 32, 11, 26, 11},
+     {S::Logo, S::MainMenu, S::ChooseDifficulty, S::LevelMap, S::Playing, S::StartLevel, S::Playing},
      false},
     {"endgame",
      [](const GameCopy& game) {
@@ -207,7 +209,7 @@ const Leg kLegs[] = {
       {1100, "shot endgame"},
       {1350, "shot yourscore"}},
      1400,
-     {3, 4, 13, 32, 11, 26, 11, 27, 20},
+     {S::Logo, S::MainMenu, S::ChooseDifficulty, S::LevelMap, S::Playing, S::StartLevel, S::Playing, S::EndGame, S::YourScore},
      false},
 };
 
@@ -237,14 +239,16 @@ TEST_P(Tour, VisitsItsScreensInOrder) {
   if (shots) std::ofstream(fs::path(shots) / (std::string(leg.name) + ".log"), std::ios::binary) << run.output;
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
-  std::vector<int> states;
+  // Compared by name ("state 4 MainMenu"): a failure reads as the screens the run went through.
+  std::string states, expected;
   bool closed = false;
   std::istringstream lines(run.output);
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("state ", 0) == 0) states.push_back(std::atoi(line.c_str() + 6));
+    if (line.rfind("state ", 0) == 0) states += line.substr(line.find(' ', 6) + 1) + ' ';
     if (line == "closed") closed = true;
   }
-  EXPECT_EQ(states, leg.states) << run.output;
+  for (ScreenState s : leg.states) expected += std::string(ScreenStateName(s)) + ' ';
+  EXPECT_EQ(states, expected) << run.output;
   EXPECT_EQ(closed, leg.closes) << run.output;
 }
 
