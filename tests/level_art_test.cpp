@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/monster_kinds.h"
 #include "art/art.h"
 
 namespace {
@@ -166,14 +167,13 @@ int RimAlpha(const art::Picture& p, int pattern, int w, int h, bool skipBottom,
 }
 
 TEST_F(LevelArt, EveryMonsterKindHasItsFivePicturesAtOneSize) {
-  // Jump patterns: split..last fall, so last + 1 of them.
-  const int jumpCounts[8] = {4, 4, 6, 4, 4, 6, 4, 5};
-  for (int kind = 1; kind <= 8; ++kind) {
-    const std::string e = "e" + std::to_string(kind);
+  for (const kinds::MonsterKind& kind : kinds::kMonsterKinds) {
+    const std::string e = kinds::PictureName(kind);
+    // Jump patterns: split..last fall, so last + 1 of them.
     const struct {
       const char* suffix;
       int count;
-    } sheets[] = {{"_go", 8}, {"_jump", jumpCounts[kind - 1]}, {"_alarm", 4}, {"_fire", 8}};
+    } sheets[] = {{"_go", 8}, {"_jump", kind.jumpLastFall + 1}, {"_alarm", 4}, {"_fire", 8}};
     for (const auto& sheet : sheets) {
       const art::Picture* p = Find(e + sheet.suffix);
       ASSERT_NE(p, nullptr) << e << sheet.suffix;
@@ -191,14 +191,14 @@ TEST_F(LevelArt, EveryMonsterKindHasItsFivePicturesAtOneSize) {
 }
 
 TEST_F(LevelArt, MonstersStandOnTheirFloorRowAndNothingIsCutOff) {
-  // The row the game stands on the floor: Height-2, but Height-16 for the slime
-  // and Height-5 for the snail.
-  const int feetRow[8] = {54, 40, 54, 54, 54, 51, 54, 54};
-  for (int kind = 1; kind <= 8; ++kind) {
-    const std::string e = "e" + std::to_string(kind);
+  for (const kinds::MonsterKind& kind : kinds::kMonsterKinds) {
+    const std::string e = kinds::PictureName(kind);
+    // The row the game stands on the floor: the body box's bottom (Height-2,
+    // but Height-16 for the slime and Height-5 for the snail).
+    const int feetRow = 56 - kind.boxBottomInset;
     const art::Picture& go = *Find(e + "_go");
     bool onFloor = false;
-    for (int x = 11; x <= 44; ++x) onFloor = onFloor || AlphaAt(go, 0, x, feetRow[kind - 1] - 1) > 128;
+    for (int x = 11; x <= 44; ++x) onFloor = onFloor || AlphaAt(go, 0, x, feetRow - 1) > 128;
     EXPECT_TRUE(onFloor) << e << " does not reach its floor row";
     for (const char* suffix : {"_go", "_jump", "_alarm", "_fire"}) {
       const art::Picture& p = *Find(e + suffix);

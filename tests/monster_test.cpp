@@ -41,10 +41,10 @@ class MonsterTest : public ::testing::Test {
     AddPicture("washoff", 120, 160, 4);
     AddPicture("fire2", 32, 24, 1);
     AddPicture("actor_walk", 64, 80, 10);
-    for (int kind = 1; kind <= 8; ++kind) {
-      const std::string name = "e" + std::to_string(kind);
+    for (const kinds::MonsterKind& kind : kinds::kMonsterKinds) {
+      const std::string name = kinds::PictureName(kind);
       AddPicture(name + "_go", 56, 56, 8);
-      AddPicture(name + "_jump", 56, 56, kinds::kMonsterJumps[std::size_t(kind)].lastFall + 1);
+      AddPicture(name + "_jump", 56, 56, kind.jumpLastFall + 1);
       AddPicture(name + "_alarm", 56, 56, 4);
       AddPicture(name + "_fire", 56, 56, 8);
       AddPicture(name + "_shot", 24, 16, 1);
@@ -84,14 +84,14 @@ class MonsterTest : public ::testing::Test {
     Run(1.0f);  // the character lands
   }
   // A monster of the map kind standing at x on the floor, fully in play.
-  ActionMonster* AddMonster(int mapKind, float x, int step = 1, std::vector<game::MapPoint> path = {}) {
-    auto* monster = dynamic_cast<ActionMonster*>(
+  Monster* AddMonster(int mapKind, float x, int step = 1, std::vector<game::MapPoint> path = {}) {
+    auto* monster = dynamic_cast<Monster*>(
         level->CreateMonster({.X = int(x), .Y = int(kStandY), .Z = 20, .Kind = mapKind, .Step = step, .Path = path}));
     monster->JumpState = jsNone;
     monster->SetState(monster->State);
     monster->EntryTime = 0;
     monster->SetAlpha(255);
-    monster->WalkSpeed = MonsterKinds[std::size_t(mapKind & 15)].walkSpeed;
+    monster->WalkSpeed = kinds::FindMonsterKind(mapKind & 15)->walkSpeed;
     ++level->ActiveCount;
     return monster;
   }
@@ -141,7 +141,7 @@ TEST_F(MonsterTest, BuildSetsKindValuesFlagsAndShotOrigin) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mapKind);
-    auto* m = dynamic_cast<ActionMonster*>(
+    auto* m = dynamic_cast<Monster*>(
         level->CreateMonster({.X = 100, .Y = 100, .Z = 1, .Kind = c.mapKind, .Step = -1, .Path = {}}));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->Kind, c.mapKind & 15);
@@ -150,7 +150,7 @@ TEST_F(MonsterTest, BuildSetsKindValuesFlagsAndShotOrigin) {
     EXPECT_EQ(m->ShotX, c.shotX);
     EXPECT_EQ(m->ShotY, c.shotY);
     EXPECT_EQ(m->State, msWalkLeft);
-    const float base = MonsterKinds[std::size_t(c.mapKind & 15)].walkSpeed;
+    const float base = kinds::FindMonsterKind(c.mapKind & 15)->walkSpeed;
     EXPECT_GE(m->WalkSpeed, base);  // medium adds 0..9
     EXPECT_LT(m->WalkSpeed, base + 10);
     EXPECT_EQ(m->BoxBottom, 54);
@@ -161,7 +161,7 @@ TEST_F(MonsterTest, BuildSetsKindValuesFlagsAndShotOrigin) {
 
 TEST_F(MonsterTest, PathPointsAreVisitedInTurnAndWrapAround) {
   Build("5");
-  ActionMonster* m = AddMonster(1, 100, 1, {{100, int(kStandY)}, {300, int(kStandY)}, {500, int(kStandY)}});
+  Monster* m = AddMonster(1, 100, 1, {{100, int(kStandY)}, {300, int(kStandY)}, {500, int(kStandY)}});
   Run(kDt);
   EXPECT_EQ(m->PathIndex, 1);
   EXPECT_EQ(m->State, msWalkRight);
@@ -181,7 +181,7 @@ TEST_F(MonsterTest, TargetAboveIsJumpedToOnlyWithATileToClimb) {
     std::vector<game::BlockInfo> extra;
     if (withTile) extra.push_back({.X = 200, .Y = 440, .Z = 0, .Kind = 1, .ImageName = "floor"});
     Build("5", extra);
-    ActionMonster* m = AddMonster(1, 200, 1, {{200, int(kStandY)}, {200, int(kStandY) - 60}});
+    Monster* m = AddMonster(1, 200, 1, {{200, int(kStandY)}, {200, int(kStandY) - 60}});
     Run(kDt);
     EXPECT_EQ(m->DoJump || m->JumpState == jsJumping, withTile);
     EXPECT_EQ(m->PathIndex, withTile ? 0 : 1);
@@ -206,7 +206,7 @@ TEST_F(MonsterTest, ShootersAimWithinTheirRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " dx " << c.dx << " dy " << c.dy);
-    ActionMonster* m = AddMonster(c.kind, 150, c.facing == (c.dx > 0) ? 1 : -1);
+    Monster* m = AddMonster(c.kind, 150, c.facing == (c.dx > 0) ? 1 : -1);
     m->CollideRect = {161, 453, 194, 502};  // centre x 177.5, feet at Y + BoxBottom
     const float plumberCentre = 177.5f + c.dx;
     const int half = (plumber->BoxRight - plumber->BoxLeft) / 2;
@@ -227,7 +227,7 @@ TEST_F(MonsterTest, ShootersAimWithinTheirRange) {
 
 TEST_F(MonsterTest, AttackFiresOneShotTowardTheFacingSide) {
   Build("5");
-  ActionMonster* m = AddMonster(3, 150, -1);
+  Monster* m = AddMonster(3, 150, -1);
   m->SetState(msAttack);
   ASSERT_TRUE(RunUntil(2, [&] { return m->State != msAttack; }));
   std::vector<Projectile*> shots;
@@ -244,7 +244,7 @@ TEST_F(MonsterTest, FrightStopsKindsWithoutFrightSpeed) {
   Build("5");
   for (const int kind : {1, 3}) {
     SCOPED_TRACE(kind);
-    ActionMonster* m = AddMonster(kind, 200);
+    Monster* m = AddMonster(kind, 200);
     const float x = m->X();
     m->FrightTime = 0.5f;
     Run(0.2f);
@@ -259,7 +259,7 @@ TEST_F(MonsterTest, FrightStopsKindsWithoutFrightSpeed) {
   }
   // Nearly stopped by the snowflake bonus is not frozen: it still walks its cycle.
   MonsterSpeedFactor = 0.001f;
-  ActionMonster* m = AddMonster(3, 400);
+  Monster* m = AddMonster(3, 400);
   EXPECT_FALSE(m->IsFrozen());
   Run(0.1f);
   EXPECT_EQ(m->ImageName(), "e3_go");
@@ -285,7 +285,7 @@ TEST_F(MonsterTest, WashOffEffectsOnlyForAMonsterAlreadySeen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     host.sounds.clear();
-    ActionMonster* m = AddMonster(1, 200);
+    Monster* m = AddMonster(1, 200);
     m->SetY(c.y);
     m->SetAlpha(c.alpha);
     if (c.byWater)
@@ -299,7 +299,7 @@ TEST_F(MonsterTest, WashOffEffectsOnlyForAMonsterAlreadySeen) {
 
 TEST_F(MonsterTest, LeavingThroughTheBottomWashesOffSilentlyAndParks) {
   Build("5");
-  ActionMonster* m = AddMonster(1, 200);
+  Monster* m = AddMonster(1, 200);
   m->SetY(661);
   host.finished = true;  // so it is not sent straight back in
   Run(kDt);
@@ -356,7 +356,7 @@ TEST_F(MonsterTest, WashedOffMonstersComeBackOutOfAFreePipeUntilTheLevelIsWon) {
 TEST_F(MonsterTest, ABallLeavesAMonsterAtZeroAndTheSecondWashesItOff) {
   Build("5");
   host.finished = true;
-  ActionMonster* m = AddMonster(1, 400);
+  Monster* m = AddMonster(1, 400);
   m->WalkSpeed = 0.5f;  // barely moving: not frozen, but where the balls are aimed
   for (int ball = 1; ball <= 2; ++ball) {
     SCOPED_TRACE(ball);
@@ -377,7 +377,7 @@ TEST_F(MonsterTest, ABallLeavesAMonsterAtZeroAndTheSecondWashesItOff) {
 TEST_F(MonsterTest, TheShowerSpinsMonstersOffTheScreenForScore) {
   Build("5");
   host.finished = true;
-  ActionMonster* m = AddMonster(1, 400);
+  Monster* m = AddMonster(1, 400);
   auto* shower = engine->Create<Shower>();
   shower->SetX(m->X() - 30);  // right over the monster
   shower->SetY(m->Y() - 100);

@@ -33,6 +33,7 @@
 #include "art/draw_kit.h"
 #include "art/level_art.h"
 #include "common/kinds.h"
+#include "common/monster_kinds.h"
 
 namespace art {
 
@@ -695,9 +696,10 @@ void Critter(cairo_t* cr, const Pose& p, double ow) {
 
 // Split and last fall pattern of a kind's jump, as the game animates them.
 void JumpSplit(int kind, int* split, int* last) {
-  const kinds::MonsterJump& jump = kinds::kMonsterJumps[std::size_t(std::clamp(kind, 1, kinds::kMonsterKindCount))];
-  *split = jump.split;
-  *last = jump.lastFall;
+  const kinds::MonsterKind* entry = kinds::FindMonsterKind(kind);
+  if (!entry) entry = &kinds::kMonsterKinds[0];
+  *split = entry->jumpSplit;
+  *last = entry->jumpLastFall;
 }
 
 Pose MakePose(int kind, MonsterAnim anim, int f) {
@@ -940,8 +942,9 @@ void DrawMonsterShot(cairo_t* cr, int kind, double x, double y, double scale, bo
 
 void DrawMonsterArt(ArtBook& book) {
   const MonsterAnim anims[] = {MonsterAnim::Go, MonsterAnim::Jump, MonsterAnim::Alarm, MonsterAnim::Fire};
-  for (int kind = 1; kind <= 8; ++kind) {
-    const std::string base = "e" + std::to_string(kind);
+  for (const kinds::MonsterKind& entry : kinds::kMonsterKinds) {
+    const int kind = entry.number;
+    const std::string base = kinds::PictureName(entry);
     for (MonsterAnim a : anims) {
       const int n = MonsterPatternCount(kind, a);
       Surface s = PaintSheet(kCell, kCell, n, [&](cairo_t* cr, int f) {

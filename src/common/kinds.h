@@ -1,9 +1,8 @@
 #pragma once
-// The numbers the maps, the game logic and the art agree on: block kinds,
-// bonus kinds and the monster kinds' jump patterns. The game branches on
+// The numbers the maps, the game logic and the art agree on: block kinds and
+// bonus kinds (the monster kinds are in common/monster_kinds.h). The game branches on
 // them, the art draws one picture per kind, the tests build fixtures from
 // them; they all read this one header.
-#include <array>
 #include <cstdint>
 
 namespace kinds {
@@ -30,16 +29,5 @@ enum BonusKind : std::int32_t {
   bkShower = 15,       // a wash-off shower falls
 };
 
-// Monster kinds 1..8: the patterns of "eN_jump" (take-off 0..split, then
-// falling split..lastFall).
-struct MonsterJump {
-  int split;
-  int lastFall;
-};
-inline constexpr int kMonsterKindCount = 8;
-inline constexpr std::array<MonsterJump, kMonsterKindCount + 1> kMonsterJumps{{
-    {0, 0},  // kind 0 unused
-    {2, 3}, {2, 3}, {2, 5}, {2, 3}, {2, 3}, {2, 5}, {2, 3}, {3, 4},
-}};
 
 }  // namespace kinds

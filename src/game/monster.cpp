@@ -54,12 +54,9 @@ Monster::Monster(SpriteEngine& engine, LevelController& level) : WalkingSprite(e
   PulsePhase = 0;
 }
 
-const MonsterKindStats& Monster::KindInfo() const { return MonsterKinds[KindIndex()]; }
-
-const kinds::MonsterJump& Monster::JumpInfo() const { return kinds::kMonsterJumps[KindIndex()]; }
-
-std::size_t Monster::KindIndex() const {
-  return std::size_t(Kind >= 1 && Kind <= kinds::kMonsterKindCount ? Kind : 1);
+const kinds::MonsterKind& Monster::KindInfo() const {
+  const kinds::MonsterKind* kind = kinds::FindMonsterKind(Kind);
+  return kind ? *kind : kinds::kMonsterKinds[0];
 }
 
 void Monster::Kill() {
@@ -87,8 +84,7 @@ void Monster::SetState(MonsterState state) {
   const float oldY = Y();
   const float oldFootLeft = FootLeft;
   State = state;
-  const MonsterKindStats& kind = KindInfo();
-  const kinds::MonsterJump& jump = JumpInfo();
+  const kinds::MonsterKind& kind = KindInfo();
   const std::string& name = Name();
   // At least one pattern, so an attack ends even without its picture.
   const auto frames = [this](const std::string& image) { return std::max(1, PatternCountOf(Engine(), image)); };
@@ -96,11 +92,11 @@ void Monster::SetState(MonsterState state) {
   if (state == msWalkLeft || state == msWalkRight) {
     const bool left = state == msWalkLeft;
     if (DoJump || JumpState == jsJumping) {
-      const int count = jump.split + 1;
+      const int count = kind.jumpSplit + 1;
       SetAnim(name + "_jump", 0, count, 18.0f / float(count), false, left, true, pmForward);
     } else if (JumpState == jsFalling) {
-      const int count = jump.lastFall - jump.split + 1;
-      SetAnim(name + "_jump", jump.split, count, 16.0f / float(count), false, left, true, pmForward);
+      const int count = kind.jumpLastFall - kind.jumpSplit + 1;
+      SetAnim(name + "_jump", kind.jumpSplit, count, 16.0f / float(count), false, left, true, pmForward);
     } else if (IsFrozen()) {
       const std::string image = name + "_alarm";
       SetAnim(image, 0, frames(image), 8, false, MirrorX, true, pmForward);
@@ -222,7 +218,7 @@ void Monster::Respawn(bool place) {
   SavePrevBox();
 }
 
-bool Monster::CanAttack() const {
+bool Monster::MayAttack() const {
   return level_.Host().HostForPlumber().InGame() && !IsFrozen() && EntryTime <= 0 &&
          (State == msWalkLeft || State == msWalkRight) && JumpState == jsNone && AttackKind != 0 && ReloadTime <= 0;
 }
@@ -260,7 +256,7 @@ int Monster::FindClimbTile() const {
   return -1;
 }
 
-void Monster::DoMove(float dt) {
+void Monster::MoveAlongPath(float dt) {
   if (!Visible() || State == msWashedOff) return;
 
   if (Y() > kOffBottom || X() < -float(BoxRight) - kOffLeftMargin || X() > kOffRight) {
@@ -345,7 +341,7 @@ void Monster::DoMove(float dt) {
 
   // The monster crouches through the first patterns of "_jump" before it
   // leaves the ground.
-  const bool holdJump = DoJump && AnimPos < float(JumpInfo().split);
+  const bool holdJump = DoJump && AnimPos < float(KindInfo().jumpSplit);
   if (holdJump) DoJump = false;
   WalkingSprite::DoMove(dt);
   if (holdJump) DoJump = true;
@@ -353,7 +349,7 @@ void Monster::DoMove(float dt) {
   SetState(State);
 }
 
-void Monster::DoCollision(Sprite& other) {
+void Monster::CollideWithLevel(Sprite& other) {
   if (auto* tile = dynamic_cast<Tile*>(&other)) {
     if (SolidKinds.Contains(tile->Kind) && float(tile->CollideRect.Top) < Y() + float(BoxBottom) - 10) {
       if (PrevLeft + 2 >= tile->CollideRect.Right) SetState(msWalkRight);
@@ -382,11 +378,11 @@ void Monster::DoCollision(Sprite& other) {
   }
 }
 
-// ---- ActionMonster
+// ---- aiming, climbing, hunting and meeting other monsters
 
-std::optional<bool> ActionMonster::AttackFacing() const {
-  if (!Monster::CanAttack()) return std::nullopt;
-  const Plumber* plumber = Level().PlumberRef;
+std::optional<bool> Monster::AttackFacing() const {
+  if (!MayAttack()) return std::nullopt;
+  const Plumber* plumber = level_.PlumberRef;
   if ((Flags & efAimed) && FrightTime <= 0 && plumber) {
     const float feet = Y() + float(BoxBottom), plumberFeet = plumber->Y() + float(plumber->BoxBottom);
     bool inRange = std::fabs(feet - plumberFeet) < kAimHeight;
@@ -404,15 +400,15 @@ std::optional<bool> ActionMonster::AttackFacing() const {
   return std::nullopt;
 }
 
-void ActionMonster::Attack() {
+void Monster::Attack() {
   if (const std::optional<bool> facing = AttackFacing()) MirrorX = *facing;
-  Monster::Attack();
+  SetState(msAttack);
 }
 
-void ActionMonster::DoMove(float dt) {
-  const Plumber* plumber = Level().PlumberRef;
+void Monster::DoMove(float dt) {
+  const Plumber* plumber = level_.PlumberRef;
   if (IsFrozen() || !plumber) {
-    Monster::DoMove(dt);
+    MoveAlongPath(dt);
     return;
   }
   Climbing = Hunting = false;
@@ -458,13 +454,13 @@ void ActionMonster::DoMove(float dt) {
     }
   }
 
-  Monster::DoMove(dt);
+  MoveAlongPath(dt);
   WasClimbing = Climbing;
   WasHunting = Hunting;
 }
 
-void ActionMonster::DoCollision(Sprite& other) {
-  Monster::DoCollision(other);
+void Monster::DoCollision(Sprite& other) {
+  CollideWithLevel(other);
   auto* monster = dynamic_cast<Monster*>(&other);
   if (!monster || monster == this) return;
   if (!(State == msWalkLeft || State == msWalkRight) || State != monster->State) return;
@@ -481,24 +477,25 @@ void ActionMonster::DoCollision(Sprite& other) {
 // ---- the level's monsters
 
 Sprite* LevelController::CreateMonster(const game::MonsterInfo& record) {
-  const int kind = record.Kind & 15;
-  if (kind < 1 || kind > 8) {
-    // Only kinds 1 to 8 have pictures and values; a map naming another is
-    // played without that monster.
-    std::fprintf(stderr, "level: monster kind %d at (%d, %d) is unknown; left out\n", kind, record.X, record.Y);
+  const kinds::MonsterKind* kind = kinds::FindMonsterKind(record.Kind & 15);
+  if (!kind) {
+    // Only the kinds of the table have pictures and values; a map naming
+    // another is played without that monster.
+    std::fprintf(stderr, "level: monster kind %d at (%d, %d) is unknown; left out\n", record.Kind & 15, record.X,
+                 record.Y);
     return nullptr;
   }
-  auto* monster = Engine().Create<ActionMonster>(*this);
+  auto* monster = Engine().Create<Monster>(*this);
   monster->SetX(float(record.X));
   monster->SetY(float(record.Y));
   monster->SetZ(record.Z);
-  monster->Kind = kind;
+  monster->Kind = kind->number;
   monster->Health = 1.0f;
   monster->Step = record.Step;
   monster->Path.clear();
   for (const auto& point : record.Path) monster->Path.push_back({point.X, point.Y});
   monster->PathIndex = record.Step >= 1 ? 0 : int(monster->Path.size()) - 1;
-  monster->SetName("e" + std::to_string(kind));
+  monster->SetName(kinds::PictureName(*kind));
   monster->SetImageName("");
   monster->JumpState = jsFalling;
   monster->Gravity = kGravity;
@@ -516,17 +513,18 @@ Sprite* LevelController::CreateMonster(const game::MonsterInfo& record) {
   if (difficulty != 0 && (record.Kind & 32)) flags += efHunter;
   if (record.Kind & 64) flags += efClimber;
   if (record.Kind & 128) flags += efEager;
-  flags += kind == 3 || kind == 7 ? efAimed | efRanged : kind == 4 ? efAimed | efTurner | efRanged : efRanged;
+  flags += efRanged;
+  if (kind->aimed) flags += efAimed;
+  if (kind->turns) flags += efTurner;
   monster->Flags = flags;
 
-  const MonsterKindStats& info = MonsterKinds[std::size_t(kind)];
-  monster->AttackKind = info.attack;
-  const int l = monster->BoxLeft, r = monster->BoxRight, t = monster->BoxTop, b = monster->BoxBottom;
-  if (kind == 3 || kind == 4 || kind == 7) {
+  monster->AttackKind = kind->shoots ? kAttackShoots : 0;
+  if (kind->shoots) {
+    const int l = monster->BoxLeft, r = monster->BoxRight, t = monster->BoxTop, b = monster->BoxBottom;
     monster->ShotX = (l + r) / 2;
-    monster->ShotY = kind == 3 ? (t + b) / 2 + 4 : kind == 4 ? (t + b) / 4 : (t + b) / 2 + 2;
+    monster->ShotY = (t + b) / kind->shotYDivisor + kind->shotYPlus;
   }
-  float speed = info.walkSpeed;
+  float speed = kind->walkSpeed;
   if (difficulty <= 0)
     speed -= float(Random(10));
   else if (difficulty == 1)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/kinds.h"
+#include "common/monster_kinds.h"
 #include "game/plumber.h"
 #include "sprites/walking.h"
 
@@ -19,7 +20,7 @@ class Pipe;
 using MonsterState = std::uint8_t;
 enum : MonsterState { msWalkLeft = 2, msWalkRight = 3, msWashedOff = 4, msAttack = 5 };
 
-// Behaviour bits of a ActionMonster.
+// Behaviour bits of a monster (its kind's, from the map).
 enum : std::int32_t {
   efEager = 1,     // attacks whenever it may, without aiming
   efAimed = 2,     // attacks when the character is in range and faced
@@ -29,30 +30,8 @@ enum : std::int32_t {
   efHunter = 64,   // turns toward the character on the same floor
 };
 
-// The one attack a monster kind has: it shoots (MonsterKindStats::attack, AttackKind).
+// The one attack a monster kind has: it shoots (AttackKind).
 inline constexpr std::int32_t kAttackShoots = 5;
-
-struct MonsterKindStats {
-  float walkSpeed;
-  std::int32_t attack;  // 0 none, 5 shoots
-  float range;          // horizontal aiming range, centre to centre
-  float walkFps;
-  float frightFactor;   // speed while frightened by water
-  int boxBottomInset;   // BoxBottom = Height - inset
-};
-
-// Kinds 1 to 8 (index 0 unused); their jump patterns are in common/kinds.h.
-inline constexpr std::array<MonsterKindStats, 9> MonsterKinds{{
-    {0, 0, 0, 1, 0, 2},
-    {70, 0, 10000, 10, 0, 2},
-    {50, 0, 10000, 9, 0.5f, 16},
-    {90, 5, 300, 8, 1.0f, 2},
-    {90, 5, 10000, 9, 0, 2},
-    {90, 0, 10000, 6, 0.3f, 2},
-    {100, 0, 10000, 9, 0.1f, 5},
-    {64, 5, 500, 10, 0.01f, 2},
-    {70, 0, 10000, 14, 0.7f, 2},
-}};
 
 struct PathPoint {
   std::int32_t x = 0, y = 0;
@@ -74,11 +53,11 @@ class Monster : public WalkingSprite, public Foe {
 
   // Enters a state, or refreshes the current one: picks the animation for
   // walking, jumping, falling or fright and recomputes the body box.
-  virtual void SetState(MonsterState state);
+  void SetState(MonsterState state);
   // Whether the monster would attack now; asks only, changes nothing.
-  virtual bool CanAttack() const;
+  bool CanAttack() const { return AttackFacing().has_value(); }
   // Starts the attack (an aimed monster first faces the character).
-  virtual void Attack() { SetState(msAttack); }
+  void Attack();
 
   // Below 0 the monster is washed off.
   void SetHealth(float value);
@@ -90,8 +69,8 @@ class Monster : public WalkingSprite, public Foe {
   // or onto a random floor tile.
   void Respawn(bool place);
 
-  const MonsterKindStats& KindInfo() const;
-  const kinds::MonsterJump& JumpInfo() const;
+  // The kind's entry (kind 1's for a number no kind has).
+  const kinds::MonsterKind& KindInfo() const;
 
   // Foe: how water and the character see a monster.
   bool FoeEntering() const override { return EntryTime > 0; }
@@ -119,34 +98,23 @@ class Monster : public WalkingSprite, public Foe {
   std::vector<PathPoint> Path;
   std::int32_t PathIndex = 0;
   std::int32_t Step = 1;
-
- protected:
-  LevelController& Level() const { return level_; }
-  // Puts a waiting monster back in play after a delay.
-  void ReactivateOne();
+  bool WasClimbing = false;
+  bool WasHunting = false;
+  std::int32_t Flags = 0;  // behaviour bits (efEager ...)
 
  private:
-  std::size_t KindIndex() const;  // Kind, or 1 for a kind out of range
+  // Puts a waiting monster back in play after a delay.
+  void ReactivateOne();
+  // The monster's own walk: path, turns, attack and the walker's move.
+  void MoveAlongPath(float dt);
+  // Tiles turn it round; the shower washes it off.
+  void CollideWithLevel(Sprite& other);
+  // Whether the state, the bonuses and the reload let it attack at all.
+  bool MayAttack() const;
+  // The facing (MirrorX) an attack now would take, or nothing when the
+  // monster would not attack.
+  std::optional<bool> AttackFacing() const;
 
   LevelController& level_;
 };
 
-class ActionMonster : public Monster {
- public:
-  ActionMonster(SpriteEngine& engine, LevelController& level) : Monster(engine, level) {}
-
-  void DoCollision(Sprite& other) override;
-  void DoMove(float dt) override;
-  void SetState(MonsterState state) override { Monster::SetState(state); }
-  bool CanAttack() const override { return AttackFacing().has_value(); }
-  void Attack() override;
-
-  bool WasClimbing = false;
-  bool WasHunting = false;
-  std::int32_t Flags = 0;
-
- private:
-  // The facing (MirrorX) an attack now would take, or nothing when the
-  // monster would not attack.
-  std::optional<bool> AttackFacing() const;
-};
