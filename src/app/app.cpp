@@ -62,7 +62,7 @@ bool App::Start(const StartOptions& options) {
     plat::Log(plat::LogLevel::Error, "start-up failed: " + why);
     // The player (or a packager) learns which file is to blame.
     plat::ShowMessage("Drainfall", "Failed to initialize device!\n\n" + why, plat::MessageKind::Error);
-    CurrentState = gsShare;
+    CurrentState = ScreenState::Share;
     terminated_ = true;
     return false;
   };
@@ -137,7 +137,7 @@ bool App::Start(const StartOptions& options) {
   cursor_->HotY = kCursorHotY;
   // 21-22. The first screen.
   ShineTimer = 0;
-  menu_.EnterState(gsLogo);
+  menu_.EnterState(ScreenState::Logo);
   // 23. The level controller, on the same sprite engine.
   level_ = std::make_unique<LevelController>(*sprites_, levelHost_, fonts_.get());
   level_->LoadParticleScripts(gameArchive_);
@@ -181,7 +181,7 @@ void App::SaveConfig() {
 
 void App::FailFrame(const std::string& what) {
   // An error while drawing ends the game with its own text, through the share screen.
-  CurrentState = gsShare;
+  CurrentState = ScreenState::Share;
   if (share_) share_->Countdown = 0;
   plat::ShowMessage("Drainfall", what, plat::MessageKind::Error);
   terminated_ = true;
@@ -246,7 +246,7 @@ screens::PadBindings App::PadActionKeys() const {
 
 void App::HandlePadEvent(const plat::InputEvent& e) {
   // The level and its pause take the action keys; every other screen the menu keys.
-  const bool level = IsInGame() || CurrentState == gsPause;
+  const bool level = IsInGame() || CurrentState == ScreenState::Pause;
   std::vector<plat::InputEvent> keys;
   pads_.Handle(e, level ? screens::PadMode::Level : screens::PadMode::Menu, PadActionKeys(), plat::TickCount(), keys);
   for (const auto& k : keys) HandleEvent(k);
