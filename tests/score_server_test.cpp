@@ -9,15 +9,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <cstdlib>
 #include <fstream>
+#include <latch>
+#include <sstream>
+#include <netinet/in.h>
 #include <thread>
 
 #include "persist/encoded_text.h"
 #include "platform/core/http.h"
 #include "platform/core/system.h"
+#include "scoreserver/client_address.h"
 #include "scoreserver/http_front.h"
 #include "scoreserver/http_probe.h"
 #include "scoreserver/score_service.h"
@@ -320,6 +330,12 @@ class ScoreServerOnLoopback : public ScoreServerFixture {
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScoreServerOnLoopback, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
 
+namespace {
+std::string SubmitTargetFor(const std::string& name, const std::string& token) {
+  return "/cgi/version.pl?hs&prg=Drainfall&inf=" + persist::EncodeText(Record(name, "300", "w", token));
+}
+}  // namespace
+
 TEST_P(ScoreServerOnLoopback, ASubmittedScoreAppearsOnItsTablePage) {
   const sc::ScoreEntry ann{2, "Ann", 98765, "New Zealand"};
   ASSERT_EQ(sc::Submit(Settings(), ann), sc::SubmitOutcome::Sent);
@@ -368,60 +384,107 @@ TEST_P(ScoreServerOnLoopback, OddRequestsGetAnswersAndTheServerGoesOn) {
 namespace {
 
 // The server program as its hosts run it: started with options, its first
-// line read for the port, stopped with SIGTERM.
+// line read for the port, stopped with SIGTERM. Everything it prints (the
+// log too) is read as it comes, so a busy server never blocks on a full pipe.
 class ServerProcess {
  public:
-  explicit ServerProcess(const std::vector<std::string>& args) {
+  // fileLimit > 0: the descriptor limit it runs under (soft and hard).
+  explicit ServerProcess(const std::vector<std::string>& args, long fileLimit = 0) {
     int out[2];
     if (::pipe(out) != 0) return;
+    std::vector<char*> argv{const_cast<char*>(DRAINFALL_SCORESERVER_BIN)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], STDOUT_FILENO);
       ::dup2(out[1], STDERR_FILENO);
       ::close(out[0]);
       ::close(out[1]);
-      std::vector<char*> argv{const_cast<char*>(DRAINFALL_SCORESERVER_BIN)};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
+      if (fileLimit > 0) {
+        const rlimit files{rlim_t(fileLimit), rlim_t(fileLimit)};
+        ::setrlimit(RLIMIT_NOFILE, &files);
+      }
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
     ::close(out[1]);
-    output_ = ::fdopen(out[0], "r");
+    reader_ = std::thread([this, fd = out[0]] {
+      FILE* in = ::fdopen(fd, "r");
+      char line[4096];
+      while (in && std::fgets(line, sizeof line, in)) {
+        std::lock_guard lock(mutex_);
+        lines_.push_back(line);
+        arrived_.notify_all();
+      }
+      if (in) std::fclose(in);
+      std::lock_guard lock(mutex_);
+      ended_ = true;
+      arrived_.notify_all();
+    });
   }
   ~ServerProcess() {
     if (pid_ > 0 && exitCode_ < -1) Stop();
-    if (output_) std::fclose(output_);
+    if (reader_.joinable()) reader_.join();
   }
 
+  pid_t Pid() const { return pid_; }
+
+  // The next line it printed (30 s at most), "" at its end.
   std::string ReadLine() {
-    char line[512] = {};
-    return output_ && std::fgets(line, sizeof line, output_) ? line : "";
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, std::chrono::seconds(30), [&] { return next_ < lines_.size() || ended_; });
+    return next_ < lines_.size() ? lines_[next_++] : "";
+  }
+  // Everything printed so far.
+  std::vector<std::string> Lines() {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+  // Waits (10 s at most) until a line holding text has come.
+  bool WaitFor(const std::string& text) {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, std::chrono::seconds(10), [&] {
+      for (const auto& l : lines_)
+        if (l.find(text) != std::string::npos) return true;
+      return ended_;
+    }) && std::any_of(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
   // Stops the server (when still running) and returns its exit code.
   int Stop() {
     if (pid_ <= 0) return -1;
     if (exitCode_ < -1) {
       ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      return Wait();
     }
     return exitCode_;
   }
-  // Waits for a server that ends by itself (bad options).
+  // Waits for the server to end by itself (bad options, or after a signal).
   int Wait() {
+    if (exitCode_ >= -1) return exitCode_;
     int status = 0;
     ::waitpid(pid_, &status, 0);
     exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (reader_.joinable()) reader_.join();
     return exitCode_;
   }
 
  private:
   pid_t pid_ = -1;
-  FILE* output_ = nullptr;
   int exitCode_ = -2;  // still running
+  std::thread reader_;
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+  bool ended_ = false;
 };
+
+// The port in the server's first line ("listening on http://127.0.0.1:N/").
+int PortFrom(const std::string& line) {
+  const auto at = line.find("http://127.0.0.1:");
+  return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 17);
+}
 
 }  // namespace
 
@@ -438,7 +501,7 @@ TEST(ScoreServerProgram, ServesOnThePortItPrintsAndStopsCleanly) {
   const plat::HttpResult page = plat::HttpGet(sc::HighScorePageUrl(address, 1));
   EXPECT_TRUE(Contains(page.body, "<td class=\"name\">Pia</td><td class=\"score\">777</td>")) << page.body;
   EXPECT_EQ(server.Stop(), 0);
-  EXPECT_TRUE(Contains(server.ReadLine(), "stopped"));
+  EXPECT_TRUE(server.WaitFor("scoreserver: stopped"));
 
   // The scores outlive the server.
   std::string error;
@@ -488,6 +551,12 @@ TEST(ScoreServerProgram, BadOptionsOrAForeignFileStopItWithAReason) {
       {{"--db"}, 2, "missing value"},
       {{"--workers", "0"}, 2, "--workers"},
       {{"--tokens-per-minute", "lots"}, 2, "--tokens-per-minute"},
+      // The old flag trusted the header from anyone: refused, with the new one named.
+      {{"--trust-forwarded-for"}, 2, "--trusted-proxy"},
+      {{"--trusted-proxy", "10.0.0.0/33"}, 2, "--trusted-proxy"},
+      {{"--trusted-proxy", "example.org"}, 2, "--trusted-proxy"},
+      {{"--metrics-bind", "9090"}, 2, "--metrics-bind"},
+      {{"--db-timeout", "0"}, 2, "--db-timeout"},
       // Nothing listens on port 1: refused at once, and said so.
       {{"--port", "0", "--db", "postgresql://scores@127.0.0.1:1/scores"}, 1, "cannot use the database PostgreSQL"},
       {{"--port", "0", "--db", notDb.string()}, 1, "cannot use the score file"},
@@ -505,9 +574,10 @@ namespace {
 // One server as a host runs it in a set: its own store (and connection
 // pool) on the shared database, its own service and front.
 struct Instance {
-  Instance(const std::string& where, const ss::FrontLimits& limits = {}) {
+  Instance(const std::string& where, const ss::FrontLimits& limits = {}, const ss::TokenRules& rules = {},
+           const ss::DbLimits& db = {}) {
     std::string error;
-    store = ss::ScoreStore::Open(where, &error);
+    store = ss::ScoreStore::Open(where, &error, rules, 4, db);
     if (!store) {
       ADD_FAILURE() << error;
       return;
@@ -517,8 +587,8 @@ struct Instance {
     port = front->Bind("127.0.0.1", 0);
     front->Start();
   }
-  ss::probe::Answer Get(const std::string& target, const std::string& from = "") const {
-    return ss::probe::Get("127.0.0.1", port, target, 30, "", from);
+  ss::probe::Answer Get(const std::string& target, const std::string& from = "", const std::string& headers = "") const {
+    return ss::probe::Get("127.0.0.1", port, target, 30, headers, from);
   }
   std::string NewToken() const {
     return sc::TokenFromVersionReply(Get("/cgi/version.pl?version&prg=Drainfall").body);
@@ -588,6 +658,24 @@ TEST_F(ScoreServerPair, OneTokenSentToBothServersAtTheSameMomentIsStoredOnce) {
   const auto counts = a_->store->NameCounts("Race");
   EXPECT_EQ(counts.size(), std::size_t(kRounds));
   for (const auto& [name, count] : counts) EXPECT_EQ(count, 1) << name;
+}
+
+TEST_F(ScoreServerPair, TheLimitPerAddressIsExactAcrossServers) {
+  // 90 version queries from one address at the same moment, half to each
+  // server: exactly the 60 a minute allows get a token.
+  std::atomic<int> issued{0}, limited{0}, other{0};
+  std::latch ready(90);
+  std::vector<std::thread> clients;
+  for (int i = 0; i < 90; ++i)
+    clients.emplace_back([&, i] {
+      ready.arrive_and_wait();
+      const int status = (i % 2 ? a_ : b_)->Get("/cgi/version.pl?version&prg=Drainfall").status;
+      ++(status == 200 ? issued : status == 429 ? limited : other);
+    });
+  for (auto& t : clients) t.join();
+  EXPECT_EQ(issued.load(), 60);
+  EXPECT_EQ(limited.load(), 30);
+  EXPECT_EQ(other.load(), 0);
 }
 
 TEST_F(ScoreServerPair, ADatabaseRestartLosesNoScoreAndTheServersCarryOn) {
@@ -723,4 +811,434 @@ TEST(ScoreServerQuery, IsSplitAndDecodedLikeAnyWebServerWould) {
   EXPECT_EQ(p.find("e")->second, "%zz");
   EXPECT_EQ(p.find("f")->second, "a=b");
   EXPECT_EQ(p.size(), 5u);
+}
+
+// ---- Faults, trust and the operator's view ------------------------------
+
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One raw request on a connection of its own; everything that came back
+// until the server closed it (or the time ran out).
+std::string Raw(int port, const std::string& request, double seconds = 10, const std::string& from = "") {
+  const int fd = ss::probe::Connect("127.0.0.1", port, from);
+  if (fd < 0) return "";
+  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  std::string got;
+  const auto start = std::chrono::steady_clock::now();
+  while (SecondsSince(start) < seconds) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    got.append(buffer, std::size_t(n));
+  }
+  ::close(fd);
+  return got;
+}
+
+// Short limits, so a fault test stays short: every answer about the
+// database within about three seconds.
+ss::DbLimits QuickLimits() {
+  ss::DbLimits db;
+  db.connectSeconds = 1;
+  db.statementSeconds = 1;
+  db.poolWaitSeconds = 1;
+  db.retrySeconds = 0.5;
+  return db;
+}
+
+// Thaws a frozen cluster whatever happens to the test.
+struct ThawAtEnd {
+  ~ThawAtEnd() { testing_support::PostgresCluster::Shared().Thaw(); }
+};
+
+}  // namespace
+
+TEST_P(ScoreServerFixture, AWrongKeyUsesTheTokenUpAndCountsTowardTheAddressLimit) {
+  std::string error;
+  auto capped = ss::ScoreStore::Open(where_, &error, {100, 900, 3}, 1);
+  ASSERT_TRUE(capped) << error;
+  ss::ScoreService service(*capped, kKey);
+  const ss::Params version{{"version", ""}, {"prg", "Drainfall"}};
+  auto submit = [&](const std::string& record, const std::string& address) {
+    return service.Handle({{"hs", ""}, {"prg", "Drainfall"}, {"inf", persist::EncodeText(record)}}, address);
+  };
+  const std::string token = sc::TokenFromVersionReply(service.Handle(version, "10.1.1.1").body);  // 1 of 3
+  ASSERT_FALSE(token.empty());
+  const ss::Reply guess = submit(Record("Kim", "50", "x", token), "10.1.1.1");  // 2 of 3
+  EXPECT_EQ(guess.status, 400);
+  EXPECT_TRUE(Contains(guess.body, "wrong key")) << guess.body;
+  // The token is gone: the right key with it is too late.
+  EXPECT_EQ(submit(Record("Kim", "50", "w", token), "10.1.1.1").status, 403);
+  EXPECT_EQ(service.Handle(version, "10.1.1.1").status, 200);  // 3 of 3
+  EXPECT_EQ(service.Handle(version, "10.1.1.1").status, 429);
+  // A wrong key with a token never issued costs nothing more and says so.
+  EXPECT_EQ(submit(Record("Kim", "50", "x", "never-issued"), "10.1.1.2").status, 403);
+  EXPECT_EQ(service.Handle(version, "10.1.1.2").status, 200);
+  EXPECT_TRUE(capped->Top(0, 10).empty());
+  EXPECT_EQ(service.Stats().tokensSpent, 1u);
+}
+
+TEST_P(ScoreServerOnLoopback, OnlyGetStoresAHeadChangesNothing) {
+  const std::string token = sc::TokenFromVersionReply(
+      ss::probe::Get("127.0.0.1", port_, "/cgi/version.pl?version&prg=Drainfall", 10).body);
+  ASSERT_FALSE(token.empty());
+  const std::string submit = SubmitTargetFor("Head", token);
+  const std::string head = Raw(port_, "HEAD " + submit + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_TRUE(Contains(head, " 405 ")) << head;
+  EXPECT_TRUE(Contains(head, "Allow: GET\r\n")) << head;
+  EXPECT_TRUE(Contains(head, "\r\n\r\n") && head.substr(head.find("\r\n\r\n") + 4).empty()) << head;
+  EXPECT_TRUE(store_->Top(0, 10).empty());
+  const std::string headVersion =
+      Raw(port_, "HEAD /cgi/version.pl?version&prg=Drainfall HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_TRUE(Contains(headVersion, " 405 ")) << headVersion;
+  // The table page and the health check are read-only: HEAD is answered.
+  const std::string headTable =
+      Raw(port_, "HEAD /cgi/version.pl?prg=Drainfall&show&type=0 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_TRUE(Contains(headTable, " 200 ")) << headTable;
+  // The token is still good for the real submission, once.
+  EXPECT_EQ(ss::probe::Get("127.0.0.1", port_, submit, 10).status, 200);
+  EXPECT_EQ(store_->Top(0, 10).size(), 1u);
+}
+
+TEST(ClientAddressRule, OnlyATrustedProxyNamesTheClientAndWhatItNamesMustParse) {
+  const std::vector<ss::Cidr> proxies{*ss::ParseCidr("10.0.0.0/24"), *ss::ParseCidr("2001:db8::/32")};
+  EXPECT_EQ(ss::ClientAddress("192.0.2.1", {"198.51.100.7"}, proxies), "192.0.2.1");  // not a proxy
+  EXPECT_EQ(ss::ClientAddress("10.0.0.5", {}, proxies), "10.0.0.5");
+  EXPECT_EQ(ss::ClientAddress("10.0.0.5", {"198.51.100.7"}, proxies), "198.51.100.7");
+  // From the right, past every trusted proxy; what the client wrote itself
+  // further left does not count.
+  EXPECT_EQ(ss::ClientAddress("10.0.0.5", {"1.2.3.4, 198.51.100.7, 10.0.0.9"}, proxies), "198.51.100.7");
+  EXPECT_EQ(ss::ClientAddress("10.0.0.5", {"1.2.3.4", "198.51.100.7"}, proxies), "198.51.100.7");
+  EXPECT_EQ(ss::ClientAddress("10.0.0.5", {"10.0.0.1"}, proxies), "10.0.0.1");
+  EXPECT_EQ(ss::ClientAddress("10.0.0.5", {"2001:DB8::1, 2001:0db9::0001"}, proxies), "2001:db9::1");
+  EXPECT_EQ(ss::ClientAddress("::ffff:10.0.0.5", {"::ffff:198.51.100.7"}, proxies), "198.51.100.7");
+  for (const char* bad : {"1.2.3.4, ", "", "unknown", "1.2.3.4:80", "[::1]", "1.2.3", "300.1.1.1", " , 1.2.3.4,"})
+    EXPECT_FALSE(ss::ClientAddress("10.0.0.5", {bad}, proxies)) << bad;
+  EXPECT_TRUE(ss::ParseCidr("127.0.0.1"));
+  EXPECT_TRUE(ss::ParseCidr("::1/128"));
+  for (const char* bad : {"10.0.0.0/33", "::/129", "10.0.0.0/", "/8", "host", "10.0.0.0/8x", "10.0.0.0/-1"})
+    EXPECT_FALSE(ss::ParseCidr(bad)) << bad;
+  EXPECT_TRUE(ss::Contains(*ss::ParseCidr("10.1.2.3/8"), *ss::ParseIp("10.200.0.1")));
+  EXPECT_FALSE(ss::Contains(*ss::ParseCidr("10.0.0.0/8"), *ss::ParseIp("11.0.0.1")));
+}
+
+TEST(ScoreServerLog, HoldsNoScoreCodeAndNothingUnprintable) {
+  EXPECT_EQ(ss::TargetForLog("/cgi/version.pl?hs&prg=Drainfall&inf=SECRETCODE"), "/cgi/version.pl?hs&prg=Drainfall&inf=...");
+  EXPECT_EQ(ss::TargetForLog("/cgi/version.pl?inf=A&inf=B&x=1"), "/cgi/version.pl?inf=...&inf=...&x=1");
+  EXPECT_EQ(ss::LogSafe("a\nb\x01\\"), "a\\x0ab\\x01\\x5c");
+}
+
+namespace {
+
+// Servers in front of a database of each engine, with chosen limits.
+class ScoreServerFaults : public testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override {
+    std::string why;
+    where_ = FreshDatabase(GetParam(), dir_, &why);
+    if (where_.empty()) GTEST_SKIP() << "PostgreSQL not available: " << why;
+  }
+  testing_support::TempDir dir_;
+  std::string where_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, ScoreServerFaults, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
+
+// A database that stops or hangs: PostgreSQL's own faults.
+class ScoreServerOutage : public ScoreServerFaults {};
+INSTANTIATE_TEST_SUITE_P(Engines, ScoreServerOutage, testing::Values(Engine::Postgres), EngineName);
+
+}  // namespace
+
+TEST_P(ScoreServerFaults, TheTrustedProxyRuleDecidesWhoTheClientIs) {
+  ss::FrontLimits limits;
+  limits.trustedProxies = {*ss::ParseCidr("127.0.0.2/32")};
+  Instance server(where_, limits, {1000, 900, 2});
+  ASSERT_GT(server.port, 0);
+  const std::string version = "/cgi/version.pl?version&prg=Drainfall";
+  auto from = [&](const std::string& address, const std::string& forwarded) {
+    return server.Get(version, address, forwarded.empty() ? "" : "X-Forwarded-For: " + forwarded + "\r\n").status;
+  };
+  // Through the proxy: the client it names has its own two tokens.
+  EXPECT_EQ(from("127.0.0.2", "198.51.100.7"), 200);
+  EXPECT_EQ(from("127.0.0.2", "203.0.113.1, 198.51.100.7"), 200);
+  EXPECT_EQ(from("127.0.0.2", "198.51.100.7"), 429);
+  EXPECT_EQ(from("127.0.0.2", "198.51.100.8"), 200);
+  // Straight to the server: a header of one's own choosing changes nothing.
+  EXPECT_EQ(from("127.0.0.1", "192.0.2.1"), 200);
+  EXPECT_EQ(from("127.0.0.1", "192.0.2.2"), 200);
+  EXPECT_EQ(from("127.0.0.1", "192.0.2.3"), 429);
+  // What the proxy names must be an address.
+  EXPECT_EQ(from("127.0.0.2", "1.2.3.4, "), 400);
+  EXPECT_EQ(from("127.0.0.2", "unknown"), 400);
+}
+
+TEST_P(ScoreServerFaults, ASlowReaderDoesNotDelayAnOrdinaryRequest) {
+  ss::FrontLimits limits;
+  limits.workers = 4;
+  limits.writeSeconds = 3;
+  Instance server(where_, limits, {10000, 900, 0});
+  ASSERT_GT(server.port, 0);
+  // A table page of about 47 KB: names and countries full of characters
+  // that grow when escaped.
+  for (int i = 0; i < 100; ++i)
+    ASSERT_TRUE(server.store->Add({1, std::string(38, '"') + std::to_string(i % 10) + "&", 1000 + i, std::string(40, '&')},
+                                  nullptr));
+  const std::string table = "GET /cgi/version.pl?prg=Drainfall&show&type=1 HTTP/1.1\r\nHost: x\r\n\r\n";
+  ASSERT_GT(server.Get("/cgi/version.pl?prg=Drainfall&show&type=1").body.size(), 40000u);
+  std::string pipelined;
+  // More than the socket buffers on both sides hold (about 7 MB each).
+  for (int i = 0; i < 150; ++i) pipelined += table;
+  std::vector<int> readers;
+  for (int i = 0; i < 8; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(uint16_t(server.port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    ::send(fd, pipelined.data(), pipelined.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    readers.push_back(fd);  // and never read
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  for (int i = 0; i < 3; ++i) {
+    const auto answer = server.Get("/cgi/version.pl?version&prg=Drainfall", "127.0.0.3");
+    EXPECT_EQ(answer.status, 200) << answer.error;
+    // Generous: a fault bound, not a speed test (the old front took 5 s).
+    EXPECT_LT(answer.seconds, 1.0);
+  }
+  // The readers' replies are given up when their time is over.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  const std::string metrics = server.Get("/metrics").body;
+  EXPECT_TRUE(Contains(metrics, "scoreserver_replies_waiting_for_client 0")) << metrics;
+  EXPECT_FALSE(Contains(metrics, "scoreserver_replies_cut_total 0\n")) << metrics;
+  for (int fd : readers) ::close(fd);
+}
+
+TEST_P(ScoreServerOutage, ADatabaseStoppedGives503AndStartedAgainLosesNothing) {
+  auto& cluster = testing_support::PostgresCluster::Shared();
+  Instance server(where_, {}, {}, QuickLimits());
+  ASSERT_GT(server.port, 0);
+  for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(server.Get(SubmitTarget("Before" + std::to_string(i), server.NewToken())).status, 200);
+  const std::string waiting = server.NewToken();
+  ASSERT_FALSE(waiting.empty());
+
+  ASSERT_TRUE(cluster.Stop());
+  auto bounded = [&](const std::string& target) {
+    const auto answer = server.Get(target);
+    EXPECT_LT(answer.seconds, 5.0) << target;
+    return answer;
+  };
+  EXPECT_EQ(bounded("/healthz").status, 503);
+  const auto page = bounded("/cgi/version.pl?prg=Drainfall&show&type=0");
+  EXPECT_EQ(page.status, 503);
+  EXPECT_TRUE(Contains(page.body, "unavailable")) << page.body;
+  EXPECT_FALSE(Contains(page.body, "No scores yet")) << page.body;
+  EXPECT_EQ(bounded("/cgi/version.pl?version&prg=Drainfall").status, 503);
+  EXPECT_EQ(bounded(SubmitTarget("Waited", waiting)).status, 503);
+
+  ASSERT_TRUE(cluster.Start());
+  int health = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (health != 200 && SecondsSince(start) < 20) {
+    health = server.Get("/healthz").status;
+    if (health != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(health, 200);
+  EXPECT_EQ(server.Get(SubmitTarget("Waited", waiting)).status, 200);
+  const auto counts = server.store->NameCounts("");
+  for (const char* name : {"Before0", "Before1", "Before2", "Waited"})
+    EXPECT_EQ(counts.count(name) ? counts.at(name) : 0, 1) << name;
+  EXPECT_EQ(server.store->Top(0, 100).size(), 4u);
+}
+
+TEST_P(ScoreServerOutage, AHungDatabaseIsAnsweredWithinTheTimeLimits) {
+  auto& cluster = testing_support::PostgresCluster::Shared();
+  Instance server(where_, {}, {}, QuickLimits());
+  ASSERT_GT(server.port, 0);
+  ASSERT_EQ(server.Get(SubmitTarget("Early", server.NewToken())).status, 200);
+  const std::string waiting = server.NewToken();
+  ASSERT_FALSE(waiting.empty());
+  {
+    ThawAtEnd thaw;
+    ASSERT_TRUE(cluster.Freeze());
+    // Several at once too: none may wait for another's time-out.
+    std::vector<std::thread> clients;
+    std::vector<ss::probe::Answer> answers(8);
+    const std::vector<std::string> targets = {"/healthz", "/cgi/version.pl?version&prg=Drainfall",
+                                              "/cgi/version.pl?prg=Drainfall&show&type=0",
+                                              SubmitTarget("Waited", waiting)};
+    for (std::size_t i = 0; i < answers.size(); ++i)
+      clients.emplace_back([&, i] { answers[i] = server.Get(targets[i % targets.size()]); });
+    for (auto& t : clients) t.join();
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      EXPECT_EQ(answers[i].status, 503) << targets[i % targets.size()] << ": " << answers[i].error;
+      // The limits are 1 s each (a free connection, connecting, a statement).
+      EXPECT_LT(answers[i].seconds, 5.0) << targets[i % targets.size()];
+    }
+    EXPECT_EQ(server.Get("/healthz").status, 503);
+  }
+  int health = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (health != 200 && SecondsSince(start) < 20) {
+    health = server.Get("/healthz").status;
+    if (health != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(health, 200);
+  // The submission that got 503 may have reached the stopped database and
+  // been carried out when it went on (a time-out cannot tell): sent again,
+  // it is stored now or refused as used, and either way stored once.
+  const int again = server.Get(SubmitTarget("Waited", waiting)).status;
+  EXPECT_TRUE(again == 200 || again == 403) << again;
+  EXPECT_EQ(server.store->NameCounts("Waited").size(), 1u);
+  EXPECT_EQ(server.store->NameCounts("Waited").begin()->second, 1);
+  EXPECT_EQ(server.store->Top(0, 100).size(), 2u);
+}
+
+TEST_P(ScoreServerFaults, SigtermAnswersEveryRequestInFlightThenExitsZero) {
+  const std::string db = where_;
+  ServerProcess server({"--port", "0", "--db", db, "--workers", "4", "--tokens-per-minute", "0"});
+  const int port = PortFrom(server.ReadLine());
+  ASSERT_GT(port, 0);
+  std::atomic<bool> stop{false};
+  std::atomic<int> inFlight{0}, maxAtSignal{-1};
+  std::mutex mutex;
+  std::vector<std::string> accepted, cut;
+  std::vector<std::thread> clients;
+  for (int c = 0; c < 16; ++c)
+    clients.emplace_back([&, c] {
+      for (int r = 0; !stop; ++r) {
+        ++inFlight;
+        const auto version = ss::probe::Get("127.0.0.1", port, "/cgi/version.pl?version&prg=Drainfall", 20);
+        std::string token = version.status == 200 ? sc::TokenFromVersionReply(version.body) : "";
+        ss::probe::Answer sent;
+        const std::string name = "Term" + std::to_string(c) + "x" + std::to_string(r);
+        if (!token.empty()) sent = ss::probe::Get("127.0.0.1", port, SubmitTarget(name, token), 20);
+        --inFlight;
+        std::lock_guard lock(mutex);
+        // Refused at the door (the listener closed) is fine; cut is not.
+        for (const ss::probe::Answer* a : {&version, static_cast<const ss::probe::Answer*>(&sent)})
+          if (!a->ok && !a->error.empty() && !Contains(a->error, "cannot connect"))
+            cut.push_back(name + ": " + a->error);
+        if (sent.ok && sent.status == 200) accepted.push_back(name);
+      }
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  maxAtSignal = inFlight.load();
+  stop = true;
+  ::kill(server.Pid(), SIGTERM);
+  const auto start = std::chrono::steady_clock::now();
+  for (auto& t : clients) t.join();
+  EXPECT_EQ(server.Wait(), 0);
+  EXPECT_LT(SecondsSince(start), 12.0);
+  EXPECT_GT(maxAtSignal.load(), 0);
+  EXPECT_TRUE(cut.empty()) << cut.size() << " cut, the first: " << cut.front();
+  EXPECT_TRUE(server.WaitFor("stopped: every request received was answered"));
+  std::string error;
+  auto store = ss::ScoreStore::Open(db, &error);
+  ASSERT_TRUE(store) << error;
+  const auto counts = store->NameCounts("Term");
+  EXPECT_EQ(counts.size(), accepted.size());
+  for (const auto& name : accepted) EXPECT_EQ(counts.count(name) ? counts.at(name) : 0, 1) << name;
+}
+
+TEST(ScoreServerProgram, LogsEachRequestWithoutTheCodeAndServesMetricsToLoopbackOnly) {
+  testing_support::TempDir dir;
+  ServerProcess server({"--port", "0", "--db", (dir.Path() / "scores.db").string(), "--key", "w"});
+  const int port = PortFrom(server.ReadLine());
+  ASSERT_GT(port, 0);
+  const std::string address = "http://127.0.0.1:" + std::to_string(port);
+  ASSERT_EQ(sc::Submit({address, 'w'}, {1, "Logged", 4321, "Fiji"}), sc::SubmitOutcome::Sent);
+  const auto metrics = ss::probe::Get("127.0.0.1", port, "/metrics", 10);
+  EXPECT_EQ(metrics.status, 200);
+  for (const char* line : {"scoreserver_requests_total{path=\"/cgi/version.pl\",request=\"submit\",status=\"200\"} 1",
+                           "scoreserver_requests_total{path=\"/cgi/version.pl\",request=\"version\",status=\"200\"} 1",
+                           "scoreserver_tokens_issued_total 1", "scoreserver_tokens_redeemed_total 1",
+                           "scoreserver_database_errors_total 0", "scoreserver_open_connections ",
+                           "scoreserver_db_pool_in_use 0", "scoreserver_request_duration_seconds_bucket{le=\"+Inf\"} "})
+    EXPECT_TRUE(Contains(metrics.body, line)) << line << "\n" << metrics.body;
+  // Through a proxy (a header says so) even a loopback client gets nothing.
+  EXPECT_EQ(ss::probe::Get("127.0.0.1", port, "/metrics", 10, "X-Forwarded-For: 192.0.2.9\r\n").status, 404);
+  EXPECT_EQ(server.Stop(), 0);
+  bool submitLogged = false;
+  for (const auto& line : server.Lines()) {
+    EXPECT_FALSE(Contains(line, "inf=") && !Contains(line, "inf=...")) << line;
+    if (Contains(line, "127.0.0.1 GET /cgi/version.pl?hs&prg=Drainfall&inf=... 200 ")) submitLogged = true;
+  }
+  EXPECT_TRUE(submitLogged);
+}
+
+TEST(ScoreServerProgram, MetricsBindServesMetricsThereAndNotOnTheMainPort) {
+  testing_support::TempDir dir;
+  ServerProcess server({"--port", "0", "--db", (dir.Path() / "scores.db").string(), "--metrics-bind", "127.0.0.1:0"});
+  const int port = PortFrom(server.ReadLine());
+  ASSERT_GT(port, 0);
+  ASSERT_TRUE(server.WaitFor("/metrics on 127.0.0.1:"));
+  int metricsPort = -1;
+  for (const auto& line : server.Lines())
+    if (const auto at = line.find("/metrics on 127.0.0.1:"); at != std::string::npos)
+      metricsPort = std::atoi(line.c_str() + at + 22);
+  ASSERT_GT(metricsPort, 0);
+  EXPECT_EQ(ss::probe::Get("127.0.0.1", port, "/metrics", 10).status, 404);
+  EXPECT_EQ(ss::probe::Get("127.0.0.1", metricsPort, "/metrics", 10).status, 200);
+  EXPECT_EQ(ss::probe::Get("127.0.0.1", metricsPort, "/healthz", 10).status, 200);
+  EXPECT_EQ(ss::probe::Get("127.0.0.1", metricsPort, "/cgi/version.pl?version&prg=Drainfall", 10).status, 404);
+  EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST(ScoreServerProgram, DescriptorsForThePoolAreKeptAndAFullHouseDoesNotSpin) {
+  testing_support::TempDir dir;
+  std::string why;
+  const std::string where = FreshDatabase(Engine::Postgres, dir, &why);
+  if (where.empty()) GTEST_SKIP() << "PostgreSQL not available: " << why;
+  {
+    // No room for clients at all: said at once.
+    ServerProcess tooMany({"--port", "0", "--db", where, "--db-connections", "200"}, 100);
+    EXPECT_EQ(tooMany.Wait(), 1);
+    bool said = false;
+    for (const auto& line : tooMany.Lines()) said = said || Contains(line, "descriptor limit");
+    EXPECT_TRUE(said);
+  }
+  ServerProcess server({"--port", "0", "--db", where, "--db-connections", "30", "--workers", "4"}, 100);
+  const int port = PortFrom(server.ReadLine());
+  ASSERT_GT(port, 0);
+  std::vector<int> held;
+  for (int i = 0; i < 60; ++i) held.push_back(ss::probe::Connect("127.0.0.1", port, "127.0.0." + std::to_string(10 + i)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto cpu = [&] {
+    std::ifstream stat("/proc/" + std::to_string(server.Pid()) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i)
+      if (i == 14 || i == 15) ticks += std::stoll(field);
+    return double(ticks) / double(::sysconf(_SC_CLK_TCK));
+  };
+  const double before = cpu();
+  const auto full = ss::probe::Get("127.0.0.1", port, "/cgi/version.pl?version&prg=Drainfall", 10, "", "127.0.0.200");
+  EXPECT_TRUE(full.ok) << full.error;  // 503 "too many connections" or 200: an answer, at once
+  EXPECT_LT(full.seconds, 1.0);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_LT(cpu() - before, 0.3);  // no spinning
+  // The pool still works: the database needs descriptors the clients could not take.
+  for (int fd : held)
+    if (fd >= 0) ::close(fd);
+  int status = 0;
+  for (int i = 0; i < 50 && status != 200; ++i) {
+    status = ss::probe::Get("127.0.0.1", port, "/cgi/version.pl?version&prg=Drainfall", 10, "", "127.0.0.201").status;
+    if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(server.Stop(), 0);
 }

@@ -13,9 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +56,15 @@ class PostgresCluster {
 
   // Stops the server and starts it again (every connection is lost).
   bool Restart() { return ready_ && Run({bin_ + "/pg_ctl", "-D", Data(), "-w", "-m", "fast", "restart", "-o", Options(), "-l", Log()}); }
+
+  // Stops the server (fast shutdown) and starts it again later: an outage.
+  bool Stop() { return ready_ && Run({bin_ + "/pg_ctl", "-D", Data(), "-w", "-m", "fast", "stop"}); }
+  bool Start() { return ready_ && Run({bin_ + "/pg_ctl", "-D", Data(), "-w", "-t", "60", "start", "-o", Options(), "-l", Log()}); }
+
+  // A hung database: every server process stopped with SIGSTOP (they take
+  // connections and keep them, but answer nothing) until Thaw.
+  bool Freeze() { return Signal(SIGSTOP); }
+  bool Thaw() { return Signal(SIGCONT); }
 
   ~PostgresCluster() {
     if (ready_) Run({bin_ + "/pg_ctl", "-D", Data(), "-w", "-m", "immediate", "stop"});
@@ -107,6 +120,34 @@ class PostgresCluster {
   }
 
   std::string Data() const { return (dir_ / "data").string(); }
+
+  // The postmaster (first line of postmaster.pid) and its children.
+  bool Signal(int signal) const {
+    std::ifstream pidFile(Data() + "/postmaster.pid");
+    pid_t postmaster = 0;
+    if (!(pidFile >> postmaster) || postmaster <= 0) return false;
+    std::vector<pid_t> pids{postmaster};
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream stat(entry.path() / "stat");
+      std::string line;
+      std::getline(stat, line);
+      const std::size_t close = line.rfind(')');
+      if (close == std::string::npos) continue;
+      std::istringstream rest(line.substr(close + 2));
+      char state = 0;
+      pid_t parent = 0;
+      if (rest >> state >> parent && parent == postmaster) pids.push_back(pid_t(std::stoi(name)));
+    }
+    // The postmaster first when stopping (it starts no one meanwhile), last
+    // when going on.
+    if (signal == SIGCONT) std::reverse(pids.begin(), pids.end());
+    bool ok = true;
+    for (pid_t pid : pids) ok = ::kill(pid, signal) == 0 && ok;
+    return ok;
+  }
   std::string Log() const { return (dir_ / "server.log").string(); }
   // Only the socket in our folder; no durability needed for tests.
   std::string Options() const {

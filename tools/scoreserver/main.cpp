@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "scoreserver/http_front.h"
@@ -34,7 +35,13 @@ int Usage(const char* why) {
                "  --db-connections N     PostgreSQL connections held (default: as many as workers)\n"
                "  --tokens-per-minute N  tokens one address may get per minute, 0 for no limit (default 60)\n"
                "  --max-per-address N    open connections from one address (default 64)\n"
-               "  --trust-forwarded-for  behind a load balancer: the client is the last X-Forwarded-For entry\n",
+               "  --trusted-proxy CIDR   behind a load balancer: connections from these addresses (repeatable,\n"
+               "                         e.g. 10.0.0.5 or 10.0.0.0/24) may name the client in X-Forwarded-For\n"
+               "  --metrics-bind H:P     serve /metrics (and /healthz) on this address instead of to loopback\n"
+               "                         clients of the main port\n"
+               "  --db-timeout S         seconds to wait for the database (connect, statement, free connection)\n"
+               "                         before answering 503 (default 3)\n"
+               "  --no-access-log        no line per request on stderr (errors and changes still go there)\n",
                DRAINFALL_SCORE_KEY);
   return 2;
 }
@@ -54,12 +61,20 @@ int main(int argc, char** argv) {
   std::string key = DRAINFALL_SCORE_KEY;
   scoreserver::FrontLimits limits;
   scoreserver::TokenRules rules;
+  scoreserver::DbLimits dbLimits;
   int connections = 0;
+  std::string metricsHost;
+  int metricsPort = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") return Usage(nullptr), 0;
-    if (arg == "--trust-forwarded-for") {
-      limits.trustForwardedFor = true;
+    if (arg == "--trust-forwarded-for")
+      // Gone rather than kept as an alias: it trusted the header from every
+      // client, and any one meaning given to it now would be a guess.
+      return Usage("--trust-forwarded-for is gone: it let any client choose its own address. Name the "
+                   "balancer's addresses with --trusted-proxy CIDR (repeatable) instead");
+    if (arg == "--no-access-log") {
+      scoreserver::SetAccessLog(false);
       continue;
     }
     if (i + 1 >= argc) return Usage(("missing value after " + arg).c_str());
@@ -78,6 +93,24 @@ int main(int argc, char** argv) {
     } else if (arg == "--max-per-address") {
       if (!ParseNumber(value, 100000, limits.maxPerAddress) || limits.maxPerAddress < 1)
         return Usage("--max-per-address takes a number from 1 to 100000");
+    } else if (arg == "--trusted-proxy") {
+      const auto range = scoreserver::ParseCidr(value);
+      if (!range) return Usage(("--trusted-proxy takes an address or CIDR range, not \"" + value + "\"").c_str());
+      limits.trustedProxies.push_back(*range);
+    } else if (arg == "--metrics-bind") {
+      const std::size_t colon = value.rfind(':');
+      if (colon == std::string::npos || colon == 0 || !ParseNumber(value.substr(colon + 1), 65535, metricsPort))
+        return Usage("--metrics-bind takes HOST:PORT, e.g. 127.0.0.1:9090");
+      metricsHost = value.substr(0, colon);
+      if (metricsHost.size() > 2 && metricsHost.front() == '[' && metricsHost.back() == ']')
+        metricsHost = metricsHost.substr(1, metricsHost.size() - 2);
+    } else if (arg == "--db-timeout") {
+      char* end = nullptr;
+      const double seconds = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end || !(seconds >= 0.1 && seconds <= 600))
+        return Usage("--db-timeout takes seconds from 0.1 to 600");
+      dbLimits.connectSeconds = dbLimits.statementSeconds = seconds;
+      dbLimits.poolWaitSeconds = std::max(0.1, seconds * 2 / 3);
     } else if (arg == "--bind") {
       host = value;
     } else if (arg == "--db") {
@@ -105,8 +138,26 @@ int main(int argc, char** argv) {
   const bool postgres = scoreserver::ScoreStore::IsPostgres(db);
   const std::string where = postgres ? scoreserver::DescribePostgres(db) : db;
 
+  // Descriptors: as many as allowed, and the database's share kept out of
+  // the clients' reach, so a full house never starves the pool (nor makes
+  // accept fail and spin).
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    ::getrlimit(RLIMIT_NOFILE, &files);
+  }
+  limits.reservedDescriptors = (postgres ? connections : 4) + 32;
+  if (files.rlim_cur != RLIM_INFINITY && (long long)files.rlim_cur - limits.reservedDescriptors - 16 < 16) {
+    std::fprintf(stderr,
+                 "scoreserver: the descriptor limit (%llu) leaves no room for clients beside %d database "
+                 "connections: raise it (LimitNOFILE=) or lower --db-connections\n",
+                 (unsigned long long)files.rlim_cur, connections);
+    return 1;
+  }
+
   std::string error;
-  auto store = scoreserver::ScoreStore::Open(db, &error, rules, connections);
+  auto store = scoreserver::ScoreStore::Open(db, &error, rules, connections, dbLimits);
   if (!store) {
     std::fprintf(stderr, "scoreserver: cannot use the %s %s: %s\n", postgres ? "database" : "score file", where.c_str(),
                  error.c_str());
@@ -119,12 +170,31 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "scoreserver: cannot listen on %s port %d\n", host.c_str(), port);
     return 1;
   }
+  int metricsBound = -1;
+  if (metricsPort >= 0) {
+    metricsBound = front.BindMetrics(metricsHost, metricsPort);
+    if (metricsBound < 0) {
+      std::fprintf(stderr, "scoreserver: cannot listen on %s port %d for /metrics\n", metricsHost.c_str(), metricsPort);
+      return 1;
+    }
+  }
   std::printf("scoreserver: listening on http://%s:%d/ (scores in %s)\n", host.c_str(), bound, where.c_str());
   std::fflush(stdout);
+  std::string proxies;
+  for (const auto& range : limits.trustedProxies)
+    proxies += (proxies.empty() ? "" : ", ") + scoreserver::ToText(range.base) + "/" + std::to_string(range.bits);
+  scoreserver::LogLine(scoreserver::LogLevel::Info,
+                       "listening on " + host + ":" + std::to_string(bound) + ", scores in " + where + ", " +
+                           std::to_string(limits.workers) + " workers" +
+                           (postgres ? ", " + std::to_string(connections) + " database connections" : "") +
+                           ", trusted proxies: " + (proxies.empty() ? "none" : proxies) + ", /metrics " +
+                           (metricsBound >= 0 ? "on " + metricsHost + ":" + std::to_string(metricsBound)
+                                              : "to loopback clients"));
 
   std::thread stopper([&] {
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    // Stop accepting, answer what is in flight (10 s at most), then Run returns.
     front.Stop();
   });
   const bool ok = front.Run();

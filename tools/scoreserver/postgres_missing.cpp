@@ -3,7 +3,8 @@
 
 namespace scoreserver {
 
-std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string&, const TokenRules&, int, std::string* error) {
+std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string&, const TokenRules&, int, const DbLimits&,
+                                              std::string* error) {
   if (error) *error = "this score server was built without PostgreSQL (install libpq-dev and build again)";
   return nullptr;
 }

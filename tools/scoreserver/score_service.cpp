@@ -39,7 +39,9 @@ std::optional<std::string> One(const Params& params, const std::string& name) {
 
 }  // namespace
 
-std::optional<ParsedRecord> ParseRecord(std::string_view record, char key, std::string* why) {
+std::optional<ParsedRecord> ParseRecord(std::string_view record, char key, std::string* why, bool* wrongKey) {
+  if (wrongKey) *wrongKey = false;
+  bool keyWrong = false;
   auto fail = [&](const std::string& reason) -> std::optional<ParsedRecord> {
     if (why) *why = reason;
     return std::nullopt;
@@ -69,12 +71,19 @@ std::optional<ParsedRecord> ParseRecord(std::string_view record, char key, std::
   // Ten digits at most: every score the game can reach, and far from overflow.
   if (!AllDigits(score) || score.size() > 10) return fail("bad score");
   out.row.score = std::stoll(std::string(score));
-  if (keyValue.size() != 1 || keyValue[0] != key) return fail("wrong key");
+  // The key is judged last: a record whose only fault is its key still
+  // names the token it spends.
+  keyWrong = keyValue.size() != 1 || keyValue[0] != key;
   if (token.empty() || token.size() > kMaxTokenLength || !Printable(token)) return fail("bad token");
   out.token = token;
   if (country.size() > kMaxCountryLength || !Printable(country)) return fail("bad country");
   out.row.country = country;
   if (padding.size() > 4 || padding.find_first_not_of('0') != std::string_view::npos) return fail("bad padding");
+  if (keyWrong) {
+    if (!wrongKey) return fail("wrong key");
+    *wrongKey = true;
+    if (why) *why = "wrong key";
+  }
   return out;
 }
 
@@ -94,12 +103,31 @@ std::string HtmlEscape(std::string_view text) {
   return out;
 }
 
+RequestKind Classify(const Params& params) {
+  if (One(params, "prg") != "Drainfall") return RequestKind::Unknown;
+  if (params.count("version")) return RequestKind::Version;
+  if (params.count("hs")) return RequestKind::Submit;
+  if (params.count("show")) return RequestKind::Table;
+  return RequestKind::Unknown;
+}
+
+const char* KindName(RequestKind kind) {
+  switch (kind) {
+    case RequestKind::Version: return "version";
+    case RequestKind::Submit: return "submit";
+    case RequestKind::Table: return "table";
+    default: return "unknown";
+  }
+}
+
 Reply ScoreService::Handle(const Params& params, const std::string& address) {
   if (One(params, "prg") != "Drainfall") return Refuse(400, "unknown program");
-  if (params.count("version")) return Version(address);
-  if (params.count("hs")) return Submit(params);
-  if (params.count("show")) return Show(params);
-  return Refuse(400, "unknown request");
+  switch (Classify(params)) {
+    case RequestKind::Version: return Version(address);
+    case RequestKind::Submit: return Submit(params, address);
+    case RequestKind::Table: return Show(params);
+    default: return Refuse(400, "unknown request");
+  }
 }
 
 Reply ScoreService::Version(const std::string& address) {
@@ -108,24 +136,31 @@ Reply ScoreService::Version(const std::string& address) {
     const std::string token = NewToken();
     switch (store_.IssueToken(token, address)) {
       case TokenIssue::Issued: {
+        ++stats_.tokensIssued;
         // The fifth field is the token; the game reads nothing else.
         Reply r;
         r.body = "OK|Drainfall|1|scores|" + token + "|";
         return r;
       }
-      case TokenIssue::AddressBusy: return Refuse(429, "too many tokens for this address, try again in a minute");
-      case TokenIssue::Failed: break;
+      case TokenIssue::AddressBusy:
+        ++stats_.tokensRateLimited;
+        return Refuse(429, "too many tokens for this address, try again in a minute");
+      case TokenIssue::Failed:
+        // A clash of tokens is a failure too, but a database that does not
+        // answer would only make the client wait three times as long.
+        if (!store_.Stats().up) return Refuse(503, "the score database is unavailable, try again later");
+        break;
     }
   }
-  return Refuse(500, "server error");
+  return Refuse(503, "the score database is unavailable, try again later");
 }
 
 Reply ScoreService::Health() {
   if (store_.Healthy()) return Reply{200, "text/plain; charset=utf-8", "OK\n"};
-  return Refuse(503, "database not answering");
+  return Refuse(503, "the database does not answer or does not take writes");
 }
 
-Reply ScoreService::Submit(const Params& params) {
+Reply ScoreService::Submit(const Params& params, const std::string& address) {
   const auto code = One(params, "inf");
   if (!code || code->empty() || code->size() > kMaxCodeLength || code->size() % 8 != 0)
     return Refuse(400, "bad code");
@@ -133,12 +168,22 @@ Reply ScoreService::Submit(const Params& params) {
   // and shift the bytes that follow.
   if (code->find_first_not_of(persist::CodeAlphabet) != std::string::npos) return Refuse(400, "bad code");
   std::string why;
-  auto parsed = ParseRecord(persist::DecodeText(*code), key_, &why);
+  bool wrongKey = false;
+  auto parsed = ParseRecord(persist::DecodeText(*code), key_, &why, &wrongKey);
   if (!parsed) return Refuse(400, why);
+  if (wrongKey) {
+    // The token is used up and the address charged: one guess of the key
+    // costs a token and a share of the address's tokens per minute.
+    switch (store_.Spend(parsed->token, address)) {
+      case Redemption::Stored: ++stats_.tokensSpent; return Refuse(400, "wrong key");
+      case Redemption::UnknownToken: return Refuse(403, "unknown or used token");
+      case Redemption::Failed: return Refuse(503, "the score database is unavailable, try again later");
+    }
+  }
   switch (store_.Redeem(parsed->token, parsed->row)) {
-    case Redemption::Stored: break;
+    case Redemption::Stored: ++stats_.tokensRedeemed; break;
     case Redemption::UnknownToken: return Refuse(403, "unknown or used token");
-    case Redemption::Failed: return Refuse(500, "could not store the score");
+    case Redemption::Failed: return Refuse(503, "could not store the score now, try again later");
   }
   Reply r;
   r.body = "OK\n";
@@ -149,7 +194,8 @@ Reply ScoreService::Show(const Params& params) {
   const auto type = One(params, "type");
   if (!type || type->size() != 1 || (*type)[0] < '0' || (*type)[0] > '2') return Refuse(400, "bad type");
   const int t = (*type)[0] - '0';
-  const std::vector<ScoreRow> rows = store_.Top(t, kPageRows);
+  std::vector<ScoreRow> rows;
+  const bool read = store_.ReadTop(t, kPageRows, &rows);
 
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -166,7 +212,9 @@ Reply ScoreService::Show(const Params& params) {
     else html += "<a href=\"?prg=Drainfall&amp;show&amp;type=" + std::to_string(d) + "\">" + kDifficultyNames[d] + "</a>";
   }
   html += "</p>\n";
-  if (rows.empty()) {
+  if (!read) {
+    html += "<p>The table is unavailable just now. Please try again in a minute.</p>\n";
+  } else if (rows.empty()) {
     html += "<p>No scores yet.</p>\n";
   } else {
     html += "<table>\n<tr><th>Rank</th><th>Name</th><th>Score</th><th>Country</th></tr>\n";
@@ -180,6 +228,7 @@ Reply ScoreService::Show(const Params& params) {
   }
   html += "</body>\n</html>\n";
   Reply r;
+  r.status = read ? 200 : 503;
   r.contentType = "text/html; charset=utf-8";
   r.body = std::move(html);
   return r;

@@ -2,6 +2,7 @@
 // file (SQLite's own locking); within one, a lock around the connection.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "scoreserver/score_store.h"
@@ -30,7 +31,8 @@ class SqliteStore final : public ScoreStore {
       return false;
     }
     // Layout 0 is the first server's: the scores table alone. Layout 1
-    // adds the tokens. Every step is safe to run again.
+    // adds the tokens, layout 2 the per-address counts. Every step is safe
+    // to run again.
     const std::string schema =
         "BEGIN IMMEDIATE;"
         "CREATE TABLE IF NOT EXISTS scores ("
@@ -50,12 +52,16 @@ class SqliteStore final : public ScoreStore {
         "  used INTEGER NOT NULL DEFAULT 0);"
         "CREATE INDEX IF NOT EXISTS tokens_by_address ON tokens (address, issued_at);"
         "CREATE INDEX IF NOT EXISTS tokens_by_expiry ON tokens (expires_at);"
+        "CREATE TABLE IF NOT EXISTS address_use (address TEXT NOT NULL, at REAL NOT NULL);"
+        "CREATE INDEX IF NOT EXISTS address_use_by_address ON address_use (address, at);"
+        "CREATE INDEX IF NOT EXISTS address_use_by_time ON address_use (at);"
         "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
         "COMMIT;";
     if (!Exec(schema.c_str(), error)) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
+    stats_.poolSize = 1;
     return true;
   }
 
@@ -64,19 +70,21 @@ class SqliteStore final : public ScoreStore {
     return Insert(row, error);
   }
 
-  std::vector<ScoreRow> Top(int type, int limit) override {
+  bool ReadTop(int type, int limit, std::vector<ScoreRow>* out) override {
     std::lock_guard lock(mutex_);
     std::vector<ScoreRow> rows;
+    out->clear();
     Statement s = Prepare(
         "SELECT name, score, country FROM scores WHERE type = ?1 ORDER BY score DESC, id ASC LIMIT ?2");
-    if (!s) return rows;
+    if (!s) return Fail();
     sqlite3_bind_int(s.get(), 1, type);
     sqlite3_bind_int(s.get(), 2, limit);
     auto text = [&](int column) {
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), column));
       return p ? std::string(p, std::size_t(sqlite3_column_bytes(s.get(), column))) : std::string();
     };
-    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+    int step;
+    while ((step = sqlite3_step(s.get())) == SQLITE_ROW) {
       ScoreRow row;
       row.type = type;
       row.name = text(0);
@@ -84,35 +92,32 @@ class SqliteStore final : public ScoreStore {
       row.country = text(2);
       rows.push_back(std::move(row));
     }
-    return rows;
+    if (step != SQLITE_DONE) return Fail();
+    *out = std::move(rows);
+    Answered();
+    return true;
   }
 
   TokenIssue IssueToken(const std::string& token, const std::string& address) override {
     std::lock_guard lock(mutex_);
     // IMMEDIATE takes the file's write lock at once: the count and the
     // insert see the same table even with other processes on the file.
-    if (!Exec("BEGIN IMMEDIATE", nullptr)) return TokenIssue::Failed;
+    if (!Exec("BEGIN IMMEDIATE", nullptr)) return Fail(), TokenIssue::Failed;
     TokenIssue result = IssueLocked(token, address);
     if (result == TokenIssue::Issued && !Exec("COMMIT", nullptr)) result = TokenIssue::Failed;
+    // The reason first: a rollback resets it.
+    if (result == TokenIssue::Failed) Fail();
+    else Answered();
     if (result != TokenIssue::Issued) Exec("ROLLBACK", nullptr);
     return result;
   }
 
   Redemption Redeem(const std::string& token, const ScoreRow& row) override {
-    std::lock_guard lock(mutex_);
-    if (!Exec("BEGIN IMMEDIATE", nullptr)) return Redemption::Failed;
-    Redemption result = Redemption::Failed;
-    Statement use = Prepare(
-        (std::string("UPDATE tokens SET used = 1 WHERE token = ?1 AND used = 0 AND expires_at > ") + kNow).c_str());
-    if (use) {
-      sqlite3_bind_text(use.get(), 1, token.data(), int(token.size()), SQLITE_TRANSIENT);
-      if (sqlite3_step(use.get()) == SQLITE_DONE)
-        result = sqlite3_changes(db_) == 1 ? (Insert(row, nullptr) ? Redemption::Stored : Redemption::Failed)
-                                           : Redemption::UnknownToken;
-    }
-    if (result == Redemption::Stored && !Exec("COMMIT", nullptr)) result = Redemption::Failed;
-    if (result != Redemption::Stored) Exec("ROLLBACK", nullptr);
-    return result;
+    return UseToken(token, [&] { return Insert(row, nullptr); });
+  }
+
+  Redemption Spend(const std::string& token, const std::string& address) override {
+    return UseToken(token, [&] { return rules_.perAddressPerMinute <= 0 || CountUse(address); });
   }
 
   std::map<std::string, int> NameCounts(const std::string& prefix) override {
@@ -129,8 +134,34 @@ class SqliteStore final : public ScoreStore {
 
   bool Healthy() override {
     std::lock_guard lock(mutex_);
-    Statement s = Prepare("SELECT count(*) FROM tokens");
-    return s && sqlite3_step(s.get()) == SQLITE_ROW;
+    // A write, as a version query makes one: a full disk or a read-only
+    // file fails here too. The row is used and expired: the next purge drops it.
+    bool ok = Exec("BEGIN IMMEDIATE", nullptr);
+    if (ok) {
+      Statement s = Prepare((std::string("INSERT INTO tokens (token, address, issued_at, expires_at, used) VALUES "
+                                         "(?1, '-', ") + kNow + ", " + kNow + ", 1)").c_str());
+      const std::string mark = "health:" + NewToken();
+      ok = s && sqlite3_bind_text(s.get(), 1, mark.data(), int(mark.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
+           sqlite3_step(s.get()) == SQLITE_DONE;
+      ok = ok && Exec("COMMIT", nullptr);
+      if (!ok) {
+        Fail();  // the reason first: a rollback resets it
+        Exec("ROLLBACK", nullptr);
+        return false;
+      }
+    }
+    if (!ok) return Fail();
+    Answered();
+    return true;
+  }
+
+  bool Purge() override {
+    std::lock_guard lock(mutex_);
+    const std::string now = kNow;
+    const bool ok = Exec(("DELETE FROM tokens WHERE expires_at <= " + now + ";DELETE FROM address_use WHERE at <= " +
+                          now + " - 60").c_str(),
+                         nullptr);
+    return ok ? (Answered(), true) : Fail();
   }
 
   int SchemaVersionStored() override {
@@ -154,6 +185,45 @@ class SqliteStore final : public ScoreStore {
     return false;
   }
 
+  // Counts a failure (logged, for /metrics); false, for return.
+  bool Fail() {
+    Failed(sqlite3_errmsg(db_));
+    return false;
+  }
+
+  // Marks token used when it is outstanding and, in the same transaction,
+  // runs then (which must succeed for the change to stay).
+  template <typename Then>
+  Redemption UseToken(const std::string& token, Then then) {
+    std::lock_guard lock(mutex_);
+    if (!Exec("BEGIN IMMEDIATE", nullptr)) return Fail(), Redemption::Failed;
+    Redemption result = Redemption::Failed;
+    Statement use = Prepare(
+        (std::string("UPDATE tokens SET used = 1 WHERE token = ?1 AND used = 0 AND expires_at > ") + kNow).c_str());
+    if (use) {
+      sqlite3_bind_text(use.get(), 1, token.data(), int(token.size()), SQLITE_TRANSIENT);
+      if (sqlite3_step(use.get()) == SQLITE_DONE)
+        result = sqlite3_changes(db_) == 1 ? (then() ? Redemption::Stored : Redemption::Failed)
+                                           : Redemption::UnknownToken;
+    }
+    if (result == Redemption::Failed) Fail();
+    if (result == Redemption::Stored && !Exec("COMMIT", nullptr)) {
+      Fail();
+      result = Redemption::Failed;
+    }
+    if (result != Redemption::Stored) Exec("ROLLBACK", nullptr);
+    if (result != Redemption::Failed) Answered();
+    return result;
+  }
+
+  // One more use by address in this minute.
+  bool CountUse(const std::string& address) {
+    Statement s = Prepare((std::string("INSERT INTO address_use (address, at) VALUES (?1, ") + kNow + ")").c_str());
+    if (!s) return false;
+    sqlite3_bind_text(s.get(), 1, address.data(), int(address.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(s.get()) == SQLITE_DONE;
+  }
+
   bool Insert(const ScoreRow& row, std::string* error) {
     Statement s = Prepare("INSERT INTO scores (type, name, score, country) VALUES (?1, ?2, ?3, ?4)");
     if (s) {
@@ -170,11 +240,15 @@ class SqliteStore final : public ScoreStore {
   TokenIssue IssueLocked(const std::string& token, const std::string& address) {
     const std::string now = kNow;
     if (rules_.perAddressPerMinute > 0) {
-      Statement count = Prepare(("SELECT count(*) FROM tokens WHERE address = ?1 AND issued_at > " + now + " - 60").c_str());
+      // The write lock is held: the count and the insert see the same table.
+      Statement count = Prepare(("SELECT count(*) FROM address_use WHERE address = ?1 AND at > " + now + " - 60").c_str());
       if (!count) return TokenIssue::Failed;
       sqlite3_bind_text(count.get(), 1, address.data(), int(address.size()), SQLITE_TRANSIENT);
       if (sqlite3_step(count.get()) != SQLITE_ROW) return TokenIssue::Failed;
       if (sqlite3_column_int64(count.get(), 0) >= rules_.perAddressPerMinute) return TokenIssue::AddressBusy;
+      if (!CountUse(address)) return TokenIssue::Failed;
+      Statement old = Prepare(("DELETE FROM address_use WHERE at <= " + now + " - 60").c_str());
+      if (!old || sqlite3_step(old.get()) != SQLITE_DONE) return TokenIssue::Failed;
     }
     Statement insert = Prepare(("INSERT INTO tokens (token, address, issued_at, expires_at) VALUES (?1, ?2, " + now +
                                 ", " + now + " + ?3)").c_str());
@@ -198,7 +272,8 @@ class SqliteStore final : public ScoreStore {
 
 }  // namespace
 
-std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, const TokenRules& rules, std::string* error) {
+std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, const TokenRules& rules, const DbLimits& limits,
+                                            std::string* error) {
   std::string ignored;
   if (!error) error = &ignored;
   sqlite3* db = nullptr;
@@ -209,7 +284,9 @@ std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, const Token
     sqlite3_close(db);
     return nullptr;
   }
-  sqlite3_busy_timeout(db, 2000);
+  // Another process holding the write lock is waited for as long as a
+  // statement may take.
+  sqlite3_busy_timeout(db, std::max(1, int(limits.statementSeconds * 1000)));
   // Readers (the table page) then do not wait for writers; several server
   // processes may share the file on one machine.
   sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
