@@ -1,6 +1,7 @@
 // Config.cfg and the encoded text form: any file loads into settings that
 // save whole and load back the same; encoding any text and decoding it gives
 // it back.
+#include <algorithm>
 #include <cstdint>
 
 #include "fuzz_kit.h"
@@ -17,8 +18,38 @@ std::string FileOf(const persist::SavedSettings& s) {
 
 }  // namespace
 
+// A three-profile file with one line replaced by the input: every profile
+// with no damaged line must survive, in order, with its level.
+void OneDamagedLine(const std::string& input) {
+  if (input.size() < 1) return;
+  persist::SavedSettings three;
+  three.PlayerCount = 3;
+  three.CurrentPlayer = 2;
+  three.Players = {{"Ann", 7, 0}, {"Bob", 1, 0}, {"Cid", 12, 0}};
+  std::vector<std::string> lines;
+  for (const auto& l : persist::ConfigLines(three)) lines.push_back(persist::EncodeLine(l));
+  const std::size_t at = static_cast<unsigned char>(input[0]) % lines.size();
+  std::string line = input.substr(1);
+  line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
+  lines[at] = line;
+  std::string file;
+  for (const auto& l : lines) file += l + "\r\n";
+  persist::SavedSettings s;
+  persist::LoadConfigText(file, s);
+  std::size_t next = 0;
+  for (std::size_t p = 0; p < 3; ++p) {
+    const std::size_t first = 71 + 3 * p;
+    if (at >= first && at < first + 3) continue;
+    bool found = false;
+    for (; next < s.Players.size() && !found; ++next)
+      found = s.Players[next].Name == three.Players[p].Name && s.Players[next].Level == three.Players[p].Level;
+    if (!found) fuzzkit::Fail("a profile with no damaged line was lost");
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input = fuzzkit::Text(data, size);
+  OneDamagedLine(input);
 
   // The raw and the line layer.
   const std::string code = persist::EncodeText(input);

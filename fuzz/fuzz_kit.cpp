@@ -1,7 +1,10 @@
 #include "fuzz_kit.h"
 
 #include <SDL.h>
+#include <pthread.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +28,15 @@ Screen& TheScreen() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto* s = new Screen;  // kept to the end of the run
     std::string error;
-    if (!s->device.Initialize(plat::DeviceOptions{.headless = true}, &error)) Fail("device: " + error);
+    // libFuzzer's time-out is a SIGALRM that counts only on the fuzzing
+    // thread: threads SDL starts here inherit it blocked, so none swallows it.
+    sigset_t alarm, old;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &alarm, &old);
+    const bool up = s->device.Initialize(plat::DeviceOptions{.headless = true}, &error);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (!up) Fail("device: " + error);
     s->canvas = std::make_unique<plat::Canvas>(s->device.Renderer());
     s->images = std::make_unique<plat::ImageSet>(s->device.Renderer());
     s->fonts = std::make_unique<plat::FontSet>();

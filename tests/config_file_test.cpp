@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 #include <functional>
+#include <algorithm>
 
 #include "persist/config_file.h"
 #include "persist/encoded_text.h"
@@ -160,12 +161,15 @@ TEST(ConfigFile, DamagedFilesKeepDefaultsForWhatCannotBeRead) {
          EXPECT_EQ(s.BoundKeys[1], 39);
          EXPECT_EQ(s.BoundKeys[2], 87);
        }},
+      // The records after a bad count are still read (it once lost every profile).
       {"player count not a number",
        [&](auto& l) { l[playerCountLine] = "many"; },
        [](const SavedSettings& s) {
-         EXPECT_EQ(s.PlayerCount, 0);
-         EXPECT_EQ(s.Players.size(), 1u);
-         EXPECT_EQ(s.BoundKeys[0], 37);
+         EXPECT_EQ(s.PlayerCount, 2);
+         ASSERT_EQ(s.Players.size(), 2u);
+         EXPECT_EQ(s.Players[1].Name, "Bob");
+         EXPECT_EQ(s.CurrentPlayer, 1);
+         EXPECT_EQ(s.BoundKeys[0], 65);
          EXPECT_EQ(s.HighScores[1][3].Name, "Ann");
        }},
   };
@@ -181,6 +185,119 @@ TEST(ConfigFile, DamagedFilesKeepDefaultsForWhatCannotBeRead) {
     EXPECT_FALSE(report.problem.empty());
     c.check(s);
   }
+}
+
+// Three profiles, each line of the file damaged in turn: every profile with no
+// damaged line survives, in order, with its level; the current one stays
+// current; a lost profile is named to the player.
+TEST(ConfigFile, EachDamagedLineLosesAtMostItsOwnProfile) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.Path() / "Config.cfg";
+  SavedSettings three = Sample();
+  three.PlayerCount = 3;
+  three.CurrentPlayer = 2;
+  three.Players = {{"Ann", 7, 0}, {"Bob", 1, 0}, {"Cid", 12, 0}};
+  std::vector<std::string> code;
+  for (const auto& l : ConfigLines(three)) code.push_back(EncodeLine(l));
+  ASSERT_EQ(code.size(), 86u);
+  const std::size_t firstRecord = 71, keySection = 80;
+
+  struct Damage {
+    const char* what;
+    std::string line;
+    bool seen;  // every line it hits is known to be damaged
+  };
+  const Damage damages[] = {
+      {"bytes that are no code", "#! damaged", true},
+      {"a code cut short", "Q7W2ME9", true},
+      {"an empty line", "", false},
+      {"the code of a word", EncodeLine("x?"), false},
+  };
+  for (const auto& d : damages)
+    for (std::size_t at = 0; at < code.size(); ++at) {
+      SCOPED_TRACE(std::string(d.what) + " on line " + std::to_string(at + 1));
+      {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        for (std::size_t i = 0; i < code.size(); ++i) out << (i == at ? d.line : code[i]) << "\r\n";
+      }
+      SavedSettings s;
+      const LoadReport report = LoadConfig(file, s);
+      EXPECT_TRUE(report.found);
+      if (d.seen) EXPECT_FALSE(report.complete);
+
+      std::vector<std::string> expected;
+      for (std::size_t p = 0; p < 3; ++p) {
+        const std::size_t first = firstRecord + 3 * p;
+        if (at < first || at >= first + 3) expected.push_back(three.Players[p].Name);
+      }
+      std::vector<std::string> names;
+      for (int p = 0; p < s.PlayerCount; ++p) {
+        const auto& player = s.Players[std::size_t(p)];
+        if (player.Name == "Ann") EXPECT_EQ(player.Level, 7);
+        if (player.Name == "Cid") EXPECT_EQ(player.Level, 12);
+        if (std::find(expected.begin(), expected.end(), player.Name) != expected.end()) names.push_back(player.Name);
+      }
+      EXPECT_EQ(names, expected);
+      EXPECT_LE(s.PlayerCount, 3);
+      EXPECT_EQ(s.Players.size(), std::size_t(std::max(s.PlayerCount, 1)));
+      const bool cidDamaged = at >= firstRecord + 6 && at < keySection;
+      if (at != 70 && !cidDamaged) EXPECT_EQ(s.Players[std::size_t(s.CurrentPlayer)].Name, "Cid");
+      if (at < keySection) {
+        for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(s.BoundKeys[k], three.BoundKeys[k]) << "key " << k;
+      }
+      // A record that could not be kept is named, by its name when it has one.
+      if (d.seen && at == firstRecord + 4) {
+        ASSERT_FALSE(report.lost.empty());
+        EXPECT_NE(DamagedSettingsNotice({}, report.lost).find("\"Bob\""), std::string::npos);
+      }
+      // What was kept saves as a whole file.
+      std::string saved;
+      for (const auto& l : ConfigLines(s)) saved += EncodeLine(l) + "\r\n";
+      SavedSettings again;
+      EXPECT_TRUE(LoadConfigText(saved, again).complete);
+      EXPECT_EQ(ConfigLines(again), ConfigLines(s));
+    }
+}
+
+// Each new damage gets a copy of its own; no copy is ever written over but
+// the oldest numbered one, once all are taken.
+TEST(ConfigFile, DamagedCopiesAreNumberedAndKept) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.Path() / "Config.cfg";
+  std::vector<fs::path> copies;
+  for (int n = 1; n <= kDamagedCopies + 1; ++n) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "damage " << n;
+    std::string error;
+    const fs::path copy = KeepDamagedCopy(file, &error);
+    ASSERT_FALSE(copy.empty()) << error;
+    copies.push_back(copy);
+    // Seen again before a save could replace it: the same copy.
+    EXPECT_EQ(KeepDamagedCopy(file, &error), copy);
+  }
+  EXPECT_EQ(copies[0].filename(), "Config.cfg.bad");
+  EXPECT_EQ(copies[1].filename(), "Config.cfg.bad2");
+  EXPECT_EQ(copies[4].filename(), "Config.cfg.bad5");
+  EXPECT_EQ(ReadAll(copies[0]), "damage 1");
+  EXPECT_EQ(ReadAll(copies[2]), "damage 3");
+  // The sixth took the place of the oldest numbered copy.
+  EXPECT_EQ(copies[5], copies[1]);
+  EXPECT_EQ(ReadAll(copies[5]), "damage 6");
+}
+
+// A file that is there but cannot be read is never taken for a missing one.
+TEST(ConfigFile, AFolderInPlaceOfTheFileIsUnreadable) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.Path() / "Config.cfg";
+  fs::create_directory(file);
+  SavedSettings s;
+  const LoadReport report = LoadConfig(file, s);
+  EXPECT_TRUE(report.unreadable);
+  EXPECT_FALSE(report.found);
+  EXPECT_NE(report.problem.find("folder"), std::string::npos) << report.problem;
+  EXPECT_EQ(ConfigLines(s), ConfigLines(SavedSettings{}));
+  const std::string notice = UnreadableSettingsNotice(file, report.problem);
+  EXPECT_NE(notice.find(file.string()), std::string::npos);
+  EXPECT_NE(notice.find("will not save over"), std::string::npos);
 }
 
 TEST(ConfigFile, RepairsDamageAndSavesAWholeFile) {
@@ -219,6 +336,8 @@ TEST(ConfigFile, RepairsDamageAndSavesAWholeFile) {
 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    // Each case as a first damage, so its copy is the first one.
+    for (int n = 1; n <= kDamagedCopies; ++n) fs::remove(DamagedCopyName(file, n));
     auto lines = full;
     c.damage(lines);
     WriteLines(file, lines);

@@ -92,18 +92,23 @@ TEST_F(GameLevelTest, MissingMapEndsTheGameAndBuildsNothing) {
   EXPECT_FALSE(level->Loaded);
   EXPECT_TRUE(host.finished);
   EXPECT_EQ(host.level, 16);
+  EXPECT_TRUE(level->DamagedMap().empty());
   EXPECT_EQ(engine->Count(), 0);
   level->UpdateLevel(0.1f);
   EXPECT_EQ(level->Phase, 0);
   EXPECT_EQ(engine->Count(), 0);
 }
 
+// A refused map is no win: the level is not finished, and the file is named
+// for the screens to tell the player.
 TEST_F(GameLevelTest, MapWithoutMonsterCountIsRefused) {
   WriteMap(1, "2_bg", "many", {}, {kStart});
   level->Build(1);
   EXPECT_FALSE(level->Loaded);
-  EXPECT_TRUE(host.finished);
+  EXPECT_FALSE(host.finished);
   EXPECT_NE(level->LastError().find("level1.map"), std::string::npos);
+  EXPECT_NE(level->DamagedMap().find("level1.map"), std::string::npos);
+  EXPECT_EQ(engine->Count(), 0);
 }
 
 TEST_F(GameLevelTest, BuildMakesTilesPipesAndTheCharacter) {

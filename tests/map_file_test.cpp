@@ -11,6 +11,7 @@
 
 #include "game/map_file.h"
 #include "game/map_text.h"
+#include "support/run_game.h"
 
 namespace fs = std::filesystem;
 using namespace game;
@@ -225,11 +226,46 @@ TEST(MapText, ErrorsNameTheLine) {
       {"monster x=1 y=2 kind=1 path=1,2 3\n", "t:1: path point '3' is not x,y"},
       {"extra 00 01\n", "t:1: 'extra' takes 20 hex bytes"},
       {"monster x=1 y=2 kind=-1\n", "t:1: write the character's start as a 'start' line"},
+      // Positions the game refuses (map_file.h) are refused here too.
+      {"title \"a\"\nstart x=120 y=4200010\n", "t:2: y: 4200010 is outside -1000000..1000000"},
+      {"block x=-1000001 y=0 kind=1\n", "t:1: x: -1000001 is outside"},
+      {"monster x=1 y=2 kind=1 path=1,2 3,1000001\n", "t:1: path y: 1000001 is outside"},
   };
   for (const Case& c : cases) {
     const auto r = ParseMapText(c.text, "t");
     EXPECT_FALSE(r.ok()) << c.text;
     EXPECT_NE(r.error.find(c.says), std::string::npos) << c.text << " -> " << r.error;
+  }
+}
+
+// maptool itself: a map the game would refuse is not written, and the message
+// names the file and line; the edge of the range still compiles.
+TEST(MapText, MaptoolRefusesWhatTheGameRefuses) {
+  testing_support::TempDir dir;
+  const std::string head = "title \"t\"\nparam \"3\"\n\n";
+  struct Case {
+    std::string text;
+    const char* says;  // null: compiles
+  } cases[] = {
+      {head + "start x=120 y=4200010\n", ":4: y: 4200010 is outside"},
+      {head + "start x=120 y=-1000001\n", ":4: y: -1000001 is outside"},
+      {head + "start x=120 y=1000000\n", nullptr},
+      {head + "start x=-1000000 y=0\n", nullptr},
+      {"title \"t\"\n  param \"many\"\nstart x=1 y=2\n", ":2: the first 'param' must be the most monsters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const fs::path src = dir.Path() / "level.txt", dst = dir.Path() / "level.map";
+    fs::remove(dst);
+    std::ofstream(src) << c.text;
+    const auto run = testing_support::RunCommand({DRAINFALL_MAPTOOL, "compile", src.string(), dst.string()});
+    EXPECT_EQ(run.exitCode == 0, c.says == nullptr) << run.output;
+    EXPECT_EQ(fs::exists(dst), c.says == nullptr);
+    if (!c.says) {
+      EXPECT_TRUE(LoadMap(dst).ok());
+    } else {
+      EXPECT_NE(run.output.find(src.string() + c.says), std::string::npos) << run.output;
+    }
   }
 }
 

@@ -380,6 +380,51 @@ class ParticleRender : public ::testing::Test {
   const plat::Image* image = nullptr;
 };
 
+// The caps on a particle's size and on what one system covers are far above
+// what any shipped effect reaches: they bound hostile scripts (ScaleEnd 1e5
+// once made a level-1 frame twelve times slower) and change nothing shipped.
+TEST_F(ParticleRender, ShippedEffectsStayWellUnderTheDrawingCaps) {
+  const float halfPattern = 16, reach = halfPattern * std::numbers::sqrt2_v<float>;  // 32 x 32 patterns
+  const float screen = float(plat::Device::kWidth) * float(plat::Device::kHeight);
+  int scripts = 0;
+  for (const char* file : {"Data/data.fgg", "Data/gdata.fgg"}) {
+    plat::Archive archive;
+    ASSERT_TRUE(archive.Open((testing_support::BuiltGameDir() / file).string())) << archive.Error();
+    for (int i = 0; i < archive.RecordCount(); ++i) {
+      const std::string name = archive.RecordName(i);
+      if (!name.ends_with(".pss")) continue;
+      ++scripts;
+      SCOPED_TRACE(name);
+      const auto s = ParticleScript::FromBytes(*archive.ReadRecord(i));
+      // A scale moves in straight lines between these three.
+      const float largest = std::max({std::fabs(s.ScaleStart), std::fabs(s.ScaleMiddle), std::fabs(s.ScaleEnd)});
+      EXPECT_LE(largest * halfPattern, ParticleSystem::kMaxDrawnHalfSide / 2);
+      // What the system's particles cover, counted as Render counts it, for
+      // six seconds of 60 frames a second.
+      particles::ParticleManager manager(image);
+      manager.AddScript(s, name);
+      ASSERT_NE(manager.Spawn(name, {400, 300}), nullptr);
+      float most = 0;
+      for (int frame = 0; frame < 360; ++frame) {
+        manager.Update(1.0f / 60);
+        for (int k = 0; k < manager.Count(); ++k) {
+          const ParticleSystem* system = manager.Items(k);
+          if (!system) continue;
+          float covered = 0;
+          for (int p = 0; p < system->ParticleCount; ++p) {
+            const float r = reach * std::min(std::fabs(system->ParticleAt(p).Scale), ParticleSystem::kMaxDrawnHalfSide);
+            covered += 4 * r * r;
+          }
+          most = std::max(most, covered);
+        }
+      }
+      EXPECT_LE(most, 0.45f * screen) << most / screen << " screens";
+      EXPECT_LE(0.45f, ParticleSystem::kMaxCoveredScreens * 0.6f);
+    }
+  }
+  EXPECT_GE(scripts, 20);
+}
+
 TEST_F(ParticleRender, OverlapShowsTheParticleDrawnLast) {
   struct Case {
     bool oldestOnTop;
@@ -417,9 +462,9 @@ TEST_F(ParticleRender, CullsWhollyOffDisplayAfterOffset) {
       {800, 300, 17, 0, 1, 0, false},  // the offset counts
       {-30, 300, 20, 0, 1, 0, true},
       {400, 300, 0, -617, 1, 0, false},
-      {-160, 300, 0, 0, 10, 0, true},  // the scale counts: ten times the pattern reaches 160 px
-      {-161, 300, 0, 0, 10, 0, false},
-      {400, 760, 0, 0, -10, 0, true},  // so does a negative one
+      {-80, 300, 0, 0, 5, 0, true},  // the scale counts: five times the pattern reaches 80 px
+      {-81, 300, 0, 0, 5, 0, false},
+      {400, 680, 0, 0, -5, 0, true},  // so does a negative one
       {-22, 300, 0, 0, 1, eighth, true},  // and the turn: a corner reaches 22.6 px
       {-23, 300, 0, 0, 1, eighth, false},
       {NAN, 300, 0, 0, 1, 0, false},

@@ -49,6 +49,9 @@ class SoundTest : public ::testing::Test {
     // Ten seconds of silence: long enough never to end while a test looks at it.
     WriteFile(Sounds() / "long.wav", sound::EncodeWav(std::vector<float>(10 * sound::kSampleRate, 0.0f)));
     std::ofstream(Sounds() / "broken.wav") << "RIFF, but nothing after it";
+    // Folders where files belong (SDL_mixer crashed on a folder for music).
+    fs::create_directories(Sounds() / "folder.xm");
+    fs::create_directories(Sounds() / "folder.wav");
   }
   static void TearDownTestSuite() {
     delete effects_;
@@ -326,6 +329,8 @@ TEST_P(SoundSystemModes, HandlesAndHarmlessCalls) {
   EXPECT_EQ(sound_.LoadEffect(GameName("missing.wav")), -1);
   EXPECT_EQ(sound_.LoadEffect(GameName("broken.wav")), -1);
   EXPECT_EQ(sound_.LoadMusic(GameName("missing.xm")), -1);
+  EXPECT_EQ(sound_.LoadMusic(GameName("folder.xm")), -1);
+  EXPECT_EQ(sound_.LoadEffect(GameName("folder.wav")), -1);
 
   EXPECT_EQ(sound_.PlayEffect(-1), -1);
   EXPECT_EQ(sound_.PlayEffect(1000), -1);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 #include <stdexcept>
 
 #include "platform/core/game_folders.h"
@@ -40,6 +41,7 @@ bool App::DeviceInitialize(std::string* error) {
   fonts_ = std::make_unique<plat::FontSet>();
   // Pictures, then fonts, archive by archive; the first failure stops it all.
   for (plat::Archive* archive : {&dataArchive_, &gameArchive_, &pagesArchive_}) {
+    startStep_ = "loading the pictures and fonts of " + archive->Path();
     if (!images_->LoadFromArchive(*archive, error) || !fonts_->LoadFromArchive(*archive, error)) {
       if (error) *error = archive->Path() + ": " + *error;
       return false;
@@ -67,6 +69,7 @@ bool App::Start(const StartOptions& options) {
     return false;
   };
   std::string error;
+  startStep_ = "opening the archives";
   if (!dataArchive_.Open("Data\\data.fgg")) return fail(dataArchive_.Error());
   if (!gameArchive_.Open("Data\\gdata.fgg")) return fail(gameArchive_.Error());
   // Nothing is ever written back, so an installed, read-only copy opens it for reading.
@@ -77,6 +80,7 @@ bool App::Start(const StartOptions& options) {
   deviceOptions.headless = options.headless;
   deviceOptions.software = options.software;
   deviceOptions.iconFile = plat::ResolvePath("icons\\drainfall-64.png").string();
+  startStep_ = "starting the display";
   if (!device_.Initialize(deviceOptions, &error)) return fail(error);
   canvas_ = std::make_unique<plat::Canvas>(device_.Renderer());
   if (!DeviceInitialize(&error)) return fail(error);
@@ -85,6 +89,7 @@ bool App::Start(const StartOptions& options) {
   // 3. The screen layouts. Without them no screen has a button, not even one
   // to leave the game, so a missing or broken file stops the start like the
   // other data files do.
+  startStep_ = "loading the screen layouts of Data\\gfx.fgg";
   {
     plat::Archive gfx;
     if (!gfx.Open("Data\\gfx.fgg")) return fail(gfx.Error());
@@ -92,6 +97,7 @@ bool App::Start(const StartOptions& options) {
     if (gui_.Children().empty()) return fail(gfx.Path() + ": holds no screen layouts");
   }
   // 4. The screens, each under its state, with their buttons.
+  startStep_ = "making the screens";
   screens::RegisterScreens(menu_, *this);
   // A transition start puts out every menu sparkle.
   menu_.OnFadeStart = [this] { screens::StopSparkles(effects_.get()); };
@@ -109,6 +115,7 @@ bool App::Start(const StartOptions& options) {
   Settings.BoundKeys = persist::DefaultBindings();
   Settings.BoundKeyCount = screens::kActionCount;
   // 10. The saved file.
+  startStep_ = "loading the settings";
   LoadConfig();
   // 11. Bound keys are no longer free.
   for (int i = 0; i < Settings.BoundKeyCount; ++i) keys_.TakeKey(Settings.BoundKeys[i]);
@@ -122,12 +129,14 @@ bool App::Start(const StartOptions& options) {
   // 15. The name shown and sent is the current profile's.
   Settings.PlayerName = Settings.Players[Settings.CurrentPlayer].Name;
   // 16-17. Music and effects.
+  startStep_ = "loading the music and sound effects";
   bank_.LoadMusic(Settings.MusicVolume);
   bank_.PlayMusic(bank_.Music1);
   bank_.LoadSounds();
   // 18. The game draws its own pointer.
   device_.ShowSystemCursor(false);
   // 19. The effects, drawn with the "particles" picture.
+  startStep_ = "loading the particle scripts";
   effects_ = std::make_unique<particles::ParticleManager>(images_->Find("particles"));
   effects_->LoadScripts(dataArchive_);
   effects_->LoadScripts(gameArchive_);
@@ -139,9 +148,11 @@ bool App::Start(const StartOptions& options) {
   ShineTimer = 0;
   menu_.EnterState(ScreenState::Logo);
   // 23. The level controller, on the same sprite engine.
+  startStep_ = "making the level";
   level_ = std::make_unique<LevelController>(*sprites_, levelHost_, fonts_.get());
   level_->LoadParticleScripts(gameArchive_);
   // 24. The closing share screen reads its description now.
+  startStep_ = "loading the share screen (wdata/config.ini)";
   sharePictures_ = std::make_unique<plat::ImageSet>(device_.Renderer());
   share_ = std::make_unique<ShareScreen>(*sharePictures_);
   share_->LoadDescription(*fonts_);
@@ -157,16 +168,29 @@ void App::PlaySound(const std::string& name) {
 void App::LoadConfig() {
   const auto path = plat::SavePath(kConfigFile);
   const persist::LoadReport report = persist::LoadConfig(path, Settings);
+  if (report.unreadable) {
+    // Saving would put a new file in its place and lose every profile in it.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    configLocked_ = full.string();
+    plat::Log(plat::LogLevel::Error, configLocked_ + ": cannot be read (" + report.problem + "); it will not be saved over");
+    startNotice_ = persist::UnreadableSettingsNotice(full, report.problem);
+    return;
+  }
   if (!report.found || report.complete) return;
   plat::Log(plat::LogLevel::Warning, std::string(kConfigFile) + ": " + report.problem + "; the rest keeps its defaults");
   // The next save replaces the damaged file: keep a copy and tell the player once.
   std::string error;
   const std::filesystem::path copy = persist::KeepDamagedCopy(path, &error);
   if (copy.empty()) plat::Log(plat::LogLevel::Error, error);
-  startNotice_ = persist::DamagedSettingsNotice(copy);
+  startNotice_ = persist::DamagedSettingsNotice(copy, report.lost);
 }
 
 void App::SaveConfig() {
+  if (!configLocked_.empty()) {
+    plat::Log(plat::LogLevel::Warning, "not saved: " + configLocked_ + " cannot be read and is kept as it is");
+    return;
+  }
   Settings.FullScreen = device_.FullScreen();
   Settings.Antialias = canvas_ ? canvas_->Antialias() : Settings.Antialias;
   std::string error;
@@ -226,6 +250,8 @@ void App::RunFrame() {
     device_.Present();
     // 6. Released keys are seen by one frame only.
     keys_.ClearKeyReleased();
+  } catch (const std::bad_alloc&) {
+    FailFrame("The game ran out of memory.");
   } catch (const std::exception& e) {
     FailFrame(e.what());
   }
@@ -297,7 +323,7 @@ void App::HandleEvent(const plat::InputEvent& e) {
       break;
     case T::CloseRequest:
     case T::Quit:
-      Close();
+      if (screens::Screen* screen = menu_.Current(); screen && screen->WindowCloseRequested()) FinishClosing();
       return;
     case T::Activate:
     case T::Deactivate:

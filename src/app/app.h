@@ -56,6 +56,8 @@ class App : public screens::ScreenHost {
   void FinishClosing();
 
   bool Terminated() const { return terminated_; }
+  // What start-up was doing (for a failure that ends it with an exception).
+  const std::string& StartStep() const { return startStep_; }
   bool TimerEnabled() const { return timerEnabled_; }
 
   // ScreenHost
@@ -125,6 +127,8 @@ class App : public screens::ScreenHost {
   bool headless_ = false;
   bool saveFailureShown_ = false;
   std::string startNotice_;  // shown once on the first frame (a damaged settings file)
+  std::string startStep_ = "starting";
+  std::string configLocked_;  // a settings file that is there but cannot be read: never saved over
   float mouseX_ = -100, mouseY_ = -100;  // off screen until the mouse moves
   int loggedState_ = -1;
   int swallowedKey_ = 0;  // went down as a window key (F11, Alt+Enter): its release is no menu key

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "app/app.h"
@@ -23,6 +25,13 @@ constexpr std::uint32_t kMinFrameMs = 5;  // at most 200 frames a second
 #define DRAINFALL_INSTALLED_DATA_DIR "/usr/local/share/drainfall"
 #endif
 
+// The start-up failure the player sees: the described message box, with what
+// failed under it, and the same in the log.
+void StartFailed(const std::string& why) {
+  plat::Log(plat::LogLevel::Error, "start-up failed: " + why);
+  plat::ShowMessage("Drainfall", "Failed to initialize device!\n\n" + why, plat::MessageKind::Error);
+}
+
 // The game names its data files relative to its data folder, so it runs
 // there; what it writes goes to the save folder (see game_folders.h).
 bool EnterGameDir(const Options& options, const char* argv0) {
@@ -40,11 +49,19 @@ bool EnterGameDir(const Options& options, const char* argv0) {
   if (c.programDir.has_filename() == false && c.programDir.has_parent_path()) c.programDir = c.programDir.parent_path();
   const plat::GameFolders folders = plat::ChooseGameFolders(c, plat::FolderWritable);
 
+  // No folder holds the data: name the file and every folder looked in (the
+  // installed one alone told a portable player nothing).
+  if (!folders.tried.empty() && !plat::HoldsGameData(folders.data)) {
+    std::string why = "The game's data file Data/data.fgg was not found. Looked in:";
+    for (const auto& dir : folders.tried) why += "\n" + (dir / "Data" / "data.fgg").string() + ": " + plat::DataFileProblem(dir);
+    StartFailed(why);
+    return false;
+  }
   std::error_code ec;
   plat::SetSaveFolder(std::filesystem::absolute(folders.saves, ec));
   std::filesystem::current_path(folders.data, ec);
   if (ec) {
-    plat::Log(plat::LogLevel::Error, "cannot use the game folder " + folders.data.string() + ": " + ec.message());
+    StartFailed("cannot use the game folder " + folders.data.string() + ": " + ec.message());
     return false;
   }
   return true;
@@ -146,7 +163,17 @@ int RunGame(const Options& options, const char* argv0) {
     app.LogStates = options.logStates;
     app.LogSounds = options.logSounds;
     start.seed = options.seed;
-    if (!app.Start(start)) {
+    bool created = false;
+    // Allocation failures (a low memory limit) and other errors end the start
+    // with the message box, not with an abort.
+    try {
+      created = app.Start(start);
+    } catch (const std::bad_alloc&) {
+      StartFailed("out of memory while " + app.StartStep());
+    } catch (const std::exception& e) {
+      StartFailed(app.StartStep() + ": " + e.what());
+    }
+    if (!created) {
       exitCode = 1;
     } else {
       plat::StartTextInput();

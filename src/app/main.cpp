@@ -2,6 +2,7 @@
 #include <SDL.h>  // may rename main on some systems
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,11 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
-  return app::RunGame(options, argc > 0 ? argv[0] : nullptr);
+  try {
+    return app::RunGame(options, argc > 0 ? argv[0] : nullptr);
+  } catch (const std::bad_alloc&) {
+    // The last resort: start-up and the frames catch their own.
+    std::fputs("drainfall: out of memory\n", stderr);
+    return 1;
+  }
 }

@@ -82,8 +82,10 @@ void LevelController::Build(int level) {
   SavedKeys.assign(keys.begin(), keys.end());
   HeartsShown = true;
   lastError_.clear();
+  damagedMap_.clear();
 
-  // No playable map ends the game as if the last level were done.
+  // No map ends the game as if the last level were done; a damaged one is
+  // the screens' to tell (it is no win).
   const std::string name = game::MapFileName(level);
   std::string error;
   std::optional<int> maxActive;
@@ -97,6 +99,13 @@ void LevelController::Build(int level) {
   if (!error.empty()) {
     lastError_ = error;
     plat::Log(plat::LogLevel::Warning, error);
+    if (plat::FileExists(name, mapBase_)) {
+      std::error_code ec;
+      const std::filesystem::path file = plat::ResolvePath(name, mapBase_);
+      const std::filesystem::path full = std::filesystem::absolute(file, ec);
+      damagedMap_ = (ec ? file : full).string();  // the player may have to find it
+      return;
+    }
     host_.SetLevelNumber(kLastLevel);
     host_.SetLevelFinished();
     return;

@@ -165,6 +165,9 @@ class LevelController : public LevelContext {
   LevelHost& Host() const { return host_; }
   // Why the last Build found no playable map (empty when it did).
   const std::string& LastError() const { return lastError_; }
+  // The last Build found the map file but refused it (damaged): the real path,
+  // else empty. A missing file instead ends the game as if it were won.
+  const std::string& DamagedMap() const { return damagedMap_; }
 
   bool Loaded = false;
   game::MapLoader Loader;
@@ -201,4 +204,5 @@ class LevelController : public LevelContext {
   std::filesystem::path mapBase_;
   particles::ParticleManager OwnParticles_;
   std::string lastError_;
+  std::string damagedMap_;
 };

@@ -51,6 +51,16 @@ std::int32_t ParseInt(std::string_view s, std::string_view what) {
   return v;
 }
 
+// A position the game accepts (map_file.h): anything further out is refused
+// here, not when the level is played.
+std::int32_t ParsePosition(std::string_view s, std::string_view what) {
+  const std::int32_t v = ParseInt(s, what);
+  if (v < -kMaxMapCoordinate || v > kMaxMapCoordinate)
+    throw LineError(std::string(what) + ": " + std::to_string(v) + " is outside -" + std::to_string(kMaxMapCoordinate) +
+                    ".." + std::to_string(kMaxMapCoordinate) + ", which the game refuses");
+  return v;
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -139,6 +149,11 @@ struct Fields {
     }
     return ParseInt(it->second, name);
   }
+  std::int32_t Position(const char* name) const {
+    const auto it = values.find(name);
+    if (it == values.end()) throw LineError(std::string("field '") + name + "' is missing");
+    return ParsePosition(it->second, name);
+  }
   std::string Str(const char* name) const {
     const auto it = values.find(name);
     return it == values.end() ? std::string() : ParseString(it->second, name);
@@ -149,8 +164,8 @@ struct Fields {
     for (const std::string& p : path) {
       const auto comma = p.find(',');
       if (comma == std::string::npos) throw LineError("path point '" + p + "' is not x,y");
-      pts.push_back({ParseInt(std::string_view(p).substr(0, comma), "path x"),
-                     ParseInt(std::string_view(p).substr(comma + 1), "path y")});
+      pts.push_back({ParsePosition(std::string_view(p).substr(0, comma), "path x"),
+                     ParsePosition(std::string_view(p).substr(comma + 1), "path y")});
     }
     return pts;
   }
@@ -199,7 +214,7 @@ MapTextResult ParseMapText(std::string_view text, std::string_view sourceName) {
       } else if (key == "block") {
         const Fields f(t, {"x", "y", "z", "kind", "image"});
         if (f.hasPath) throw LineError("unknown field 'path' for block");
-        blocks.push_back({f.Int("x"), f.Int("y"), f.Int("z", 0), f.Int("kind"), f.Str("image")});
+        blocks.push_back({f.Position("x"), f.Position("y"), f.Int("z", 0), f.Int("kind"), f.Str("image")});
       } else if (key == "extra") {
         if (t.size() != 21) throw LineError("'extra' takes 20 hex bytes");
         ExtraInfo x;
@@ -212,10 +227,10 @@ MapTextResult ParseMapText(std::string_view text, std::string_view sourceName) {
         extras.push_back(x);
       } else if (key == "start") {
         const Fields f(t, {"x", "y", "z", "step", "path"});
-        monsters.push_back({f.Int("x"), f.Int("y"), f.Int("z", 0), kStartKind, f.Int("step", 1), f.Points()});
+        monsters.push_back({f.Position("x"), f.Position("y"), f.Int("z", 0), kStartKind, f.Int("step", 1), f.Points()});
       } else if (key == "monster") {
         const Fields f(t, {"x", "y", "z", "kind", "step", "path"});
-        monsters.push_back({f.Int("x"), f.Int("y"), f.Int("z", 0), f.Int("kind"), f.Int("step", 1), f.Points()});
+        monsters.push_back({f.Position("x"), f.Position("y"), f.Int("z", 0), f.Int("kind"), f.Int("step", 1), f.Points()});
         if (monsters.back().Kind == kStartKind) throw LineError("write the character's start as a 'start' line");
       } else {
         throw LineError("unknown keyword '" + key + "'");

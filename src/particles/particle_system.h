@@ -63,13 +63,15 @@ class ParticleSystem : public ParticleObject {
   static constexpr int kDefaultCapacity = 5000;
   // A drawn particle covers at most this many pixels from its centre to a
   // side, whatever its scale: larger quads only cost fill (or break SDL's
-  // rasteriser). At this size one quad, turned any way, still fits the budget.
-  static constexpr float kMaxDrawnHalfSide = 480;
+  // rasteriser). The largest shipped particle reaches 35; a script grown to
+  // the largest scale (ScaleEnd 1e5 in every shipped script) made a level-1
+  // frame ten times slower with the cap at 480.
+  static constexpr float kMaxDrawnHalfSide = 96;
   // One system draws at most this many screens' worth of pixels a frame; the
-  // rest of its particles are skipped (no shipped effect covers half a screen).
-  // A quad counts with its whole turned box, off the display too: the
-  // software rasteriser clears and fills a buffer of that size.
-  static constexpr float kMaxCoveredScreens = 4;
+  // rest of its particles are skipped (no shipped effect reaches 0.45,
+  // particles_test checks it). A quad counts with its whole turned box, off
+  // the display too: the software rasteriser clears and fills a buffer of that size.
+  static constexpr float kMaxCoveredScreens = 0.75f;
 
   explicit ParticleSystem(int capacity = kDefaultCapacity);
   ~ParticleSystem() override;

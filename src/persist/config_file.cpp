@@ -1,10 +1,13 @@
 #include "persist/config_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #ifdef _WIN32
@@ -92,13 +95,27 @@ bool SaveConfig(const fs::path& file, const SavedSettings& s, std::string* error
 
 namespace {
 
+// A line the game wrote is whole code: alphabet characters, eight for every
+// five bytes. Anything else was damaged after it was written.
+bool WholeCode(std::string_view line) {
+  if (line.size() % 8 != 0) return false;
+  for (char c : line)
+    if (CodeAlphabet.find(c) == std::string_view::npos) return false;
+  return true;
+}
+
 class LineReader {
  public:
   explicit LineReader(const std::string& text) {
-    for (const std::string& line : plat::SplitLines(text)) lines_.push_back(DecodeLine(line));
+    for (const std::string& line : plat::SplitLines(text)) {
+      lines_.push_back(DecodeLine(line));
+      whole_.push_back(WholeCode(line));
+    }
   }
-  bool Next(std::string& out) {
+  // False at the end of the file; whole says whether the line is undamaged.
+  bool Next(std::string& out, bool* whole = nullptr) {
     if (pos_ >= lines_.size()) return false;
+    if (whole) *whole = whole_[pos_];
     out = lines_[pos_++];
     return true;
   }
@@ -109,6 +126,7 @@ class LineReader {
 
  private:
   std::vector<std::string> lines_;
+  std::vector<bool> whole_;
   std::size_t pos_ = 0;
 };
 
@@ -149,10 +167,33 @@ long long PlayersBeforeKeys(const LineReader& lines, long long counted) {
 }  // namespace
 
 LoadReport LoadConfig(const fs::path& file, SavedSettings& s) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (status.type() == fs::file_type::not_found) return {};
+  // There is something by that name: from here on it must never be taken
+  // for "no file", or the next save would put a new file in its place.
+  LoadReport unreadable;
+  unreadable.unreadable = true;
+  if (ec) {
+    unreadable.problem = ec.message();
+    return unreadable;
+  }
+  if (status.type() == fs::file_type::directory) {
+    unreadable.problem = "it is a folder, not a file";
+    return unreadable;
+  }
+  errno = 0;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
+  if (!in) {
+    unreadable.problem = errno ? std::generic_category().message(errno) : "it cannot be opened";
+    return unreadable;
+  }
   std::stringstream buffer;
   buffer << in.rdbuf();
+  if (in.bad()) {
+    unreadable.problem = errno ? std::generic_category().message(errno) : "it cannot be read";
+    return unreadable;
+  }
   return LoadConfigText(buffer.str(), s);
 }
 
@@ -161,21 +202,31 @@ LoadReport LoadConfigText(const std::string& fileText, SavedSettings& s) {
   report.found = true;
   LineReader lines(fileText);
 
-  // Each value keeps its default when its line is missing or does not parse.
+  // Each value keeps its default when its line is missing, damaged or does not parse.
   auto problem = [&](const std::string& what) {
     if (report.problem.empty())
       report.problem = what + " (line " + std::to_string(lines.Position()) + ")";
     return false;
   };
+  auto lost = [&](const std::string& what) {
+    if (std::find(report.lost.begin(), report.lost.end(), what) == report.lost.end()) report.lost.push_back(what);
+  };
+  // The next line, or false (the problem noted) when it is missing or damaged.
+  auto line = [&](std::string& t) {
+    bool whole = true;
+    if (!lines.Next(t, &whole)) return problem("the file ends early");
+    if (!whole) return problem("a damaged line");
+    return true;
+  };
   auto flag = [&](bool& v) {
     std::string t;
-    if (!lines.Next(t)) return problem("the file ends early");
+    if (!line(t)) return false;
     v = t != "false";  // anything but exactly "false" reads as true
     return true;
   };
   auto number = [&](auto& v, long long min, long long max, const char* what) {
     std::string t;
-    if (!lines.Next(t)) return problem("the file ends early");
+    if (!line(t)) return false;
     long long n;
     if (!ParseInt(t, n)) return problem(std::string("not a number: ") + what);
     if (n < min || n > max) return problem(std::string("out of range: ") + what);
@@ -184,92 +235,186 @@ LoadReport LoadConfigText(const std::string& fileText, SavedSettings& s) {
   };
   auto text = [&](std::string& v) {
     std::string t;
-    if (!lines.Next(t)) return problem("the file ends early");
+    if (!line(t)) return false;
     v = std::move(t);
     return true;
   };
 
   constexpr long long kIntMin = INT32_MIN, kIntMax = INT32_MAX;
-  flag(s.FullScreen);
-  flag(s.Antialias);
-  flag(s.VSync);
-  flag(s.ShowTips);
-  flag(s.ShowStory);
+  bool settings = flag(s.FullScreen);
+  settings &= flag(s.Antialias);
+  settings &= flag(s.VSync);
+  settings &= flag(s.ShowTips);
+  settings &= flag(s.ShowStory);
   // Volumes outside 0..250 are held at the nearest end (9999 once needed
   // ~390 clicks of "-").
   for (auto [volume, what] : {std::pair{&s.MusicVolume, "music volume"}, std::pair{&s.EffectsVolume, "effects volume"}}) {
     long long v = *volume;
-    if (!number(v, kIntMin, kIntMax, what)) continue;
+    if (!number(v, kIntMin, kIntMax, what)) {
+      settings = false;
+      continue;
+    }
     if (v < 0 || v > kMaxVolume) problem(std::string("out of range: ") + what);
     *volume = static_cast<int>(std::clamp<long long>(v, 0, kMaxVolume));
   }
-  text(s.Country);
-  text(s.PlayerName);
+  settings &= text(s.Country);
+  settings &= text(s.PlayerName);
+  if (!settings) lost("some settings");
+  bool scores = true;
   for (auto& table : s.HighScores)
     for (auto& row : table) {
-      text(row.Name);
-      text(row.Score);
+      scores &= text(row.Name);
+      scores &= text(row.Score);
     }
+  if (!scores) lost("some high-score entries");
 
-  // The counts decide where the later lines lie: one that can't be read ends the load.
-  long long playerCount = 0;
-  if (!number(playerCount, kIntMin, kIntMax, "player count")) return report;
+  // The player count says where the key section starts; when it cannot be
+  // read the key section found from the end of the file says it instead, so
+  // the profiles after a damaged count are still read.
+  if (lines.Remaining() == 0) {
+    problem("the file ends early");
+    report.complete = false;
+    return report;
+  }
+  long long playerCount = -1;
+  const bool countRead = number(playerCount, kIntMin, kIntMax, "player count");
   long long current = 0;
   const bool currentRead = number(current, kIntMin, kIntMax, "current player");
   // The player list ends where the key section begins, whatever the count
   // says: a wrong count must not turn key lines into profiles.
-  const long long n = PlayersBeforeKeys(lines, playerCount);
-  if (n != std::max(playerCount, 0LL)) problem("the player count does not match the player lines");
+  const long long n = PlayersBeforeKeys(lines, countRead ? playerCount : -1);
+  if (countRead && n != std::max(playerCount, 0LL)) problem("the player count does not match the player lines");
   if (n > 0) {
-    std::vector<PlayerProfile> players(static_cast<std::size_t>(n));
-    for (auto& p : players) {
-      text(p.Name);
-      number(p.Level, kIntMin, kIntMax, "player level");
-      number(p.Reserved, kIntMin, kIntMax, "player reserved value");
+    // Only whole records are kept; the current player follows its record.
+    std::vector<PlayerProfile> players;
+    int newCurrent = -1;
+    for (long long i = 0; i < n; ++i) {
+      PlayerProfile p;
+      const std::size_t nameLine = lines.Position();
+      const bool nameRead = text(p.Name);
+      const bool levelRead = number(p.Level, kIntMin, kIntMax, "player level");
+      const bool reservedRead = number(p.Reserved, kIntMin, kIntMax, "player reserved value");
+      if (nameRead && levelRead && reservedRead) {
+        if (currentRead && i == current) newCurrent = static_cast<int>(players.size());
+        players.push_back(std::move(p));
+      } else if (nameRead && !p.Name.empty()) {
+        lost("the profile \"" + p.Name + "\"");
+      } else {
+        lost("the profile on line " + std::to_string(nameLine + 1));
+      }
     }
-    s.Players = std::move(players);
-    s.PlayerCount = static_cast<int>(n);
+    if (!players.empty()) {
+      s.PlayerCount = static_cast<int>(players.size());
+      s.Players = std::move(players);
+    }
+    if (newCurrent >= 0) current = newCurrent;
+    else if (currentRead && current >= 0 && current < n) current = 0;  // its record was lost
   }
-  if (currentRead) s.CurrentPlayer = static_cast<int>(current);
+  if (currentRead) s.CurrentPlayer = static_cast<int>(std::clamp<long long>(current, INT32_MIN, INT32_MAX));
   const int maxCurrent = std::max(0, s.PlayerCount - 1);
   if (s.CurrentPlayer < 0 || s.CurrentPlayer > maxCurrent) {
     problem("current player out of range");
     s.CurrentPlayer = std::clamp(s.CurrentPlayer, 0, maxCurrent);
   }
 
+  // The key count, or when it cannot be read, the key lines left in the file.
   long long keyCount = 0;
-  if (!number(keyCount, kIntMin, kIntMax, "key count")) return report;
-  if (keyCount < kActionKeys || keyCount > kMaxBoundKeys) problem("key count out of range");
+  const std::size_t keyCountLine = lines.Position();
+  if (!number(keyCount, kIntMin, kIntMax, "key count")) {
+    if (keyCountLine >= lines.Size()) {
+      lost("the key bindings");
+      return report;
+    }
+    keyCount = static_cast<long long>(lines.Remaining());
+  } else if (keyCount < kActionKeys || keyCount > kMaxBoundKeys) {
+    problem("key count out of range");
+  }
   const int keysInFile = static_cast<int>(std::clamp<long long>(keyCount, 0, kMaxBoundKeys));
   // Fewer than the five actions: the missing ones keep their default keys,
   // and the file is saved with all five.
   s.BoundKeyCount = std::max(keysInFile, kActionKeys);
+  bool keys = true;
   for (int i = 0; i < keysInFile; ++i) {
     // Key codes index 256-entry tables: anything outside keeps the default.
     int code = s.BoundKeys[i];
     if (number(code, 0, 255, "key code")) s.BoundKeys[i] = code;
+    else keys = false;
   }
+  if (!keys) lost("some key bindings");
   report.complete = report.problem.empty();
   return report;
 }
 
-fs::path KeepDamagedCopy(const fs::path& file, std::string* error) {
-  fs::path copy = file;
-  copy += ".bad";
-  std::error_code ec;
-  fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    if (error) *error = "cannot copy " + file.string() + " to " + copy.string() + ": " + ec.message();
-    return {};
-  }
-  const fs::path full = fs::absolute(copy, ec);
-  return ec ? copy : full;
+namespace {
+
+bool SameBytes(const fs::path& a, const fs::path& b) {
+  std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+  if (!fa || !fb) return false;
+  return std::equal(std::istreambuf_iterator<char>(fa), {}, std::istreambuf_iterator<char>(fb), {});
 }
 
-std::string DamagedSettingsNotice(const fs::path& copy) {
+}  // namespace
+
+fs::path DamagedCopyName(const fs::path& file, int n) {
+  fs::path copy = file;
+  copy += n <= 1 ? std::string(".bad") : ".bad" + std::to_string(n);
+  return copy;
+}
+
+fs::path KeepDamagedCopy(const fs::path& file, std::string* error) {
+  std::error_code ec;
+  auto absolute = [&](const fs::path& p) {
+    const fs::path full = fs::absolute(p, ec);
+    return ec ? p : full;
+  };
+  // The same damage seen again (a save that keeps failing) needs no new copy.
+  fs::path target;
+  for (int n = 1; n <= kDamagedCopies; ++n) {
+    const fs::path copy = DamagedCopyName(file, n);
+    if (!fs::exists(copy, ec)) {
+      if (target.empty()) target = copy;
+      continue;
+    }
+    if (SameBytes(file, copy)) return absolute(copy);
+  }
+  // All taken: the oldest numbered copy makes room. The first copy stays for
+  // good, it holds the most of what was lost.
+  if (target.empty()) {
+    fs::file_time_type oldest = fs::file_time_type::max();
+    for (int n = 2; n <= kDamagedCopies; ++n) {
+      const fs::path copy = DamagedCopyName(file, n);
+      const fs::file_time_type t = fs::last_write_time(copy, ec);
+      if (!ec && t < oldest) {
+        oldest = t;
+        target = copy;
+      }
+    }
+    if (target.empty()) target = DamagedCopyName(file, kDamagedCopies);
+    fs::remove(target, ec);
+  }
+  fs::copy_file(file, target, fs::copy_options::none, ec);
+  if (ec) {
+    if (error) *error = "cannot copy " + file.string() + " to " + target.string() + ": " + ec.message();
+    return {};
+  }
+  return absolute(target);
+}
+
+std::string DamagedSettingsNotice(const fs::path& copy, const std::vector<std::string>& lost) {
   std::string text = "Your settings file was damaged. What could be read has been kept; the rest is back to its defaults.";
+  if (!lost.empty()) {
+    text += "\nLost: ";
+    for (std::size_t i = 0; i < lost.size(); ++i) text += (i ? ", " : "") + lost[i];
+    text += ".";
+  }
   if (!copy.empty()) text += "\nA copy of the damaged file is in:\n" + copy.string();
   return text;
+}
+
+std::string UnreadableSettingsNotice(const fs::path& file, const std::string& why) {
+  return "Your settings file cannot be read:\n" + file.string() + "\n(" + why +
+         ")\n\nThe game starts with the default settings and will not save over that file, so nothing of this "
+         "game is saved. Make the file readable again and restart the game to get your profiles back.";
 }
 
 }  // namespace persist

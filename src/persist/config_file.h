@@ -72,24 +72,34 @@ std::vector<std::string> ConfigLines(const SavedSettings& s);
 bool SaveConfig(const std::filesystem::path& file, const SavedSettings& s, std::string* error);
 
 struct LoadReport {
-  bool found = false;     // the file existed and could be read
-  bool complete = false;  // every value was read as it should be
-  std::string problem;    // what could not be read (first problem), empty when complete
+  bool found = false;       // the file existed and could be read
+  bool complete = false;    // every value was read as it should be
+  bool unreadable = false;  // something is there by that name but cannot be read: never save over it
+  std::string problem;      // what could not be read (first problem), empty when complete
+  std::vector<std::string> lost;  // what the player lost, in words ("the profile \"Bob\"", "some key bindings")
 };
 
 // Reads the file over the values already in s (the defaults). A missing file
-// leaves everything as it is. A short or damaged file keeps the defaults for
-// what could not be read; counts and the current player are brought into range.
+// leaves everything as it is; one that cannot be read (a folder, no
+// permission) too, and says so. A short or damaged file keeps the defaults
+// for what could not be read: every whole profile record is kept, even after
+// a damaged count; counts and the current player are brought into range.
 LoadReport LoadConfig(const std::filesystem::path& file, SavedSettings& s);
 // The same over the file's text (found is then always true).
 LoadReport LoadConfigText(const std::string& text, SavedSettings& s);
 
-// Copies a damaged file to "<file>.bad" (one copy, replaced each time) before
-// the next save overwrites it. Returns the copy's path, empty on failure.
+// Copies a damaged file before the next save overwrites it: "<file>.bad",
+// then "<file>.bad2" ... "<file>.bad5". An existing copy is never written
+// over, except that when all are taken the oldest numbered one makes room; the
+// same damage seen again reuses its copy. Returns the copy's path, empty on failure.
+constexpr int kDamagedCopies = 5;
+std::filesystem::path DamagedCopyName(const std::filesystem::path& file, int n);
 std::filesystem::path KeepDamagedCopy(const std::filesystem::path& file, std::string* error);
 
-// What the player is told about a damaged file and its copy (empty copy: none
-// could be made).
-std::string DamagedSettingsNotice(const std::filesystem::path& copy);
+// What the player is told about a damaged file, what was lost and the copy
+// (empty copy: none could be made).
+std::string DamagedSettingsNotice(const std::filesystem::path& copy, const std::vector<std::string>& lost = {});
+// What the player is told about a file that is there but cannot be read.
+std::string UnreadableSettingsNotice(const std::filesystem::path& file, const std::string& why);
 
 }  // namespace persist

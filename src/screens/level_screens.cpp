@@ -7,10 +7,12 @@
 #include "game/level_controller.h"
 #include "platform/core/keys.h"
 #include "platform/core/log.h"
+#include "platform/core/system.h"
 #include "platform/render/font_set.h"
 #include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
+#include "screens/sound_bank.h"
 
 namespace screens {
 
@@ -32,6 +34,20 @@ class PlayingScreen : public LevelViewScreen {
     level.Build(LevelNumber);
     if (!level.LastError().empty())
       plat::Log(plat::LogLevel::Warning, "level " + std::to_string(LevelNumber) + ": " + level.LastError());
+    if (!level.DamagedMap().empty()) {
+      // No win and no crash: the player learns which file is broken, and the
+      // game ends as a quit one does, its score going to the score screens.
+      plat::ShowMessage("Drainfall",
+                        "The file of level " + std::to_string(LevelNumber) + " is damaged and cannot be played:\n" +
+                            level.DamagedMap() + "\n\nThe game ends here; your score is kept.",
+                        plat::MessageKind::Warning);
+      SoundBank& bank = host.Bank();
+      bank.StopMusic(bank.Music2);
+      bank.PlayMusic(bank.Music1);
+      host.SetCursorVisible(true);
+      host.Menu().EnterState(ScreenState::YourScore);
+      return;
+    }
     host.Round().StateTimer = 0;
     host.Menu().EnterState(ScreenState::StartLevel);
   }

@@ -70,6 +70,8 @@ class Screen {
   void FocusFirst();
   // The window's close box or the system asks to close: true lets it close.
   virtual bool CloseRequested() { return false; }
+  // The window's own close box (or the system's quit): by default as any close request.
+  virtual bool WindowCloseRequested() { return CloseRequested(); }
   // The window lost the focus.
   virtual void FocusLost() {}
   // Every 100 ms on the window's slow timer.

@@ -52,6 +52,9 @@ class ShareExitScreen : public Screen {
     return true;
   }
   bool CloseRequested() override { return Done(); }
+  // The count-down holds the exit button and the keys, never the window's
+  // close box: the settings were saved on the way here and are saved again.
+  bool WindowCloseRequested() override { return true; }
   void SlowTick() override {
     ShareScreen* share = Host().Share();
     if (share && share->Countdown > 0) --share->Countdown;

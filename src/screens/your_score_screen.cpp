@@ -1,5 +1,7 @@
 // The end of a game: the score counts up.
+#include "game/level_controller.h"
 #include "platform/core/keys.h"
+#include "platform/render/font_set.h"
 #include "screens/count_up.h"
 #include "screens/screen_flow.h"
 #include "screens/globals.h"
@@ -41,7 +43,28 @@ class YourScoreScreen : public SceneScreen {
   void Leave() override { Host().HideForm("scr_yourscoreis"); }
   const SparkleRow& Sparkles() const override { return kSparklesTop; }
 
+ protected:
+  // A game ended by a damaged level file says so under the score, as long as
+  // the score is on view (the message box may hide behind a full screen).
+  void DrawOverLevel() override {
+    const std::string& file = Host().Level().DamagedMap();
+    plat::Font* font = Host().Fonts().Find("text18");
+    if (file.empty() || !font) return;
+    plat::Canvas& canvas = Host().Canvas();
+    const std::string lines[] = {"The file of level " + std::to_string(LevelNumber) + " is damaged:", file};
+    float y = kNoticeTop;
+    for (const std::string& line : lines) {
+      const bool wide = font->TextWidth(line) > kNoticeWidth && line.size() > 60;
+      const std::string shown = wide ? "..." + line.substr(line.size() - 60) : line;
+      font->TextOut(canvas, 400 - font->TextWidth(shown) / 2.0f, y, shown, kNoticeColour, kNoticeColour);
+      y += float(font->TextHeight(shown)) + 4;
+    }
+  }
+
  private:
+  static constexpr float kNoticeTop = 460;
+  static constexpr int kNoticeWidth = 760;
+  static constexpr plat::Argb kNoticeColour = 0xFFFFC060;
   float countUpTime_ = 0;
 };
 

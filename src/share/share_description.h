@@ -32,7 +32,7 @@ struct ShareDescription {
   int textSize = 0;
 };
 
-constexpr int kMaxCountdownSeconds = 3600;  // a longer count-down is held at this
+constexpr int kMaxCountdownSeconds = 10;  // a longer count-down is held at this: the player is not held up
 constexpr int kMaxTextSize = 600;           // a larger digit size is held at this
 
 // Reads the description from its text. exists tells whether a path names an

@@ -20,6 +20,7 @@
 //
 // Unknown keywords or fields, repeated fields and bad numbers are errors naming
 // the file and line; nothing is written then.
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -61,6 +62,25 @@ bool WriteAll(const std::string& path, const void* data, std::size_t size) {
   return true;
 }
 
+bool WholeNumber(const std::string& text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+// The line of the first "param" (the last line when there is none).
+std::size_t FirstParamLine(const std::string& text) {
+  std::size_t line = 1;
+  for (std::size_t pos = 0; pos < text.size(); ++line) {
+    const std::size_t start = text.find_first_not_of(" \t", pos);
+    if (start != std::string::npos && text.compare(start, 5, "param") == 0) return line;
+    const std::size_t nl = text.find('\n', pos);
+    if (nl == std::string::npos) break;
+    pos = nl + 1;
+  }
+  return line;
+}
+
 int Compile(const std::string& src, const std::string& dst) {
   std::string text;
   if (!ReadAll(src, text)) {
@@ -70,6 +90,13 @@ int Compile(const std::string& src, const std::string& dst) {
   const game::MapTextResult r = game::ParseMapText(text, src);
   if (!r.ok()) {
     std::fprintf(stderr, "maptool: %s\n", r.error.c_str());
+    return 1;
+  }
+  // The game also refuses a level whose first parameter is no monster count.
+  const auto& params = r.map->Info.Params;
+  if (params.empty() || !WholeNumber(params[0])) {
+    std::fprintf(stderr, "maptool: %s:%zu: the first 'param' must be the most monsters active at once, a whole number\n",
+                 src.c_str(), FirstParamLine(text));
     return 1;
   }
   const std::vector<std::uint8_t> bytes = game::SaveMap(*r.map);  // the parser already keeps to the limits

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/core/paths.h"
@@ -16,7 +17,17 @@ fs::path gSaveFolder;
 
 bool HoldsGameData(const fs::path& dir) {
   if (dir.empty()) return false;
-  return FileExists("Data\\data.fgg", dir);
+  return FileExists(kFirstDataFile, dir);
+}
+
+std::string DataFileProblem(const fs::path& dir) {
+  if (HoldsGameData(dir)) return {};
+  std::error_code ec;
+  const fs::file_status st = fs::status(ResolvePath(kFirstDataFile, dir), ec);
+  if (st.type() == fs::file_type::not_found || st.type() == fs::file_type::none) return "missing";
+  if (st.type() == fs::file_type::directory) return "a folder, not a file";
+  if (ec) return ec.message();
+  return "not a regular file";
 }
 
 fs::path UserSaveFolder(const std::string& xdgDataHome, const std::string& home) {
@@ -32,11 +43,14 @@ GameFolders ChooseGameFolders(const FolderCandidates& c, bool (*writable)(const 
     f.data = c.explicitDir;
   } else if (HoldsGameData(c.programDir)) {
     f.data = c.programDir;
+    f.tried = {c.programDir};
   } else {
     // A relocated install (bin/ beside share/) before the folder fixed at build time.
     const fs::path besideProgram = c.programDir.empty() ? fs::path() : c.programDir.parent_path() / "share" / "drainfall";
     f.data = HoldsGameData(besideProgram) ? besideProgram : c.installedDir;
     f.installed = true;
+    for (const fs::path& dir : {c.programDir, besideProgram, c.installedDir})
+      if (!dir.empty() && std::find(f.tried.begin(), f.tried.end(), dir) == f.tried.end()) f.tried.push_back(dir);
   }
   f.saves = f.data;
   if (f.installed || !writable(f.data)) {

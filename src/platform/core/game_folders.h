@@ -7,6 +7,7 @@
 // when the data is an installed folder or cannot be written to.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -22,10 +23,16 @@ struct GameFolders {
   std::filesystem::path data;   // the game reads its files here (and runs with it as working directory)
   std::filesystem::path saves;  // Config.cfg and everything else the game writes
   bool installed = false;       // the data came from an installed folder, not the program's own
+  std::vector<std::filesystem::path> tried;  // the folders looked at for the data, in order (none with --dir)
 };
 
+// The game's first archive: a folder without it holds no game.
+inline constexpr const char* kFirstDataFile = "Data\\data.fgg";
 // True when dir holds the game's data (its first archive).
 bool HoldsGameData(const std::filesystem::path& dir);
+// What is wrong with the first archive in dir, in words ("missing", "a
+// folder, not a file"); empty when it is there.
+std::string DataFileProblem(const std::filesystem::path& dir);
 
 // The pure rule: picks the folders from the candidates. `writable` says
 // whether a folder may be written to (tests pass their own).

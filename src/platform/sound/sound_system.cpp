@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/core/paths.h"
 
 namespace plat {
@@ -30,6 +31,14 @@ bool ReadableFile(const std::filesystem::path& path) {
   if (!std::filesystem::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   return in.good() && in.peek() != std::ifstream::traits_type::eof();
+}
+
+// A sound that cannot be loaded is left out (and is then silent); the log says why.
+int Skipped(const std::string& name, const std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::exists(ResolvePath(name), ec))
+    Log(LogLevel::Warning, name + ": not loaded (" + why + "); it stays silent");
+  return -1;
 }
 
 bool ParsesAsWav(const std::filesystem::path& path) {
@@ -110,11 +119,14 @@ void SoundSystem::Shutdown() {
 int SoundSystem::LoadEffect(const std::string& name) {
   const std::filesystem::path path = ResolvePath(name);
   Mix_Chunk* chunk = nullptr;
+  // The mixer is handed regular files only, device or not: what it does with
+  // a folder is its own affair (SDL_mixer crashed on one).
+  if (!ReadableFile(path)) return Skipped(name, "not a readable file");
   if (open_) {
     chunk = Mix_LoadWAV(path.string().c_str());
-    if (!chunk) return -1;
+    if (!chunk) return Skipped(name, Mix_GetError());
   } else if (!ParsesAsWav(path)) {
-    return -1;
+    return Skipped(name, SDL_GetError());
   }
   // A null entry stands for an effect that exists but cannot sound here.
   loaded_->effects.push_back(chunk);
@@ -147,11 +159,10 @@ bool SoundSystem::VoicePlaying(int voice) const {
 int SoundSystem::LoadMusic(const std::string& name) {
   const std::filesystem::path path = ResolvePath(name);
   Mix_Music* music = nullptr;
+  if (!ReadableFile(path)) return Skipped(name, "not a readable file");
   if (open_) {
     music = Mix_LoadMUS(path.string().c_str());
-    if (!music) return -1;
-  } else if (!ReadableFile(path)) {
-    return -1;
+    if (!music) return Skipped(name, Mix_GetError());
   }
   loaded_->music.push_back(Loaded::Music{music, 255, false});
   return static_cast<int>(loaded_->music.size()) - 1;
