@@ -1,6 +1,7 @@
 // The main menu: a new game, options, profiles, high scores, help and the way out.
 #include "game/level_controller.h"
 #include "platform/core/keys.h"
+#include "platform/render/font_set.h"
 #include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
@@ -19,17 +20,17 @@ class MainMenuScreen : public MenuScreen {
       // A new game: the level controller starts over, the profile from level 1.
       ReachedLevel() = 1;
       Host().Level().NewGame();
-      Go(gsMainMenu, gsChooseDifficulty);
+      Go(ScreenState::MainMenu, ScreenState::ChooseDifficulty);
     });
     OnClick("b_mainmenu_highscore", [this] {
       Host().PlaySound("check");
       ShownTable = 0;
-      Go(CurrentState, gsHighScores, false);
+      Go(CurrentState, ScreenState::HighScores, false);
     });
-    OnClick("b_mainmenu_options", [this] { Go(CurrentState, gsOptions); });
-    OnClick("b_mainmenu_help", [this] { Go(CurrentState, gsHelp); });
-    OnClick("b_mainmenu_exit", [this] { Go(CurrentState, gsExitGame); });
-    OnClick("b_mainmenu_presshere", [this] { Go(CurrentState, gsChangePlayer); });
+    OnClick("b_mainmenu_options", [this] { Go(CurrentState, ScreenState::Options); });
+    OnClick("b_mainmenu_help", [this] { Go(CurrentState, ScreenState::Help); });
+    OnClick("b_mainmenu_exit", [this] { Go(CurrentState, ScreenState::ExitGame); });
+    OnClick("b_mainmenu_presshere", [this] { Go(CurrentState, ScreenState::ChangePlayer); });
     OnClick("b_mainmenu_logo", [] { OpenPublisherLink(); });
 
     const std::pair<const char*, int> buttons[] = {
@@ -55,13 +56,19 @@ class MainMenuScreen : public MenuScreen {
 
   void Enter() override {
     Host().ShowForm("scr_mainmenu");
-    Host().C("hello").Caption = "Hello, " + Settings.PlayerName + "!";
+    // A long name shrinks the greeting, and is cut only when even that is
+    // not enough: the "!" stays.
+    plat::gui::Control& hello = Host().C("hello");
+    plat::Font* font = Host().Fonts().Find(hello.FontName);
+    hello.Caption = font && font->Valid() && hello.FitMinSize > 0
+                        ? plat::gui::FitPart(*font, "Hello, ", Settings.PlayerName, "!", hello.Width, hello.FitMinSize)
+                        : "Hello, " + Settings.PlayerName + "!";
   }
   void Update() override {
     if (Released(plat::vk::Escape)) Click("b_mainmenu_exit");
   }
   void Leave() override { Host().HideForm("scr_mainmenu"); }
-  bool CloseRequested() override { return AskToLeave(gsMainMenu, gsExitGame); }
+  bool CloseRequested() override { return AskToLeave(ScreenState::MainMenu, ScreenState::ExitGame); }
   const SparkleRow& Sparkles() const override { return kSparklesMainMenu; }
 };
 

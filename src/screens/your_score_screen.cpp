@@ -1,9 +1,11 @@
 // The end of a game: the score counts up.
 #include "platform/core/keys.h"
 #include "screens/count_up.h"
+#include "screens/game_end.h"
 #include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
+#include "screens/screens.h"
 
 namespace screens {
 
@@ -15,7 +17,11 @@ class YourScoreScreen : public SceneScreen {
 
   float Duration() const override { return kFormFade; }
   void Wire() override {
-    OnClick("b_yourscore_next", [this] { Go(gsYourScore, gsYourCountry); });
+    OnClick("b_yourscore_next", [this] {
+      // The country only goes with a sent score: without a server it is not asked.
+      if (ScoreServerConfigured()) Go(ScreenState::YourScore, ScreenState::YourCountry);
+      else FinishGame(Host(), ScreenState::YourScore);
+    });
     Grow("scr_yourscoreis");
   }
   void Enter() override {
