@@ -64,6 +64,8 @@ TEST(Keyboard, AWholeGameWithoutTheMouse) {
   persist::SavedSettings s = testing_support::QuickProfile();
   for (auto& row : s.HighScores[0]) row.Score = "0";
   SaveProfile(game, s);
+  // A score server (nobody listens there): the country is asked only for sending.
+  std::ofstream(game.Dir() / "score_server.ini") << "server=http://127.0.0.1:9\nkey=w\n";
 
   Script script;
   script.Key(kAfterLogo, vk::Return)        // main menu: "Start game" has the focus
@@ -75,8 +77,7 @@ TEST(Keyboard, AWholeGameWithoutTheMouse) {
       .Key(kAfterLogo + 520, vk::Return)    // next
       .At(kAfterLogo + 560, "text Narnia")  // the country
       .Key(kAfterLogo + 580, vk::Return)
-      // A send question (when this build has a score server) answers no;
-      // the table goes back to the main menu.
+      // The send question answers no; the table goes back to the main menu.
       .Key(kAfterLogo + 700, vk::Escape)
       .Key(kAfterLogo + 760, vk::Escape)
       .At(kAfterLogo + 820, "close")           // the exit question saves the table

@@ -1,6 +1,7 @@
 // A build without a score server or a publisher page, and no score_server.ini:
-// a finished game skips the send question as if "no" had been chosen, "View
-// online" is disabled, and neither the logo button nor the closing opens a link.
+// a finished game asks no country and skips the send question as if "no" had
+// been chosen, "View online" is disabled, and neither the logo button nor the
+// closing opens a link.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -44,8 +45,8 @@ TEST(OfflineScores, WithoutAServerTheGameEndsAsIfNotSending) {
   at(700, enter);                              // ... yes: the score counts up
   at(800, enter);
   at(840, enter);
-  at(880, "text Narnia");
-  at(900, enter);                          // the country: straight on to the table
+  at(880, "text Narnia");                  // the table: no country is asked, nothing takes it
+  at(900, enter);
   at(1040, "clickon b_highscore_view");    // disabled: nothing opens
   at(1060, "clickon b_highscore_back");
   at(1120, "clickon b_mainmenu_logo");     // no publisher page: nothing opens
@@ -58,11 +59,14 @@ TEST(OfflineScores, WithoutAServerTheGameEndsAsIfNotSending) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
   const auto states = ScreenStates(run.output);
-  EXPECT_TRUE(InOrder(states, {kPlaying, kExitToMenu, kYourScore, kYourCountry, kHighScores, kMainMenu})) << run.output;
-  for (int state : states) EXPECT_NE(state, kSendScore) << run.output;
+  EXPECT_TRUE(InOrder(states, {kPlaying, kExitToMenu, kYourScore, kHighScores, kMainMenu})) << run.output;
+  for (int state : states) {
+    EXPECT_NE(state, kSendScore) << run.output;
+    EXPECT_NE(state, kYourCountry) << run.output;
+  }
   EXPECT_EQ(run.output.find("would open"), std::string::npos) << run.output;
   persist::SavedSettings saved;
   ASSERT_TRUE(persist::LoadConfig(game.Dir() / "Config.cfg", saved).found);
   EXPECT_EQ(saved.HighScores[0][0].Name, "Ann");  // entered in the game's own table all the same
-  EXPECT_EQ(saved.Country, "Narnia");
+  EXPECT_EQ(saved.Country, s.Country);  // only asked for when a score can be sent
 }

@@ -106,7 +106,10 @@ TEST(Pad, TheNameScreenOffersPlayerToThePadAlone) {
   Script s;
   s.At(0, "padadd")
       .At(kAfterLogo + 40, Key(vk::Return))  // the keyboard's Enter still wants a typed name
-      .At(kAfterLogo + 60, "pad a")          // the pad's A takes the offered one
+      .At(kAfterLogo + 60, "pad a")          // the pad's A brings up the on-screen keyboard ...
+      .At(kAfterLogo + 66, "pad dpdown").At(kAfterLogo + 68, "pad dpdown").At(kAfterLogo + 70, "pad dpdown")
+      .At(kAfterLogo + 72, "pad dpright").At(kAfterLogo + 74, "pad dpright")
+      .At(kAfterLogo + 78, "pad a")          // ... whose Done on the empty name takes the offered one
       .At(kAfterLogo + 200, "close")
       .At(kAfterLogo + 260, "pad a");        // yes: saved, on to the share screen
   const auto run = Play(game, s, kAfterLogo + 300);

@@ -64,7 +64,7 @@ TEST_F(PollEventsTest, KeysTextAndMouse) {
 
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
-  std::strcpy(text.text.text, "a\xc3\xa9\tZ");  // only printable ASCII becomes characters
+  std::strcpy(text.text.text, "a\xc3\xa9\tZ");  // printable characters, each whole; no tab
   SDL_PushEvent(&text);
 
   SDL_Event press{};
@@ -77,14 +77,16 @@ TEST_F(PollEventsTest, KeysTextAndMouse) {
   SDL_PushEvent(&press);
 
   const auto events = Poll();
-  ASSERT_EQ(Types(events), (std::vector<Type>{Type::KeyDown, Type::Char, Type::Char, Type::MouseDown}));
+  ASSERT_EQ(Types(events), (std::vector<Type>{Type::KeyDown, Type::Char, Type::Char, Type::Char, Type::MouseDown}));
   EXPECT_EQ(events[0].key, plat::vk::Left);
   EXPECT_TRUE(events[0].shift && events[0].ctrl && !events[0].alt);
   EXPECT_EQ(events[1].ch, 'a');
-  EXPECT_EQ(events[2].ch, 'Z');
-  EXPECT_EQ(events[3].button, 3);
-  EXPECT_EQ(events[3].x, 120);
-  EXPECT_EQ(events[3].y, 340);
+  EXPECT_EQ(events[2].ch, 0);  // beyond ASCII: the character is in text
+  EXPECT_EQ(events[2].text, "\xc3\xa9");
+  EXPECT_EQ(events[3].ch, 'Z');
+  EXPECT_EQ(events[4].button, 3);
+  EXPECT_EQ(events[4].x, 120);
+  EXPECT_EQ(events[4].y, 340);
 }
 
 }  // namespace

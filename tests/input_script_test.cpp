@@ -17,7 +17,7 @@ std::string Describe(const plat::InputEvent& e) {
   switch (e.type) {
     case Type::KeyDown: return "down " + std::to_string(e.key);
     case Type::KeyUp: return "up " + std::to_string(e.key);
-    case Type::Char: return std::string("char ") + e.ch;
+    case Type::Char: return "char " + e.text;
     case Type::MouseMove: return "move " + std::to_string(e.x) + " " + std::to_string(e.y);
     case Type::MouseDown:
       return "press " + std::to_string(e.x) + " " + std::to_string(e.y) + " " + std::to_string(e.button);
@@ -63,6 +63,7 @@ TEST(InputScriptTest, Commands) {
       {"0 down 16\n0 up 16", {{0, {"down 16", "up 16"}}}, 0},
       {"2 text hi there", {{2, {"char h", "char i", "char  ", "char t", "char h", "char e", "char r", "char e"}}}, 2},
       {"2 text  x", {{2, {"char  ", "char x"}}}, 2},  // only the first space separates
+      {"2 text Zo\xc3\xab", {{2, {"char Z", "char o", "char \xc3\xab"}}}, 2},  // UTF-8: one event a character
       {"1 move 10 20\n1 click 5 -6",
        {{1, {"move 10 20", "move 5 -6", "press 5 -6 1"}}, {2, {"release 5 -6 1"}}}, 2},
       {"4 close\n4 deactivate\n5 activate", {{4, {"close", "deactivate"}}, {5, {"activate"}}}, 5},
@@ -113,7 +114,7 @@ TEST(InputScriptTest, MalformedLinesNameTheLine) {
       {"1 shot", "line 1:"},
       {"1 clickon", "line 1:"},
       {"1", "line 1:"},
-      {"1 text caf\xc3\xa9", "line 1:"},
+      {"1 text caf\xe9", "line 1: text can only type printable characters"},  // not UTF-8
       {"1 pad", "line 1: pad needs a button name"},
       {"1 paddown jump", "line 1: paddown needs a button name"},
       {"1 pad a 0", "line 1: pad names pads 1 to 16"},

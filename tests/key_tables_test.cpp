@@ -68,3 +68,31 @@ TEST(KeyTables, PunctuationKeysShowUnderTheirCharacter) {
   EXPECT_TRUE(screens::CapturableCharacter('A'));
   EXPECT_FALSE(screens::CapturableCharacter('a'));  // bindings hold upper case
 }
+
+// Keys held when a dialog opens are muted: their release is no release; keys
+// pressed afterwards, and the muted key's next press, count as always.
+TEST(KeyTables, AKeyHeldIntoADialogIsLetGoWithoutARelease) {
+  KeyTables k;
+  k.FormKeyDown(vk::Space);
+  k.MuteHeld();
+  EXPECT_TRUE(k.IsMuted(vk::Space));
+  EXPECT_FALSE(k.IsMuted(vk::Return));
+  k.FormKeyDown(vk::Return);
+  k.FormKeyUp(vk::Space);
+  k.FormKeyUp(vk::Return);
+  EXPECT_FALSE(k.Released(vk::Space));
+  EXPECT_FALSE(k.Held(vk::Space));
+  EXPECT_TRUE(k.Released(vk::Return));
+  k.ClearKeyReleased();
+  k.FormKeyDown(vk::Space);
+  k.FormKeyUp(vk::Space);
+  EXPECT_TRUE(k.Released(vk::Space));
+
+  // LetGo: held no more, muted no more, and no release either.
+  k.FormKeyDown('A');
+  k.MuteHeld();
+  k.LetGo('A');
+  EXPECT_FALSE(k.Held('A'));
+  EXPECT_FALSE(k.IsMuted('A'));
+  EXPECT_FALSE(k.Released('A'));
+}

@@ -368,6 +368,26 @@ TEST_F(PlumberTest, WalkingIntoAPitLosesALifeWithoutDying) {
   EXPECT_FALSE(Played("dead"));
 }
 
+// The same fall is seen: the life's ghost rises from the foot of the screen
+// as soon as the plumber drops out of sight, before the life goes.
+TEST_F(PlumberTest, FallingOutOfSightShowsTheLostLifesGhost) {
+  StandOnFloor(wpNone, 100, 200);
+  host->keys[akRight] = true;
+  float t = 0;
+  while (plumber->Y() <= 600 && t < 10) {
+    EXPECT_EQ(static_cast<SpinningSprite*>(plumber->Soul), nullptr);
+    plumber->DoMove(0.01f);
+    t += 0.01f;
+  }
+  SpinningSprite* soul = plumber->Soul;
+  ASSERT_NE(soul, nullptr);
+  EXPECT_FALSE(host->lifeLost);
+  EXPECT_FLOAT_EQ(soul->Y() + float(soul->Height()), 600);
+  const float y = soul->Y();
+  soul->DoMove(0.5f);
+  EXPECT_LT(soul->Y(), y);  // rising into view
+}
+
 TEST_F(PlumberTest, RespawnFacesTheStartAndIsProtected) {
   for (int facing : {1, 0, -1}) {
     SCOPED_TRACE(facing);

@@ -449,10 +449,11 @@ Surface EndPicture() {
                       Hex(0x3A98D8), 0, 2, 1.5, Hex(0x7A6A4E));
     Highlight(cr, px - pr * 0.35, py - pr * 0.05, pr * 0.25, 1.4, 0, 0.8);
   }
-  WaterBurst(cr, 140, 120, 46, 12);
-  WaterBurst(cr, 250, 60, 30, 10);
-  WaterBurst(cr, 540, 70, 36, 10);
-  // Banner lettering across the sky.
+  WaterBurst(cr, 120, 150, 46, 12);
+  WaterBurst(cr, 250, 34, 22, 10);
+  WaterBurst(cr, 560, 30, 24, 10);
+  // Banner lettering high across the sky: the score screens that follow
+  // stand in the middle of the picture, below it.
   WordStyle style;
   style.size = 64;
   style.bounce = 1.0;
@@ -462,7 +463,7 @@ Surface EndPicture() {
   const double ww = WordWidth(word);
   for (auto& g : word) {
     g.x += 400 - ww / 2;
-    g.baseline += 250;
+    g.baseline += 138;
   }
   DrawWaterWord(cr, word, {}, 5, 3.5);
   // Fountains either side and the hero cheering in the middle.

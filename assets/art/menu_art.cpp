@@ -67,6 +67,7 @@ constexpr DialogSize kDialogSizes[] = {
     {426, 552, false}, {400, 240, true}, {400, 260, true},  {400, 300, true},  {400, 320, true},
     {400, 360, true},  {400, 420, true}, {400, 452, true},  {412, 478, false}, {360, 150, false},
     {360, 220, true},  {360, 270, true}, {360, 280, true},  {540, 250, true},  {760, 78, false},
+    {600, 330, true},  // the on-screen keyboard
 };
 Surface Back() {
   Surface s = NewSurface(800, 600);
@@ -280,6 +281,10 @@ void DrawMenuArt(ArtBook& book) {
   AddPicture(book, "plate", "data", PlatePicture(300, 48));
   AddPicture(book, "plate_big", "data", PlatePicture(280, 80));
   AddPicture(book, "button_mid", "data", ButtonSheet(150, 50), 150, 50, 4);
+  // The on-screen keyboard's keys: letters, the space bar, delete and done.
+  AddPicture(book, "osk_key", "data", ButtonSheet(50, 42), 50, 42, 4);
+  AddPicture(book, "osk_space", "data", ButtonSheet(218, 42), 218, 42, 4);
+  AddPicture(book, "osk_wide", "data", ButtonSheet(162, 42), 162, 42, 4);
   for (const auto& [w, h, ruled] : kDialogSizes) {
     const std::string name = "dialog_" + std::to_string(w) + "x" + std::to_string(h);
     Surface s = DialogPicture(w, h, ruled ? 58 : 0);

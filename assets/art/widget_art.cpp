@@ -173,8 +173,9 @@ Surface CheckBoxSheet(int size, bool hover) {
     DropShadow(cr, box, 2, 0.5);
     cairo_new_path(cr);
     box(cr);
-    FillVertical(cr, oy + 4 * k, oy + 29 * k, lit ? Hex(0x12304A) : Hex(0x0A1828),
-                 lit ? Hex(0x2A5E84) : Hex(0x1B3F5C));
+    // Lighter than the forms behind it, so an empty box still reads as a box.
+    FillVertical(cr, oy + 4 * k, oy + 29 * k, lit ? Hex(0x2A6690) : Hex(0x1E4E76),
+                 lit ? Hex(0x4C9CCB) : Hex(0x3A7EAE));
     cairo_new_path(cr);
     cairo_save(cr);
     box(cr);
@@ -183,6 +184,14 @@ Surface CheckBoxSheet(int size, bool hover) {
     ShiftedStroke(cr, box, 0, -2 * k, 2.5 * k, {0.45, 0.85, 1.0, 0.6});
     cairo_restore(cr);
     Outline(cr, box, 2.5);
+    // A light rim all round inside the outline.
+    cairo_save(cr);
+    cairo_new_path(cr);
+    RoundedRect(cr, ox + 5 * k, oy + 6 * k, 21 * k, 21 * k, 5 * k);
+    cairo_set_line_width(cr, 1.8 * k);
+    cairo_set_source_rgba(cr, 0.62, 0.93, 1.0, lit ? 1.0 : 0.9);
+    cairo_stroke(cr);
+    cairo_restore(cr);
     if (checked) {
       // A bold tick that bursts out of the box.
       auto tick = [&](cairo_t* c) {
@@ -514,7 +523,9 @@ Surface MapButtonSheet(int size) {
     // A steel collar round a hatch of water; a locked one is sunk in and dark,
     // the chosen one has a copper collar glowing warm.
     const bool chosen = i == 3;
-    const Metal& collar = chosen ? copper : steel;
+    // A locked station's collar is dull iron, not bright steel.
+    const Metal iron = {Hex(0x74808A), Hex(0x3A444C), Hex(0x9AA4AC)};
+    const Metal& collar = chosen ? copper : i == 2 ? iron : steel;
     auto ring = [&](cairo_t* c) {
       cairo_new_sub_path(c);
       cairo_arc(c, cx, cy, rr, 0, 2 * std::numbers::pi);
@@ -548,6 +559,27 @@ Surface MapButtonSheet(int size) {
       ShiftedStroke(cr, face, 0, 2.5, 4, {0, 0.02, 0.08, 0.6});
       cairo_restore(cr);
       Outline(cr, face, 2.2);
+      // A padlock on the hatch: it cannot be chosen yet.
+      const double lw = r * 1.0, lh = r * 0.78, lx = cx - lw / 2, ly = cy - lh * 0.2;
+      cairo_new_path(cr);
+      cairo_arc(cr, cx, ly, r * 0.34, std::numbers::pi, 2 * std::numbers::pi);
+      cairo_set_line_width(cr, r * 0.36);
+      SetColor(cr, pal::kInk);
+      cairo_stroke(cr);
+      cairo_new_path(cr);
+      cairo_arc(cr, cx, ly, r * 0.34, std::numbers::pi, 2 * std::numbers::pi);
+      cairo_set_line_width(cr, r * 0.18);
+      SetColor(cr, Hex(0xC9D2D8));
+      cairo_stroke(cr);
+      auto body = [&](cairo_t* c) { RoundedRect(c, lx, ly, lw, lh, r * 0.16); };
+      cairo_new_path(cr);
+      body(cr);
+      FillVertical(cr, ly, ly + lh, Hex(0xFFE27A), Hex(0xD89A2A));
+      Outline(cr, body, 1.6);
+      cairo_new_path(cr);
+      cairo_arc(cr, cx, ly + lh * 0.45, r * 0.11, 0, 2 * std::numbers::pi);
+      SetColor(cr, pal::kInk);
+      cairo_fill(cr);
     } else {
       WaterFace(cr, face, cx - r, cy - r, cx + r, cy + r, st, false);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -20,6 +21,7 @@
 namespace {
 constexpr float kMaxFrameTime = 0.1f;  // a stall never moves the game more than this
 constexpr float kCursorHotX = 5.0f, kCursorHotY = 7.0f;
+constexpr float kPadNoteSeconds = 3.0f;
 }  // namespace
 
 App::~App() {
@@ -96,12 +98,31 @@ bool App::Start(const StartOptions& options) {
     if (!gui_.LoadFromArchive(gfx, &error)) return fail(error);
     if (gui_.Children().empty()) return fail(gfx.Path() + ": holds no screen layouts");
   }
+  // The on-screen keyboard, above every form; its Done is the screen's Enter.
+  keyboard_ = static_cast<plat::gui::OnScreenKeyboard*>(
+      gui_.AddChild(std::make_unique<plat::gui::OnScreenKeyboard>()));
+  keyboard_->OnDone = [this](plat::gui::OnScreenKeyboard&) {
+    injecting_ = true;
+    plat::InputEvent enter;
+    enter.key = plat::vk::Return;
+    enter.fromPad = true;
+    enter.type = plat::InputEvent::Type::KeyDown;
+    HandleEvent(enter);
+    enter.type = plat::InputEvent::Type::KeyUp;
+    HandleEvent(enter);
+    injecting_ = false;
+  };
   // 4. The screens, each under its state, with their buttons.
   startStep_ = "making the screens";
   screens::RegisterScreens(menu_, *this);
   // A transition start puts out every menu sparkle.
   menu_.OnFadeStart = [this] { screens::StopSparkles(effects_.get()); };
-  menu_.OnEntered = [](screens::Screen& screen) { screen.FocusFirst(); };
+  menu_.OnEntered = [this](screens::Screen& screen) {
+    screen.FocusFirst();
+    // A dialog ignores the keys held as it opens until they are let go; the
+    // level itself reads held keys as they are.
+    if (&screen != menu_.Screen(ScreenState::Playing) && &screen != menu_.Screen(ScreenState::StartLevel)) keys_.MuteHeld();
+  };
   // 5. Sound: silent when there is no device.
   if (!options.headless) sound_.Init();
   bank_.SoundCount = 0;
@@ -236,6 +257,10 @@ void App::RunFrame() {
     std::vector<plat::InputEvent> repeats;
     pads_.Tick(plat::TickCount(), repeats);
     for (const auto& e : repeats) HandleEvent(e);
+    // The keyboard goes with the screen it types on.
+    if (keyboard_ && keyboard_->IsOpen() &&
+        (!keyboard_->Target()->Showing() || (menu_.Fading && menu_.FadeDir < 0)))
+      keyboard_->Close();
     // 4-5. The transition, then the screen's own update, then the picture.
     menu_.FadePos += menu_.FadeDir * FrameTime;
     menu_.UpdateState(CurrentState);
@@ -247,6 +272,7 @@ void App::RunFrame() {
     if (terminated_) return;
     device_.Clear(plat::kBlack);
     if (screens::Screen* screen = menu_.Current()) screen->Draw();
+    DrawPadNote();
     device_.Present();
     // 6. Released keys are seen by one frame only.
     keys_.ClearKeyReleased();
@@ -255,6 +281,23 @@ void App::RunFrame() {
   } catch (const std::exception& e) {
     FailFrame(e.what());
   }
+}
+
+void App::DrawPadNote() {
+  if (padNoteTime_ <= 0) return;
+  padNoteTime_ -= FrameTime;
+  plat::Font* font = fonts_ ? fonts_->Find("text18") : nullptr;
+  if (!font || !font->Valid() || !canvas_) return;
+  // A plate at the foot of the screen, fading out over its last half second.
+  const float fade = std::clamp(padNoteTime_ / 0.5f, 0.0f, 1.0f);
+  auto faded = [fade](plat::Argb c) {
+    return (c & 0x00FFFFFF) | (plat::Argb(std::lround(((c >> 24) & 0xFF) * fade)) << 24);
+  };
+  const int w = std::min(font->TextWidth(padNote_) + 32, 780), h = font->TextHeight(padNote_) + 14;
+  const float x = float((800 - w) / 2), y = float(600 - h - 16);
+  canvas_->FillRect(plat::FRect{x, y, float(w), float(h)}, faded(0xD0102838));
+  canvas_->FrameRect(plat::FRect{x, y, float(w), float(h)}, faded(0xFF35C8F0));
+  font->TextOut(*canvas_, x + 16, y + 7, padNote_, faded(0xFFFFFFFF), faded(0xFFA8ECFF));
 }
 
 void App::RunSlowTimer() {
@@ -273,10 +316,19 @@ screens::PadBindings App::PadActionKeys() const {
 void App::HandlePadEvent(const plat::InputEvent& e) {
   // The level and its pause take the action keys; every other screen the menu keys.
   const bool level = IsInGame() || CurrentState == ScreenState::Pause;
+  // A screen may want any pad button as such (the logo skips on one).
+  if (e.type == plat::InputEvent::Type::PadButtonDown)
+    if (screens::Screen* screen = menu_.Current()) screen->HandleEvent(e);
   std::vector<plat::InputEvent> keys;
   pads_.Handle(e, level ? screens::PadMode::Level : screens::PadMode::Menu, PadActionKeys(), plat::TickCount(), keys);
   for (const auto& k : keys) HandleEvent(k);
+  if (e.type == plat::InputEvent::Type::PadAdded) {
+    padNote_ = e.name.empty() ? std::string("Pad connected") : "Pad connected: " + e.name;
+    padNoteTime_ = kPadNoteSeconds;
+  }
   if (e.type == plat::InputEvent::Type::PadRemoved) {
+    padNote_ = "Pad removed";
+    padNoteTime_ = kPadNoteSeconds;
     plat::Log(plat::LogLevel::Info, "game controller unplugged");
     // A pad pulled out mid-level pauses the game, as losing the focus does.
     if (screens::Screen* screen = menu_.Current()) screen->FocusLost();
@@ -304,6 +356,7 @@ void App::HandleEvent(const plat::InputEvent& e) {
       cursor_->MouseY = mouseY_;
     }
   }
+  if (RouteToKeyboard(e)) return;
   switch (e.type) {
     case T::KeyDown:
       // F11 and Alt+Enter switch full screen anywhere; no screen sees the key.
@@ -313,14 +366,18 @@ void App::HandleEvent(const plat::InputEvent& e) {
         return;
       }
       keys_.FormKeyDown(e.key);
+      if (e.repeat && keys_.IsMuted(e.key)) return;  // held into this screen: its repeats move nothing
       break;
-    case T::KeyUp:
+    case T::KeyUp: {
       if (e.key != 0 && e.key == swallowedKey_) {
         swallowedKey_ = 0;
         return;
       }
+      const bool muted = keys_.IsMuted(e.key);
       keys_.FormKeyUp(e.key);
+      if (muted) return;
       break;
+    }
     case T::CloseRequest:
     case T::Quit:
       if (screens::Screen* screen = menu_.Current(); screen && screen->WindowCloseRequested()) FinishClosing();
@@ -340,6 +397,29 @@ void App::HandleEvent(const plat::InputEvent& e) {
   if (screens::Screen* screen = menu_.Current())
     if (screen->HandleEvent(e)) return;
   gui_.HandleEvent(e);
+}
+
+bool App::RouteToKeyboard(const plat::InputEvent& e) {
+  using T = plat::InputEvent::Type;
+  if (!keyboard_ || (e.type != T::KeyDown && e.type != T::KeyUp && e.type != T::Char)) return false;
+  if (keyboard_->IsOpen()) {
+    if (e.key == plat::vk::F11) return false;  // the window keys still work
+    if (e.type == T::KeyDown) keyboard_->KeyDown(e);
+    else if (e.type == T::KeyUp) {
+      keys_.LetGo(e.key);
+      keyboard_->KeyUp(e);
+    } else {
+      keyboard_->CharTyped(e);
+    }
+    return true;
+  }
+  // A pad cannot type: its A on an empty edit brings the keyboard up.
+  if (e.type != T::KeyDown || !e.fromPad || e.key != plat::vk::Return || e.repeat || injecting_ || menu_.Fading)
+    return false;
+  auto* edit = dynamic_cast<plat::gui::Edit*>(gui_.FocusedControl());
+  if (!edit || edit->KeyCapture || !edit->Text.empty() || !edit->Showing() || !edit->EnabledAll()) return false;
+  keyboard_->Open(edit);
+  return true;
 }
 
 void App::Close() {

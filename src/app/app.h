@@ -121,6 +121,15 @@ class App : public screens::ScreenHost {
   screens::PadBindings PadActionKeys() const;
 
   screens::PadKeys pads_;
+  // A short note when a pad comes or goes, drawn over every screen.
+  std::string padNote_;
+  float padNoteTime_ = 0;  // seconds left on screen
+  void DrawPadNote();
+  // The on-screen keyboard (a control of gui_): a pad's A on an empty edit
+  // opens it; while open it takes every key.
+  plat::gui::OnScreenKeyboard* keyboard_ = nullptr;
+  bool injecting_ = false;  // its Done is passing Enter on to the screen
+  bool RouteToKeyboard(const plat::InputEvent& e);
   ProtectedValue score_, lives_;
   bool terminated_ = false;
   bool timerEnabled_ = false;

@@ -1,5 +1,6 @@
 #include "game/plumber.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/rounding.h"
@@ -23,6 +24,8 @@ constexpr float kStreamGrowTime = 0.5f;
 constexpr float kWalkingReach = 0.36f;
 constexpr float kFrightTime = 0.5f;
 constexpr int kStartX = 400, kStartY = 300;
+constexpr float kScreenFoot = 600, kScreenRight = 800;
+constexpr float kGhostRise = 110;  // pixels a second, the ghost of a life lost in a fall
 
 bool Overlap(const IntRect& a, const IntRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
@@ -351,6 +354,21 @@ void Plumber::DoMove(float dt) {
 
   WalkingSprite::DoMove(dt);
   SetState(Stance);
+
+  // Dropped out of sight at the foot of the screen: the lost life's ghost
+  // rises there at once, as one does from a tumble, so the loss is seen
+  // while the plumber falls on to FallOutY, where the life goes.
+  if (Stance != asDying && !Soul && Y() > kScreenFoot) {
+    auto* soul = Engine().Create<SpinningSprite>();
+    soul->SetAnim("actor_dead2", 0, PatternCountOf(Engine(), "actor_dead2"), 6, false, MirrorX, true, pmForward);
+    soul->SetX(std::clamp(X(), 0.0f, kScreenRight - float(soul->Width())));
+    soul->SetY(kScreenFoot - float(soul->Height()));
+    soul->SetZ(Z());
+    soul->SetDrawMode(dmRotated);
+    soul->RotateSpeed = -2;
+    soul->VelocityY = -kGhostRise;
+    Soul = soul;
+  }
 
   // Out of the level at the bottom: a lost life, dying or not.
   if (Y() > FallOutY) {

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #endif
 
+#include "persist/code_page.h"
 #include "persist/encoded_text.h"
 #include "platform/core/text.h"
 
@@ -42,17 +43,18 @@ std::vector<std::string> ConfigLines(const SavedSettings& s) {
   flag(s.ShowStory);
   number(s.MusicVolume);
   number(s.EffectsVolume);
-  lines.push_back(s.Country);
-  lines.push_back(s.PlayerName);
+  // Texts go to the file in its single-byte characters.
+  lines.push_back(ToFileText(s.Country));
+  lines.push_back(ToFileText(s.PlayerName));
   for (const auto& table : s.HighScores)
     for (const auto& row : table) {
-      lines.push_back(row.Name);
+      lines.push_back(ToFileText(row.Name));
       lines.push_back(row.Score);
     }
   number(s.PlayerCount);
   number(s.CurrentPlayer);
   for (int i = 0; i < s.PlayerCount && i < int(s.Players.size()); ++i) {
-    lines.push_back(s.Players[i].Name);
+    lines.push_back(ToFileText(s.Players[i].Name));
     number(s.Players[i].Level);
     number(s.Players[i].Reserved);
   }
@@ -236,7 +238,7 @@ LoadReport LoadConfigText(const std::string& fileText, SavedSettings& s) {
   auto text = [&](std::string& v) {
     std::string t;
     if (!line(t)) return false;
-    v = std::move(t);
+    v = FromFileText(t);
     return true;
   };
 

@@ -1,9 +1,12 @@
 // Controls: the five key edits. A clicked (or keyboard-pressed) edit waits
 // for a free key and says so; the keys the game itself uses and the ones
-// bound elsewhere are refused.
+// bound elsewhere are refused. A pad binds no keyboard key by accident:
+// while an edit waits, the pad's B cancels and the rest of the pad is ignored.
 #include <array>
 
 #include "platform/core/keys.h"
+#include "platform/render/canvas.h"
+#include "platform/render/font_set.h"
 #include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/key_tables.h"
@@ -41,6 +44,37 @@ class ControlsScreen : public MenuScreen {
   void Update() override {
     if (Released(plat::vk::Escape)) Click("b_controls_back");
   }
+  bool HandleEvent(const plat::InputEvent& e) override {
+    using T = plat::InputEvent::Type;
+    const bool key = e.type == T::KeyDown || e.type == T::KeyUp;
+    if (key && e.fromPad && e.key == plat::vk::Escape && e.type == T::KeyUp && padCancelled_) {
+      // The B that cancelled the wait does not also leave the screen.
+      padCancelled_ = false;
+      Host().Keys().KeyReleased[plat::vk::Escape] = 0;
+      return true;
+    }
+    Edit* waiting = WaitingEdit();
+    if (!waiting || !key || !e.fromPad) return MenuScreen::HandleEvent(e);
+    if (e.type == T::KeyDown && e.key == plat::vk::Escape) {
+      waiting->CancelCapture();
+      padCancelled_ = true;
+    }
+    // Every other pad key is dropped: the d-pad would bind the arrows.
+    if (e.type == T::KeyUp && e.key > 0 && e.key < 256) Host().Keys().KeyReleased[std::size_t(e.key)] = 0;
+    return true;
+  }
+  void DrawOverControls(int dx, int dy) override {
+    if (!WaitingEdit() || !Host().PadConnected()) return;
+    plat::Font* font = Host().Fonts().Find("text18");
+    if (!font || !font->Valid()) return;
+    // Under the form, on its own plate: the pad cannot give a key here.
+    const std::string note = "Press a key on the keyboard (B cancels)";
+    const int w = font->TextWidth(note) + 24, h = font->TextHeight(note) + 10;
+    const float x = float(588 - w / 2 + dx), y = float(560 + dy);
+    Host().Canvas().FillRect(plat::FRect{x, y, float(w), float(h)}, 0xD0102838);
+    Host().Canvas().FrameRect(plat::FRect{x, y, float(w), float(h)}, 0xFF35C8F0);
+    font->TextOut(Host().Canvas(), x + 12, y + 5, note, 0xFFFFFFFF, 0xFFA8ECFF);
+  }
   void Leave() override {
     // Ends any key capture still running, then takes the keys.
     ScreenHost& host = Host();
@@ -61,6 +95,12 @@ class ControlsScreen : public MenuScreen {
 
  private:
   static std::string EditName(int i) { return "spec" + std::to_string(i + 1); }
+
+  Edit* WaitingEdit() {
+    for (int i = 0; i < kActionCount; ++i)
+      if (Edit* e = Host().Gui().FindAs<Edit>(EditName(i)); e && e->Waiting()) return e;
+    return nullptr;
+  }
 
   void SetEditKey(int i, int code) {
     editKeys_[i] = code;
@@ -104,6 +144,7 @@ class ControlsScreen : public MenuScreen {
   }
 
   std::array<int, kActionCount> editKeys_{};  // the key each edit holds
+  bool padCancelled_ = false;  // the pad's B ended a wait: its release is no Esc
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Help: fifteen pages, turned with the arrow buttons. Each page is a picture
+// Help: fifteen pages, turned with the arrow buttons or Left and Right. Each page is a picture
 // (heading and scene) with a few lines under it that the game writes itself,
 // naming the keys as the player has bound them.
 #include <algorithm>
@@ -130,6 +130,13 @@ class HelpScreen : public MenuScreen {
   }
   void Update() override {
     if (Released(plat::vk::Escape)) Click("b_help_back");
+    else if (Released(plat::vk::Left)) Click("b_help_previous");
+    else if (Released(plat::vk::Right)) Click("b_help_next");
+  }
+  bool HandleEvent(const plat::InputEvent& e) override {
+    // Left and Right turn the pages; Up, Down and Tab still walk the buttons.
+    if (e.type == plat::InputEvent::Type::KeyDown && (e.key == plat::vk::Left || e.key == plat::vk::Right)) return true;
+    return MenuScreen::HandleEvent(e);
   }
   void Leave() override { Host().HideForm("scr_help"); }
   bool CloseRequested() override { return AskToLeave(ScreenState::Help, ScreenState::ExitGame); }

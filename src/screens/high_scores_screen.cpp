@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/keys.h"
+#include "platform/render/font_set.h"
 #include "screens/game_end.h"
 #include "screens/screen_flow.h"
 #include "screens/globals.h"
@@ -37,6 +38,7 @@ class HighScoresScreen : public MenuScreen {
     const plat::gui::Control& cell = Host().C("name1");
     cellTop_ = cell.FontColor;
     cellBottom_ = cell.FontColor2;
+    nameWidth_ = cell.Width;
   }
   void Enter() override {
     Host().ShowForm("scr_highscore");
@@ -47,6 +49,8 @@ class HighScoresScreen : public MenuScreen {
     // No score server, no online table to view.
     Host().C("b_highscore_view").Enabled = ScoreServerConfigured();
     ShowTable(ShownTable, false);
+    // The keyboard starts on the tab shown, so only one tab looks chosen.
+    Host().Gui().SetFocus(Host().Gui().Find(kTabs[ShownTable]));
   }
   void Update() override {
     if (Released(plat::vk::Escape)) Click("b_highscore_back");
@@ -76,8 +80,17 @@ class HighScoresScreen : public MenuScreen {
         c.FontColor = mine ? kNewRowTop : cellTop_;
         c.FontColor2 = mine ? kNewRowBottom : cellBottom_;
       }
-      host.C("name" + std::to_string(r + 1)).Caption = table[r].Name;
-      host.C("score" + std::to_string(r + 1)).Caption = table[r].Score;
+      plat::gui::Control& name = host.C("name" + std::to_string(r + 1));
+      plat::gui::Control& score = host.C("score" + std::to_string(r + 1));
+      name.Caption = table[r].Name;
+      score.Caption = table[r].Score;
+      // A long name takes the room the score leaves, so it keeps its size
+      // where it can (scores are right-aligned and mostly short).
+      if (plat::Font* font = host.Fonts().Find(score.FontName); font && font->Valid()) {
+        constexpr int kGap = 10;
+        const int room = score.Left + score.Width - font->TextWidth(score.Caption) - kGap - name.Left;
+        name.Width = std::max(nameWidth_, room);
+      }
     }
     // The bar behind the new row.
     plat::gui::Control& bar = host.C("p_highscore_new");
@@ -86,6 +99,7 @@ class HighScoresScreen : public MenuScreen {
   }
 
   plat::Argb cellTop_ = plat::kWhite, cellBottom_ = plat::kWhite;  // the cells' own colours
+  int nameWidth_ = 0;  // the name column as laid out
   int newTable_ = 0;
   int newRow_ = -1;  // the row entered after a game, -1 for none
 };

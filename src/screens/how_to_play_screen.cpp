@@ -36,6 +36,8 @@ class HowToPlayScreen : public SceneScreen {
     const LevelController& level = host.Level();
     host.C("tiptext").Caption = RepairTip(SavedBindings(level.Loaded && level.KeyShuffleTime > 0));
     if (Plumber* a = host.Level().PlumberRef) a->StandKeepingFacing();
+    // "Got it!" first: a stray fire key must not tick "Don't show tips".
+    host.Gui().SetFocus(host.Gui().Find("b_howtoplay_next"));
   }
   OwnKeys KeysInUse() const override { return OwnKeys{false, true, false}; }
   void Update() override {

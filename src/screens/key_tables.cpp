@@ -80,9 +80,32 @@ void KeyTables::FormKeyDown(int key) {
   if (const int c = CharacterOfKey(key)) KeyState[c] = 1;
 }
 
+void KeyTables::MuteHeld() {
+  for (int k = 0; k < 256; ++k) Muted.set(std::size_t(k), KeyState[k] != 0);
+}
+
+void KeyTables::LetGo(int key) {
+  if (key < 0 || key >= 256) return;
+  KeyState[key] = 0;
+  Muted.reset(std::size_t(key));
+  if (const int c = CharacterOfKey(key)) {
+    KeyState[c] = 0;
+    Muted.reset(std::size_t(c));
+  }
+}
+
 void KeyTables::FormKeyUp(int key) {
   if (key < 0 || key >= 256) return;
   KeyState[key] = 0;
+  if (Muted.test(std::size_t(key))) {
+    // Held into this screen: let go without a release.
+    Muted.reset(std::size_t(key));
+    if (const int c = CharacterOfKey(key)) {
+      KeyState[c] = 0;
+      Muted.reset(std::size_t(c));
+    }
+    return;
+  }
   KeyReleased[key] = 1;
   if (const int c = CharacterOfKey(key)) {
     KeyState[c] = 0;

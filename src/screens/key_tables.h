@@ -24,6 +24,15 @@ struct KeyTables {
   bool Released(int key) const { return key >= 0 && key < 256 && KeyReleased[key]; }
   bool Held(int key) const { return key >= 0 && key < 256 && KeyState[key]; }
 
+  // Keys held down when a dialog opens do nothing there until they have
+  // been let go: their release is not seen (fire held into a question must
+  // not answer it). MuteHeld marks every key held now.
+  KeySet Muted;
+  void MuteHeld();
+  // The key went up where no screen may see it: held no more, no release.
+  void LetGo(int key);
+  bool IsMuted(int key) const { return key >= 0 && key < 256 && Muted.test(std::size_t(key)); }
+
   // Both sets complete again.
   void ResetFreeSets();
   // A bound key leaves its set (at start-up, and when an edit shows its key).

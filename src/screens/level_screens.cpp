@@ -31,14 +31,17 @@ class PlayingScreen : public LevelViewScreen {
     LevelController& level = host.Level();
     level.FreezeTime = 0;
     MonsterSpeedFactor = 1.0f;
-    level.Build(LevelNumber);
+    // A level that cannot be built ends the game as level 16 would: name the
+    // one that was asked for.
+    const int asked = LevelNumber;
+    level.Build(asked);
     if (!level.LastError().empty())
-      plat::Log(plat::LogLevel::Warning, "level " + std::to_string(LevelNumber) + ": " + level.LastError());
+      plat::Log(plat::LogLevel::Warning, "level " + std::to_string(asked) + ": " + level.LastError());
     if (!level.DamagedMap().empty()) {
       // No win and no crash: the player learns which file is broken, and the
       // game ends as a quit one does, its score going to the score screens.
       plat::ShowMessage("Drainfall",
-                        "The file of level " + std::to_string(LevelNumber) + " is damaged and cannot be played:\n" +
+                        "The file of level " + std::to_string(asked) + " is damaged and cannot be played:\n" +
                             level.DamagedMap() + "\n\nThe game ends here; your score is kept.",
                         plat::MessageKind::Warning);
       SoundBank& bank = host.Bank();

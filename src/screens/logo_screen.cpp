@@ -1,4 +1,5 @@
-// The logo fades in over two seconds, stays a second, then fades out.
+// The logo fades in over two seconds, stays a second, then fades out. After
+// its first second a key, a click or a pad button skips to the end of that.
 #include "common/rounding.h"
 #include "screens/screen_flow.h"
 #include "screens/globals.h"
@@ -12,6 +13,7 @@ namespace screens {
 namespace {
 
 constexpr float kFadeIn = 2.0f, kShown = 3.0f;
+constexpr float kSkippableAfter = 1.0f;
 
 class LogoScreen : public Screen {
  public:
@@ -21,8 +23,18 @@ class LogoScreen : public Screen {
   void Enter() override {
     Host().Round().StateTimer = 0;
     logo_ = Host().Sprites().Create<MenuSprite>(250.0f, 250.0f, "logo");
+    shownFor_ = 0;
+    skipped_ = false;
+  }
+  bool HandleEvent(const plat::InputEvent& e) override {
+    using T = plat::InputEvent::Type;
+    const bool press = (e.type == T::KeyDown && !e.repeat) || e.type == T::MouseDown || e.type == T::PadButtonDown;
+    if (press && shownFor_ > kSkippableAfter) Skip();
+    // Nothing on this screen takes keys.
+    return e.type == T::KeyDown || e.type == T::KeyUp || e.type == T::Char;
   }
   void Update() override {
+    shownFor_ += FrameTime;
     const float t = Host().Menu().FadePos;
     MenuSprite* logo = logo_;
     if (t > 0 && t <= kFadeIn) {
@@ -31,7 +43,7 @@ class LogoScreen : public Screen {
       if (logo) logo->SetAlpha(255);
     } else if (t > kShown) {
       Host().Menu().LeaveState(ScreenState::Logo);
-      Host().Menu().EnterState(Settings.PlayerCount <= 0 ? ScreenState::EnterName : ScreenState::MainMenu);
+      Host().Menu().EnterState(Next());
     }
   }
   void Leave() override {
@@ -46,6 +58,22 @@ class LogoScreen : public Screen {
   }
 
  private:
+  static ScreenState Next() { return Settings.PlayerCount <= 0 ? ScreenState::EnterName : ScreenState::MainMenu; }
+  // The fade-out is cut to nothing: the next screen comes on the next frame.
+  void Skip() {
+    if (skipped_) return;
+    skipped_ = true;
+    ScreenFlow& menu = Host().Menu();
+    const bool leaving = menu.Fading && menu.FadeDir < 0;
+    if (!leaving) {
+      menu.LeaveState(ScreenState::Logo);
+      menu.EnterState(Next());
+    }
+    menu.FadePos = 0;
+  }
+
+  float shownFor_ = 0;  // seconds since the logo came
+  bool skipped_ = false;
   SpriteRef<MenuSprite> logo_;
 };
 

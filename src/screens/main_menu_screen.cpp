@@ -1,6 +1,7 @@
 // The main menu: a new game, options, profiles, high scores, help and the way out.
 #include "game/level_controller.h"
 #include "platform/core/keys.h"
+#include "platform/render/font_set.h"
 #include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
@@ -55,7 +56,13 @@ class MainMenuScreen : public MenuScreen {
 
   void Enter() override {
     Host().ShowForm("scr_mainmenu");
-    Host().C("hello").Caption = "Hello, " + Settings.PlayerName + "!";
+    // A long name shrinks the greeting, and is cut only when even that is
+    // not enough: the "!" stays.
+    plat::gui::Control& hello = Host().C("hello");
+    plat::Font* font = Host().Fonts().Find(hello.FontName);
+    hello.Caption = font && font->Valid() && hello.FitMinSize > 0
+                        ? plat::gui::FitPart(*font, "Hello, ", Settings.PlayerName, "!", hello.Width, hello.FitMinSize)
+                        : "Hello, " + Settings.PlayerName + "!";
   }
   void Update() override {
     if (Released(plat::vk::Escape)) Click("b_mainmenu_exit");

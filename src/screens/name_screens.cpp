@@ -2,7 +2,9 @@
 // profile yet, nothing else first) and "create" from the profile list. They
 // share their behaviour: the create button works only for a name that is
 // not blank, and Enter presses it. With a pad plugged in, the empty edit
-// offers "Player" and the pad's A takes it: a pad cannot type.
+// offers "Player": the pad's A brings up the on-screen keyboard, and its
+// Done on an empty name takes the offered one.
+#include "persist/code_page.h"
 #include "platform/core/keys.h"
 #include "screens/screen_flow.h"
 #include "screens/globals.h"
@@ -29,6 +31,8 @@ class NameScreen : public MenuScreen {
   NameScreen(ScreenHost& host, const Parts& parts) : MenuScreen(host), parts_(parts) {}
 
   void Wire() override {
+    // A name takes what the save file can hold.
+    Host().Ctl<Edit>(parts_.edit).AcceptCharacter = persist::CanHold;
     OnClick(parts_.create, [this] {
       if (Host().Menu().Fading) return;
       AddPlayer(Settings, TrimmedText());
@@ -58,7 +62,8 @@ class NameScreen : public MenuScreen {
     Edit& edit = Host().Ctl<Edit>(parts_.edit);
     const bool offered = Host().PadConnected();
     edit.Placeholder = offered ? kPadName : "";
-    // The pad's Enter on the empty edit takes the offered name, then presses create as Enter does.
+    // The pad's Enter (the on-screen keyboard's Done) on the empty edit takes
+    // the offered name, then presses create as Enter does.
     if (offered && padEnter && !Host().Menu().Fading && TrimmedText().empty()) edit.Text = kPadName;
     const bool named = !TrimmedText().empty();
     Host().C(parts_.create).Enabled = named;

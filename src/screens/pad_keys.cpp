@@ -142,7 +142,9 @@ void PadKeys::Tick(std::uint32_t nowMs, std::vector<InputEvent>& out) {
     // One repeat a frame at most: a stalled frame does not fire a burst.
     if (!r.on || std::int32_t(nowMs - r.next) < 0) continue;
     r.next = nowMs + kPadRepeatMs;
-    out.push_back(KeyEvent(InputEvent::Type::KeyDown, key));
+    InputEvent e = KeyEvent(InputEvent::Type::KeyDown, key);
+    e.repeat = true;  // as the keyboard's own repeats are marked
+    out.push_back(e);
   }
 }
 

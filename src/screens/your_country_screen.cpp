@@ -1,4 +1,5 @@
 // The player's country, sent with the score.
+#include "persist/code_page.h"
 #include "platform/core/keys.h"
 #include "screens/screen_flow.h"
 #include "screens/globals.h"
@@ -19,6 +20,7 @@ class YourCountryScreen : public SceneScreen {
 
   float Duration() const override { return kFormFade; }
   void Wire() override {
+    Host().Ctl<Edit>("e_ycountry").AcceptCharacter = persist::CanHold;  // what the save file can hold
     OnClick("b_ycountry_next", [this] {
       // Without a score server there is nothing to ask: the game ends as on a "no".
       if (ScoreServerConfigured()) Go(ScreenState::YourCountry, ScreenState::SendScore);

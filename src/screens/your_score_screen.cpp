@@ -3,9 +3,11 @@
 #include "platform/core/keys.h"
 #include "platform/render/font_set.h"
 #include "screens/count_up.h"
+#include "screens/game_end.h"
 #include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
+#include "screens/screens.h"
 
 namespace screens {
 
@@ -17,7 +19,11 @@ class YourScoreScreen : public SceneScreen {
 
   float Duration() const override { return kFormFade; }
   void Wire() override {
-    OnClick("b_yourscore_next", [this] { Go(ScreenState::YourScore, ScreenState::YourCountry); });
+    OnClick("b_yourscore_next", [this] {
+      // The country only goes with a sent score: without a server it is not asked.
+      if (ScoreServerConfigured()) Go(ScreenState::YourScore, ScreenState::YourCountry);
+      else FinishGame(Host(), ScreenState::YourScore);
+    });
     Grow("scr_yourscoreis");
   }
   void Enter() override {

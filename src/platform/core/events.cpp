@@ -70,6 +70,34 @@ bool ParseFloat(std::string_view word, float& value) {
 
 }  // namespace
 
+std::vector<std::string> TypedCharacters(std::string_view text) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t n = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    bool whole = n > 0 && at + n <= text.size();
+    for (std::size_t i = 1; whole && i < n; ++i) whole = (static_cast<unsigned char>(text[at + i]) & 0xC0) == 0x80;
+    if (!whole) {
+      ++at;  // a broken sequence types nothing
+      continue;
+    }
+    // Control characters (tab, delete, C1) are keys, not text.
+    const bool control = n == 1 ? (lead < 32 || lead == 127)
+                                : n == 2 && lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+    if (!control) out.emplace_back(text.substr(at, n));
+    at += n;
+  }
+  return out;
+}
+
+InputEvent CharEvent(const std::string& character) {
+  InputEvent e;
+  e.type = InputEvent::Type::Char;
+  e.text = character;
+  if (character.size() == 1) e.ch = character[0];
+  return e;
+}
+
 std::string_view PadButtonName(PadButton button) {
   const auto i = std::size_t(button);
   return i < std::size(kPadButtonNames) ? kPadButtonNames[i] : std::string_view("?");
@@ -112,13 +140,8 @@ void PollEvents(std::vector<InputEvent>& out) {
         break;
       }
       case SDL_TEXTINPUT:
-        for (const char* p = ev.text.text; *p; ++p) {
-          const auto c = static_cast<unsigned char>(*p);
-          if (c < 32 || c > 126) continue;  // the game's fonts hold only ASCII
-          InputEvent e = Make(InputEvent::Type::Char);
-          e.ch = static_cast<char>(c);
-          out.push_back(e);
-        }
+        // One event a character; what a text field takes is its own choice.
+        for (const std::string& c : TypedCharacters(ev.text.text)) out.push_back(CharEvent(c));
         break;
       case SDL_MOUSEMOTION: {
         InputEvent e = Make(InputEvent::Type::MouseMove);
@@ -210,13 +233,11 @@ bool InputScript::Load(const std::string& text, std::string* error) {
       const auto at = static_cast<std::size_t>(rest.data() - raw.data()) + 1;
       std::string_view typed = at < raw.size() ? std::string_view(raw).substr(at) : std::string_view();
       if (!typed.empty() && typed.back() == '\r') typed.remove_suffix(1);
-      for (char c : typed) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u > 126) return fail(lineNo, "text can only type printable ASCII characters");
-        InputEvent e = Make(InputEvent::Type::Char);
-        e.ch = c;
-        add(frame, e);
-      }
+      const std::vector<std::string> characters = TypedCharacters(typed);
+      std::size_t length = 0;
+      for (const auto& c : characters) length += c.size();
+      if (length != typed.size()) return fail(lineNo, "text can only type printable characters (UTF-8)");
+      for (const auto& c : characters) add(frame, CharEvent(c));
       continue;
     }
     if (command == "shot") {
@@ -288,6 +309,7 @@ bool InputScript::Load(const std::string& text, std::string* error) {
         if (padNumber < 1 || padNumber > 16) return fail(lineNo, command + " names pads 1 to 16");
       }
       e.pad = -padNumber;
+      if (e.type == InputEvent::Type::PadAdded) e.name = "Virtual pad " + std::to_string(padNumber);
       add(frame, e);
       if (command == "pad") {
         e.type = InputEvent::Type::PadButtonUp;

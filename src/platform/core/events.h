@@ -29,7 +29,7 @@ std::optional<PadAxis> PadAxisFromName(std::string_view name);
 struct InputEvent {
   enum class Type {
     KeyDown, KeyUp,     // key: virtual-key code (0 = unknown key, still delivered)
-    Char,               // ch: a typed printable character (32..126)
+    Char,               // text: a typed printable character (UTF-8); ch: the same when it is ASCII (32..126), else 0
     MouseMove,          // x, y
     MouseDown, MouseUp, // x, y, button (1 left, 2 middle, 3 right)
     CloseRequest,       // the window's close button, Alt+F4 ...
@@ -43,17 +43,24 @@ struct InputEvent {
   Type type = Type::MouseMove;
   int key = 0;
   char ch = 0;
+  std::string text;
   int x = 0, y = 0;
   int button = 0;
   bool shift = false, ctrl = false, alt = false;
   bool repeat = false;  // KeyDown: the key's auto-repeat, not a new press
-  std::string name;
+  std::string name;  // ClickControl: the control; PadAdded: the pad's own name
   int pad = 0;  // the controller's id while it is plugged in (scripted pads count down from -1)
   PadButton padButton = PadButton::A;
   PadAxis padAxis = PadAxis::LeftX;
   float value = 0;
   bool fromPad = false;  // a key event the game made from a pad button or stick
 };
+
+// The printable characters of a UTF-8 text, one string each; control
+// characters and broken sequences are left out.
+std::vector<std::string> TypedCharacters(std::string_view text);
+// A Char event for one character.
+InputEvent CharEvent(const std::string& character);
 
 // Drains SDL's queue and appends the translated events. Mouse points are in
 // logical pixels (the renderer's logical size takes care of letterboxing).
@@ -62,7 +69,7 @@ void PollEvents(std::vector<InputEvent>& out);
 // Scripted input for headless runs. A script is text, one command per line:
 //   <frame> key <vk>          press and release on that frame (down, then up next frame)
 //   <frame> down <vk> / up <vk>
-//   <frame> text <characters> typed characters (Char events)
+//   <frame> text <characters> typed characters (Char events; UTF-8 beyond ASCII)
 //   <frame> move <x> <y>
 //   <frame> click <x> <y>     move, press and release the left button
 //   <frame> clickon <name>    a left click in the middle of the GUI control of that name

@@ -43,7 +43,9 @@ void Open(int deviceIndex, std::vector<InputEvent>& out) {
   }
   const char* name = SDL_GameControllerName(pad);
   Log(LogLevel::Info, std::string("game controller: ") + (name ? name : "(no name)"));
-  out.push_back(PadEvent(InputEvent::Type::PadAdded, id));
+  InputEvent arrival = PadEvent(InputEvent::Type::PadAdded, id);
+  arrival.name = name ? name : "";
+  out.push_back(arrival);
 }
 
 float AxisValue(Sint16 raw) { return std::clamp(float(raw) / 32767.0f, -1.0f, 1.0f); }

@@ -94,6 +94,12 @@ void PopCharacter(std::string& text) {
   if (!text.empty()) text.pop_back();
 }
 
+int CharacterCount(std::string_view text) {
+  int n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 // The length of the longest start of text that is whole UTF-8 characters and
 // no longer than limit.
 std::size_t CharacterStart(std::string_view text, std::size_t limit) {
@@ -136,6 +142,28 @@ FittedText FitText(Font& font, std::string_view text, int width, int minSize) {
   out.text = cut(lo);
   if (small.TextWidth(out.text) > width) out.text.clear();
   return out;
+}
+
+std::string FitPart(Font& font, std::string_view before, std::string_view part, std::string_view after, int width,
+                    int minSize) {
+  const std::string whole = std::string(before) + std::string(part) + std::string(after);
+  const FittedText fitted = FitText(font, whole, width, minSize);
+  if (fitted.text == whole || !fitted.font) return whole;
+  // Even the smallest size cuts it: cut the part alone, at that size.
+  Font& small = *fitted.font;
+  const std::string ellipsis(small.Ellipsis());
+  auto with = [&](std::size_t n) {
+    std::string shown(part.substr(0, CharacterStart(part, n)));
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    return std::string(before) + shown + ellipsis + std::string(after);
+  };
+  std::size_t lo = 0, hi = part.size();
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi + 1) / 2;
+    if (small.TextWidth(with(mid)) <= width) lo = mid;
+    else hi = mid - 1;
+  }
+  return with(lo);
 }
 
 // ---- Control
@@ -230,10 +258,27 @@ bool Control::Focused() const {
 }
 
 void Control::DrawFocusRing(DrawContext& dc, int x, int y, int w, int h) {
-  constexpr Argb kRing = 0xFFA8ECFF, kGlow = 0x8035C8F0;
-  dc.canvas.FrameRect(ToF(x - 3, y - 3, w + 6, h + 6), kGlow);
-  dc.canvas.FrameRect(ToF(x - 2, y - 2, w + 4, h + 4), kRing);
-  dc.canvas.FrameRect(ToF(x - 1, y - 1, w + 2, h + 2), kGlow);
+  // A gold ring with cut corners round the control, on a dark edge, so it
+  // stands out on the cyan buttons and the dark forms alike.
+  constexpr Argb kEdge = 0xB0000814, kGold = 0xFFFFC84A, kLight = 0xFFFFF0A8;
+  auto ring = [&](int grow, Argb color) {
+    const float x0 = float(x - grow), y0 = float(y - grow), x1 = float(x + w - 1 + grow), y1 = float(y + h - 1 + grow);
+    const float c = float(std::clamp(std::min(w, h) / 5, 3, 10) + grow / 2);
+    Canvas& cv = dc.canvas;
+    cv.Line(x0 + c, y0, x1 - c, y0, color);
+    cv.Line(x1 - c, y0, x1, y0 + c, color);
+    cv.Line(x1, y0 + c, x1, y1 - c, color);
+    cv.Line(x1, y1 - c, x1 - c, y1, color);
+    cv.Line(x1 - c, y1, x0 + c, y1, color);
+    cv.Line(x0 + c, y1, x0, y1 - c, color);
+    cv.Line(x0, y1 - c, x0, y0 + c, color);
+    cv.Line(x0, y0 + c, x0 + c, y0, color);
+  };
+  ring(6, kEdge);
+  ring(5, kGold);
+  ring(4, kGold);
+  ring(3, kLight);
+  ring(2, kEdge);
 }
 
 void Control::DrawLook(DrawContext& dc, const Look& look, int x, int y, int w, int h, Argb color) {
@@ -312,8 +357,8 @@ void Button::Draw(DrawContext& dc, int originX, int originY) {
   if (look->image.empty()) look = &Idle;
   DrawLook(dc, *look, x, y, Width, Height);
   DrawCaption(dc, x, y, Width, Height, Caption, enabled);
-  const bool sameLook = Hover.image.empty() || (Hover.image == Idle.image && Hover.pattern == Idle.pattern);
-  if (focused && sameLook) DrawFocusRing(dc, x, y, Width, Height);
+  // The lit look alone is too faint a sign of the keyboard's place.
+  if (focused) DrawFocusRing(dc, x, y, Width, Height);
   DrawChildren(dc, x, y);
 }
 
@@ -420,6 +465,7 @@ void ListBox::Draw(DrawContext& dc, int originX, int originY) {
     if (index == ItemIndex) dc.canvas.FillRect(ToF(x, rowY, Width, rowHeight), SelectColor);
     DrawCaption(dc, x + kPad, rowY, Width - 2 * kPad, rowHeight, Items[index], enabled);
   }
+  if (enabled && Focused()) DrawFocusRing(dc, x, y, Width, Height);
   DrawChildren(dc, x, y);
 }
 
@@ -496,7 +542,14 @@ void Edit::Draw(DrawContext& dc, int originX, int originY) {
       dc.canvas.Line(cx, float(ty + 2), cx, float(ty + textHeight - 2), FontColor);
     }
   }
-  if (KeyCapture && focused && enabled) DrawFocusRing(dc, x, y, Width, Height);
+  if (focused && enabled) DrawFocusRing(dc, x, y, Width, Height);
+  if (!refused_.empty() && font) {
+    // Under the edit, in the ranks' gold: what was typed and not taken.
+    Font* small = font->Resized(std::max(10, font->Size() - 4));
+    if (!small) small = font;
+    const std::string note = "\"" + refused_ + "\" can't be saved";
+    small->TextOut(dc.canvas, float(x + kPad), float(y + Height + 7), note, 0xFFFFF0A8, 0xFFFFC04A);
+  }
   DrawChildren(dc, x, y);
 }
 
@@ -504,6 +557,12 @@ void Edit::StartCapture() {
   blink_ = 0;
   waiting_ = true;
   if (auto start = OnCaptureStart) start(*this);
+}
+
+void Edit::CancelCapture() {
+  if (!waiting_) return;
+  waiting_ = false;
+  if (auto end = OnCaptureEnd) end(*this);
 }
 
 bool Edit::MouseDown(int x, int y, int button, const InputEvent& e) {
@@ -544,12 +603,26 @@ bool Edit::CharTyped(const InputEvent& e) {
     if (took) waiting_ = false;
     return took;
   }
-  if (e.ch < 32 || e.ch > 126) return false;
+  const bool ascii = e.ch >= 32 && e.ch <= 126;
+  const bool beyond = e.ch == 0 && !e.text.empty() && static_cast<unsigned char>(e.text[0]) >= 0x80;
+  if (!ascii && !beyond) return false;
   blink_ = 0;
-  if (MaxLength > 0 && int(Text.size()) >= MaxLength) return true;
-  Text.push_back(e.ch);
+  if (beyond && !(AcceptCharacter && AcceptCharacter(e.text))) {
+    // Never dropped without a word: the note under the edit names it.
+    refused_ = e.text;
+    refusedTime_ = kRefusedSeconds;
+    return true;
+  }
+  if (MaxLength > 0 && CharacterCount(Text) >= MaxLength) return true;
+  if (ascii) Text.push_back(e.ch);
+  else Text += e.text;
   if (auto change = OnChange) change(*this);
   return true;
+}
+
+void Edit::Update(float dt) {
+  blink_ += dt;
+  if (refusedTime_ > 0 && (refusedTime_ -= dt) <= 0) refused_.clear();
 }
 
 void Edit::FocusChanged(bool focused) {

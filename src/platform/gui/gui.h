@@ -32,6 +32,11 @@ struct FittedText {
   std::string text;
 };
 FittedText FitText(Font& font, std::string_view text, int width, int minSize);
+// before + part + after as FitText would show it, except that only part is
+// ever cut (its end, with an ellipsis): "Hello, " + a long name + "!" keeps
+// its "!". The text to set as the caption; FitText then only shrinks it.
+std::string FitPart(Font& font, std::string_view before, std::string_view part, std::string_view after, int width,
+                    int minSize);
 
 // A picture look: an image name and one of its patterns ("" = none).
 struct Look {
@@ -118,8 +123,7 @@ class Control {
   // and its visible children (last); x, y is this control's screen corner.
   void DrawBackground(DrawContext& dc, int x, int y);
   void DrawChildren(DrawContext& dc, int x, int y);
-  // A frame around a focused control whose looks do not change under the
-  // mouse (switches, tabs, key edits), so the keyboard's place is seen.
+  // A ring around the focused control, so the keyboard's place is seen.
   void DrawFocusRing(DrawContext& dc, int x, int y, int w, int h);
 
  private:
@@ -210,6 +214,12 @@ class Edit : public Control {
   std::function<void(Edit&)> OnChange;
   // Shown faded while Text is empty: what the edit would take as it is.
   std::string Placeholder;
+  // A typed character beyond ASCII is taken when this says yes (UTF-8, one
+  // character); otherwise it is refused and the edit says so under itself.
+  std::function<bool(std::string_view)> AcceptCharacter;
+  static constexpr float kRefusedSeconds = 2.5f;
+  // The last refused character, while its note is shown ("" when none).
+  const std::string& Refused() const { return refused_; }
 
   // Key capture: the edit takes one key instead of text. Clicking it (or
   // activating it from the keyboard) calls OnCaptureStart and the edit
@@ -228,6 +238,8 @@ class Edit : public Control {
   static constexpr const char* kKeyPrompt = "Press a key";
   bool Waiting() const { return waiting_; }
   void StartCapture();
+  // Stops waiting without a key, as losing the focus does (OnCaptureEnd).
+  void CancelCapture();
 
   void Draw(DrawContext& dc, int originX, int originY) override;
   bool MouseDown(int x, int y, int button, const InputEvent& e) override;
@@ -236,11 +248,63 @@ class Edit : public Control {
   bool CanFocus() const override { return true; }
   bool Activate() override;  // a key edit starts waiting for its key
   void FocusChanged(bool focused) override;
-  void Update(float dt) override { blink_ += dt; }
+  void Update(float dt) override;
 
  private:
   float blink_ = 0;
   bool waiting_ = false;
+  std::string refused_;
+  float refusedTime_ = 0;
+};
+
+// A keyboard on the screen for a player without one (a pad, the mouse
+// alone): letters, digits, a few name marks, space, delete and done. It
+// types into an edit; the arrows move over its keys, Enter (a pad's A)
+// presses one on release, Esc (B) closes it, a click presses a key and a
+// click beside the panel closes it. While open it covers the screen.
+class OnScreenKeyboard : public Control {
+ public:
+  OnScreenKeyboard();
+  enum class KeyKind { Character, Space, Delete, Done };
+  struct Key {
+    KeyKind kind;
+    char ch;     // Character keys: the upper-case letter, digit or mark
+    Rect rect;   // relative to the keyboard (which covers the screen)
+    int row;
+  };
+
+  void Open(Edit* target);
+  void Close();  // the typed text stays in the edit
+  bool IsOpen() const { return Visible && target_ != nullptr; }
+  Edit* Target() const { return target_; }
+  // Done was pressed (the keyboard has closed itself first).
+  std::function<void(OnScreenKeyboard&)> OnDone;
+
+  const std::vector<Key>& Keys() const { return keys_; }
+  int Selected() const { return selected_; }
+  Rect PanelRect() const;
+  // What a character key types now: letters start upper case at the start
+  // of the text and after a space or a dash, lower case elsewhere.
+  char Typed(char ch) const;
+  void Press(int index);
+
+  void Draw(DrawContext& dc, int originX, int originY) override;
+  bool MouseDown(int x, int y, int button, const InputEvent& e) override;
+  bool MouseUp(int x, int y, int button, const InputEvent& e) override;
+  bool KeyDown(const InputEvent& e) override;
+  bool KeyUp(const InputEvent& e) override;
+  bool CharTyped(const InputEvent& e) override;
+  void Update(float dt) override { blink_ += dt; }
+
+ private:
+  int KeyAt(int x, int y) const;  // screen point; -1: none
+  void Move(int dx, int dy);
+  std::vector<Key> keys_;
+  Edit* target_ = nullptr;
+  int selected_ = 0;
+  int armedKey_ = 0;    // Enter or Esc went down while open: its release acts
+  int pressedKey_ = -1; // the key the mouse went down on
+  float blink_ = 0;
 };
 
 class GuiRoot : public Control {
