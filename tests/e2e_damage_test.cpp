@@ -281,13 +281,11 @@ TEST(Damage, ADamagedLevelIsToldAndTheGameEndsAsIfQuit) {
            << kAfterLogo + 80 << " " << Key(vk::Return) << "\n"  // the level map: level 1
            << kAfterLogo + 200 << " shot " << shot.string() << "\n"  // the score screen
            << kAfterLogo + 220 << " " << Key(vk::Return) << "\n"  // the score counted, next
-           << kAfterLogo + 260 << " " << Key(vk::Return) << "\n"
-           << kAfterLogo + 300 << " text Narnia\n"
-           << kAfterLogo + 320 << " " << Key(vk::Return) << "\n";  // the country: on to the table
+           << kAfterLogo + 260 << " " << Key(vk::Return) << "\n";  // no score server: no country, on to the table
     const auto run = RunGame(Headless(game, script.str(), kAfterLogo + 400));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto states = ScreenStates(run.output);
-    EXPECT_TRUE(InOrder(states, {32, 20, 28, 7})) << run.output;
+    EXPECT_TRUE(InOrder(states, {32, 20, 7})) << run.output;
     EXPECT_FALSE(InOrder(states, {32, 26})) << "the level started";
     EXPECT_FALSE(InOrder(states, {32, 27})) << "shown as won";
     EXPECT_TRUE(Has(run.output, "The file of level 1 is damaged and cannot be played:\n" +

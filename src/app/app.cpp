@@ -121,7 +121,7 @@ bool App::Start(const StartOptions& options) {
     screen.FocusFirst();
     // A dialog ignores the keys held as it opens until they are let go; the
     // level itself reads held keys as they are.
-    if (&screen != menu_.Screen(ScreenState::Playing) && &screen != menu_.Screen(ScreenState::StartLevel)) keys_.MuteHeld();
+    if (&screen != menu_.ScreenAt(ScreenState::Playing) && &screen != menu_.ScreenAt(ScreenState::StartLevel)) keys_.MuteHeld();
   };
   // 5. Sound: silent when there is no device.
   if (!options.headless) sound_.Init();
