@@ -156,7 +156,9 @@ TEST_F(MonsterTest, BuildSetsKindValuesFlagsAndShotOrigin) {
     EXPECT_EQ(m->BoxBottom, 54);
   }
   // Kinds without pictures or values are left out, not made invisible.
-  EXPECT_EQ(level->CreateMonster({.X = 100, .Y = 100, .Z = 1, .Kind = 9, .Step = 1, .Path = {}}), nullptr);
+  int unknown = 1;
+  while (kinds::FindMonsterKind(unknown)) ++unknown;
+  EXPECT_EQ(level->CreateMonster({.X = 100, .Y = 100, .Z = 1, .Kind = unknown, .Step = 1, .Path = {}}), nullptr);
 }
 
 TEST_F(MonsterTest, PathPointsAreVisitedInTurnAndWrapAround) {
