@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     LevelNumber = level;
     Difficulty = 0;
     app.SetLives(10);
-    app.Menu().EnterState(gsPlaying);
+    app.Menu().EnterState(ScreenState::Playing);
     for (int i = 0; i < 150; ++i) frame();  // the level's start, the plumber lands
     for (int key : {39, 32}) {  // walk right, spray
       plat::InputEvent down;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr ScreenState A = gsMainMenu, B = gsOptions, C = gsHelp;
+constexpr ScreenState A = ScreenState::MainMenu, B = ScreenState::Options, C = ScreenState::Help;
 
 // The controller never calls the host: screens that only log need none.
 struct NoHost : screens::ScreenHost {
@@ -70,7 +70,7 @@ struct MenuFixture : ::testing::Test {
   std::vector<std::string> log;
 
   void SetUp() override {
-    CurrentState = gsNone;
+    CurrentState = ScreenState::None;
     // The form screens of the test take the 0.35 s slide; the game's own states are instant.
     for (int s = 0; s < kStateCount; ++s) {
       const bool form = s == A || s == B || s == C;
@@ -98,7 +98,7 @@ TEST_F(MenuFixture, EnterRunsTheHandlerBeforeTheStateChanges) {
   ScreenState seen = 99;
   ScreenAt(A).OnEnter = [&] { seen = CurrentState; };
   menu.EnterState(A);
-  EXPECT_EQ(seen, gsNone);
+  EXPECT_EQ(seen, ScreenState::None);
   EXPECT_EQ(CurrentState, A);
   EXPECT_TRUE(menu.Fading);
   Frames(6);  // 0.3 s
@@ -152,28 +152,28 @@ TEST_F(MenuFixture, SecondClickQueuesBehindTheFirst) {
 
 TEST_F(MenuFixture, EnteringFromAnEnterHandlerLeavesThePreviousScreenAgain) {
   // The game state enters the level start from its own enter handler.
-  ScreenAt(gsPlaying).OnEnter = [this] { menu.EnterState(gsStartLevel); };
-  menu.EnterState(gsLevelMap);
+  ScreenAt(ScreenState::Playing).OnEnter = [this] { menu.EnterState(ScreenState::StartLevel); };
+  menu.EnterState(ScreenState::LevelMap);
   Frames(2);
   log.clear();
-  menu.LeaveState(gsLevelMap);
-  menu.EnterState(gsPlaying);
+  menu.LeaveState(ScreenState::LevelMap);
+  menu.EnterState(ScreenState::Playing);
   Frames(6);
   EXPECT_EQ(Log(), "leave 32; enter 11; leave 32; enter 26; ");
-  EXPECT_EQ(CurrentState, gsStartLevel);
+  EXPECT_EQ(CurrentState, ScreenState::StartLevel);
 }
 
 TEST_F(MenuFixture, QuietEnteringDuringAFadeSkipsTheEnterHandler) {
-  menu.EnterState(gsPlaying);
+  menu.EnterState(ScreenState::Playing);
   Frames(2);
-  menu.EnterState(gsPause);
+  menu.EnterState(ScreenState::Pause);
   Frames(2);
   log.clear();
-  menu.LeaveState(gsPause);
-  menu.EnterStateQuiet(gsPlaying);
+  menu.LeaveState(ScreenState::Pause);
+  menu.EnterStateQuiet(ScreenState::Playing);
   Frames(3);
   EXPECT_EQ(Log(), "leave 16; ");
-  EXPECT_EQ(CurrentState, gsPlaying);
+  EXPECT_EQ(CurrentState, ScreenState::Playing);
 }
 
 TEST_F(MenuFixture, FadeStartCallsTheSparkleStop) {
@@ -198,10 +198,10 @@ TEST(ScreenItems, SlideGrowAndWobble) {
   NoHost host;
   std::vector<std::string> log;
   ScreenFlow menu;
-  menu.Register(gsGameOver, std::make_unique<LogScreen>(host, log, gsGameOver, screens::kFormFade));
-  CurrentState = gsGameOver;
-  menu.ScreenAt(gsGameOver)->Items = {ScreenItem::SlidingFromRight(&slide), ScreenItem::Growing(&grow)};
-  const float d = menu.Duration(gsGameOver);
+  menu.Register(ScreenState::GameOver, std::make_unique<LogScreen>(host, log, ScreenState::GameOver, screens::kFormFade));
+  CurrentState = ScreenState::GameOver;
+  menu.ScreenAt(ScreenState::GameOver)->Items = {ScreenItem::SlidingFromRight(&slide), ScreenItem::Growing(&grow)};
+  const float d = menu.Duration(ScreenState::GameOver);
   ASSERT_FLOAT_EQ(d, 0.35f);
 
   struct Case { float t; int slideLeft; int growLeft, growWidth, growHeight; bool childrenHidden; };

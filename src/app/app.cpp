@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
+#include "persist/window_place.h"
 #include "platform/core/game_folders.h"
 #include "platform/core/keys.h"
 #include "platform/core/log.h"
@@ -62,7 +65,7 @@ bool App::Start(const StartOptions& options) {
     plat::Log(plat::LogLevel::Error, "start-up failed: " + why);
     // The player (or a packager) learns which file is to blame.
     plat::ShowMessage("Drainfall", "Failed to initialize device!\n\n" + why, plat::MessageKind::Error);
-    CurrentState = gsShare;
+    CurrentState = ScreenState::Share;
     terminated_ = true;
     return false;
   };
@@ -77,6 +80,7 @@ bool App::Start(const StartOptions& options) {
   deviceOptions.headless = options.headless;
   deviceOptions.software = options.software;
   deviceOptions.iconFile = plat::ResolvePath("icons\\drainfall-64.png").string();
+  if (!options.headless) LoadWindowPlace(deviceOptions);
   if (!device_.Initialize(deviceOptions, &error)) return fail(error);
   canvas_ = std::make_unique<plat::Canvas>(device_.Renderer());
   if (!DeviceInitialize(&error)) return fail(error);
@@ -93,8 +97,14 @@ bool App::Start(const StartOptions& options) {
   }
   // 4. The screens, each under its state, with their buttons.
   screens::RegisterScreens(menu_, *this);
-  // A transition start puts out every menu sparkle.
-  menu_.OnFadeStart = [this] { screens::StopSparkles(effects_.get()); };
+  // A transition start puts out every menu sparkle. Screens change right
+  // after what they change has been done (a profile made or deleted, a
+  // setting screen left, a score placed): write it now, so a crash, a kill or
+  // a power cut later on loses nothing.
+  menu_.OnFadeStart = [this] {
+    screens::StopSparkles(effects_.get());
+    SaveIfChanged();
+  };
   menu_.OnEntered = [](screens::Screen& screen) { screen.FocusFirst(); };
   // 5. Sound: silent when there is no device.
   if (!options.headless) sound_.Init();
@@ -121,6 +131,9 @@ bool App::Start(const StartOptions& options) {
   sprites_ = std::make_unique<SpriteEngine>(canvas_.get(), images_.get());
   // 15. The name shown and sent is the current profile's.
   Settings.PlayerName = Settings.Players[Settings.CurrentPlayer].Name;
+  // Saves come when something changes; what was read counts as saved.
+  Settings.FullScreen = device_.FullScreen();
+  savedLines_ = persist::ConfigLines(Settings);
   // 16-17. Music and effects.
   bank_.LoadMusic(Settings.MusicVolume);
   bank_.PlayMusic(bank_.Music1);
@@ -137,7 +150,7 @@ bool App::Start(const StartOptions& options) {
   cursor_->HotY = kCursorHotY;
   // 21-22. The first screen.
   ShineTimer = 0;
-  menu_.EnterState(gsLogo);
+  menu_.EnterState(ScreenState::Logo);
   // 23. The level controller, on the same sprite engine.
   level_ = std::make_unique<LevelController>(*sprites_, levelHost_, fonts_.get());
   level_->LoadParticleScripts(gameArchive_);
@@ -166,22 +179,69 @@ void App::LoadConfig() {
   startNotice_ = persist::DamagedSettingsNotice(copy);
 }
 
-void App::SaveConfig() {
+void App::LoadWindowPlace(plat::DeviceOptions& options) {
+  const std::filesystem::path file = plat::SavePath(persist::kWindowFile);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return;  // the first start, or a portable copy on a new machine
+  std::ostringstream text;
+  text << in.rdbuf();
+  persist::WindowPlace place;
+  std::string problem;
+  if (!persist::ParseWindowPlace(text.str(), place, &problem)) {
+    plat::Log(plat::LogLevel::Warning, file.string() + ": " + problem + "; the window opens in the middle");
+    return;
+  }
+  options.placed = true;
+  options.x = place.x;
+  options.y = place.y;
+  options.width = place.width;
+  options.height = place.height;
+  savedPlace_ = place;
+}
+
+void App::SaveWindowPlace() {
+  plat::WindowRect r;
+  if (headless_ || !device_.WindowedPlace(r)) return;
+  const persist::WindowPlace place{r.x, r.y, r.width, r.height};
+  if (place == savedPlace_) return;
+  std::string error;
+  if (!persist::WriteFileAtomically(plat::SavePath(persist::kWindowFile), persist::WindowPlaceText(place), &error)) {
+    plat::Log(plat::LogLevel::Warning, error);
+    return;
+  }
+  savedPlace_ = place;
+}
+
+void App::SaveConfig() { SaveConfig(false); }
+
+void App::SaveConfig(bool quietly) {
+  SaveWindowPlace();
   Settings.FullScreen = device_.FullScreen();
   Settings.Antialias = canvas_ ? canvas_->Antialias() : Settings.Antialias;
   std::string error;
-  if (plat::EnsureSaveFolder(&error) && persist::SaveConfig(plat::SavePath(kConfigFile), Settings, &error)) return;
+  if (plat::EnsureSaveFolder(&error) && persist::SaveConfig(plat::SavePath(kConfigFile), Settings, &error)) {
+    savedLines_ = persist::ConfigLines(Settings);
+    return;
+  }
   plat::Log(plat::LogLevel::Error, error);
-  if (!saveFailureShown_) {
+  if (!saveFailureShown_ && !quietly) {
     saveFailureShown_ = true;
     plat::ShowMessage("Drainfall", "Your settings and scores could not be saved:\n" + error,
                       plat::MessageKind::Warning);
   }
 }
 
+void App::SaveIfChanged() {
+  if (savedLines_.empty()) return;  // start-up has not read the file yet
+  SaveWindowPlace();
+  Settings.FullScreen = device_.FullScreen();
+  Settings.Antialias = canvas_ ? canvas_->Antialias() : Settings.Antialias;
+  if (persist::ConfigLines(Settings) != savedLines_) SaveConfig();
+}
+
 void App::FailFrame(const std::string& what) {
   // An error while drawing ends the game with its own text, through the share screen.
-  CurrentState = gsShare;
+  CurrentState = ScreenState::Share;
   if (share_) share_->Countdown = 0;
   plat::ShowMessage("Drainfall", what, plat::MessageKind::Error);
   terminated_ = true;
@@ -246,7 +306,7 @@ screens::PadBindings App::PadActionKeys() const {
 
 void App::HandlePadEvent(const plat::InputEvent& e) {
   // The level and its pause take the action keys; every other screen the menu keys.
-  const bool level = IsInGame() || CurrentState == gsPause;
+  const bool level = IsInGame() || CurrentState == ScreenState::Pause;
   std::vector<plat::InputEvent> keys;
   pads_.Handle(e, level ? screens::PadMode::Level : screens::PadMode::Menu, PadActionKeys(), plat::TickCount(), keys);
   for (const auto& k : keys) HandleEvent(k);
@@ -282,7 +342,10 @@ void App::HandleEvent(const plat::InputEvent& e) {
     case T::KeyDown:
       // F11 and Alt+Enter switch full screen anywhere; no screen sees the key.
       if (e.key == plat::vk::F11 || (e.key == plat::vk::Return && (e.alt || keys_.Held(plat::vk::Menu)))) {
-        if (!e.repeat && swallowedKey_ != e.key) screens::SwitchFullScreen(*this);
+        if (!e.repeat && swallowedKey_ != e.key) {
+          screens::SwitchFullScreen(*this);
+          SaveIfChanged();
+        }
         swallowedKey_ = e.key;
         return;
       }
@@ -298,6 +361,10 @@ void App::HandleEvent(const plat::InputEvent& e) {
     case T::CloseRequest:
     case T::Quit:
       Close();
+      return;
+    case T::Exposed:
+      // Uncovered while no frames run (unfocused): show the last picture.
+      device_.ShowAgain();
       return;
     case T::Activate:
     case T::Deactivate:

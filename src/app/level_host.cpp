@@ -16,7 +16,7 @@ bool AppLevelHost::BoardCleared() const { return form_.Round().BoardCleared; }
 void AppLevelHost::SetLevelFinished() { form_.Round().LevelFinished = true; }
 void AppLevelHost::SetLives(int lives) { form_.SetLives(lives); }
 bool AppLevelHost::LevelFinished() const { return form_.Round().LevelFinished; }
-void AppLevelHost::ShowHowToPlay() { form_.Menu().EnterState(gsHowToPlay); }
+void AppLevelHost::ShowHowToPlay() { form_.Menu().EnterState(ScreenState::HowToPlay); }
 void AppLevelHost::StartNewGame() {
   form_.SetScore(0);
   screens::RoundState& round = form_.Round();

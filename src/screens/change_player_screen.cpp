@@ -15,9 +15,9 @@ class ChangePlayerScreen : public MenuScreen {
   using MenuScreen::MenuScreen;
 
   void Wire() override {
-    OnClick("b_change_back", [this] { Go(gsChangePlayer, gsMainMenu); });
-    OnClick("b_change_delete", [this] { Go(gsChangePlayer, gsDeletePlayer); });
-    OnClick("b_change_create", [this] { Go(gsChangePlayer, gsCreatePlayer); });
+    OnClick("b_change_back", [this] { Go(ScreenState::ChangePlayer, ScreenState::MainMenu); });
+    OnClick("b_change_delete", [this] { Go(ScreenState::ChangePlayer, ScreenState::DeletePlayer); });
+    OnClick("b_change_create", [this] { Go(ScreenState::ChangePlayer, ScreenState::CreatePlayer); });
     SlideFromTop("scr_change");
   }
   void Enter() override {
@@ -43,7 +43,7 @@ class ChangePlayerScreen : public MenuScreen {
     Settings.PlayerName = Settings.Players[Settings.CurrentPlayer].Name;
     Host().HideForm("scr_change");
   }
-  bool CloseRequested() override { return AskToLeave(gsChangePlayer, gsExitGame); }
+  bool CloseRequested() override { return AskToLeave(ScreenState::ChangePlayer, ScreenState::ExitGame); }
   const SparkleRow& Sparkles() const override { return kSparklesSettings; }
 };
 

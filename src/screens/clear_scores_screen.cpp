@@ -15,16 +15,16 @@ class ClearScoresScreen : public MenuScreen {
     OnClick("b_clear_yes", [this] {
       Host().PlaySound("check");
       persist::ResetHighScores(Settings.HighScores);
-      Go(gsClearScores, gsHighScores, false);
+      Go(ScreenState::ClearScores, ScreenState::HighScores, false);
     });
-    OnClick("b_clear_no", [this] { Go(gsClearScores, gsHighScores); });
+    OnClick("b_clear_no", [this] { Go(ScreenState::ClearScores, ScreenState::HighScores); });
     SlideFromRight("scr_clear");
   }
   void Enter() override { Host().ShowForm("scr_clear"); }
   OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override { AnswerKeys("b_clear_yes", "b_clear_no"); }
   void Leave() override { Host().HideForm("scr_clear"); }
-  bool CloseRequested() override { return AskToLeave(gsClearScores, gsExitGame); }
+  bool CloseRequested() override { return AskToLeave(ScreenState::ClearScores, ScreenState::ExitGame); }
   const SparkleRow& Sparkles() const override { return kSparklesDialog; }
 };
 

@@ -21,7 +21,7 @@ class ControlsScreen : public MenuScreen {
 
   void Wire() override {
     for (int i = 0; i < kActionCount; ++i) WireKeyEdit(i);
-    OnClick("b_controls_back", [this] { Go(CurrentState, gsOptions); });
+    OnClick("b_controls_back", [this] { Go(CurrentState, ScreenState::Options); });
     OnClick("b_controls_default", [this] {
       Host().PlaySound("check");
       auto& s = Settings;
@@ -56,7 +56,7 @@ class ControlsScreen : public MenuScreen {
     }
     host.HideForm("scr_controls");
   }
-  bool CloseRequested() override { return AskToLeave(gsControlsOptions, gsExitGame); }
+  bool CloseRequested() override { return AskToLeave(ScreenState::ControlsOptions, ScreenState::ExitGame); }
   const SparkleRow& Sparkles() const override { return kSparklesControls; }
 
  private:

@@ -17,9 +17,9 @@ class DeletePlayerScreen : public MenuScreen {
       if (Host().Menu().Fading) return;
       Host().PlaySound("check");
       DeletePlayer(Settings, Settings.CurrentPlayer);
-      Go(gsDeletePlayer, gsChangePlayer, false);
+      Go(ScreenState::DeletePlayer, ScreenState::ChangePlayer, false);
     });
-    OnClick("b_delete_no", [this] { Go(gsDeletePlayer, gsChangePlayer); });
+    OnClick("b_delete_no", [this] { Go(ScreenState::DeletePlayer, ScreenState::ChangePlayer); });
     SlideFromRight("scr_delete");
   }
   void Enter() override {
@@ -29,7 +29,7 @@ class DeletePlayerScreen : public MenuScreen {
   OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override { AnswerKeys("b_delete_yes", "b_delete_no"); }
   void Leave() override { Host().HideForm("scr_delete"); }
-  bool CloseRequested() override { return AskToLeave(gsDeletePlayer, gsExitGame); }
+  bool CloseRequested() override { return AskToLeave(ScreenState::DeletePlayer, ScreenState::ExitGame); }
   const SparkleRow& Sparkles() const override { return kSparklesDialog; }
 };
 

@@ -18,7 +18,7 @@ class DifficultyScreen : public MenuScreen {
     const char* const buttons[] = {"b_choosedif_easy", "b_choosedif_medium", "b_choosedif_hard"};
     for (int d = 0; d < 3; ++d)
       OnClick(buttons[d], [this, d] { Choose(d); });
-    OnClick("b_choosedif_back", [this] { Go(gsChooseDifficulty, gsMainMenu); });
+    OnClick("b_choosedif_back", [this] { Go(ScreenState::ChooseDifficulty, ScreenState::MainMenu); });
     SlideFromTop("scr_choosedif");
   }
   void Enter() override { Host().ShowForm("scr_choosedif"); }
@@ -26,7 +26,7 @@ class DifficultyScreen : public MenuScreen {
     if (Released(plat::vk::Escape)) Click("b_choosedif_back");
   }
   void Leave() override { Host().HideForm("scr_choosedif"); }
-  bool CloseRequested() override { return AskToLeave(gsChooseDifficulty, gsExitGame); }
+  bool CloseRequested() override { return AskToLeave(ScreenState::ChooseDifficulty, ScreenState::ExitGame); }
   const SparkleRow& Sparkles() const override { return kSparklesOptions; }
 
  private:
@@ -34,7 +34,7 @@ class DifficultyScreen : public MenuScreen {
     Difficulty = std::uint8_t(d);
     Host().SetLives(InitialLives[d]);
     // Go plays the one "check" of the click.
-    Go(gsChooseDifficulty, Settings.ShowStory ? gsStory : gsLevelMap);
+    Go(ScreenState::ChooseDifficulty, Settings.ShowStory ? ScreenState::Story : ScreenState::LevelMap);
   }
 };
 

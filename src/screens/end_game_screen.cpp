@@ -36,7 +36,7 @@ class EndGameScreen : public SceneScreen {
       host.Sprites().FreeDead();
       host.Level().BackgroundImage = nullptr;
     }
-    if (round.StateTimer > kScoreAfter) host.Menu().EnterState(gsYourScore);
+    if (round.StateTimer > kScoreAfter) host.Menu().EnterState(ScreenState::YourScore);
   }
   const SparkleRow& Sparkles() const override { return kSparklesTop; }
 };

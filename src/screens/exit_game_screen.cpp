@@ -12,11 +12,11 @@ class ExitGameScreen : public MenuScreen {
 
   void Wire() override {
     OnClick("b_exit_yes", [this] {
-      Host().Menu().LeaveState(gsExitGame);
+      Host().Menu().LeaveState(ScreenState::ExitGame);
       Host().SaveConfig();
-      Host().Menu().EnterState(gsShare);
+      Host().Menu().EnterState(ScreenState::Share);
     });
-    OnClick("b_exit_no", [this] { Go(CurrentState, gsMainMenu); });
+    OnClick("b_exit_no", [this] { Go(CurrentState, ScreenState::MainMenu); });
     if (ScreenItem* it = SlideFromTop("scr_exitgame")) {
       // In diagonally from the upper right, wobbling on both axes.
       it->DX = 810 - it->HomeX;

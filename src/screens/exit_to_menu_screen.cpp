@@ -17,12 +17,12 @@ class ExitToMenuScreen : public SceneScreen {
       SoundBank& bank = Host().Bank();
       bank.StopMusic(bank.Music2);
       bank.PlayMusic(bank.Music1);
-      Go(gsExitToMenu, gsYourScore);
+      Go(ScreenState::ExitToMenu, ScreenState::YourScore);
     });
     OnClick("b_exitmm_no", [this] {
       Host().PlaySound("check");
       Host().SetCursorVisible(false);
-      ReturnToGame(gsExitToMenu);
+      ReturnToGame(ScreenState::ExitToMenu);
     });
     Grow("scr_exittomm");
   }

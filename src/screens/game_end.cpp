@@ -18,14 +18,15 @@ void FinishGame(ScreenHost& host, ScreenState from) {
   host.Bank().PlayMusic(host.Bank().Music1);
   host.PlaySound("check");
   menu.LeaveState(from);
-  menu.LeaveState(gsPlaying);
+  menu.LeaveState(ScreenState::Playing);
   const int rank = InsertScore(Settings.HighScores[std::min<int>(Difficulty, 2)], Settings.PlayerName, host.GetScore());
   if (rank > 0) {
+    host.SaveConfig();  // a place in the table is kept at once, not at the next screen
     ShownTable = Difficulty;
     NewScoreRow = rank - 1;
-    menu.EnterState(gsHighScores);
+    menu.EnterState(ScreenState::HighScores);
   } else {
-    menu.EnterState(gsMainMenu);
+    menu.EnterState(ScreenState::MainMenu);
   }
 }
 

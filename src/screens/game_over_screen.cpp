@@ -28,7 +28,7 @@ class GameOverScreen : public SceneScreen {
   void Update() override {
     const float t = Host().Menu().FadePos;
     const bool key = Released(plat::vk::Return) || Released(plat::vk::Space) || Released(plat::vk::Escape);
-    if ((t > kKeysAfter && key) || t > kShownAtMost) Go(gsGameOver, gsYourScore, false);
+    if ((t > kKeysAfter && key) || t > kShownAtMost) Go(ScreenState::GameOver, ScreenState::YourScore, false);
   }
   void Leave() override { Host().HideForm("scr_gameover"); }
 };

@@ -25,7 +25,7 @@ class GraphicsScreen : public MenuScreen {
   using MenuScreen::MenuScreen;
 
   void Wire() override {
-    OnClick("b_graphics_back", [this] { Go(CurrentState, gsOptions); });
+    OnClick("b_graphics_back", [this] { Go(CurrentState, ScreenState::Options); });
     OnClick("b_fullscreen", [this] { SwitchFullScreen(Host()); });
     OnClick("b_antialias", [this] {
       Host().PlaySound("check");
@@ -52,7 +52,7 @@ class GraphicsScreen : public MenuScreen {
     if (Released(plat::vk::Escape)) Click("b_graphics_back");
   }
   void Leave() override { Host().HideForm("scr_graphics"); }
-  bool CloseRequested() override { return AskToLeave(gsGraphicsOptions, gsExitGame); }
+  bool CloseRequested() override { return AskToLeave(ScreenState::GraphicsOptions, ScreenState::ExitGame); }
   const SparkleRow& Sparkles() const override { return kSparklesGraphics; }
 
  private:

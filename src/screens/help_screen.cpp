@@ -113,7 +113,7 @@ class HelpScreen : public MenuScreen {
   using MenuScreen::MenuScreen;
 
   void Wire() override {
-    OnClick("b_help_back", [this] { Go(CurrentState, gsMainMenu); });
+    OnClick("b_help_back", [this] { Go(CurrentState, ScreenState::MainMenu); });
     OnClick("b_help_previous", [this] {
       Host().PlaySound("check");
       if (page_ > 0) --page_;
@@ -132,7 +132,7 @@ class HelpScreen : public MenuScreen {
     if (Released(plat::vk::Escape)) Click("b_help_back");
   }
   void Leave() override { Host().HideForm("scr_help"); }
-  bool CloseRequested() override { return AskToLeave(gsHelp, gsExitGame); }
+  bool CloseRequested() override { return AskToLeave(ScreenState::Help, ScreenState::ExitGame); }
   const SparkleRow& Sparkles() const override { return kSparklesHelp; }
 
  protected:

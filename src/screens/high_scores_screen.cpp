@@ -26,8 +26,8 @@ class HighScoresScreen : public MenuScreen {
   using MenuScreen::MenuScreen;
 
   void Wire() override {
-    OnClick("b_highscore_back", [this] { Go(gsHighScores, gsMainMenu); });
-    OnClick("b_highscore_clear", [this] { Go(gsHighScores, gsClearScores); });
+    OnClick("b_highscore_back", [this] { Go(ScreenState::HighScores, ScreenState::MainMenu); });
+    OnClick("b_highscore_clear", [this] { Go(ScreenState::HighScores, ScreenState::ClearScores); });
     OnClick("b_highscore_view", [this] {
       Host().PlaySound("check");
       OpenHighScorePage(ShownTable);
@@ -55,7 +55,7 @@ class HighScoresScreen : public MenuScreen {
     newRow_ = -1;
     Host().HideForm("scr_highscore");
   }
-  bool CloseRequested() override { return AskToLeave(gsHighScores, gsExitGame); }
+  bool CloseRequested() override { return AskToLeave(ScreenState::HighScores, ScreenState::ExitGame); }
   const SparkleRow& Sparkles() const override { return kSparklesHighScores; }
 
  private:

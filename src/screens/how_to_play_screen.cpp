@@ -20,7 +20,7 @@ class HowToPlayScreen : public SceneScreen {
 
   float Duration() const override { return kFormFade; }
   void Wire() override {
-    OnClick("b_howtoplay_next", [this] { ReturnToGame(gsHowToPlay); });
+    OnClick("b_howtoplay_next", [this] { ReturnToGame(ScreenState::HowToPlay); });
     OnClick("b_howtoplay_tips", [this] {
       Settings.ShowTips = !Settings.ShowTips;
       SetCheckLook(Host().Ctl<Button>("b_howtoplay_tips"), !Settings.ShowTips);

@@ -31,7 +31,7 @@ class LevelMapScreen : public MenuScreen {
       SoundBank& bank = Host().Bank();
       bank.StopMusic(bank.Music1);
       bank.PlayMusic(bank.Music2);
-      Go(gsLevelMap, gsPlaying, false);
+      Go(ScreenState::LevelMap, ScreenState::Playing, false);
     });
     // A click chooses an open station as the arrow keys would; a locked
     // button is disabled and takes no click.

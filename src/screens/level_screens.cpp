@@ -33,33 +33,33 @@ class PlayingScreen : public LevelViewScreen {
     if (!level.LastError().empty())
       plat::Log(plat::LogLevel::Warning, "level " + std::to_string(LevelNumber) + ": " + level.LastError());
     host.Round().StateTimer = 0;
-    host.Menu().EnterState(gsStartLevel);
+    host.Menu().EnterState(ScreenState::StartLevel);
   }
   void Update() override {
     ScreenHost& host = Host();
     RoundState& round = host.Round();
     if (Released(plat::vk::Escape)) {
       host.PlaySound("check");
-      host.Menu().EnterState(gsExitToMenu);
+      host.Menu().EnterState(ScreenState::ExitToMenu);
     }
     if (PauseKeyReleased()) {
       host.PlaySound("check");
-      host.Menu().EnterState(gsPause);
+      host.Menu().EnterState(ScreenState::Pause);
     }
-    if (round.LifeLost) host.Menu().EnterState(host.GetLives() < 2 ? gsGameOver : gsLostLife);
+    if (round.LifeLost) host.Menu().EnterState(host.GetLives() < 2 ? ScreenState::GameOver : ScreenState::LostLife);
     if (round.LevelFinished) {
       if (round.StateTimer >= kCelebrationSeconds)
-        host.Menu().EnterState(LevelNumber < kLastLevel ? gsStageComplete : gsEndGame);
+        host.Menu().EnterState(LevelNumber < kLastLevel ? ScreenState::StageComplete : ScreenState::EndGame);
       else
         round.StateTimer += FrameTime;
     }
   }
   void Leave() override { Host().Level().ClearLevel(); }
   bool CloseRequested() override {
-    Host().Menu().EnterState(gsExitToMenu);
+    Host().Menu().EnterState(ScreenState::ExitToMenu);
     return false;
   }
-  void FocusLost() override { Host().Menu().EnterState(gsPause); }
+  void FocusLost() override { Host().Menu().EnterState(ScreenState::Pause); }
   const SparkleRow& Sparkles() const override { return kSparklesInGame; }
 
  private:
@@ -78,12 +78,12 @@ class StartLevelScreen : public LevelViewScreen {
     RoundState& round = Host().Round();
     round.StateTimer += FrameTime;
     if (round.StateTimer >= kBannerSeconds) {
-      Host().Menu().EnterStateQuiet(gsPlaying);
+      Host().Menu().EnterStateQuiet(ScreenState::Playing);
       Host().Menu().FadePos = 0;
       round.StateTimer = 0;
     }
   }
-  bool CloseRequested() override { return AskToLeave(gsStartLevel, gsExitToMenu); }
+  bool CloseRequested() override { return AskToLeave(ScreenState::StartLevel, ScreenState::ExitToMenu); }
   const SparkleRow& Sparkles() const override { return kSparklesInGame; }
 
  protected:

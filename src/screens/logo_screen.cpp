@@ -30,8 +30,8 @@ class LogoScreen : public Screen {
     } else if (t > kFadeIn && t <= kShown) {
       if (logo) logo->SetAlpha(255);
     } else if (t > kShown) {
-      Host().Menu().LeaveState(gsLogo);
-      Host().Menu().EnterState(Settings.PlayerCount <= 0 ? gsEnterName : gsMainMenu);
+      Host().Menu().LeaveState(ScreenState::Logo);
+      Host().Menu().EnterState(Settings.PlayerCount <= 0 ? ScreenState::EnterName : ScreenState::MainMenu);
     }
   }
   void Leave() override {

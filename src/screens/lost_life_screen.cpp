@@ -23,12 +23,12 @@ class LostLifeScreen : public SceneScreen {
   void Update() override {
     ScreenHost& host = Host();
     if (host.Menu().FadePos > kPauseSeconds) {
-      host.Menu().LeaveState(gsLostLife);
+      host.Menu().LeaveState(ScreenState::LostLife);
       if (Plumber* a = host.Level().PlumberRef) {
         a->Respawn();
         a->BlinkTime = kBlinkSeconds;
       }
-      host.Menu().EnterStateQuiet(gsPlaying);
+      host.Menu().EnterStateQuiet(ScreenState::Playing);
     }
   }
   void Leave() override {
@@ -37,7 +37,7 @@ class LostLifeScreen : public SceneScreen {
     host.SetLives(host.GetLives() - 1);
     if (particles::ParticleManager* effects = host.Particles()) effects->Spawn("life_change.pss", {224, 44});  // over the HUD lives
   }
-  bool CloseRequested() override { return AskToLeave(gsLostLife, gsExitToMenu); }
+  bool CloseRequested() override { return AskToLeave(ScreenState::LostLife, ScreenState::ExitToMenu); }
   const SparkleRow& Sparkles() const override { return kSparklesInGame; }
 };
 

@@ -19,17 +19,17 @@ class MainMenuScreen : public MenuScreen {
       // A new game: the level controller starts over, the profile from level 1.
       ReachedLevel() = 1;
       Host().Level().NewGame();
-      Go(gsMainMenu, gsChooseDifficulty);
+      Go(ScreenState::MainMenu, ScreenState::ChooseDifficulty);
     });
     OnClick("b_mainmenu_highscore", [this] {
       Host().PlaySound("check");
       ShownTable = 0;
-      Go(CurrentState, gsHighScores, false);
+      Go(CurrentState, ScreenState::HighScores, false);
     });
-    OnClick("b_mainmenu_options", [this] { Go(CurrentState, gsOptions); });
-    OnClick("b_mainmenu_help", [this] { Go(CurrentState, gsHelp); });
-    OnClick("b_mainmenu_exit", [this] { Go(CurrentState, gsExitGame); });
-    OnClick("b_mainmenu_presshere", [this] { Go(CurrentState, gsChangePlayer); });
+    OnClick("b_mainmenu_options", [this] { Go(CurrentState, ScreenState::Options); });
+    OnClick("b_mainmenu_help", [this] { Go(CurrentState, ScreenState::Help); });
+    OnClick("b_mainmenu_exit", [this] { Go(CurrentState, ScreenState::ExitGame); });
+    OnClick("b_mainmenu_presshere", [this] { Go(CurrentState, ScreenState::ChangePlayer); });
     OnClick("b_mainmenu_logo", [] { OpenPublisherLink(); });
 
     const std::pair<const char*, int> buttons[] = {
@@ -61,7 +61,7 @@ class MainMenuScreen : public MenuScreen {
     if (Released(plat::vk::Escape)) Click("b_mainmenu_exit");
   }
   void Leave() override { Host().HideForm("scr_mainmenu"); }
-  bool CloseRequested() override { return AskToLeave(gsMainMenu, gsExitGame); }
+  bool CloseRequested() override { return AskToLeave(ScreenState::MainMenu, ScreenState::ExitGame); }
   const SparkleRow& Sparkles() const override { return kSparklesMainMenu; }
 };
 

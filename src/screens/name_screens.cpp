@@ -70,7 +70,7 @@ class NameScreen : public MenuScreen {
     return false;
   }
   void Leave() override { Host().HideForm(parts_.form); }
-  bool CloseRequested() override { return parts_.cancel ? AskToLeave(parts_.state, gsExitGame) : false; }
+  bool CloseRequested() override { return parts_.cancel ? AskToLeave(parts_.state, ScreenState::ExitGame) : false; }
   const SparkleRow& Sparkles() const override { return kSparklesDialog; }
 
  private:
@@ -85,11 +85,11 @@ class NameScreen : public MenuScreen {
 
 std::unique_ptr<Screen> MakeEnterNameScreen(ScreenHost& host) {
   return std::make_unique<NameScreen>(
-      host, NameScreen::Parts{gsEnterName, gsMainMenu, "scr_entername", "edit_name1", "b_entername_create", nullptr});
+      host, NameScreen::Parts{ScreenState::EnterName, ScreenState::MainMenu, "scr_entername", "edit_name1", "b_entername_create", nullptr});
 }
 
 std::unique_ptr<Screen> MakeCreatePlayerScreen(ScreenHost& host) {
-  return std::make_unique<NameScreen>(host, NameScreen::Parts{gsCreatePlayer, gsChangePlayer, "scr_create",
+  return std::make_unique<NameScreen>(host, NameScreen::Parts{ScreenState::CreatePlayer, ScreenState::ChangePlayer, "scr_create",
                                                                 "edit_name", "b_create_create", "b_create_cancel"});
 }
 

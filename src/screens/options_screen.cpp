@@ -16,10 +16,10 @@ class OptionsScreen : public MenuScreen {
   using MenuScreen::MenuScreen;
 
   void Wire() override {
-    OnClick("b_options_back", [this] { Go(CurrentState, gsMainMenu); });
-    OnClick("b_options_graphics", [this] { Go(CurrentState, gsGraphicsOptions); });
-    OnClick("b_options_sound", [this] { Go(CurrentState, gsSoundOptions); });
-    OnClick("b_options_controls", [this] { Go(CurrentState, gsControlsOptions); });
+    OnClick("b_options_back", [this] { Go(CurrentState, ScreenState::MainMenu); });
+    OnClick("b_options_graphics", [this] { Go(CurrentState, ScreenState::GraphicsOptions); });
+    OnClick("b_options_sound", [this] { Go(CurrentState, ScreenState::SoundOptions); });
+    OnClick("b_options_controls", [this] { Go(CurrentState, ScreenState::ControlsOptions); });
     OnClick("b_options_tips", [this] {
       Settings.ShowTips = !Settings.ShowTips;
       SetCheckLook(Host().Ctl<Button>("b_options_tips"), Settings.ShowTips);
@@ -42,7 +42,7 @@ class OptionsScreen : public MenuScreen {
     Host().HideForm("scr_options");
     Host().SaveConfig();
   }
-  bool CloseRequested() override { return AskToLeave(gsOptions, gsExitGame); }
+  bool CloseRequested() override { return AskToLeave(ScreenState::Options, ScreenState::ExitGame); }
   const SparkleRow& Sparkles() const override { return kSparklesOptions; }
 };
 

@@ -56,13 +56,13 @@ class PauseScreen : public SceneScreen {
   void Update() override {
     if (Released(plat::vk::F1) || Released('P') || Released(plat::vk::Pause)) {
       Host().PlaySound("check");
-      Host().Menu().LeaveState(gsPause);
+      Host().Menu().LeaveState(ScreenState::Pause);
       Host().SetCursorVisible(false);
-      Host().Menu().EnterStateQuiet(gsPlaying);
+      Host().Menu().EnterStateQuiet(ScreenState::Playing);
     }
   }
   void Leave() override { Host().SetCursorVisible(false); }
-  bool CloseRequested() override { return AskToLeave(gsPause, gsExitToMenu); }
+  bool CloseRequested() override { return AskToLeave(ScreenState::Pause, ScreenState::ExitToMenu); }
   const SparkleRow& Sparkles() const override { return kSparklesInGame; }
 
  protected:

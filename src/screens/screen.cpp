@@ -247,7 +247,7 @@ void SceneScreen::Draw() {
 
 void SceneScreen::ReturnToGame(ScreenState overlay) {
   Host().Menu().LeaveState(overlay);
-  Host().Menu().EnterStateQuiet(gsPlaying);
+  Host().Menu().EnterStateQuiet(ScreenState::Playing);
 }
 
 void LevelViewScreen::Draw() {

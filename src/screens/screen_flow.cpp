@@ -5,9 +5,9 @@
 #include "common/rounding.h"
 #include "platform/gui/gui.h"
 
-ScreenState CurrentState = gsLogo;
+ScreenState CurrentState = ScreenState::Logo;
 
-bool IsInGame() { return CurrentState == gsPlaying || CurrentState == gsStartLevel; }
+bool IsInGame() { return CurrentState == ScreenState::Playing || CurrentState == ScreenState::StartLevel; }
 
 void ScreenFlow::Register(ScreenState state, std::unique_ptr<screens::Screen> screen) {
   if (state < kStateCount) screens_[state] = std::move(screen);
@@ -40,7 +40,7 @@ void ScreenFlow::EnterState(ScreenState s) {
     if (FadeDir > 0) {
       // The current screen is still coming in: it turns round and goes out.
       FadeDir = -FadeDir;
-      if (PendingLeave1 == gsNone || PendingLeave1 == CurrentState) PendingLeave1 = CurrentState;
+      if (PendingLeave1 == ScreenState::None || PendingLeave1 == CurrentState) PendingLeave1 = CurrentState;
       else PendingLeave2 = CurrentState;
     }
     PendingEnter = s;
@@ -74,19 +74,19 @@ void ScreenFlow::LeaveState(ScreenState s) {
     FadeDir = -1;
     FadePos = Duration(s);
     SetFading(true);
-    if (PendingLeave1 == gsNone || PendingLeave1 == s) PendingLeave1 = s;
+    if (PendingLeave1 == ScreenState::None || PendingLeave1 == s) PendingLeave1 = s;
     else PendingLeave2 = s;
     return;
   }
   if (FadeDir > 0) {
     FadeDir = -1;
-    PendingEnter = gsNone;
+    PendingEnter = ScreenState::None;
   } else if (FadePos <= 0) {
     // The end of s's fade-out.
     if (screens::Screen* screen = ScreenAt(s)) screen->Leave();
     return;
   }
-  if (PendingLeave1 == gsNone) PendingLeave1 = s;
+  if (PendingLeave1 == ScreenState::None) PendingLeave1 = s;
   else PendingLeave2 = s;
 }
 
@@ -98,20 +98,20 @@ void ScreenFlow::UpdateState(ScreenState k) {
   } else if (Fading && FadePos < 0) {
     FadePos = 0;
     ApplyScreenItems();
-    if (PendingLeave1 != gsNone) {
+    if (PendingLeave1 != ScreenState::None) {
       LeaveState(PendingLeave1);
       PendingLeave1 = PendingLeave2;
-      PendingLeave2 = gsNone;
+      PendingLeave2 = ScreenState::None;
     }
     SetFading(false);
-    if (PendingLeave1 == gsNone) {
+    if (PendingLeave1 == ScreenState::None) {
       const ScreenState next = PendingEnter;
-      PendingEnter = gsNone;
-      if (next != gsNone) EnterState(next);
+      PendingEnter = ScreenState::None;
+      if (next != ScreenState::None) EnterState(next);
     } else {
       const ScreenState d = PendingLeave1;
       PendingLeave1 = PendingLeave2;
-      PendingLeave2 = gsNone;
+      PendingLeave2 = ScreenState::None;
       LeaveState(d);
     }
   }

@@ -17,9 +17,9 @@ class ScreenFlow {
   bool Quiet = false;
   float FadePos = 0;
   float FadeDir = 1.0f;
-  ScreenState PendingEnter = gsNone;
-  ScreenState PendingLeave1 = gsNone;
-  ScreenState PendingLeave2 = gsNone;
+  ScreenState PendingEnter = ScreenState::None;
+  ScreenState PendingLeave1 = ScreenState::None;
+  ScreenState PendingLeave2 = ScreenState::None;
 
   // Called whenever a transition starts (the menu sparkles stop then).
   std::function<void()> OnFadeStart;

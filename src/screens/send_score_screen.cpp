@@ -20,7 +20,7 @@ class SendScoreScreen : public SceneScreen {
   float Duration() const override { return kFormFade; }
   void Wire() override {
     OnClick("b_sendscore_yes", [this] { StartSending(); });
-    OnClick("b_sendscore_no", [this] { FinishGame(Host(), gsSendScore); });
+    OnClick("b_sendscore_no", [this] { FinishGame(Host(), ScreenState::SendScore); });
     Grow("scr_sendscore");
   }
   void Enter() override {
@@ -60,7 +60,7 @@ class SendScoreScreen : public SceneScreen {
     const std::optional<scores::SubmitOutcome> outcome = TakeScoreSendOutcome();
     if (!outcome) return;
     if (*outcome == scores::SubmitOutcome::Refused) scores::ShowRefusedMessage();
-    FinishGame(Host(), gsSendScore);
+    FinishGame(Host(), ScreenState::SendScore);
   }
 };
 

@@ -22,7 +22,7 @@ class ShareExitScreen : public Screen {
       // Nothing to show: close now. The state is set first, as only the
       // share screen lets the window close.
       if (share) share->Countdown = 0;
-      CurrentState = gsShare;
+      CurrentState = ScreenState::Share;
       Host().Close();
     }
   }

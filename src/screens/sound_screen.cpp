@@ -18,7 +18,7 @@ class SoundScreen : public MenuScreen {
   using MenuScreen::MenuScreen;
 
   void Wire() override {
-    OnClick("b_sound_back", [this] { Go(CurrentState, gsOptions); });
+    OnClick("b_sound_back", [this] { Go(CurrentState, ScreenState::Options); });
     OnClick("b_sound_musicmin", [this] { ChangeMusic(-kVolumeStep); });
     OnClick("b_sound_musicmax", [this] { ChangeMusic(kVolumeStep); });
     OnClick("b_sound_fxmin", [this] { ChangeEffects(-kVolumeStep); });
@@ -33,7 +33,7 @@ class SoundScreen : public MenuScreen {
     if (Released(plat::vk::Escape)) Click("b_sound_back");
   }
   void Leave() override { Host().HideForm("scr_sound"); }
-  bool CloseRequested() override { return AskToLeave(gsSoundOptions, gsExitGame); }
+  bool CloseRequested() override { return AskToLeave(ScreenState::SoundOptions, ScreenState::ExitGame); }
   const SparkleRow& Sparkles() const override { return kSparklesSettings; }
 
  private:

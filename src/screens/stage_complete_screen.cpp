@@ -24,11 +24,11 @@ class StageCompleteScreen : public SceneScreen {
     OnClick("b_stagecomplete_next", [this] {
       ScreenFlow& menu = Host().Menu();
       if (menu.Fading) return;
-      menu.LeaveState(gsStageComplete);
-      menu.LeaveState(gsPlaying);
+      menu.LeaveState(ScreenState::StageComplete);
+      menu.LeaveState(ScreenState::Playing);
       ++LevelNumber;
       ReachedLevel() = std::max(ReachedLevel(), int(LevelNumber));
-      menu.EnterState(gsLevelMap);
+      menu.EnterState(ScreenState::LevelMap);
     });
     Grow("scr_stagecomplete");
   }

@@ -35,8 +35,8 @@ class StoryScreen : public Screen {
 
   float Duration() const override { return kFormFade; }
   void Wire() override {
-    OnClick("b_prehistory_next", [this] { Go(gsStory, gsLevelMap); });
-    OnClick("b_prehistory_start", [this] { Go(gsStory, gsLevelMap); });
+    OnClick("b_prehistory_next", [this] { Go(ScreenState::Story, ScreenState::LevelMap); });
+    OnClick("b_prehistory_start", [this] { Go(ScreenState::Story, ScreenState::LevelMap); });
     OnClick("b_prehistory_check", [this] {
       Settings.ShowStory = !Settings.ShowStory;
       SetCheckLook(Host().Ctl<Button>("b_prehistory_check"), !Settings.ShowStory);

@@ -21,8 +21,8 @@ class YourCountryScreen : public SceneScreen {
   void Wire() override {
     OnClick("b_ycountry_next", [this] {
       // Without a score server there is nothing to ask: the game ends as on a "no".
-      if (ScoreServerConfigured()) Go(gsYourCountry, gsSendScore);
-      else FinishGame(Host(), gsYourCountry);
+      if (ScoreServerConfigured()) Go(ScreenState::YourCountry, ScreenState::SendScore);
+      else FinishGame(Host(), ScreenState::YourCountry);
     });
     Grow("scr_ycountry");
   }

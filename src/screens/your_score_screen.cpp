@@ -15,7 +15,7 @@ class YourScoreScreen : public SceneScreen {
 
   float Duration() const override { return kFormFade; }
   void Wire() override {
-    OnClick("b_yourscore_next", [this] { Go(gsYourScore, gsYourCountry); });
+    OnClick("b_yourscore_next", [this] { Go(ScreenState::YourScore, ScreenState::YourCountry); });
     Grow("scr_yourscoreis");
   }
   void Enter() override {
