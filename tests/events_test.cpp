@@ -53,6 +53,13 @@ TEST_F(PollEventsTest, WindowCloseHidesTheQuitThatFollowsIt) {
   EXPECT_EQ(Types(Poll()), std::vector<Type>{Type::Quit});
 }
 
+TEST_F(PollEventsTest, AMinimisedWindowCountsAsUnfocusedAndAnUncoveredOneAsksForItsPicture) {
+  PushWindow(SDL_WINDOWEVENT_MINIMIZED);
+  PushWindow(SDL_WINDOWEVENT_EXPOSED);
+  PushWindow(SDL_WINDOWEVENT_RESTORED);  // the focus, not the restore, starts the frames again
+  EXPECT_EQ(Types(Poll()), (std::vector<Type>{Type::Deactivate, Type::Exposed}));
+}
+
 TEST_F(PollEventsTest, KeysTextAndMouse) {
   SDL_Event key{};
   key.type = SDL_KEYDOWN;

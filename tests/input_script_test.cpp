@@ -26,6 +26,7 @@ std::string Describe(const plat::InputEvent& e) {
     case Type::CloseRequest: return "close";
     case Type::Activate: return "activate";
     case Type::Deactivate: return "deactivate";
+    case Type::Exposed: return "exposed";
     case Type::Quit: return "quit";
     case Type::ClickControl: return "clickon " + e.name;
     case Type::PadAdded: return "padadd " + std::to_string(e.pad);

@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
+#include "persist/window_place.h"
 #include "platform/core/game_folders.h"
 #include "platform/core/keys.h"
 #include "platform/core/log.h"
@@ -83,6 +86,7 @@ bool App::Start(const StartOptions& options) {
   deviceOptions.software = options.software;
   deviceOptions.iconFile = plat::ResolvePath("icons\\drainfall-64.png").string();
   startStep_ = "starting the display";
+  if (!options.headless) LoadWindowPlace(deviceOptions);
   if (!device_.Initialize(deviceOptions, &error)) return fail(error);
   canvas_ = std::make_unique<plat::Canvas>(device_.Renderer());
   if (!DeviceInitialize(&error)) return fail(error);
@@ -115,8 +119,14 @@ bool App::Start(const StartOptions& options) {
   // 4. The screens, each under its state, with their buttons.
   startStep_ = "making the screens";
   screens::RegisterScreens(menu_, *this);
-  // A transition start puts out every menu sparkle.
-  menu_.OnFadeStart = [this] { screens::StopSparkles(effects_.get()); };
+  // A transition start puts out every menu sparkle. Screens change right
+  // after what they change has been done (a profile made or deleted, a
+  // setting screen left, a score placed): write it now, so a crash, a kill or
+  // a power cut later on loses nothing.
+  menu_.OnFadeStart = [this] {
+    screens::StopSparkles(effects_.get());
+    SaveIfChanged();
+  };
   menu_.OnEntered = [this](screens::Screen& screen) {
     screen.FocusFirst();
     // A dialog ignores the keys held as it opens until they are let go; the
@@ -149,6 +159,9 @@ bool App::Start(const StartOptions& options) {
   sprites_ = std::make_unique<SpriteEngine>(canvas_.get(), images_.get());
   // 15. The name shown and sent is the current profile's.
   Settings.PlayerName = Settings.Players[Settings.CurrentPlayer].Name;
+  // Saves come when something changes; what was read counts as saved.
+  Settings.FullScreen = device_.FullScreen();
+  savedLines_ = persist::ConfigLines(Settings);
   // 16-17. Music and effects.
   startStep_ = "loading the music and sound effects";
   bank_.LoadMusic(Settings.MusicVolume);
@@ -207,7 +220,43 @@ void App::LoadConfig() {
   startNotice_ = persist::DamagedSettingsNotice(copy, report.lost);
 }
 
-void App::SaveConfig() {
+void App::LoadWindowPlace(plat::DeviceOptions& options) {
+  const std::filesystem::path file = plat::SavePath(persist::kWindowFile);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return;  // the first start, or a portable copy on a new machine
+  std::ostringstream text;
+  text << in.rdbuf();
+  persist::WindowPlace place;
+  std::string problem;
+  if (!persist::ParseWindowPlace(text.str(), place, &problem)) {
+    plat::Log(plat::LogLevel::Warning, file.string() + ": " + problem + "; the window opens in the middle");
+    return;
+  }
+  options.placed = true;
+  options.x = place.x;
+  options.y = place.y;
+  options.width = place.width;
+  options.height = place.height;
+  savedPlace_ = place;
+}
+
+void App::SaveWindowPlace() {
+  plat::WindowRect r;
+  if (headless_ || !device_.WindowedPlace(r)) return;
+  const persist::WindowPlace place{r.x, r.y, r.width, r.height};
+  if (place == savedPlace_) return;
+  std::string error;
+  if (!persist::WriteFileAtomically(plat::SavePath(persist::kWindowFile), persist::WindowPlaceText(place), &error)) {
+    plat::Log(plat::LogLevel::Warning, error);
+    return;
+  }
+  savedPlace_ = place;
+}
+
+void App::SaveConfig() { SaveConfig(false); }
+
+void App::SaveConfig(bool quietly) {
+  SaveWindowPlace();
   if (!configLocked_.empty()) {
     plat::Log(plat::LogLevel::Warning, "not saved: " + configLocked_ + " cannot be read and is kept as it is");
     return;
@@ -215,13 +264,25 @@ void App::SaveConfig() {
   Settings.FullScreen = device_.FullScreen();
   Settings.Antialias = canvas_ ? canvas_->Antialias() : Settings.Antialias;
   std::string error;
-  if (plat::EnsureSaveFolder(&error) && persist::SaveConfig(plat::SavePath(kConfigFile), Settings, &error)) return;
+  if (plat::EnsureSaveFolder(&error) && persist::SaveConfig(plat::SavePath(kConfigFile), Settings, &error)) {
+    savedLines_ = persist::ConfigLines(Settings);
+    return;
+  }
   plat::Log(plat::LogLevel::Error, error);
-  if (!saveFailureShown_) {
+  if (!saveFailureShown_ && !quietly) {
     saveFailureShown_ = true;
     plat::ShowMessage("Drainfall", "Your settings and scores could not be saved:\n" + error,
                       plat::MessageKind::Warning);
   }
+}
+
+void App::SaveIfChanged() {
+  if (savedLines_.empty()) return;  // start-up has not read the file yet
+  SaveWindowPlace();
+  if (!configLocked_.empty()) return;  // told once at start-up; the file stays as it is
+  Settings.FullScreen = device_.FullScreen();
+  Settings.Antialias = canvas_ ? canvas_->Antialias() : Settings.Antialias;
+  if (persist::ConfigLines(Settings) != savedLines_) SaveConfig();
 }
 
 void App::FailFrame(const std::string& what) {
@@ -361,7 +422,10 @@ void App::HandleEvent(const plat::InputEvent& e) {
     case T::KeyDown:
       // F11 and Alt+Enter switch full screen anywhere; no screen sees the key.
       if (e.key == plat::vk::F11 || (e.key == plat::vk::Return && (e.alt || keys_.Held(plat::vk::Menu)))) {
-        if (!e.repeat && swallowedKey_ != e.key) screens::SwitchFullScreen(*this);
+        if (!e.repeat && swallowedKey_ != e.key) {
+          screens::SwitchFullScreen(*this);
+          SaveIfChanged();
+        }
         swallowedKey_ = e.key;
         return;
       }
@@ -381,6 +445,10 @@ void App::HandleEvent(const plat::InputEvent& e) {
     case T::CloseRequest:
     case T::Quit:
       if (screens::Screen* screen = menu_.Current(); screen && screen->WindowCloseRequested()) FinishClosing();
+      return;
+    case T::Exposed:
+      // Uncovered while no frames run (unfocused): show the last picture.
+      device_.ShowAgain();
       return;
     case T::Activate:
     case T::Deactivate:

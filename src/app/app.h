@@ -4,11 +4,13 @@
 // screens reach it through ScreenHost; the level through AppLevelHost.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/level_host.h"
 #include "app/protected_value.h"
 #include "game/level_controller.h"
 #include "particles/particle_manager.h"
+#include "persist/window_place.h"
 #include "platform/core/archive.h"
 #include "platform/core/events.h"
 #include "platform/gui/gui.h"
@@ -80,8 +82,13 @@ class App : public screens::ScreenHost {
   int GetLives() const override { return int(lives_.Get()); }
   void SetLives(int v) override { lives_.Set(v); }
   void PlaySound(const std::string& name) override;
-  // Writes "Config.cfg" from the live settings; a failure is reported once.
+  // Writes "Config.cfg" from the live settings; a failure is reported once
+  // (quietly: logged only, for when no message box can be shown).
   void SaveConfig() override;
+  void SaveConfig(bool quietly);
+  // Writes "Config.cfg" when anything it holds changed since it was last
+  // written or read: a new or deleted profile, a score in a table, a setting.
+  void SaveIfChanged();
   bool Headless() const override { return headless_; }
   float MouseX() const override { return mouseX_; }
   float MouseY() const override { return mouseY_; }
@@ -115,6 +122,10 @@ class App : public screens::ScreenHost {
   std::unique_ptr<ShareScreen> share_;
 
   bool DeviceInitialize(std::string* error);
+  // "Window.cfg" beside the settings: where the window opens, and where it
+  // stood when the settings were last written.
+  void LoadWindowPlace(plat::DeviceOptions& options);
+  void SaveWindowPlace();
   void FailFrame(const std::string& what);
   // A pad event becomes the key events a keyboard player would make.
   void HandlePadEvent(const plat::InputEvent& e);
@@ -135,6 +146,8 @@ class App : public screens::ScreenHost {
   bool timerEnabled_ = false;
   bool headless_ = false;
   bool saveFailureShown_ = false;
+  persist::WindowPlace savedPlace_;
+  std::vector<std::string> savedLines_;  // what "Config.cfg" holds, as far as this run knows
   std::string startNotice_;  // shown once on the first frame (a damaged settings file)
   std::string startStep_ = "starting";
   std::string configLocked_;  // a settings file that is there but cannot be read: never saved over

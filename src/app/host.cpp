@@ -1,5 +1,8 @@
 #include "app/host.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "platform/core/display_loss.h"
 #include "platform/core/events.h"
 #include "platform/core/gamepads.h"
 #include "platform/core/game_folders.h"
@@ -19,7 +23,7 @@ namespace app {
 
 namespace {
 
-constexpr std::uint32_t kMinFrameMs = 5;  // at most 200 frames a second
+constexpr int kMaxFps = 200;
 
 #ifndef DRAINFALL_INSTALLED_DATA_DIR
 #define DRAINFALL_INSTALLED_DATA_DIR "/usr/local/share/drainfall"
@@ -106,6 +110,14 @@ void StartPads() {
     plat::Log(plat::LogLevel::Info, mappings.string() + ": " + std::to_string(added) + " controller mappings");
 }
 
+// The display went away and the settings are saved: end here. Closing the
+// window, the renderer or SDL would only talk to a display that is gone (and
+// Xlib ends the program on the first refusal anyway).
+[[noreturn]] void EndWithoutDisplay() {
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
 }  // namespace
 
 int RunGame(const Options& options, const char* argv0) {
@@ -147,6 +159,12 @@ int RunGame(const Options& options, const char* argv0) {
     plat::Log(plat::LogLevel::Error, startError);
     return 1;
   }
+  if (std::string why; !options.headless && !plat::DisplayAvailable(&why)) {
+    // There is no window for a message box: it goes to the standard error.
+    plat::ShowMessage("Drainfall", "Failed to initialize device!\n\n" + why, plat::MessageKind::Error);
+    plat::StopSystem();
+    return 1;
+  }
   if (!EnterGameDir(options, argv0)) {
     plat::StopSystem();
     return 1;
@@ -177,8 +195,19 @@ int RunGame(const Options& options, const char* argv0) {
       exitCode = 1;
     } else {
       plat::StartTextInput();
+      // A display that goes away takes no settings with it. No message box:
+      // there is nowhere left to show it.
+      if (!options.headless) plat::WatchDisplay([&app] { app.SaveConfig(true); });
       std::vector<plat::InputEvent> events;
-      std::uint32_t lastPass = plat::TickCount();
+      // Frames come no faster than the display shows them (and never more
+      // than 200 a second): a menu has nothing to gain from more, and a vsync
+      // that does not wait (some drivers, Xvfb) must not leave it spinning.
+      const double frameMs = 1000.0 / std::min(kMaxFps, app.Device().RefreshRate());
+      double due = 0;  // when the next frame may start, on the clock below
+      const auto clockStart = std::chrono::steady_clock::now();
+      auto clockMs = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clockStart).count();
+      };
       std::uint32_t lastTimer1 = plat::TickCount();  // the 100 ms window timer
       for (int frame = 0; !app.Terminated(); ++frame) {
         if (plat::QuitSignal() != 0) {
@@ -197,19 +226,21 @@ int RunGame(const Options& options, const char* argv0) {
           if (app.Terminated()) break;
         }
         if (app.Terminated()) break;
+        if (plat::DisplayLost()) EndWithoutDisplay();
 
         if (options.headless) {
           plat::AdvanceFixedClock(std::uint32_t(options.frameMs));
         } else {
-          // Pace the frames: sleep while disabled, keep at least 5 ms between frames.
+          // Unfocused or minimised: nothing is drawn; wake for the next event.
           if (!app.TimerEnabled()) {
-            plat::Delay(5);
+            plat::WaitForEvent(100);
             --frame;
             continue;
           }
-          const std::uint32_t now = plat::TickCount();
-          if (now - lastPass < kMinFrameMs) plat::Delay(kMinFrameMs - (now - lastPass));
-          lastPass = plat::TickCount();
+          const double now = clockMs();
+          if (now < due) plat::Delay(std::uint32_t(std::ceil(due - now)));
+          // A late frame starts the count afresh rather than hurrying to catch up.
+          due = std::max(due + frameMs, clockMs());
         }
         // The window timer ticks on its own clock, between frames.
         while (plat::TickCount() - lastTimer1 >= 100) {
@@ -217,6 +248,7 @@ int RunGame(const Options& options, const char* argv0) {
           app.RunSlowTimer();
         }
         app.RunFrame();
+        if (plat::DisplayLost()) EndWithoutDisplay();
 
         for (const auto& shot : script.ShotsForFrame(frame)) {
           const auto path = std::filesystem::absolute(startDir / shot).string();

@@ -67,7 +67,7 @@ std::string UsageText() {
          "\n"
          "Options:\n"
          "  --dir DIR          the game folder to play from (see Files)\n"
-         "  --software         draw with the software renderer (slow graphics drivers)\n"
+         "  --software         draw without OpenGL (slow or broken graphics drivers)\n"
          "  --version          print the version and quit\n"
          "  --help             print this help and quit\n"
          "\n"
@@ -87,7 +87,8 @@ std::string UsageText() {
          "  (" DRAINFALL_INSTALLED_DATA_DIR "); --dir overrides both.\n"
          "  Config.cfg (settings, profiles, high scores) is written beside the data of a\n"
          "  portable copy; for an installed or read-only game it goes to\n"
-         "  $XDG_DATA_HOME/drainfall (~/.local/share/drainfall when unset).\n"
+         "  $XDG_DATA_HOME/drainfall (~/.local/share/drainfall when unset); Window.cfg\n"
+         "  beside it keeps the window's place and size.\n"
          "  score_server.ini is looked up in that save folder first, then in the data folder.\n"
          "  gamecontrollerdb.txt in the save folder adds game controller mappings.\n";
 }

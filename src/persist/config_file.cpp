@@ -65,13 +65,16 @@ std::vector<std::string> ConfigLines(const SavedSettings& s) {
 }
 
 bool SaveConfig(const fs::path& file, const SavedSettings& s, std::string* error) {
+  std::string text;
+  for (const auto& line : ConfigLines(s)) text += EncodeLine(line) + "\r\n";
+  return WriteFileAtomically(file, text, error);
+}
+
+bool WriteFileAtomically(const fs::path& file, const std::string& text, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
-  std::string text;
-  for (const auto& line : ConfigLines(s)) text += EncodeLine(line) + "\r\n";
-
   // Write a new file beside the old one, flush it to the disk, then move it
   // over the old one: a crash or a full disk never leaves a broken save.
   fs::path temp = file;

@@ -70,6 +70,8 @@ std::vector<std::string> ConfigLines(const SavedSettings& s);
 // written beside it and moved over the old one. On failure the old file
 // stays as it was and error says why.
 bool SaveConfig(const std::filesystem::path& file, const SavedSettings& s, std::string* error);
+// The same for any file's text.
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text, std::string* error);
 
 struct LoadReport {
   bool found = false;       // the file existed and could be read

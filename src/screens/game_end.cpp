@@ -21,6 +21,7 @@ void FinishGame(ScreenHost& host, ScreenState from) {
   menu.LeaveState(ScreenState::Playing);
   const int rank = InsertScore(Settings.HighScores[std::min<int>(Difficulty, 2)], Settings.PlayerName, host.GetScore());
   if (rank > 0) {
+    host.SaveConfig();  // a place in the table is kept at once, not at the next screen
     ShownTable = Difficulty;
     NewScoreRow = rank - 1;
     menu.EnterState(ScreenState::HighScores);

@@ -120,6 +120,17 @@ std::optional<PadAxis> PadAxisFromName(std::string_view name) {
   return std::nullopt;
 }
 
+// Without a window manager nobody enforces the window's minimum size: a
+// window made smaller than it grows back at once.
+static void KeepMinimumSize(Uint32 windowId, int width, int height) {
+  SDL_Window* window = SDL_GetWindowFromID(windowId);
+  if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) return;
+  int minWidth = 0, minHeight = 0;
+  SDL_GetWindowMinimumSize(window, &minWidth, &minHeight);
+  if (width < minWidth || height < minHeight)
+    SDL_SetWindowSize(window, std::max(width, minWidth), std::max(height, minHeight));
+}
+
 void PollEvents(std::vector<InputEvent>& out) {
   // Closing the last window makes SDL queue SDL_QUIT right behind the window
   // event; the game must see that as one close request, not a kill.
@@ -173,7 +184,14 @@ void PollEvents(std::vector<InputEvent>& out) {
             out.push_back(Make(InputEvent::Type::Activate));
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:  // nothing to draw for, whatever the focus does
             out.push_back(Make(InputEvent::Type::Deactivate));
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            out.push_back(Make(InputEvent::Type::Exposed));
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            KeepMinimumSize(ev.window.windowID, ev.window.data1, ev.window.data2);
             break;
           default:
             break;

@@ -33,7 +33,8 @@ struct InputEvent {
     MouseMove,          // x, y
     MouseDown, MouseUp, // x, y, button (1 left, 2 middle, 3 right)
     CloseRequest,       // the window's close button, Alt+F4 ...
-    Activate, Deactivate,  // the application gained or lost the focus
+    Activate, Deactivate,  // the application gained or lost the focus (minimised counts as lost)
+    Exposed,            // the window was uncovered: its picture must be shown again
     Quit,               // the process is told to end (SIGTERM ...)
     ClickControl,       // scripted only: a left click on the GUI control called name
     PadAdded, PadRemoved,        // pad: a game controller came or went

@@ -104,6 +104,23 @@ bool StartSystem(std::string* error) {
 
 void StopSystem() { SDL_Quit(); }
 
+bool DisplayAvailable(std::string* why) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return true;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && std::strstr(asked, driver)) return true;
+  if (why) {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland))
+      *why = "No display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set (started from SSH or a text console?).";
+    else
+      *why = std::string("No display could be opened (DISPLAY=") + (x11 ? x11 : "") +
+             ", WAYLAND_DISPLAY=" + (wayland ? wayland : "") + ").";
+  }
+  return false;
+}
+
 void UseDummyDrivers() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -121,6 +138,8 @@ std::string ProgramFolder() {
 void StartTextInput() { SDL_StartTextInput(); }
 
 void Delay(std::uint32_t ms) { SDL_Delay(ms); }
+
+void WaitForEvent(std::uint32_t ms) { SDL_WaitEventTimeout(nullptr, int(ms)); }
 
 std::uint64_t PerformanceCounter() { return SDL_GetPerformanceCounter(); }
 

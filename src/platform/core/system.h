@@ -12,6 +12,10 @@ bool StartSystem(std::string* error);
 void StopSystem();
 // Headless runs: no window and no sound device (call before StartSystem).
 void UseDummyDrivers();
+// After StartSystem: false with the reason when no real display was found and
+// SDL fell back to drawing nowhere (from SSH or a text console), unless that
+// was asked for (SDL_VIDEODRIVER).
+bool DisplayAvailable(std::string* why);
 // The folder the program was started from ("" when unknown).
 std::string ProgramFolder();
 // Typed characters arrive as text events from now on.
@@ -25,6 +29,8 @@ void AdvanceFixedClock(std::uint32_t ms);
 bool FixedClockActive();
 // Waits about ms milliseconds (the real clock, not the fixed one).
 void Delay(std::uint32_t ms);
+// Waits until an event is queued (it stays queued) or ms milliseconds pass.
+void WaitForEvent(std::uint32_t ms);
 // A fast-moving counter, for seeding.
 std::uint64_t PerformanceCounter();
 

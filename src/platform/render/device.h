@@ -28,6 +28,14 @@ struct DeviceOptions {
   bool vsync = false;
   bool software = false;     // force the software renderer in a real window
   std::string iconFile;      // the window's icon (a PNG); "" or unreadable: the desktop's default
+  // Where the window was last time; unset (or off every display): centred at 800 x 600.
+  bool placed = false;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A window's place on the desktop and its inner size.
+struct WindowRect {
+  int x = 0, y = 0, width = 0, height = 0;
 };
 
 class Device {
@@ -55,12 +63,21 @@ class Device {
 
   void Clear(Argb color = kBlack);
   void Present();
+  // Puts the last presented picture on the screen again (the window was
+  // uncovered while no frames run).
+  void ShowAgain();
 
   // Take effect at once; each returns false when the system refused.
   bool SetFullScreen(bool on);
   bool FullScreen() const { return options_.fullScreen; }
   bool SetVSync(bool on);
   bool VSync() const { return options_.vsync; }
+  // Where the window stands when not full screen (its place before it went
+  // full screen while it is); false headless. Reads what SDL last heard, so
+  // it asks the display nothing.
+  bool WindowedPlace(WindowRect& out) const;
+  // The display's refresh rate in frames a second (60 when it does not say).
+  int RefreshRate() const;
 
   // Writes the current picture (what the last Present showed) as a PNG.
   bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
@@ -75,6 +92,7 @@ class Device {
 
   DeviceOptions options_;
   std::unique_ptr<Objects> objects_;
+  WindowRect windowed_;  // the windowed place while full screen
 };
 
 }  // namespace plat
