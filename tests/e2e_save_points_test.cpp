@@ -12,6 +12,7 @@
 
 #include "persist/config_file.h"
 #include "platform/core/keys.h"
+#include "screens/screen_state.h"
 #include "support/run_game.h"
 #include "support/running_game.h"
 
@@ -30,7 +31,9 @@ namespace vk = plat::vk;
 constexpr int kAfterLogo = 340;  // frames of 16 ms
 constexpr int kEnterName = 1, kMainMenu = 4;
 
-std::string State(int state) { return "state " + std::to_string(state) + "\n"; }
+std::string State(int state) {
+  return "state " + std::to_string(state) + " " + std::string(ScreenStateName(ScreenState(state))) + "\n";
+}
 
 }  // namespace
 
