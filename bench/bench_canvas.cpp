@@ -55,8 +55,8 @@ std::vector<Canvas::Quad> MakeQuads(int count, float smallest, float largest) {
   std::uniform_int_distribution<int> pattern(0, 3), channel(64, 255);
   std::vector<Canvas::Quad> quads(count);
   for (auto& q : quads)
-    q = {x(random), y(random), angle(random), scale(random), pattern(random),
-         MakeArgb(channel(random), channel(random), channel(random), channel(random))};
+    q = {x(random),     y(random),       angle(random),
+         scale(random), pattern(random), MakeArgb(channel(random), channel(random), channel(random), channel(random))};
   return quads;
 }
 
@@ -157,8 +157,7 @@ int main(int argc, char** argv) {
         const float corners[4][4] = {{-hw, -hh, u0, v0}, {hw, -hh, u1, v0}, {hw, hh, u1, v1}, {-hw, hh, u0, v1}};
         const int base = int(vertices.size());
         for (const auto& k : corners)
-          vertices.push_back(
-              SDL_Vertex{{q.cx + k[0] * c - k[1] * s, q.cy + k[0] * s + k[1] * c}, color, {k[2], k[3]}});
+          vertices.push_back(SDL_Vertex{{q.cx + k[0] * c - k[1] * s, q.cy + k[0] * s + k[1] * c}, color, {k[2], k[3]}});
         for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
       }
       SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);

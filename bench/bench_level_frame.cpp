@@ -26,12 +26,12 @@
 #include <vector>
 
 #include "app/app.h"
-#include "screens/globals.h"
 #include "bench_args.h"
 #include "platform/core/events.h"
 #include "platform/core/system.h"
 #include "platform/render/canvas_raster.h"
 #include "platform/render/sdl_render.h"
+#include "screens/globals.h"
 #include "screens/screen_state.h"
 
 int main(int argc, char** argv) {
@@ -45,10 +45,8 @@ int main(int argc, char** argv) {
   }
   const bool headless = renderer == "software";
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  if (headless)
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  else
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  else SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   plat::UseFixedClock();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0 || chdir(DRAINFALL_GAME_DIR) != 0) {
     std::fprintf(stderr, "bench_level_frame: cannot start SDL in %s\n", DRAINFALL_GAME_DIR);
@@ -95,7 +93,7 @@ int main(int argc, char** argv) {
     app.SetLives(10);
     app.Menu().EnterState(ScreenState::Playing);
     for (int i = 0; i < 150; ++i) frame();  // the level's start, the plumber lands
-    for (int key : {39, 32}) {  // walk right, spray
+    for (int key : {39, 32}) {              // walk right, spray
       plat::InputEvent down;
       down.type = plat::InputEvent::Type::KeyDown;
       down.key = key;
@@ -133,15 +131,17 @@ int main(int argc, char** argv) {
   std::sort(sorted.begin(), sorted.end());
   const double median = bench::Median(frameMs), p90 = sorted[sorted.size() * 9 / 10];
   const double cpu = bench::Median(cpuMs);
-  std::printf("level %d frame, %s renderer (%s), %d frames: median %.3f ms wall (90th percentile %.3f ms), "
-              "%.3f ms processor; peak %.1f MB\n",
-              level, rendererName.c_str(), headless ? "headless" : "window", int(frameMs.size()), median, p90, cpu,
-              double(peakKb) / 1024);
+  std::printf(
+      "level %d frame, %s renderer (%s), %d frames: median %.3f ms wall (90th percentile %.3f ms), "
+      "%.3f ms processor; peak %.1f MB\n",
+      level, rendererName.c_str(), headless ? "headless" : "window", int(frameMs.size()), median, p90, cpu,
+      double(peakKb) / 1024);
   const double sdlMedian = bench::Median(sdlFrameMs), sdlCpu = bench::Median(sdlCpuMs);
   if (!sdlCpuMs.empty())
-    std::printf("  the same frames drawn by %s (%d, in turns): median %.3f ms wall, %.3f ms processor; "
-                "ratio %.2f\n",
-                other.c_str(), int(sdlFrameMs.size()), sdlMedian, sdlCpu, sdlCpu > 0 ? cpu / sdlCpu : 0.0);
+    std::printf(
+        "  the same frames drawn by %s (%d, in turns): median %.3f ms wall, %.3f ms processor; "
+        "ratio %.2f\n",
+        other.c_str(), int(sdlFrameMs.size()), sdlMedian, sdlCpu, sdlCpu > 0 ? cpu / sdlCpu : 0.0);
   bench::Figures out;
   out.Add("benchmark", "bench_level_frame");
   out.Add("level", double(level));

@@ -158,8 +158,8 @@ int main(int argc, char** argv) {
   const double update = Median(updateMs), floor = Median(floorMs);
   const double vertex = Median(vertexMs), pack = std::max(0.0, Median(packAndVertexMs) - vertex);
   const double full = Median(renderMs);
-  std::printf("%d systems x %d particles = %d live, %zu bytes of state each, headless software renderer\n",
-              kSystems, kPerSystem, kParticles, sizeof(Particle));
+  std::printf("%d systems x %d particles = %d live, %zu bytes of state each, headless software renderer\n", kSystems,
+              kPerSystem, kParticles, sizeof(Particle));
   std::printf("  update                      : %8.2f ms/frame %8.2f ns/particle  (median of %d frames)\n", update,
               update * perParticle, frames);
   std::printf("  floor: plain RMW pass       : %8.2f ms/frame %8.2f ns/particle\n", floor, floor * perParticle);

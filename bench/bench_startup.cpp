@@ -32,10 +32,8 @@ double RunMs(const std::string& game, const char* option) {
   if (pid == 0) {
     // Only the help goes to the terminal; the game's own log stays quiet.
     if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
-    if (std::string(option) == "--help")
-      execl(game.c_str(), game.c_str(), "--help", static_cast<char*>(nullptr));
-    else
-      execl(game.c_str(), game.c_str(), "--headless", "--frames", "1", static_cast<char*>(nullptr));
+    if (std::string(option) == "--help") execl(game.c_str(), game.c_str(), "--help", static_cast<char*>(nullptr));
+    else execl(game.c_str(), game.c_str(), "--headless", "--frames", "1", static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;

@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     persist::SavedSettings again;
     const persist::LoadReport report = persist::LoadConfigText(FileOf(s), again);
     if (!report.complete) fuzzkit::Fail("a loaded file does not save whole: " + report.problem);
-    if (persist::ConfigLines(again) != persist::ConfigLines(s)) fuzzkit::Fail("a loaded file does not load back the same");
+    if (persist::ConfigLines(again) != persist::ConfigLines(s))
+      fuzzkit::Fail("a loaded file does not load back the same");
     if (s.BoundKeyCount < persist::kActionKeys || s.MusicVolume < 0 || s.MusicVolume > persist::kMaxVolume ||
         s.EffectsVolume < 0 || s.EffectsVolume > persist::kMaxVolume)
       fuzzkit::Fail("a value out of its range was kept");

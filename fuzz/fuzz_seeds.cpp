@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
       "0 padadd\n0 padadd 2\n10 pad a\n20 paddown dpleft 2\n30 padup dpleft 2\n40 axis leftx -0.75\n"
       "41 axis righttrigger 1 2\n50 padremove 2\n");
   Put("client_address", "proxied", "10.0.0.0/24\n10.0.0.5\n1.2.3.4, 198.51.100.7, 10.0.0.9\n203.0.113.1");
-  Put("client_address", "v6", "2001:db8::/32\n2001:db8::1\n::ffff:198.51.100.7\n/cgi/version.pl?hs&inf=X&prg=Drainfall");
+  Put("client_address", "v6",
+      "2001:db8::/32\n2001:db8::1\n::ffff:198.51.100.7\n/cgi/version.pl?hs&inf=X&prg=Drainfall");
   Put("client_address", "bad", "10.0.0.0/33\n127.0.0.1\n1.2.3.4, ");
   Put("score_request", "version", "\x01version&prg=Drainfall");
   Put("score_request", "show", "\x01prg=Drainfall&show&type=1");

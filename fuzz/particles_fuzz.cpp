@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < particles::ParticleScript::kRecordSize) return 0;
-  const auto script = particles::ParticleScript::FromBytes(
-      std::span<const std::uint8_t>(data, particles::ParticleScript::kRecordSize));
+  const auto script =
+      particles::ParticleScript::FromBytes(std::span<const std::uint8_t>(data, particles::ParticleScript::kRecordSize));
   fuzzkit::Screen& screen = fuzzkit::TheScreen();
   particles::ParticleManager manager(screen.images->Find("particles"));
   manager.AddScript(script, "fuzz.pss");

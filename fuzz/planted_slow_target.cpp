@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size >= 4 && std::memcmp(data, "SLOW", 4) == 0) sleep(4);    // over the time-out, then done
+  if (size >= 4 && std::memcmp(data, "SLOW", 4) == 0) sleep(4);     // over the time-out, then done
   if (size >= 4 && std::memcmp(data, "HANG", 4) == 0) sleep(3600);  // never done
   return 0;
 }

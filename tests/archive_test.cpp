@@ -36,9 +36,7 @@ std::string ReadBytes(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+void WriteBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 std::string AsText(const std::optional<std::vector<std::uint8_t>>& bytes) {
   return bytes ? std::string(bytes->begin(), bytes->end()) : "<nothing>";
@@ -82,7 +80,7 @@ TEST_F(ArchiveTest, FindsRecordsExactFirstThenAnyCase) {
     const char* name;
     int index;
   } cases[] = {
-      {"README", 1}, {"Readme", 0}, {"readme", 0},  // no exact match: the first in the archive
+      {"README", 1},         {"Readme", 0},          {"readme", 0},  // no exact match: the first in the archive
       {"IMG/cursor.PNG", 2}, {"img\\cursor.png", 2}, {"img/cursor", -1}, {"", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(archive.FindRecord(c.name), c.index) << c.name;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "game/plumber.h"
 #include "game/bonus.h"
 #include "game/level_controller.h"
+#include "game/plumber.h"
 #include "particles/particle_manager.h"
 #include "platform/render/canvas.h"
 #include "platform/render/image_set.h"
@@ -62,8 +62,8 @@ class BonusTest : public ::testing::Test {
  protected:
   void SetUp() override {
     images = std::make_unique<plat::ImageSet>();
-    for (const char* name : {"bonus1.1", "bonus1.2", "bonus1.3", "bonus1.4", "bonus2.1", "bonus2.2", "bonus3",
-                             "bonus4", "bonus5", "bonus6", "bonus7", "bonus9", "bonus10", "bonus12", "bonus15"})
+    for (const char* name : {"bonus1.1", "bonus1.2", "bonus1.3", "bonus1.4", "bonus2.1", "bonus2.2", "bonus3", "bonus4",
+                             "bonus5", "bonus6", "bonus7", "bonus9", "bonus10", "bonus12", "bonus15"})
       Picture(name, kBonusSize, kBonusSize, 4);
     Picture("_booble", kBubbleSize, kBubbleSize, 3);
     Picture("washoff", 120, 200, 2);
@@ -209,7 +209,7 @@ TEST_F(BonusTest, WithoutAFloorTileItHopsFallsBlinksAndVanishesAfterTenSeconds) 
   ASSERT_NE(bonus->StandEffect, nullptr);
   particles::ParticleSystem* stand = bonus->StandEffect;
   EXPECT_EQ(stand->Name, "dontpaint");  // the bonus draws its twinkles itself
-  plat::Canvas canvas;  // no renderer: the particles are handed over, nothing is drawn
+  plat::Canvas canvas;                  // no renderer: the particles are handed over, nothing is drawn
   engine->SetCanvas(&canvas);
   host.manager.Update(1.5f);
   engine->Draw();
@@ -303,8 +303,7 @@ TEST_F(BonusTest, CollectedBonusFliesToItsHudPointAndTakesEffectThere) {
     EXPECT_TRUE(host.Played("bonus" + std::to_string(c.kind)));
     switch (c.kind) {
       case 1:
-        EXPECT_TRUE(host.score == 1500 || host.score == 2500 || host.score == 3500 || host.score == 4500)
-            << host.score;
+        EXPECT_TRUE(host.score == 1500 || host.score == 2500 || host.score == 3500 || host.score == 4500) << host.score;
         break;
       case 3:
         EXPECT_EQ(host.lives, 4);

@@ -19,16 +19,18 @@ TEST(CodePage, WhatTheSaveFileCanHold) {
     bool held;
   };
   const Case cases[] = {
-      {"a", true},           {"~", true},
-      {"\xC3\xAB", true},    // ë
-      {"\xC3\x91", true},    // Ñ
-      {"\xE2\x82\xAC", true},  // € (Windows-1252's 0x80)
-      {"\xC5\x81", false},   // Ł: not in the file's characters
-      {"\xE4\xB8\xAD", false},  // 中
+      {"a", true},
+      {"~", true},
+      {"\xC3\xAB", true},           // ë
+      {"\xC3\x91", true},           // Ñ
+      {"\xE2\x82\xAC", true},       // € (Windows-1252's 0x80)
+      {"\xC5\x81", false},          // Ł: not in the file's characters
+      {"\xE4\xB8\xAD", false},      // 中
       {"\xF0\x9F\x98\x80", false},  // an emoji
-      {"\t", false},         {"\xC2\x85", false},  // control characters
-      {"\xC3", false},       // a broken sequence
-      {"ab", false},         // not one character
+      {"\t", false},
+      {"\xC2\x85", false},  // control characters
+      {"\xC3", false},      // a broken sequence
+      {"ab", false},        // not one character
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(CanHold(c.character), c.held) << c.character;
@@ -41,7 +43,7 @@ TEST(CodePage, TextsGoToTheFileAsSingleBytesAndComeBack) {
   EXPECT_EQ(ToFileText("Ann"), "Ann");  // ASCII is untouched both ways
   EXPECT_EQ(FromFileText("Ann"), "Ann");
   EXPECT_EQ(ToFileText("\xC5\x81\xC3"), "??");  // what cannot be held, and broken bytes
-  EXPECT_EQ(FromFileText("\x81"), "?");  // a byte the code page leaves unassigned
+  EXPECT_EQ(FromFileText("\x81"), "?");         // a byte the code page leaves unassigned
 }
 
 // A name with letters beyond ASCII is saved one byte a character, as the
@@ -51,7 +53,9 @@ TEST(CodePage, ConfigKeepsNamesBeyondAscii) {
   persist::SavedSettings s;
   s.Players = {persist::PlayerProfile{"Zo\xC3\xAB", 3, 0}};
   s.PlayerCount = 1;
-  s.Country = "Espa\xC3\xB1" "a";
+  s.Country =
+      "Espa\xC3\xB1"
+      "a";
   std::string error;
   const auto file = dir.Path() / "Config.cfg";
   ASSERT_TRUE(persist::SaveConfig(file, s, &error)) << error;
@@ -59,9 +63,13 @@ TEST(CodePage, ConfigKeepsNamesBeyondAscii) {
   std::string line;
   for (int i = 0; i < 8; ++i) std::getline(in, line);
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  EXPECT_EQ(persist::DecodeLine(line), "Espa\xF1" "a");  // line 8: the country
+  EXPECT_EQ(persist::DecodeLine(line),
+            "Espa\xF1"
+            "a");  // line 8: the country
   persist::SavedSettings back;
   ASSERT_TRUE(persist::LoadConfig(file, back).complete);
   EXPECT_EQ(back.Players[0].Name, "Zo\xC3\xAB");
-  EXPECT_EQ(back.Country, "Espa\xC3\xB1" "a");
+  EXPECT_EQ(back.Country,
+            "Espa\xC3\xB1"
+            "a");
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <functional>
-#include <algorithm>
 
 #include "persist/config_file.h"
 #include "persist/encoded_text.h"
@@ -120,50 +120,50 @@ TEST(ConfigFile, DamagedFilesKeepDefaultsForWhatCannotBeRead) {
     std::function<void(const SavedSettings&)> check;
   };
   const Case cases[] = {
-      {"ends after the volumes",
-       [](auto& l) { l.resize(7); },
+      {"ends after the volumes", [](auto& l) { l.resize(7); },
        [](const SavedSettings& s) {
          EXPECT_EQ(s.MusicVolume, 125);
          EXPECT_EQ(s.HighScores[1][3].Name, "Anonymous");
          EXPECT_EQ(s.PlayerCount, 0);
          EXPECT_EQ(s.BoundKeys[0], 37);
        }},
-      {"volume not a number",
-       [](auto& l) { l[5] = "loud"; },
+      {"volume not a number", [](auto& l) { l[5] = "loud"; },
        [](const SavedSettings& s) {
          EXPECT_EQ(s.MusicVolume, 250);
          EXPECT_EQ(s.EffectsVolume, 0);  // later lines still read
          EXPECT_EQ(s.PlayerCount, 2);
        }},
       {"more players counted than present",
-       [&](auto& l) { l[playerCountLine] = "1000000"; l.resize(currentLine + 1 + 3); },
+       [&](auto& l) {
+         l[playerCountLine] = "1000000";
+         l.resize(currentLine + 1 + 3);
+       },
        [](const SavedSettings& s) {
          EXPECT_EQ(s.PlayerCount, 1);
          EXPECT_EQ(s.Players.size(), 1u);
          EXPECT_EQ(s.CurrentPlayer, 0);  // 1 was out of range
        }},
-      {"current player out of range",
-       [&](auto& l) { l[currentLine] = "7"; },
+      {"current player out of range", [&](auto& l) { l[currentLine] = "7"; },
        [](const SavedSettings& s) { EXPECT_EQ(s.CurrentPlayer, 1); }},
-      {"negative current player",
-       [&](auto& l) { l[currentLine] = "-3"; },
+      {"negative current player", [&](auto& l) { l[currentLine] = "-3"; },
        [](const SavedSettings& s) { EXPECT_EQ(s.CurrentPlayer, 0); }},
-      {"key count above the table",
-       [&](auto& l) { l[keyCountLine] = "40"; },
+      {"key count above the table", [&](auto& l) { l[keyCountLine] = "40"; },
        [](const SavedSettings& s) {
          EXPECT_EQ(s.BoundKeyCount, 21);
          EXPECT_EQ(s.BoundKeys[0], 65);
        }},
       {"key code outside the key tables",
-       [&](auto& l) { l[keyCountLine + 1] = "300"; l[keyCountLine + 2] = "-1"; },
+       [&](auto& l) {
+         l[keyCountLine + 1] = "300";
+         l[keyCountLine + 2] = "-1";
+       },
        [](const SavedSettings& s) {
          EXPECT_EQ(s.BoundKeys[0], 37);
          EXPECT_EQ(s.BoundKeys[1], 39);
          EXPECT_EQ(s.BoundKeys[2], 87);
        }},
       // The records after a bad count are still read (it once lost every profile).
-      {"player count not a number",
-       [&](auto& l) { l[playerCountLine] = "many"; },
+      {"player count not a number", [&](auto& l) { l[playerCountLine] = "many"; },
        [](const SavedSettings& s) {
          EXPECT_EQ(s.PlayerCount, 2);
          ASSERT_EQ(s.Players.size(), 2u);
@@ -223,7 +223,9 @@ TEST(ConfigFile, EachDamagedLineLosesAtMostItsOwnProfile) {
       SavedSettings s;
       const LoadReport report = LoadConfig(file, s);
       EXPECT_TRUE(report.found);
-      if (d.seen) EXPECT_FALSE(report.complete);
+      if (d.seen) {
+        EXPECT_FALSE(report.complete);
+      }
 
       std::vector<std::string> expected;
       for (std::size_t p = 0; p < 3; ++p) {
@@ -233,15 +235,21 @@ TEST(ConfigFile, EachDamagedLineLosesAtMostItsOwnProfile) {
       std::vector<std::string> names;
       for (int p = 0; p < s.PlayerCount; ++p) {
         const auto& player = s.Players[std::size_t(p)];
-        if (player.Name == "Ann") EXPECT_EQ(player.Level, 7);
-        if (player.Name == "Cid") EXPECT_EQ(player.Level, 12);
+        if (player.Name == "Ann") {
+          EXPECT_EQ(player.Level, 7);
+        }
+        if (player.Name == "Cid") {
+          EXPECT_EQ(player.Level, 12);
+        }
         if (std::find(expected.begin(), expected.end(), player.Name) != expected.end()) names.push_back(player.Name);
       }
       EXPECT_EQ(names, expected);
       EXPECT_LE(s.PlayerCount, 3);
       EXPECT_EQ(s.Players.size(), std::size_t(std::max(s.PlayerCount, 1)));
       const bool cidDamaged = at >= firstRecord + 6 && at < keySection;
-      if (at != 70 && !cidDamaged) EXPECT_EQ(s.Players[std::size_t(s.CurrentPlayer)].Name, "Cid");
+      if (at != 70 && !cidDamaged) {
+        EXPECT_EQ(s.Players[std::size_t(s.CurrentPlayer)].Name, "Cid");
+      }
       if (at < keySection) {
         for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(s.BoundKeys[k], three.BoundKeys[k]) << "key " << k;
       }
@@ -327,10 +335,20 @@ TEST(ConfigFile, RepairsDamageAndSavesAWholeFile) {
   }
   // A huge (or too small) player count turned key lines into profiles.
   for (const char* count : {"1000000", "2147483647", "1", "0", "-4"})
-    cases.push_back({std::string("player count ") + count, [&, count](auto& l) { l[playerCountLine] = count; }, 125, 0,
-                     2, sample});
-  cases.push_back({"volumes 9999 and -50", [](auto& l) { l[5] = "9999"; l[6] = "-50"; }, 250, 0, 2, sample});
-  cases.push_back({"volumes -1 and 251", [](auto& l) { l[5] = "-1"; l[6] = "251"; }, 0, 250, 2, sample});
+    cases.push_back(
+        {std::string("player count ") + count, [&, count](auto& l) { l[playerCountLine] = count; }, 125, 0, 2, sample});
+  cases.push_back({"volumes 9999 and -50",
+                   [](auto& l) {
+                     l[5] = "9999";
+                     l[6] = "-50";
+                   },
+                   250, 0, 2, sample});
+  cases.push_back({"volumes -1 and 251",
+                   [](auto& l) {
+                     l[5] = "-1";
+                     l[6] = "251";
+                   },
+                   0, 250, 2, sample});
   // Cut inside the high scores: what was read stays, the rest is default.
   cases.push_back({"cut at line 40", [](auto& l) { l.resize(40); }, 125, 0, 0, defaults});
 

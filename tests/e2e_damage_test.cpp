@@ -36,8 +36,8 @@ std::string ReadAll(const fs::path& path) {
 std::vector<std::string> Headless(const GameCopy& game, const std::string& script, int frames) {
   const fs::path file = game.Dir() / "script.txt";
   WriteFile(file, script);
-  return {"--headless", "--log-states", "--dir", game.Dir().string(), "--frames", std::to_string(frames),
-          "--script", file.string()};
+  return {"--headless", "--log-states",         "--dir",    game.Dir().string(),
+          "--frames",   std::to_string(frames), "--script", file.string()};
 }
 
 bool Has(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
@@ -91,7 +91,8 @@ TEST(Damage, AnUnreadableSettingsFileIsToldAndNeverSavedOver) {
   EXPECT_TRUE(InOrder(ScreenStates(run.output), {1, 4, 9, 29})) << run.output;
   EXPECT_TRUE(Has(run.output, "closed")) << run.output;
   // Told once, with the file and the reason.
-  const std::string notice = "Your settings file cannot be read:\n" + fs::canonical(game.Dir()).string() + "/Config.cfg";
+  const std::string notice =
+      "Your settings file cannot be read:\n" + fs::canonical(game.Dir()).string() + "/Config.cfg";
   ASSERT_TRUE(Has(run.output, notice)) << run.output;
   EXPECT_TRUE(Has(run.output, "Permission denied")) << run.output;
   EXPECT_EQ(run.output.find("Your settings file cannot be read"),
@@ -123,10 +124,9 @@ TEST(Damage, ADamagedPlayerCountKeepsEveryProfile) {
   WriteFile(config, text);
 
   // The main menu (not the new-name screen), then out through the exit question (a save).
-  const auto run = RunGame(Headless(game,
-                                    std::to_string(kAfterLogo) + " close\n" + std::to_string(kAfterLogo + 40) + " " +
-                                        Key(vk::Return) + "\n",
-                                    kAfterLogo + 60));
+  const auto run = RunGame(Headless(
+      game, std::to_string(kAfterLogo) + " close\n" + std::to_string(kAfterLogo + 40) + " " + Key(vk::Return) + "\n",
+      kAfterLogo + 60));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(InOrder(ScreenStates(run.output), {3, 4, 9})) << run.output;
   EXPECT_FALSE(InOrder(ScreenStates(run.output), {1})) << run.output;
@@ -278,10 +278,10 @@ TEST(Damage, ADamagedLevelIsToldAndTheGameEndsAsIfQuit) {
     std::ostringstream script;
     script << kAfterLogo << " clickon b_mainmenu_startgame\n"
            << kAfterLogo + 40 << " clickon b_choosedif_easy\n"
-           << kAfterLogo + 80 << " " << Key(vk::Return) << "\n"  // the level map: level 1
+           << kAfterLogo + 80 << " " << Key(vk::Return) << "\n"      // the level map: level 1
            << kAfterLogo + 200 << " shot " << shot.string() << "\n"  // the score screen
-           << kAfterLogo + 220 << " " << Key(vk::Return) << "\n"  // the score counted, next
-           << kAfterLogo + 260 << " " << Key(vk::Return) << "\n";  // no score server: no country, on to the table
+           << kAfterLogo + 220 << " " << Key(vk::Return) << "\n"     // the score counted, next
+           << kAfterLogo + 260 << " " << Key(vk::Return) << "\n";    // no score server: no country, on to the table
     const auto run = RunGame(Headless(game, script.str(), kAfterLogo + 400));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto states = ScreenStates(run.output);

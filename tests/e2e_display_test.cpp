@@ -52,20 +52,23 @@ TEST(Display, AWindowDestroyedBehindTheGamesBackKeepsTheSettings) {
     // then destroy its window as a client of the display may.
     const std::string shell =
         "cd \"$1\" && unset SDL_VIDEODRIVER && SDL_AUDIODRIVER=dummy \"$2\" --dir . --log-states --frames 5000"
-        " --script script.txt" + args + " > game.log 2>&1 & pid=$!\n"
+        " --script script.txt" +
+        args +
+        " > game.log 2>&1 & pid=$!\n"
         "for i in $(seq 1 240); do grep -q 'state 23' \"$1/game.log\" && break; sleep 0.5; done\n"
         "sleep 5\n"  // the music down button is pressed 60 frames after the screen comes
         "echo \"gl-libraries $(grep -cE 'libGL|libEGL|_dri\\.so|libLLVM' /proc/$pid/maps)\"\n"
         "xdotool search --name Drainfall windowclose\n"
         "wait $pid; echo \"exit $?\"; cat \"$1/game.log\"\n";
-    const auto run = RunCommand({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", shell, "sh",
-                                 game.Dir().string(), DRAINFALL_BIN});
+    const auto run = RunCommand(
+        {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", shell, "sh", game.Dir().string(), DRAINFALL_BIN});
     ASSERT_NE(run.output.find("state 23"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("exit 1\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("saving and ending the game"), std::string::npos) << run.output;
-    if (c.args == std::vector<std::string>{"--software"})
+    if (c.args == std::vector<std::string>{"--software"}) {
       EXPECT_NE(run.output.find("gl-libraries 0\n"), std::string::npos) << "software, yet OpenGL was loaded\n"
-                                                                       << run.output;
+                                                                        << run.output;
+    }
     persist::SavedSettings saved;
     ASSERT_TRUE(persist::LoadConfig(game.Dir() / "Config.cfg", saved).complete);
     EXPECT_EQ(saved.MusicVolume, 225) << run.output;

@@ -17,8 +17,8 @@ using testing_support::GameCopy;
 using testing_support::InOrder;
 using testing_support::Key;
 using testing_support::RunGame;
-using testing_support::ScreenStates;
 using testing_support::Screenshot;
+using testing_support::ScreenStates;
 
 namespace {
 
@@ -109,9 +109,8 @@ TEST(Focus, AMissingMapIsLoggedUnderTheLevelAskedFor) {
   GameCopy game;
   Prepare(game, testing_support::QuickProfile());
   fs::remove(game.Dir() / "data" / "level1.map");
-  const auto run = Play(game,
-                        "340 clickon b_mainmenu_startgame\n380 clickon b_choosedif_easy\n420 " + Key(vk::Return) + "\n",
-                        520);
+  const auto run =
+      Play(game, "340 clickon b_mainmenu_startgame\n380 clickon b_choosedif_easy\n420 " + Key(vk::Return) + "\n", 520);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("level 1: no map file"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("level 16:"), std::string::npos) << run.output;

@@ -16,12 +16,13 @@ using testing_support::GameCopy;
 using testing_support::InOrder;
 using testing_support::Key;
 using testing_support::RunGame;
-using testing_support::ScreenStates;
 using testing_support::Screenshot;
+using testing_support::ScreenStates;
 
 namespace {
 
-constexpr int kMainMenu = int(ScreenState::MainMenu), kHighScores = int(ScreenState::HighScores), kChooseDifficulty = int(ScreenState::ChooseDifficulty), kLevelMap = int(ScreenState::LevelMap);
+constexpr int kMainMenu = int(ScreenState::MainMenu), kHighScores = int(ScreenState::HighScores),
+              kChooseDifficulty = int(ScreenState::ChooseDifficulty), kLevelMap = int(ScreenState::LevelMap);
 
 void Prepare(const GameCopy& game, const persist::SavedSettings& s) {
   std::string error;
@@ -85,14 +86,14 @@ TEST(GameFlow, TheNewEntryStandsOutOnceInItsTable) {
   const std::string enter = Key(plat::vk::Return);
   at(340, "clickon b_mainmenu_startgame");
   at(380, "clickon b_choosedif_easy");
-  at(420, enter);                             // level map: into level 1
-  at(660, Key(plat::vk::Escape));             // leave the game: yes
+  at(420, enter);                  // level map: into level 1
+  at(660, Key(plat::vk::Escape));  // leave the game: yes
   at(700, enter);
-  at(800, enter);                             // the score counted, next
+  at(800, enter);  // the score counted, next
   at(840, enter);
   at(880, "text Narnia");
-  at(900, enter);                             // the country: on to the table
-  at(1000, "move 790 590");                   // the cursor out of the table
+  at(900, enter);            // the country: on to the table
+  at(1000, "move 790 590");  // the cursor out of the table
   at(1010, "shot " + after.string());
   at(1020, "clickon b_highscore_back");
   at(1080, "clickon b_mainmenu_highscore");

@@ -1,8 +1,8 @@
 // The built game folder: every archive opens, every manifest names records
 // that exist and fit, scripts and layouts have the shape the game reads.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <zip.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

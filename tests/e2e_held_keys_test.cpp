@@ -71,7 +71,9 @@ TEST(HeldKeys, AKeyHeldIntoTheQuitQuestionDoesNotAnswerIt) {
     const auto states = ScreenStates(run.output);
     ASSERT_TRUE(InOrder(states, {kPlaying, kExitToMenu})) << run.output;
     EXPECT_EQ(InOrder(states, {kExitToMenu, kYourScore}), c.answered) << run.output;
-    if (!c.answered) EXPECT_EQ(states.back(), kExitToMenu) << run.output;
+    if (!c.answered) {
+      EXPECT_EQ(states.back(), kExitToMenu) << run.output;
+    }
   }
 }
 

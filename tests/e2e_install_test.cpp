@@ -41,9 +41,7 @@ void SetWritable(const fs::path& root, bool on) {
     if (!it->is_symlink()) fs::permissions(it->path(), bits, change, ec);
 }
 
-bool OnPath(const std::string& tool) {
-  return RunCommand({"sh", "-c", "command -v " + tool}).exitCode == 0;
-}
+bool OnPath(const std::string& tool) { return RunCommand({"sh", "-c", "command -v " + tool}).exitCode == 0; }
 
 // One installation for the whole suite; read-only once installed.
 class Installed : public testing::Test {
@@ -141,7 +139,8 @@ TEST_F(Installed, DesktopEntryAndMetainfoPassTheirValidators) {
     const auto run = RunCommand(c.argv);
     EXPECT_EQ(run.exitCode, 0) << c.argv.back() << "\n" << run.output;
   }
-  const std::string metainfo = ReadAll(fs::path(DRAINFALL_BUILD_DIR) / "dist/with-screenshots" / (kAppId + ".metainfo.xml"));
+  const std::string metainfo =
+      ReadAll(fs::path(DRAINFALL_BUILD_DIR) / "dist/with-screenshots" / (kAppId + ".metainfo.xml"));
   EXPECT_NE(metainfo.find("<caption>"), std::string::npos);
   EXPECT_NE(metainfo.find("<content_rating type=\"oars-1.1\">"), std::string::npos);
   if (ran == 0) GTEST_SKIP() << "desktop-file-validate and appstreamcli are not installed (scripts/test installs them)";
@@ -163,9 +162,9 @@ TEST_F(Installed, AReadOnlyInstallKeepsThePlayerInTheirDataHome) {
     fs::remove_all(scratch_.Path() / "home");
     fs::create_directories(scratch_.Path() / "home");
     // First start: a new profile, then quit through the exit question (which saves).
-    const std::string script = std::to_string(kAfterLogo) + " text Sam\n" + std::to_string(kAfterLogo + 5) +
-                               " " + Key(vk::Return) + "\n" + std::to_string(kAfterLogo + 60) +
-                               " close\n" + std::to_string(kAfterLogo + 100) + " " + Key(vk::Return) + "\n";
+    const std::string script = std::to_string(kAfterLogo) + " text Sam\n" + std::to_string(kAfterLogo + 5) + " " +
+                               Key(vk::Return) + "\n" + std::to_string(kAfterLogo + 60) + " close\n" +
+                               std::to_string(kAfterLogo + 100) + " " + Key(vk::Return) + "\n";
     const auto first = Play(c.env, script, kAfterLogo + 160);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_TRUE(InOrder(ScreenStates(first.output), {1, 4, 9})) << first.output;

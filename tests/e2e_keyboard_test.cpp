@@ -19,8 +19,11 @@ using testing_support::ScreenStates;
 
 namespace {
 
-constexpr int kExitToMenu = int(ScreenState::ExitToMenu), kMainMenu = int(ScreenState::MainMenu), kHighScores = int(ScreenState::HighScores), kExitGame = int(ScreenState::ExitGame), kPlaying = int(ScreenState::Playing),
-              kChooseDifficulty = int(ScreenState::ChooseDifficulty), kYourScore = int(ScreenState::YourScore), kYourCountry = int(ScreenState::YourCountry), kLevelMap = int(ScreenState::LevelMap);
+constexpr int kExitToMenu = int(ScreenState::ExitToMenu), kMainMenu = int(ScreenState::MainMenu),
+              kHighScores = int(ScreenState::HighScores), kExitGame = int(ScreenState::ExitGame),
+              kPlaying = int(ScreenState::Playing), kChooseDifficulty = int(ScreenState::ChooseDifficulty),
+              kYourScore = int(ScreenState::YourScore), kYourCountry = int(ScreenState::YourCountry),
+              kLevelMap = int(ScreenState::LevelMap);
 constexpr int kAfterLogo = 340;  // frames of 16 ms: the logo takes about five seconds in and out
 
 class Script {
@@ -68,7 +71,8 @@ TEST(Keyboard, AWholeGameWithoutTheMouse) {
   std::ofstream(game.Dir() / "score_server.ini") << "server=http://127.0.0.1:9\nkey=w\n";
 
   Script script;
-  script.Key(kAfterLogo, vk::Return)        // main menu: "Start game" has the focus
+  script
+      .Key(kAfterLogo, vk::Return)          // main menu: "Start game" has the focus
       .Key(kAfterLogo + 50, vk::Return)     // difficulty: "Easy"
       .Key(kAfterLogo + 100, vk::Return)    // level map: level 1
       .Key(kAfterLogo + 340, vk::Escape)    // leave the game ...
@@ -80,14 +84,14 @@ TEST(Keyboard, AWholeGameWithoutTheMouse) {
       // The send question answers no; the table goes back to the main menu.
       .Key(kAfterLogo + 700, vk::Escape)
       .Key(kAfterLogo + 760, vk::Escape)
-      .At(kAfterLogo + 820, "close")           // the exit question saves the table
+      .At(kAfterLogo + 820, "close")  // the exit question saves the table
       .Key(kAfterLogo + 860, vk::Return);
   const auto run = Play(game, script, kAfterLogo + 880);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(script.Text().find("click"), std::string::npos);
   const auto states = ScreenStates(run.output);
-  EXPECT_TRUE(InOrder(states, {kMainMenu, kChooseDifficulty, kLevelMap, kPlaying, kExitToMenu, kYourScore,
-                               kYourCountry, kHighScores, kMainMenu, kExitGame}))
+  EXPECT_TRUE(InOrder(states, {kMainMenu, kChooseDifficulty, kLevelMap, kPlaying, kExitToMenu, kYourScore, kYourCountry,
+                               kHighScores, kMainMenu, kExitGame}))
       << run.output;
   const persist::SavedSettings saved = Saved(game);
   EXPECT_EQ(saved.HighScores[0][0].Name, "Ann");

@@ -27,7 +27,9 @@ namespace vk = plat::vk;
 constexpr int kJump = vk::Up, kRepair = vk::Control, kPause = 'P';
 
 // Screen states the run reports.
-constexpr int kPlaying = int(ScreenState::Playing), kGameOver = int(ScreenState::GameOver), kStageComplete = int(ScreenState::StageComplete), kPaused = int(ScreenState::Pause), kLostLife = int(ScreenState::LostLife);
+constexpr int kPlaying = int(ScreenState::Playing), kGameOver = int(ScreenState::GameOver),
+              kStageComplete = int(ScreenState::StageComplete), kPaused = int(ScreenState::Pause),
+              kLostLife = int(ScreenState::LostLife);
 
 // Frames of 16 ms. The logo takes about five seconds; the level-start banner
 // has gone by frame 600.
@@ -90,11 +92,11 @@ TEST(LevelOne, EveryPipeRepairedCompletesTheStage) {
   PrepareGame(game);
   Script s = StartLevelOne();
   s.Hold(vk::Left, kInLevel, 110).Hold(kRepair, 740, kRepairFrames);  // lower pipe
-  s.Hold(vk::Left, 1040, 40).Jump(1040);                               // onto the left ledge
-  s.Hold(vk::Right, 1090, 40).Jump(1090);                              // onto the middle shelf
-  s.Hold(vk::Left, 1140, 66).Jump(1140);                               // up to the top-left pipe
+  s.Hold(vk::Left, 1040, 40).Jump(1040);                              // onto the left ledge
+  s.Hold(vk::Right, 1090, 40).Jump(1090);                             // onto the middle shelf
+  s.Hold(vk::Left, 1140, 66).Jump(1140);                              // up to the top-left pipe
   s.Hold(kRepair, 1210, kRepairFrames);
-  s.Hold(vk::Right, 1510, 201).Jump(1565);                             // over to the right pipe
+  s.Hold(vk::Right, 1510, 201).Jump(1565);  // over to the right pipe
   s.Hold(kRepair, 1715, kRepairFrames);
   const auto run = Play(game, s, 2150);
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -130,7 +132,7 @@ TEST(LevelOne, FallingOutOfTheLevelCostsALife) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto states = ScreenStates(run.output);
   EXPECT_TRUE(InOrder(states, {kPlaying, kLostLife, kPlaying})) << run.output;  // back in, one life less
-  EXPECT_FALSE(Has(states, 12)) << run.output;                                     // not game over with 10 lives
+  EXPECT_FALSE(Has(states, 12)) << run.output;                                  // not game over with 10 lives
 }
 
 // After level 1 the map opens up to level 2. A click chooses an open station
@@ -147,14 +149,14 @@ TEST(LevelOne, MapClicksChooseOnlyOpenStations) {
   s.Hold(kRepair, 1210, kRepairFrames);
   s.Hold(vk::Right, 1510, 201).Jump(1565);
   s.Hold(kRepair, 1715, kRepairFrames);
-  s.At(2190, Key(vk::Return));  // the score has counted up: on to the map, level 2 chosen
-  s.At(2240, "clickon map3")          // locked: nothing
-      .At(2250, "clickon map1")       // chosen, "check"
-      .At(2260, "clickon map1")       // already chosen: nothing
-      .At(2270, Key(vk::Right))       // to 2, "check"
-      .At(2280, Key(vk::Right))       // 2 is the furthest: nothing
-      .At(2290, Key(vk::Left))        // back to 1, "check"
-      .At(2300, Key(vk::Left));       // 1 is the first: nothing
+  s.At(2190, Key(vk::Return));   // the score has counted up: on to the map, level 2 chosen
+  s.At(2240, "clickon map3")     // locked: nothing
+      .At(2250, "clickon map1")  // chosen, "check"
+      .At(2260, "clickon map1")  // already chosen: nothing
+      .At(2270, Key(vk::Right))  // to 2, "check"
+      .At(2280, Key(vk::Right))  // 2 is the furthest: nothing
+      .At(2290, Key(vk::Left))   // back to 1, "check"
+      .At(2300, Key(vk::Left));  // 1 is the first: nothing
   const fs::path file = game.Dir() / "script.txt";
   std::ofstream(file, std::ios::binary) << s.Text();
   const auto run = RunGame({"--headless", "--log-states", "--log-sounds", "--dir", game.Dir().string(), "--frames",

@@ -41,18 +41,17 @@ constexpr int kAfterLogo = 340;
 TEST(Menus, FirstStartNameSettingsExitAndRestart) {
   GameCopy game;
   const std::string script =
-      std::to_string(kAfterLogo) + " text  Sam \n" +                // a name with spaces around it
-      std::to_string(kAfterLogo + 5) + " " + Key(vk::Return) + "\n" +                 // Enter creates the profile
-      std::to_string(kAfterLogo + 60) + " clickon b_mainmenu_options\n" +
-      std::to_string(kAfterLogo + 100) + " clickon b_options_sound\n" +
-      std::to_string(kAfterLogo + 140) + " clickon b_sound_musicmin\n" +
-      std::to_string(kAfterLogo + 142) + " clickon b_sound_musicmin\n" +
-      std::to_string(kAfterLogo + 150) + " " + Key(vk::Escape) + "\n" +               // back to options
-      std::to_string(kAfterLogo + 190) + " " + Key(vk::Escape) + "\n" +               // back to the main menu (saves)
-      std::to_string(kAfterLogo + 230) + " close\n" +                // the close box asks first
-      std::to_string(kAfterLogo + 270) + " " + Key(vk::Return) + "\n" +               // yes: the share screen
-      std::to_string(kAfterLogo + 290) + " " + Key(vk::Return) + "\n" +               // too early: the count-down runs
-      std::to_string(kAfterLogo + 720) + " " + Key(vk::Return) + "\n";                // after it: the game closes
+      std::to_string(kAfterLogo) + " text  Sam \n" +                   // a name with spaces around it
+      std::to_string(kAfterLogo + 5) + " " + Key(vk::Return) + "\n" +  // Enter creates the profile
+      std::to_string(kAfterLogo + 60) + " clickon b_mainmenu_options\n" + std::to_string(kAfterLogo + 100) +
+      " clickon b_options_sound\n" + std::to_string(kAfterLogo + 140) + " clickon b_sound_musicmin\n" +
+      std::to_string(kAfterLogo + 142) + " clickon b_sound_musicmin\n" + std::to_string(kAfterLogo + 150) + " " +
+      Key(vk::Escape) + "\n" +                                           // back to options
+      std::to_string(kAfterLogo + 190) + " " + Key(vk::Escape) + "\n" +  // back to the main menu (saves)
+      std::to_string(kAfterLogo + 230) + " close\n" +                    // the close box asks first
+      std::to_string(kAfterLogo + 270) + " " + Key(vk::Return) + "\n" +  // yes: the share screen
+      std::to_string(kAfterLogo + 290) + " " + Key(vk::Return) + "\n" +  // too early: the count-down runs
+      std::to_string(kAfterLogo + 720) + " " + Key(vk::Return) + "\n";   // after it: the game closes
   const auto run = Play(game, script, kAfterLogo + 800);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto states = ScreenStates(run.output);
@@ -88,15 +87,18 @@ TEST(Menus, MenuButtonsLeadWhereTheySay) {
   std::string error;
   ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error)) << error;
 
-  struct Step { const char* click; int state; };
+  struct Step {
+    const char* click;
+    int state;
+  };
   const Step steps[] = {
-      {"b_mainmenu_help", 5},       {"b_help_next", 5},           {"b_help_back", 4},
-      {"b_mainmenu_highscore", 7},  {"b_highscore_clear", 8},     {"b_clear_no", 7},
-      {"b_highscore_back", 4},      {"b_mainmenu_presshere", 18}, {"b_change_create", 17},
-      {"b_create_cancel", 18},      {"b_change_back", 4},         {"b_mainmenu_options", 6},
-      {"b_options_graphics", 24},   {"b_graphics_back", 6},       {"b_options_controls", 25},
-      {"b_controls_back", 6},       {"b_options_back", 4},        {"b_mainmenu_startgame", 13},
-      {"b_choosedif_back", 4},      {"b_mainmenu_exit", 9},       {"b_exit_no", 4},
+      {"b_mainmenu_help", 5},      {"b_help_next", 5},           {"b_help_back", 4},
+      {"b_mainmenu_highscore", 7}, {"b_highscore_clear", 8},     {"b_clear_no", 7},
+      {"b_highscore_back", 4},     {"b_mainmenu_presshere", 18}, {"b_change_create", 17},
+      {"b_create_cancel", 18},     {"b_change_back", 4},         {"b_mainmenu_options", 6},
+      {"b_options_graphics", 24},  {"b_graphics_back", 6},       {"b_options_controls", 25},
+      {"b_controls_back", 6},      {"b_options_back", 4},        {"b_mainmenu_startgame", 13},
+      {"b_choosedif_back", 4},     {"b_mainmenu_exit", 9},       {"b_exit_no", 4},
   };
   std::string script;
   int frame = kAfterLogo;
@@ -121,11 +123,11 @@ TEST(Menus, EscapeActsOnReleaseAndWindowCloseAsksFirst) {
   std::string error;
   ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", s, &error));
   const std::string script = std::to_string(kAfterLogo) + " clickon b_mainmenu_options\n" +
-                             std::to_string(kAfterLogo + 40) + " " + Down(vk::Escape) + "\n" +   // held: nothing yet
-                             std::to_string(kAfterLogo + 80) + " " + Up(vk::Escape) + "\n" +     // released: back
+                             std::to_string(kAfterLogo + 40) + " " + Down(vk::Escape) + "\n" +  // held: nothing yet
+                             std::to_string(kAfterLogo + 80) + " " + Up(vk::Escape) + "\n" +    // released: back
                              std::to_string(kAfterLogo + 120) + " clickon b_mainmenu_options\n" +
-                             std::to_string(kAfterLogo + 160) + " close\n" +    // exit question
-                             std::to_string(kAfterLogo + 200) + " " + Key(vk::Escape) + "\n";   // no: main menu
+                             std::to_string(kAfterLogo + 160) + " close\n" +                   // exit question
+                             std::to_string(kAfterLogo + 200) + " " + Key(vk::Escape) + "\n";  // no: main menu
   const auto run = Play(game, script, kAfterLogo + 240);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto states = ScreenStates(run.output);
@@ -160,17 +162,17 @@ TEST(Menus, ControlsScreenCapturesOnlyFreeKeys) {
   const std::pair<int, std::string> steps[] = {
       {0, "clickon b_mainmenu_options"},
       {40, "clickon b_options_controls"},
-      {40, "clickon spec1"},               // walk left waits for a key
-      {5, Key(vk::Right)},                       // Right is bound to walk right: refused
-      {5, "text d"},                       // D is free: taken, as 'D'
-      {5, "clickon spec3"},                // jump waits...
-      {5, "clickon b_controls_default"},   // ...then the defaults come back
-      {5, "clickon spec2"},                // walk right waits...
-      {5, "click 5 5"},                    // ...clicking elsewhere keeps Right
+      {40, "clickon spec1"},              // walk left waits for a key
+      {5, Key(vk::Right)},                // Right is bound to walk right: refused
+      {5, "text d"},                      // D is free: taken, as 'D'
+      {5, "clickon spec3"},               // jump waits...
+      {5, "clickon b_controls_default"},  // ...then the defaults come back
+      {5, "clickon spec2"},               // walk right waits...
+      {5, "click 5 5"},                   // ...clicking elsewhere keeps Right
       {5, "clickon spec5"},
-      {5, "text w"},                       // repair on W
-      {5, Key(vk::Escape)},                       // back to options
-      {40, Key(vk::Escape)},                      // back to the menu: saved
+      {5, "text w"},          // repair on W
+      {5, Key(vk::Escape)},   // back to options
+      {40, Key(vk::Escape)},  // back to the menu: saved
   };
   int f = kAfterLogo;
   std::string script;
@@ -183,7 +185,7 @@ TEST(Menus, ControlsScreenCapturesOnlyFreeKeys) {
   persist::SavedSettings saved;
   persist::LoadConfig(game.Dir() / "Config.cfg", saved);
   EXPECT_EQ(saved.BoundKeys[0], vk::Left);   // the defaults replaced D
-  EXPECT_EQ(saved.BoundKeys[1], vk::Right);   // kept after clicking elsewhere
+  EXPECT_EQ(saved.BoundKeys[1], vk::Right);  // kept after clicking elsewhere
   EXPECT_EQ(saved.BoundKeys[2], vk::Up);
   EXPECT_EQ(saved.BoundKeys[4], 'W');
 }

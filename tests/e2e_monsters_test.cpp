@@ -33,9 +33,9 @@ void WriteRoom(const GameCopy& game, int monsters) {
 std::string Play(const GameCopy& game, const std::string& script, int frames, const fs::path& shot = {}) {
   const fs::path file = game.Dir() / "script.txt";
   std::ofstream(file, std::ios::binary) << script;
-  std::vector<std::string> args{"--headless", "--log-states", "--log-sounds", "--seed", "7",
-                                "--dir", game.Dir().string(), "--frames", std::to_string(frames),
-                                "--script", file.string()};
+  std::vector<std::string> args{
+      "--headless",        "--log-states", "--log-sounds",         "--seed",   "7",          "--dir",
+      game.Dir().string(), "--frames",     std::to_string(frames), "--script", file.string()};
   if (!shot.empty()) args.insert(args.end(), {"--screenshot", shot.string()});
   const auto run = RunGame(args);
   EXPECT_EQ(run.exitCode, 0) << run.output;

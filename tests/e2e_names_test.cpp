@@ -27,8 +27,8 @@ TEST(Names, LettersBeyondAsciiAreKeptOrVisiblyRefused) {
       << "220 " << Key(plat::vk::Return) << "\n"
       << "300 close\n"
       << "360 " << Key(plat::vk::Return) << "\n";
-  const auto run = RunGame({"--headless", "--log-states", "--dir", game.Dir().string(), "--frames", "400",
-                            "--script", (game.Dir() / "script.txt").string()});
+  const auto run = RunGame({"--headless", "--log-states", "--dir", game.Dir().string(), "--frames", "400", "--script",
+                            (game.Dir() / "script.txt").string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   persist::SavedSettings saved;
   ASSERT_TRUE(persist::LoadConfig(game.Dir() / "Config.cfg", saved).found);

@@ -21,7 +21,9 @@ using testing_support::ScreenStates;
 
 namespace {
 namespace vk = plat::vk;
-constexpr int kExitToMenu = int(ScreenState::ExitToMenu), kMainMenu = int(ScreenState::MainMenu), kHighScores = int(ScreenState::HighScores), kPlaying = int(ScreenState::Playing), kYourScore = int(ScreenState::YourScore), kSendScore = int(ScreenState::SendScore),
+constexpr int kExitToMenu = int(ScreenState::ExitToMenu), kMainMenu = int(ScreenState::MainMenu),
+              kHighScores = int(ScreenState::HighScores), kPlaying = int(ScreenState::Playing),
+              kYourScore = int(ScreenState::YourScore), kSendScore = int(ScreenState::SendScore),
               kYourCountry = int(ScreenState::YourCountry);
 }  // namespace
 
@@ -40,22 +42,22 @@ TEST(OfflineScores, WithoutAServerTheGameEndsAsIfNotSending) {
   const std::string enter = Key(vk::Return);
   at(340, "clickon b_mainmenu_startgame");
   at(380, "clickon b_choosedif_easy");
-  at(420, enter);                              // level map: into level 1
+  at(420, enter);            // level map: into level 1
   at(660, Key(vk::Escape));  // leave the game ...
-  at(700, enter);                              // ... yes: the score counts up
+  at(700, enter);            // ... yes: the score counts up
   at(800, enter);
   at(840, enter);
-  at(880, "text Narnia");                  // the table: no country is asked, nothing takes it
+  at(880, "text Narnia");  // the table: no country is asked, nothing takes it
   at(900, enter);
-  at(1040, "clickon b_highscore_view");    // disabled: nothing opens
+  at(1040, "clickon b_highscore_view");  // disabled: nothing opens
   at(1060, "clickon b_highscore_back");
-  at(1120, "clickon b_mainmenu_logo");     // no publisher page: nothing opens
+  at(1120, "clickon b_mainmenu_logo");  // no publisher page: nothing opens
   at(1140, "close");
   at(1180, enter);  // yes, quit
   const fs::path file = game.Dir() / "script.txt";
   std::ofstream(file, std::ios::binary) << script.str();
-  const auto run = RunGame({"--headless", "--log-states", "--dir", game.Dir().string(), "--frames", "1240", "--script",
-                            file.string()});
+  const auto run = RunGame(
+      {"--headless", "--log-states", "--dir", game.Dir().string(), "--frames", "1240", "--script", file.string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
   const auto states = ScreenStates(run.output);
@@ -68,5 +70,5 @@ TEST(OfflineScores, WithoutAServerTheGameEndsAsIfNotSending) {
   persist::SavedSettings saved;
   ASSERT_TRUE(persist::LoadConfig(game.Dir() / "Config.cfg", saved).found);
   EXPECT_EQ(saved.HighScores[0][0].Name, "Ann");  // entered in the game's own table all the same
-  EXPECT_EQ(saved.Country, s.Country);  // only asked for when a score can be sent
+  EXPECT_EQ(saved.Country, s.Country);            // only asked for when a score can be sent
 }

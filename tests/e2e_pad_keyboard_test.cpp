@@ -21,9 +21,9 @@ using testing_support::ScreenStates;
 
 namespace {
 
-constexpr int kEnterName = 1, kLogo = 3, kMainMenu = 4, kOptions = 6, kHighScores = 7, kExitGame = 9,
-              kPlaying = 11, kChooseDifficulty = 13, kStageComplete = 14, kYourScore = 20, kSendScore = 21,
-              kControls = 25, kEndGame = 27, kYourCountry = 28, kShare = 29, kLevelMap = 32;
+constexpr int kEnterName = 1, kLogo = 3, kMainMenu = 4, kOptions = 6, kHighScores = 7, kExitGame = 9, kPlaying = 11,
+              kChooseDifficulty = 13, kStageComplete = 14, kYourScore = 20, kSendScore = 21, kControls = 25,
+              kEndGame = 27, kYourCountry = 28, kShare = 29, kLevelMap = 32;
 
 class Script {
  public:
@@ -58,13 +58,12 @@ void WalkLevelOne(Script& s, int start) {
     const char* command;
   };
   const Move moves[] = {
-      {620, "paddown dpleft"}, {730, "padup dpleft"}, {740, "paddown b"}, {1030, "padup b"},
-      {1040, "paddown dpleft"}, {1040, "paddown a"}, {1042, "padup a"}, {1080, "padup dpleft"},
-      {1090, "paddown dpright"}, {1090, "paddown a"}, {1092, "padup a"}, {1130, "padup dpright"},
-      {1140, "paddown dpleft"}, {1140, "paddown a"}, {1142, "padup a"}, {1206, "padup dpleft"},
-      {1210, "paddown b"}, {1500, "padup b"},
-      {1510, "paddown dpright"}, {1565, "paddown a"}, {1567, "padup a"}, {1711, "padup dpright"},
-      {1715, "paddown b"}, {2005, "padup b"},
+      {620, "paddown dpleft"},   {730, "padup dpleft"},   {740, "paddown b"},        {1030, "padup b"},
+      {1040, "paddown dpleft"},  {1040, "paddown a"},     {1042, "padup a"},         {1080, "padup dpleft"},
+      {1090, "paddown dpright"}, {1090, "paddown a"},     {1092, "padup a"},         {1130, "padup dpright"},
+      {1140, "paddown dpleft"},  {1140, "paddown a"},     {1142, "padup a"},         {1206, "padup dpleft"},
+      {1210, "paddown b"},       {1500, "padup b"},       {1510, "paddown dpright"}, {1565, "paddown a"},
+      {1567, "padup a"},         {1711, "padup dpright"}, {1715, "paddown b"},       {2005, "padup b"},
   };
   for (const Move& m : moves) s.At(m.frame + shift, m.command);
 }
@@ -84,38 +83,41 @@ TEST(PadKeyboard, APadAloneFromAnEmptySaveFolderToTheHighScoreTable) {
   s.At(0, "padadd").At(100, "pad a");  // the logo skipped
   // The name: A on the empty edit brings the keyboard up on "A".
   s.At(160, "pad a")
-      .At(170, "pad a")                       // "A"
-      .At(176, "pad dpdown")                  // "K"
-      .Presses(180, "dpright", 3)             // "N"
+      .At(170, "pad a")            // "A"
+      .At(176, "pad dpdown")       // "K"
+      .Presses(180, "dpright", 3)  // "N"
       .At(190, "pad a")
-      .At(194, "pad a")                       // "nn"
-      .Presses(200, "dpdown", 2)              // "X", then the space bar
-      .Presses(206, "dpright", 2)             // "Done"
-      .At(214, "pad a");                      // "Ann": on to the main menu
+      .At(194, "pad a")            // "nn"
+      .Presses(200, "dpdown", 2)   // "X", then the space bar
+      .Presses(206, "dpright", 2)  // "Done"
+      .At(214, "pad a");           // "Ann": on to the main menu
   // Options: no tips, no story (the boxes ticked by A), back.
-  s.At(290, "pad dpdown").At(296, "pad a");     // "Options"
-  s.Presses(360, "dpdown", 3).At(370, "pad a")  // "Show tips in the game" off
-      .At(376, "pad dpdown").At(380, "pad a")   // "Show the story" off
-      .At(386, "pad dpdown").At(390, "pad a");  // "Back"
+  s.At(290, "pad dpdown").At(296, "pad a");  // "Options"
+  s.Presses(360, "dpdown", 3)
+      .At(370, "pad a")  // "Show tips in the game" off
+      .At(376, "pad dpdown")
+      .At(380, "pad a")  // "Show the story" off
+      .At(386, "pad dpdown")
+      .At(390, "pad a");  // "Back"
   // A new game on easy, straight to the level map and into level 1.
   s.At(460, "pad a").At(520, "pad a");
   const int levelStart = 580;
   s.At(levelStart, "pad a");
   WalkLevelOne(s, levelStart);
   const int done = levelStart + 1780;
-  s.At(done, "pad a").At(done + 30, "pad a");  // the count skipped, next
-  s.At(done + 100, "pad a");                   // level 2 from the map: none, the game ends
-  const int score = done + 960;  // the end picture has had its 9 s
+  s.At(done, "pad a").At(done + 30, "pad a");    // the count skipped, next
+  s.At(done + 100, "pad a");                     // level 2 from the map: none, the game ends
+  const int score = done + 960;                  // the end picture has had its 9 s
   s.At(score, "pad a").At(score + 30, "pad a");  // the score counted, next
   // The country: the keyboard again, "No" and done.
   s.At(score + 100, "pad a")
       .At(score + 110, "pad dpdown")       // "K"
       .Presses(score + 114, "dpright", 3)  // "N"
       .At(score + 122, "pad a")
-      .At(score + 126, "pad dpright")      // "O", typed small after a letter
-      .At(score + 130, "pad a")            // "No"
-      .Presses(score + 134, "dpdown", 2)   // "Y", then "Delete" under it
-      .At(score + 140, "pad dpright")      // "Done"
+      .At(score + 126, "pad dpright")     // "O", typed small after a letter
+      .At(score + 130, "pad a")           // "No"
+      .Presses(score + 134, "dpdown", 2)  // "Y", then "Delete" under it
+      .At(score + 140, "pad dpright")     // "Done"
       .At(score + 146, "pad a");
   // Not sent; a score of nothing enters no table, so the main menu: the pad
   // goes on to the table from there.
@@ -129,9 +131,10 @@ TEST(PadKeyboard, APadAloneFromAnEmptySaveFolderToTheHighScoreTable) {
   EXPECT_EQ(s.Text().find("click"), std::string::npos);
   EXPECT_EQ(s.Text().find("text"), std::string::npos);
   const auto states = ScreenStates(run.output);
-  EXPECT_TRUE(InOrder(states, {kLogo, kEnterName, kMainMenu, kOptions, kMainMenu, kChooseDifficulty, kLevelMap,
-                               kPlaying, kStageComplete, kLevelMap, kPlaying, kEndGame, kYourScore, kYourCountry,
-                               kSendScore, kMainMenu, kHighScores, kMainMenu, kExitGame, kShare}))
+  EXPECT_TRUE(InOrder(
+      states, {kLogo,          kEnterName, kMainMenu, kOptions, kMainMenu,  kChooseDifficulty, kLevelMap,  kPlaying,
+               kStageComplete, kLevelMap,  kPlaying,  kEndGame, kYourScore, kYourCountry,      kSendScore, kMainMenu,
+               kHighScores,    kMainMenu,  kExitGame, kShare}))
       << run.output;
 
   persist::SavedSettings saved;
@@ -152,15 +155,18 @@ TEST(PadKeyboard, APadBindsNoKeyboardKeyOnTheControlsScreen) {
   ASSERT_TRUE(persist::SaveConfig(game.Dir() / "Config.cfg", testing_support::QuickProfile(), &error)) << error;
   Script s;
   s.At(0, "padadd")
-      .At(340, "pad dpdown").At(346, "pad a")  // "Options"
-      .Presses(400, "dpdown", 2).At(406, "pad a")  // "Controls"
-      .At(470, "pad a")                        // "Walk left" waits
-      .At(480, "pad dpdown")                   // ignored
+      .At(340, "pad dpdown")
+      .At(346, "pad a")  // "Options"
+      .Presses(400, "dpdown", 2)
+      .At(406, "pad a")       // "Controls"
+      .At(470, "pad a")       // "Walk left" waits
+      .At(480, "pad dpdown")  // ignored
       .At(486, "pad x")
-      .At(492, "pad b")                        // cancels the wait only
-      .At(540, "pad b")                        // now B leaves: back to the options
-      .At(600, "pad b")                        // and to the main menu
-      .At(660, "pad b").At(720, "pad a");      // quit, saved
+      .At(492, "pad b")  // cancels the wait only
+      .At(540, "pad b")  // now B leaves: back to the options
+      .At(600, "pad b")  // and to the main menu
+      .At(660, "pad b")
+      .At(720, "pad a");  // quit, saved
   const auto run = Play(game, s, 780);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto states = ScreenStates(run.output);
@@ -200,6 +206,6 @@ TEST(PadKeyboard, PadsComingAndGoingAreNoted) {
   };
   EXPECT_GT(differ(q, a), 2000);
   EXPECT_GT(differ(q, r), 2000);
-  EXPECT_GT(differ(a, r), 200);  // another text
+  EXPECT_GT(differ(a, r), 200);               // another text
   EXPECT_LT(differ(q, l), differ(q, a) / 4);  // gone again (the water below moves a little)
 }

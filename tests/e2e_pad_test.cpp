@@ -30,8 +30,11 @@ constexpr int kInLevel = 620;
 // 6, 9, 11 and 13 do with this script); with the pad pressing the shuffled
 // keys instead, the runs part for every one of them.
 constexpr int kShuffleSeed = 1;
-constexpr int kEnterName = int(ScreenState::EnterName), kMainMenu = int(ScreenState::MainMenu), kOptions = int(ScreenState::Options), kExitGame = int(ScreenState::ExitGame), kPlaying = int(ScreenState::Playing), kChooseDifficulty = int(ScreenState::ChooseDifficulty),
-              kPaused = int(ScreenState::Pause), kShare = int(ScreenState::Share), kLevelMap = int(ScreenState::LevelMap);
+constexpr int kEnterName = int(ScreenState::EnterName), kMainMenu = int(ScreenState::MainMenu),
+              kOptions = int(ScreenState::Options), kExitGame = int(ScreenState::ExitGame),
+              kPlaying = int(ScreenState::Playing), kChooseDifficulty = int(ScreenState::ChooseDifficulty),
+              kPaused = int(ScreenState::Pause), kShare = int(ScreenState::Share),
+              kLevelMap = int(ScreenState::LevelMap);
 
 class Script {
  public:
@@ -51,8 +54,8 @@ testing_support::RunResult Play(const GameCopy& game, const Script& script, int 
                                 const std::vector<std::string>& extra = {}) {
   const fs::path file = game.Dir() / "script.txt";
   std::ofstream(file, std::ios::binary) << script.Text();
-  std::vector<std::string> args{"--headless", "--log-states", "--dir", game.Dir().string(),
-                                "--frames", std::to_string(frames), "--script", file.string()};
+  std::vector<std::string> args{"--headless", "--log-states",         "--dir",    game.Dir().string(),
+                                "--frames",   std::to_string(frames), "--script", file.string()};
   args.insert(args.end(), extra.begin(), extra.end());
   return RunGame(args);
 }
@@ -89,7 +92,7 @@ TEST(Pad, FromTheMainMenuToLevelOneByPadAlone) {
       .At(kAfterLogo, "axis lefty 0.9")  // the focus goes from "Start game" down to "Options"
       .At(kAfterLogo + 4, "axis lefty 0")
       .At(kAfterLogo + 10, "pad a")
-      .At(kAfterLogo + 60, "pad b")        // back to the main menu, "Start game" focused
+      .At(kAfterLogo + 60, "pad b")  // back to the main menu, "Start game" focused
       .At(kAfterLogo + 110, "pad a")
       .At(kAfterLogo + 160, "pad a")       // "Easy"
       .At(kAfterLogo + 210, "pad start");  // the level map: level 1
@@ -97,7 +100,8 @@ TEST(Pad, FromTheMainMenuToLevelOneByPadAlone) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(s.Text().find("key"), std::string::npos);
   EXPECT_EQ(s.Text().find("click"), std::string::npos);
-  EXPECT_TRUE(InOrder(ScreenStates(run.output), {kMainMenu, kOptions, kMainMenu, kChooseDifficulty, kLevelMap, kPlaying}))
+  EXPECT_TRUE(
+      InOrder(ScreenStates(run.output), {kMainMenu, kOptions, kMainMenu, kChooseDifficulty, kLevelMap, kPlaying}))
       << run.output;
 }
 
@@ -107,11 +111,14 @@ TEST(Pad, TheNameScreenOffersPlayerToThePadAlone) {
   s.At(0, "padadd")
       .At(kAfterLogo + 40, Key(vk::Return))  // the keyboard's Enter still wants a typed name
       .At(kAfterLogo + 60, "pad a")          // the pad's A brings up the on-screen keyboard ...
-      .At(kAfterLogo + 66, "pad dpdown").At(kAfterLogo + 68, "pad dpdown").At(kAfterLogo + 70, "pad dpdown")
-      .At(kAfterLogo + 72, "pad dpright").At(kAfterLogo + 74, "pad dpright")
-      .At(kAfterLogo + 78, "pad a")          // ... whose Done on the empty name takes the offered one
+      .At(kAfterLogo + 66, "pad dpdown")
+      .At(kAfterLogo + 68, "pad dpdown")
+      .At(kAfterLogo + 70, "pad dpdown")
+      .At(kAfterLogo + 72, "pad dpright")
+      .At(kAfterLogo + 74, "pad dpright")
+      .At(kAfterLogo + 78, "pad a")  // ... whose Done on the empty name takes the offered one
       .At(kAfterLogo + 200, "close")
-      .At(kAfterLogo + 260, "pad a");        // yes: saved, on to the share screen
+      .At(kAfterLogo + 260, "pad a");  // yes: saved, on to the share screen
   const auto run = Play(game, s, kAfterLogo + 300);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(InOrder(ScreenStates(run.output), {kEnterName, kMainMenu, kExitGame, kShare})) << run.output;
@@ -134,8 +141,8 @@ TEST(Pad, UnpluggingPausesTheLevelAndStartResumesIt) {
   Script s = StartLevelOne();
   s.At(kInLevel + 20, "padremove")
       .At(kInLevel + 60, "padadd")
-      .At(kInLevel + 80, "pad start")    // Start resumes, as P does
-      .At(kInLevel + 120, "pad start")   // and pauses again
+      .At(kInLevel + 80, "pad start")   // Start resumes, as P does
+      .At(kInLevel + 120, "pad start")  // and pauses again
       .At(kInLevel + 160, "pad start");
   const auto run = Play(game, s, kInLevel + 200);
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -143,7 +150,6 @@ TEST(Pad, UnpluggingPausesTheLevelAndStartResumesIt) {
   EXPECT_TRUE(InOrder(states, {kPlaying, kPaused, kPlaying, kPaused, kPlaying})) << run.output;
   EXPECT_EQ(states.back(), kPlaying) << run.output;
 }
-
 
 // The same play twice, once on the keyboard and once on the pad: monsters
 // walk into the stream, a washed-off one drops the key shuffle, and the
@@ -176,8 +182,8 @@ TEST(Pad, TheKeyShuffleConfusesThePadAsItConfusesTheKeyboard) {
       s.At(f + 60, d.right.down).At(f + 100, d.right.up);
     }
     const fs::path shot = game.Dir() / "end.png";
-    const auto run = Play(game, s, kInLevel + 1150, {"--log-sounds", "--seed", std::to_string(kShuffleSeed),
-                                                     "--screenshot", shot.string()});
+    const auto run = Play(game, s, kInLevel + 1150,
+                          {"--log-sounds", "--seed", std::to_string(kShuffleSeed), "--screenshot", shot.string()});
     ASSERT_EQ(run.exitCode, 0) << d.name << "\n" << run.output;
     outputs[i] = run.output;
     shots[i] = ReadBytes(shot);

@@ -48,14 +48,17 @@ TEST(SavePoints, KilledRightAfterwardsLosesNothing) {
   };
   const std::string enter = Key(vk::Return), escape = Key(vk::Escape);
   const std::vector<Case> cases = {
-      {"a profile created on the first start", true, nullptr,
+      {"a profile created on the first start",
+       true,
+       nullptr,
        {{kAfterLogo, "text Kim"}, {kAfterLogo + 5, enter}},
        {kEnterName, kMainMenu},
        [](const persist::SavedSettings& s) {
          ASSERT_EQ(s.PlayerCount, 1);
          EXPECT_EQ(s.Players[0].Name, "Kim");
        }},
-      {"a profile deleted", false,
+      {"a profile deleted",
+       false,
        [](persist::SavedSettings& s) {
          s.PlayerCount = 2;
          s.Players = {{"Ann", 1, 0}, {"Bob", 4, 0}};
@@ -69,23 +72,26 @@ TEST(SavePoints, KilledRightAfterwardsLosesNothing) {
          ASSERT_EQ(s.PlayerCount, 1);
          EXPECT_EQ(s.Players[0].Name, "Ann");
        }},
-      {"a score that enters the table", false,
+      {"a score that enters the table",
+       false,
        [](persist::SavedSettings& s) {
          for (auto& row : s.HighScores[0]) row.Score = "0";  // any score enters
        },
        {{kAfterLogo, "clickon b_mainmenu_startgame"},
         {kAfterLogo + 40, "clickon b_choosedif_easy"},
-        {kAfterLogo + 80, enter},     // the level map: level 1
-        {kAfterLogo + 320, escape},   // leave the game ...
-        {kAfterLogo + 360, enter},    // ... yes: the score counts up
-        {kAfterLogo + 460, enter},    // the whole score at once
-        {kAfterLogo + 500, enter},    // next
+        {kAfterLogo + 80, enter},    // the level map: level 1
+        {kAfterLogo + 320, escape},  // leave the game ...
+        {kAfterLogo + 360, enter},   // ... yes: the score counts up
+        {kAfterLogo + 460, enter},   // the whole score at once
+        {kAfterLogo + 500, enter},   // next
         {kAfterLogo + 540, "text Narnia"},
         {kAfterLogo + 560, enter},    // the country, where it is asked
         {kAfterLogo + 620, escape}},  // "no" where sending is offered
        {11, 20, 7},
        [](const persist::SavedSettings& s) { EXPECT_EQ(s.HighScores[0][0].Name, "Ann"); }},
-      {"settings changed on the sound and graphics screens", false, nullptr,
+      {"settings changed on the sound and graphics screens",
+       false,
+       nullptr,
        {{kAfterLogo, "clickon b_mainmenu_options"},
         {kAfterLogo + 40, "clickon b_options_sound"},
         {kAfterLogo + 80, "clickon b_sound_musicmin"},

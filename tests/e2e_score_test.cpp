@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "persist/config_file.h"
-#include "scoreserver/http_front.h"
 #include "platform/core/keys.h"
-#include "support/loopback_http_server.h"
+#include "scoreserver/http_front.h"
 #include "screens/screen_state.h"
+#include "support/loopback_http_server.h"
 #include "support/run_game.h"
 #include "support/screenshot.h"
 
@@ -19,14 +19,16 @@ using testing_support::GameCopy;
 using testing_support::InOrder;
 using testing_support::Key;
 using testing_support::RunGame;
-using testing_support::ScreenStates;
 using testing_support::Screenshot;
+using testing_support::ScreenStates;
 
 namespace {
 
 namespace vk = plat::vk;
 // Screen states the run reports.
-constexpr int kExitToMenu = int(ScreenState::ExitToMenu), kMainMenu = int(ScreenState::MainMenu), kHighScores = int(ScreenState::HighScores), kPlaying = int(ScreenState::Playing), kYourScore = int(ScreenState::YourScore), kSendScore = int(ScreenState::SendScore),
+constexpr int kExitToMenu = int(ScreenState::ExitToMenu), kMainMenu = int(ScreenState::MainMenu),
+              kHighScores = int(ScreenState::HighScores), kPlaying = int(ScreenState::Playing),
+              kYourScore = int(ScreenState::YourScore), kSendScore = int(ScreenState::SendScore),
               kYourCountry = int(ScreenState::YourCountry);
 
 class ScoreEndToEnd : public testing::Test {
@@ -55,20 +57,20 @@ class ScoreEndToEnd : public testing::Test {
   // Level 1 on easy, a moment of play, then leave the game and go
   // through the count-up, the country ("Narnia") and yes on the send
   // question; back to the main menu and quit, which saves the settings.
-  testing_support::RunResult PlayAndSend(const std::vector<std::pair<int, std::string>>& afterYes = {
-                                             {1040, "clickon b_highscore_view"},  // the web page of the easy table
-                                             {1060, "clickon b_highscore_back"},
-                                             {1140, "close"},
-                                             {1180, Key(vk::Return)}},  // yes, quit
+  testing_support::RunResult PlayAndSend(const std::vector<std::pair<int, std::string>>& afterYes =
+                                             {{1040, "clickon b_highscore_view"},  // the web page of the easy table
+                                              {1060, "clickon b_highscore_back"},
+                                              {1140, "close"},
+                                              {1180, Key(vk::Return)}},  // yes, quit
                                          int frames = 1240) {
     std::ostringstream script;
     auto at = [&](int frame, const std::string& command) { script << frame << ' ' << command << '\n'; };
     const std::string enter = Key(vk::Return);
     at(340, "clickon b_mainmenu_startgame");
     at(380, "clickon b_choosedif_easy");
-    at(420, enter);  // level map: into level 1
+    at(420, enter);            // level map: into level 1
     at(660, Key(vk::Escape));  // leave the game ...
-    at(700, enter);                              // ... yes: the score counts up
+    at(700, enter);            // ... yes: the score counts up
     // The first Enter ends the count-up or goes on; the second goes on at the
     // latest (and does nothing on the country screen while the edit is empty).
     at(800, enter);
@@ -90,7 +92,7 @@ class ScoreEndToEnd : public testing::Test {
   std::string CheckGameSide(const testing_support::RunResult& run) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(InOrder(ScreenStates(run.output),
-                         {kPlaying, kExitToMenu, kYourScore, kYourCountry, kSendScore, kHighScores, kMainMenu}))
+                        {kPlaying, kExitToMenu, kYourScore, kYourCountry, kSendScore, kHighScores, kMainMenu}))
         << run.output;
     EXPECT_EQ(run.output.find("Can't connect"), std::string::npos) << run.output;
     persist::SavedSettings saved;
@@ -173,8 +175,7 @@ TEST_F(ScoreEndToEnd, ASilentServerFreezesNothingAndChangesNothing) {
   // the cursor where the mouse went.
   const Screenshot a(asked), s1(sending1), s2(sending2);
   ASSERT_TRUE(a.ok() && s1.ok() && s2.ok());
-  EXPECT_GT(Differs(s1, a, 200, 290, 400, 30), 50);   // the "Sending..." line
-  EXPECT_GT(Differs(s2, s1, 110, 440, 40, 40), 20);   // the cursor left (120, 450)
-  EXPECT_GT(Differs(s2, s1, 630, 110, 40, 40), 20);   // and came to (640, 120)
+  EXPECT_GT(Differs(s1, a, 200, 290, 400, 30), 50);  // the "Sending..." line
+  EXPECT_GT(Differs(s2, s1, 110, 440, 40, 40), 20);  // the cursor left (120, 450)
+  EXPECT_GT(Differs(s2, s1, 630, 110, 40, 40), 20);  // and came to (640, 120)
 }
-

@@ -105,13 +105,13 @@ class Running {
 TEST(Signals, SaveAndEndAtOnceFromAnyScreen) {
   struct Case {
     int signal;
-    const char* screen;      // the state line to wait for
+    const char* screen;  // the state line to wait for
     std::string script;
   };
   const std::vector<Case> cases = {
-      {SIGHUP, "state 3 Logo\n", ""},                                  // the logo
-      {SIGINT, "state 4 MainMenu\n", ""},                                  // the main menu
-      {SIGTERM, "state 11 Playing\n",                                     // a level being played
+      {SIGHUP, "state 3 Logo\n", ""},      // the logo
+      {SIGINT, "state 4 MainMenu\n", ""},  // the main menu
+      {SIGTERM, "state 11 Playing\n",      // a level being played
        "340 clickon b_mainmenu_startgame\n380 clickon b_choosedif_easy\n420 " + Key(vk::Return) + "\n"},
   };
   for (const auto& c : cases) {

@@ -27,9 +27,7 @@ struct Picture {
     }
   }
   ~Picture() { SDL_FreeSurface(surface); }
-  Uint32 At(int x, int y) const {
-    return static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
-  }
+  Uint32 At(int x, int y) const { return static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x]; }
   // Pixels in a rectangle that are not black.
   int Lit(int x0, int y0, int w, int h) const {
     int n = 0;
@@ -39,9 +37,7 @@ struct Picture {
   }
 };
 
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 }  // namespace
 
@@ -83,7 +79,7 @@ TEST(Startup, LogoFadesInWithTheCursorFollowingTheMouse) {
 
 TEST(Startup, BrokenOrMissingArchivesFailWithTheDeviceMessage) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"Data/data.fgg", ""},                       // missing
+      {"Data/data.fgg", ""},                         // missing
       {"Data/gdata.fgg", "this is not a zip file"},  // not an archive
       {"data/data1.fgg", "PK\x03\x04 truncated"},    // a zip that ends early
       // Without the screen layouts the menu had no buttons, not even to leave.

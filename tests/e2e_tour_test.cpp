@@ -38,7 +38,7 @@ struct Leg {
   std::vector<std::pair<int, std::string>> script;  // frame, command ("shot NAME" names a stop)
   int frames;
   std::vector<ScreenState> states;  // every state the log shows, in order
-  bool closes;              // the run ends by closing the game
+  bool closes;                      // the run ends by closing the game
 };
 
 void SaveProfile(const GameCopy& game, bool story, bool tips) {
@@ -55,7 +55,8 @@ void RemoveMonsters(const fs::path& file) {
   ASSERT_TRUE(loaded.ok()) << loaded.error;
   std::erase_if(loaded.map->Monsters, [](const game::MonsterInfo& e) { return e.Kind != game::kStartKind; });
   const std::vector<std::uint8_t> bytes = game::SaveMap(*loaded.map);
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // Another level's map played as level 1: its look without playing up to it.
@@ -119,7 +120,15 @@ const Leg kLegs[] = {
       {1700, "shot share"},
       {2100, Key(vk::Return)}},
      2200,
-     {S::Logo, S::EnterName, S::MainMenu, S::Help, S::MainMenu, S::Options, S::SoundOptions, S::Options, S::GraphicsOptions, S::Options, S::ControlsOptions, S::Options, S::MainMenu, S::HighScores, S::ClearScores, S::HighScores, S::MainMenu, S::ChangePlayer, S::CreatePlayer, S::ChangePlayer, S::DeletePlayer, S::ChangePlayer, S::MainMenu, S::ExitGame, S::MainMenu, S::ExitGame, S::Share},
+     {S::Logo,         S::EnterName,       S::MainMenu,
+      S::Help,         S::MainMenu,        S::Options,
+      S::SoundOptions, S::Options,         S::GraphicsOptions,
+      S::Options,      S::ControlsOptions, S::Options,
+      S::MainMenu,     S::HighScores,      S::ClearScores,
+      S::HighScores,   S::MainMenu,        S::ChangePlayer,
+      S::CreatePlayer, S::ChangePlayer,    S::DeletePlayer,
+      S::ChangePlayer, S::MainMenu,        S::ExitGame,
+      S::MainMenu,     S::ExitGame,        S::Share},
      true},
     {"level1",
      [](const GameCopy& game) {
@@ -158,7 +167,10 @@ const Leg kLegs[] = {
       {2305, Key(vk::Escape)},
       {2360, "shot afterscore"}},
      2400,
-     {S::Logo, S::MainMenu, S::ChooseDifficulty, S::Story, S::LevelMap, S::Playing, S::StartLevel, S::Playing, S::HowToPlay, S::Playing, S::Pause, S::Playing, S::ExitToMenu, S::Playing, S::LostLife, S::Playing, S::LostLife, S::Playing, S::GameOver, S::YourScore, S::YourCountry, S::SendScore, S::MainMenu},
+     {S::Logo,       S::MainMenu,  S::ChooseDifficulty, S::Story,     S::LevelMap, S::Playing,
+      S::StartLevel, S::Playing,   S::HowToPlay,        S::Playing,   S::Pause,    S::Playing,
+      S::ExitToMenu, S::Playing,   S::LostLife,         S::Playing,   S::LostLife, S::Playing,
+      S::GameOver,   S::YourScore, S::YourCountry,      S::SendScore, S::MainMenu},
      false},
     {"level2",
      [](const GameCopy& game) {
@@ -169,13 +181,30 @@ const Leg kLegs[] = {
       {380, "clickon b_choosedif_easy"},
       {420, Key(vk::Return)},
       // Level 1 walked to each pipe and repaired.
-      {620, Down(vk::Left)}, {730, Up(vk::Left)}, {740, Down(kRepair)}, {1030, Up(kRepair)},
-      {1040, Down(vk::Left)}, {1040, Down(kJump)}, {1042, Up(kJump)}, {1080, Up(vk::Left)},
-      {1090, Down(vk::Right)}, {1090, Down(kJump)}, {1092, Up(kJump)}, {1130, Up(vk::Right)},
-      {1140, Down(vk::Left)}, {1140, Down(kJump)}, {1142, Up(kJump)}, {1206, Up(vk::Left)},
-      {1210, Down(kRepair)}, {1500, Up(kRepair)},
-      {1510, Down(vk::Right)}, {1565, Down(kJump)}, {1567, Up(kJump)}, {1711, Up(vk::Right)},
-      {1715, Down(kRepair)}, {2005, Up(kRepair)},
+      {620, Down(vk::Left)},
+      {730, Up(vk::Left)},
+      {740, Down(kRepair)},
+      {1030, Up(kRepair)},
+      {1040, Down(vk::Left)},
+      {1040, Down(kJump)},
+      {1042, Up(kJump)},
+      {1080, Up(vk::Left)},
+      {1090, Down(vk::Right)},
+      {1090, Down(kJump)},
+      {1092, Up(kJump)},
+      {1130, Up(vk::Right)},
+      {1140, Down(vk::Left)},
+      {1140, Down(kJump)},
+      {1142, Up(kJump)},
+      {1206, Up(vk::Left)},
+      {1210, Down(kRepair)},
+      {1500, Up(kRepair)},
+      {1510, Down(vk::Right)},
+      {1565, Down(kJump)},
+      {1567, Up(kJump)},
+      {1711, Up(vk::Right)},
+      {1715, Down(kRepair)},
+      {2005, Up(kRepair)},
       {2150, "shot stagecomplete"},
       {2200, Key(vk::Return)},
       {2260, "shot levelmap"},
@@ -184,15 +213,24 @@ const Leg kLegs[] = {
       {2600, Key(vk::Escape)},
       {2640, Key(vk::Return)}},
      2700,
-     {S::Logo, S::MainMenu, S::ChooseDifficulty, S::LevelMap, S::Playing, S::StartLevel, S::Playing, S::StageComplete, S::LevelMap, S::Playing, S::StartLevel, S::Playing, S::ExitToMenu, S::YourScore},
+     {S::Logo, S::MainMenu, S::ChooseDifficulty, S::LevelMap, S::Playing, S::StartLevel, S::Playing, S::StageComplete,
+      S::LevelMap, S::Playing, S::StartLevel, S::Playing, S::ExitToMenu, S::YourScore},
      false},
-    {"level3", LevelAsFirst(3),
-     {{340, "clickon b_mainmenu_startgame"}, {380, "clickon b_choosedif_easy"}, {420, Key(vk::Return)}, {700, "shot level"}},
+    {"level3",
+     LevelAsFirst(3),
+     {{340, "clickon b_mainmenu_startgame"},
+      {380, "clickon b_choosedif_easy"},
+      {420, Key(vk::Return)},
+      {700, "shot level"}},
      720,
      {S::Logo, S::MainMenu, S::ChooseDifficulty, S::LevelMap, S::Playing, S::StartLevel, S::Playing},
      false},
-    {"level4", LevelAsFirst(4),
-     {{340, "clickon b_mainmenu_startgame"}, {380, "clickon b_choosedif_easy"}, {420, Key(vk::Return)}, {700, "shot level"}},
+    {"level4",
+     LevelAsFirst(4),
+     {{340, "clickon b_mainmenu_startgame"},
+      {380, "clickon b_choosedif_easy"},
+      {420, Key(vk::Return)},
+      {700, "shot level"}},
      720,
      {S::Logo, S::MainMenu, S::ChooseDifficulty, S::LevelMap, S::Playing, S::StartLevel, S::Playing},
      false},
@@ -209,7 +247,8 @@ const Leg kLegs[] = {
       {1100, "shot endgame"},
       {1350, "shot yourscore"}},
      1400,
-     {S::Logo, S::MainMenu, S::ChooseDifficulty, S::LevelMap, S::Playing, S::StartLevel, S::Playing, S::EndGame, S::YourScore},
+     {S::Logo, S::MainMenu, S::ChooseDifficulty, S::LevelMap, S::Playing, S::StartLevel, S::Playing, S::EndGame,
+      S::YourScore},
      false},
 };
 

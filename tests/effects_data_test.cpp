@@ -106,8 +106,7 @@ testing_support::TempDir* EffectsData::dir_ = nullptr;
 
 bool AllFinite(const ParticleSystem& s) {
   for (const auto& p : s.LiveParticles())
-    if (!std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Scale) || !std::isfinite(p.Frame))
-      return false;
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Scale) || !std::isfinite(p.Frame)) return false;
   return true;
 }
 

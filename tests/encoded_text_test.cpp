@@ -5,13 +5,17 @@
 using namespace persist;
 
 TEST(EncodedText, LineLayerPadsToFiveBytesAndStripsPercent) {
-  struct Case { std::string text; std::size_t codeLength; std::string back; };
+  struct Case {
+    std::string text;
+    std::size_t codeLength;
+    std::string back;
+  };
   const Case cases[] = {
       {"", 0, ""},
-      {"abc", 8, "abc"},        // padded to "abc%%"
-      {"abcde", 8, "abcde"},    // no padding
+      {"abc", 8, "abc"},      // padded to "abc%%"
+      {"abcde", 8, "abcde"},  // no padding
       {"abcdef", 16, "abcdef"},
-      {"50%", 8, "50"},         // trailing '%' of the text itself is lost
+      {"50%", 8, "50"},  // trailing '%' of the text itself is lost
       {"%%%", 8, ""},
       {std::string("\0\xff\x80z", 4), 8, std::string("\0\xff\x80z", 4)},
   };

@@ -20,7 +20,8 @@ class GameFoldersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // A portable copy (program beside its data) and an installed tree.
-    for (const char* file : {"portable/Data/data.fgg", "usr/share/drainfall/Data/data.fgg", "opt/share/drainfall/data/DATA.FGG"}) {
+    for (const char* file :
+         {"portable/Data/data.fgg", "usr/share/drainfall/Data/data.fgg", "opt/share/drainfall/data/DATA.FGG"}) {
       fs::create_directories((root() / file).parent_path());
       std::ofstream(root() / file) << "x";
     }
@@ -40,9 +41,9 @@ TEST_F(GameFoldersTest, ChoosesDataAndSaveFolders) {
     const char* explicitDir;  // relative to root, "" for none
     const char* programDir;
     bool writable;
-    const char* xdg;          // "" unset; "REL" a relative value
-    const char* data;         // expected, relative to root
-    const char* saves;        // expected; "~" stands for root/home/.local/share/drainfall
+    const char* xdg;    // "" unset; "REL" a relative value
+    const char* data;   // expected, relative to root
+    const char* saves;  // expected; "~" stands for root/home/.local/share/drainfall
   } cases[] = {
       {"portable copy", "", "portable", true, "", "portable", "portable"},
       {"portable copy on a read-only disk", "", "portable", false, "/x", "portable", "/x/drainfall"},
@@ -67,7 +68,7 @@ TEST_F(GameFoldersTest, ChoosesDataAndSaveFolders) {
     const plat::GameFolders out = plat::ChooseGameFolders(in, c.writable ? AlwaysWritable : NeverWritable);
     EXPECT_EQ(out.data, root() / c.data);
     const std::string saves = c.saves;
-    const fs::path expected = saves == "~"   ? root() / "home/.local/share/drainfall"
+    const fs::path expected = saves == "~"      ? root() / "home/.local/share/drainfall"
                               : saves[0] == '/' ? fs::path(saves)
                                                 : root() / saves;
     EXPECT_EQ(out.saves, expected);
@@ -90,7 +91,8 @@ TEST_F(GameFoldersTest, SaveFolderIsMadeOnFirstUseAndItsSettingsComeFirst) {
   plat::SetSaveFolder(saves);
   // Only the data folder's file: that one.
   std::ofstream(data / "score_server.ini") << "data";
-  EXPECT_EQ(fs::weakly_canonical(plat::FindSettingsFile("score_server.ini")), fs::weakly_canonical(data / "score_server.ini"));
+  EXPECT_EQ(fs::weakly_canonical(plat::FindSettingsFile("score_server.ini")),
+            fs::weakly_canonical(data / "score_server.ini"));
   std::string error;
   ASSERT_TRUE(plat::EnsureSaveFolder(&error)) << error;
   EXPECT_TRUE(fs::is_directory(saves));

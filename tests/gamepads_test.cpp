@@ -26,10 +26,18 @@ std::vector<std::string> Describe(const std::vector<plat::InputEvent>& events) {
     char value[16];
     std::snprintf(value, sizeof value, "%.2f", double(e.value));
     switch (e.type) {
-      case T::PadButtonDown: out.push_back("down " + std::string(plat::PadButtonName(e.padButton))); break;
-      case T::PadButtonUp: out.push_back("up " + std::string(plat::PadButtonName(e.padButton))); break;
-      case T::PadAxisMotion: out.push_back(std::string(plat::PadAxisName(e.padAxis)) + " " + value); break;
-      default: out.push_back("other " + std::to_string(int(e.type))); break;
+      case T::PadButtonDown:
+        out.push_back("down " + std::string(plat::PadButtonName(e.padButton)));
+        break;
+      case T::PadButtonUp:
+        out.push_back("up " + std::string(plat::PadButtonName(e.padButton)));
+        break;
+      case T::PadAxisMotion:
+        out.push_back(std::string(plat::PadAxisName(e.padAxis)) + " " + value);
+        break;
+      default:
+        out.push_back("other " + std::to_string(int(e.type)));
+        break;
     }
   }
   return out;

@@ -101,10 +101,8 @@ TEST(GuiTree, FrontAndBackOrderDecidesWhatIsHit) {
     std::vector<std::string> order;
   };
   const Case cases[] = {
-      {"middle to front", "b", true, {"a", "c", "b"}},
-      {"first to front", "a", true, {"b", "c", "a"}},
-      {"front to front", "c", true, {"a", "b", "c"}},
-      {"last to back", "c", false, {"c", "a", "b"}},
+      {"middle to front", "b", true, {"a", "c", "b"}}, {"first to front", "a", true, {"b", "c", "a"}},
+      {"front to front", "c", true, {"a", "b", "c"}},  {"last to back", "c", false, {"c", "a", "b"}},
       {"middle to back", "b", false, {"b", "a", "c"}},
   };
   for (const Case& c : cases) {
@@ -223,11 +221,11 @@ TEST(GuiRouting, FocusMovesOnClick) {
     Control* focus;
   };
   const Step steps[] = {
-      {10, 10, first},   {10, 60, second}, {10, 110, list},  {10, 10, first},
-      {10, 210, nullptr},  // a button takes no focus: the focus is cleared
-      {10, 60, second},  {10, 350, nullptr},  // the bare form
-      {10, 10, first},   {10, 260, nullptr},  // a disabled edit takes nothing
-      {10, 10, first},   {600, 500, nullptr},  // no control at all
+      {10, 10, first},  {10, 60, second},    {10, 110, list},
+      {10, 10, first},  {10, 210, nullptr},   // a button takes no focus: the focus is cleared
+      {10, 60, second}, {10, 350, nullptr},   // the bare form
+      {10, 10, first},  {10, 260, nullptr},   // a disabled edit takes nothing
+      {10, 10, first},  {600, 500, nullptr},  // no control at all
   };
   for (const Step& s : steps) {
     Click(root, s.x, s.y);
@@ -422,9 +420,9 @@ TEST(GuiFocusWalk, ReadingOrderSkipsWhatCannotBePressedAndWraps) {
     Control* focus;
   };
   const Step steps[] = {
-      {false, top},  {false, tick},     {false, edit}, {false, previous}, {false, back}, {false, next},
-      {false, top},  // wraps to the first
-      {true, next},  // and back round to the last
+      {false, top},  {false, tick},    {false, edit}, {false, previous},
+      {false, back}, {false, next},    {false, top},  // wraps to the first
+      {true, next},                                   // and back round to the last
       {true, back},  {true, previous},
   };
   for (const Step& s : steps) EXPECT_EQ(root.MoveFocus(s.backwards), s.focus);
@@ -524,8 +522,7 @@ TEST(GuiListBox, ClickAndArrowKeysSelectAndScroll) {
   };
   const Step steps[] = {
       {vk::Down, 3, 1}, {vk::Down, 4, 2}, {vk::Down, 5, 3}, {vk::Down, 5, 3},  // stops at the end
-      {vk::Up, 4, 3},   {vk::Up, 3, 3},   {vk::Up, 2, 2},   {vk::Up, 1, 1},
-      {vk::Up, 0, 0},   {vk::Up, 0, 0},
+      {vk::Up, 4, 3},   {vk::Up, 3, 3},   {vk::Up, 2, 2},   {vk::Up, 1, 1},   {vk::Up, 0, 0}, {vk::Up, 0, 0},
   };
   for (const Step& s : steps) {
     EXPECT_TRUE(Key(root, s.key));
@@ -730,7 +727,7 @@ TEST_F(GuiDraw, GaugeFillsItsShareOfTheWidth) {
     int filled;  // pixels
   };
   const Case cases[] = {
-      {"", 25, 100, 50},      {"same", 25, 100, 50},  {"small", 25, 100, 50},  {"", 175, 250, 140},
+      {"", 25, 100, 50},       {"same", 25, 100, 50}, {"small", 25, 100, 50}, {"", 175, 250, 140},
       {"same", 150, 100, 200}, {"", -5, 100, 0},      {"small", 10, 0, 0},
   };
   for (const Case& c : cases) {
@@ -826,7 +823,9 @@ TEST_F(GuiDraw, FittedCaptionsShrinkThenCutAndStayInTheirBox) {
     EXPECT_EQ(fitted.font->Size() < 18, c.shrinks);
     EXPECT_GE(fitted.font->Size(), std::min(c.minSize, 18));
     EXPECT_LE(fitted.font->TextWidth(fitted.text), std::max(c.width, 0));
-    if (!c.cut) EXPECT_EQ(fitted.text, c.text);
+    if (!c.cut) {
+      EXPECT_EQ(fitted.text, c.text);
+    }
     if (c.cut && !fitted.text.empty()) {
       const std::string_view ellipsis = fitted.font->Ellipsis();
       ASSERT_GT(fitted.text.size(), ellipsis.size());

@@ -15,24 +15,38 @@ using Type = plat::InputEvent::Type;
 // One event as short text, so expectations read like the script.
 std::string Describe(const plat::InputEvent& e) {
   switch (e.type) {
-    case Type::KeyDown: return "down " + std::to_string(e.key);
-    case Type::KeyUp: return "up " + std::to_string(e.key);
-    case Type::Char: return "char " + e.text;
-    case Type::MouseMove: return "move " + std::to_string(e.x) + " " + std::to_string(e.y);
+    case Type::KeyDown:
+      return "down " + std::to_string(e.key);
+    case Type::KeyUp:
+      return "up " + std::to_string(e.key);
+    case Type::Char:
+      return "char " + e.text;
+    case Type::MouseMove:
+      return "move " + std::to_string(e.x) + " " + std::to_string(e.y);
     case Type::MouseDown:
       return "press " + std::to_string(e.x) + " " + std::to_string(e.y) + " " + std::to_string(e.button);
     case Type::MouseUp:
       return "release " + std::to_string(e.x) + " " + std::to_string(e.y) + " " + std::to_string(e.button);
-    case Type::CloseRequest: return "close";
-    case Type::Activate: return "activate";
-    case Type::Deactivate: return "deactivate";
-    case Type::Exposed: return "exposed";
-    case Type::Quit: return "quit";
-    case Type::ClickControl: return "clickon " + e.name;
-    case Type::PadAdded: return "padadd " + std::to_string(e.pad);
-    case Type::PadRemoved: return "padremove " + std::to_string(e.pad);
-    case Type::PadButtonDown: return "paddown " + std::string(plat::PadButtonName(e.padButton)) + " " + std::to_string(e.pad);
-    case Type::PadButtonUp: return "padup " + std::string(plat::PadButtonName(e.padButton)) + " " + std::to_string(e.pad);
+    case Type::CloseRequest:
+      return "close";
+    case Type::Activate:
+      return "activate";
+    case Type::Deactivate:
+      return "deactivate";
+    case Type::Exposed:
+      return "exposed";
+    case Type::Quit:
+      return "quit";
+    case Type::ClickControl:
+      return "clickon " + e.name;
+    case Type::PadAdded:
+      return "padadd " + std::to_string(e.pad);
+    case Type::PadRemoved:
+      return "padremove " + std::to_string(e.pad);
+    case Type::PadButtonDown:
+      return "paddown " + std::string(plat::PadButtonName(e.padButton)) + " " + std::to_string(e.pad);
+    case Type::PadButtonUp:
+      return "padup " + std::string(plat::PadButtonName(e.padButton)) + " " + std::to_string(e.pad);
     case Type::PadAxisMotion: {
       char value[16];
       std::snprintf(value, sizeof value, "%.2f", double(e.value));
@@ -63,23 +77,28 @@ TEST(InputScriptTest, Commands) {
       {"3 key 65", {{3, {"down 65"}}, {4, {"up 65"}}}, 4},
       {"0 down 16\n0 up 16", {{0, {"down 16", "up 16"}}}, 0},
       {"2 text hi there", {{2, {"char h", "char i", "char  ", "char t", "char h", "char e", "char r", "char e"}}}, 2},
-      {"2 text  x", {{2, {"char  ", "char x"}}}, 2},  // only the first space separates
+      {"2 text  x", {{2, {"char  ", "char x"}}}, 2},                           // only the first space separates
       {"2 text Zo\xc3\xab", {{2, {"char Z", "char o", "char \xc3\xab"}}}, 2},  // UTF-8: one event a character
-      {"1 move 10 20\n1 click 5 -6",
-       {{1, {"move 10 20", "move 5 -6", "press 5 -6 1"}}, {2, {"release 5 -6 1"}}}, 2},
+      {"1 move 10 20\n1 click 5 -6", {{1, {"move 10 20", "move 5 -6", "press 5 -6 1"}}, {2, {"release 5 -6 1"}}}, 2},
       {"4 close\n4 deactivate\n5 activate", {{4, {"close", "deactivate"}}, {5, {"activate"}}}, 5},
       {"7 clickon b_mainmenu_exit", {{7, {"clickon b_mainmenu_exit"}}}, 7},
       // Lines need not come in frame order; inside a frame the file order holds.
-      {"5 key 65\n2 key 66\n6 down 67", {{2, {"down 66"}}, {3, {"up 66"}}, {5, {"down 65"}}, {6, {"up 65", "down 67"}}},
+      {"5 key 65\n2 key 66\n6 down 67",
+       {{2, {"down 66"}}, {3, {"up 66"}}, {5, {"down 65"}}, {6, {"up 65", "down 67"}}},
        6},
       {"# a comment\n\n   \n  # indented comment\r\n1 key 13\r\n", {{1, {"down 13"}}, {2, {"up 13"}}}, 2},
       {"", {}, -1},
       // Virtual pads: numbered from 1 (the default), reported with ids below zero.
       {"1 padadd\n1 padadd 2\n3 pad a\n4 paddown dpleft 2\n6 padup dpleft 2\n7 padremove",
-       {{1, {"padadd -1", "padadd -2"}}, {3, {"paddown a -1"}}, {4, {"padup a -1", "paddown dpleft -2"}},
-        {6, {"padup dpleft -2"}}, {7, {"padremove -1"}}}, 7},
+       {{1, {"padadd -1", "padadd -2"}},
+        {3, {"paddown a -1"}},
+        {4, {"padup a -1", "paddown dpleft -2"}},
+        {6, {"padup dpleft -2"}},
+        {7, {"padremove -1"}}},
+       7},
       {"2 axis leftx -0.75\n2 axis righttrigger 1 3\n3 axis lefty 0",
-       {{2, {"axis leftx -0.75 -1", "axis righttrigger 1.00 -3"}}, {3, {"axis lefty 0.00 -1"}}}, 3},
+       {{2, {"axis leftx -0.75 -1", "axis righttrigger 1.00 -3"}}, {3, {"axis lefty 0.00 -1"}}},
+       3},
   };
   for (const Case& c : cases) {
     plat::InputScript script;

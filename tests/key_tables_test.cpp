@@ -44,12 +44,26 @@ TEST(KeyTables, FreeSetsTakeAndReturnKeys) {
 }
 
 TEST(KeyTables, Names) {
-  const std::pair<int, const char*> names[] = {
-      {vk::Tab, "Tab"},       {vk::Shift, "Shift"},     {vk::Control, "Ctrl"}, {vk::Space, "Space"},
-      {vk::Prior, "PageUp"},  {vk::Next, "PageDown"},   {vk::End, "End"},      {vk::Home, "Home"},
-      {vk::Left, "Left"},     {vk::Up, "Up"},           {vk::Right, "Right"},  {vk::Down, "Down"},
-      {vk::Insert, "Insert"}, {vk::Delete, "Delete"},   {'A', "A"},            {'q', ""},
-      {'0', "0"},             {'[', "["},               {vk::Pause, ""},       {vk::F1, ""}};
+  const std::pair<int, const char*> names[] = {{vk::Tab, "Tab"},
+                                               {vk::Shift, "Shift"},
+                                               {vk::Control, "Ctrl"},
+                                               {vk::Space, "Space"},
+                                               {vk::Prior, "PageUp"},
+                                               {vk::Next, "PageDown"},
+                                               {vk::End, "End"},
+                                               {vk::Home, "Home"},
+                                               {vk::Left, "Left"},
+                                               {vk::Up, "Up"},
+                                               {vk::Right, "Right"},
+                                               {vk::Down, "Down"},
+                                               {vk::Insert, "Insert"},
+                                               {vk::Delete, "Delete"},
+                                               {'A', "A"},
+                                               {'q', ""},
+                                               {'0', "0"},
+                                               {'[', "["},
+                                               {vk::Pause, ""},
+                                               {vk::F1, ""}};
   for (auto [code, name] : names) EXPECT_EQ(screens::KeyName(code), name) << code;
 }
 

@@ -54,7 +54,11 @@ TEST(LayoutCompiler, IndentationNestsAndStylesGiveDefaults) {
 }
 
 TEST(LayoutCompiler, ValueForms) {
-  const struct { const char* control; const char* key; json expected; } cases[] = {
+  const struct {
+    const char* control;
+    const char* key;
+    json expected;
+  } cases[] = {
       {"label", "caption=\"Say \\\"hi\\\" \\\\ now\"", "Say \"hi\" \\ now"},
       {"label", "caption=Bare", "Bare"},
       {"label", "caption=\"\"", ""},
@@ -71,7 +75,8 @@ TEST(LayoutCompiler, ValueForms) {
       {"listbox", "items=\"\"", json::array()},
       {"edit", "max_length=0", 0},
       {"edit", "text=\"a=b\"", "a=b"},
-      {"label", "caption=\"Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x92\xA7\"", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x92\xA7"},  // UTF-8 passes
+      {"label", "caption=\"Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x92\xA7\"",
+       "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x92\xA7"},  // UTF-8 passes
   };
   for (const auto& c : cases) {
     const std::string src = std::string("form f 0 0 10 10\n  ") + c.control + " x 0 0 1 1 " + c.key + "\n";
@@ -85,7 +90,11 @@ TEST(LayoutCompiler, ValueForms) {
 
 TEST(LayoutCompiler, BrokenSourcesNameTheLine) {
   const char* head = "style s idle=button:0\nform f 0 0 800 600\n";  // lines 1 and 2
-  const struct { const char* body; int line; const char* says; } cases[] = {
+  const struct {
+    const char* body;
+    int line;
+    const char* says;
+  } cases[] = {
       {"  slider x 0 0 1 1\n", 3, "unknown control kind"},
       {"  label x 0 0 1 1 colour=#FF000000\n", 3, "unknown key 'colour'"},
       {"  label x 0 0 1 1 items=a|b\n", 3, "does not apply to a label"},
@@ -120,9 +129,9 @@ TEST(LayoutCompiler, BrokenSourcesNameTheLine) {
       {"style t font=a\n  label x 0 0 1 1\n", 4, "without a control above"},
       // One stray Latin-1 byte made the JSON writer abort the data builder.
       {"  label x 0 0 1 1 caption=caf\xE9\n", 3, "not UTF-8 text: byte 0xE9 at column 30"},
-      {"  label x 0 0 1 1 caption=\xC0\xAF\n", 3, "byte 0xC0"},          // overlong
-      {"  label x 0 0 1 1 caption=\xED\xA0\x80\n", 3, "byte 0xED"},      // a surrogate
-      {"  label x 0 0 1 1 caption=\xE2\x82\n", 3, "byte 0xE2"},          // cut short
+      {"  label x 0 0 1 1 caption=\xC0\xAF\n", 3, "byte 0xC0"},      // overlong
+      {"  label x 0 0 1 1 caption=\xED\xA0\x80\n", 3, "byte 0xED"},  // a surrogate
+      {"  label x 0 0 1 1 caption=\xE2\x82\n", 3, "byte 0xE2"},      // cut short
   };
   for (const auto& c : cases) {
     const std::string src = std::string(head) + c.body;

@@ -142,8 +142,7 @@ TEST(Layout, NestingLimit) {
 // A good form comes first in each text: nothing of it may be added when a
 // later control is broken.
 std::string AfterGoodForm(const std::string& control) {
-  return R"({"forms":[{"type":"form","name":"good","children":[{"type":"button","name":"good_b"}]},)" + control +
-         "]}";
+  return R"({"forms":[{"type":"form","name":"good","children":[{"type":"button","name":"good_b"}]},)" + control + "]}";
 }
 
 TEST(Layout, BrokenLayoutsAreRejectedWholeWithAMessage) {
@@ -172,19 +171,20 @@ TEST(Layout, BrokenLayoutsAreRejectedWholeWithAMessage) {
       {"colour not hex", AfterGoodForm(R"({"type":"form","name":"f","color":"#GG000000"})"), "f: color must be"},
       {"colour as number", AfterGoodForm(R"({"type":"form","name":"f","font_color":255})"), "f: font_color must"},
       {"look as text", AfterGoodForm(R"({"type":"button","name":"b","idle":"button:1"})"), "b: idle must be a look"},
-      {"look pattern as text",
-       AfterGoodForm(R"({"type":"button","name":"b","down":{"image":"button","pattern":"2"}})"),
+      {"look pattern as text", AfterGoodForm(R"({"type":"button","name":"b","down":{"image":"button","pattern":"2"}})"),
        "pattern must be a number"},
       {"bad align", AfterGoodForm(R"({"type":"label","name":"l","align":"middle"})"), "l: align must be"},
       {"items not strings", AfterGoodForm(R"({"type":"listbox","name":"l","items":["a",1]})"), "l: items must be"},
       {"zero item height", AfterGoodForm(R"({"type":"listbox","name":"l","item_height":0})"), "l: item_height"},
       {"negative max length", AfterGoodForm(R"({"type":"edit","name":"e","max_length":-3})"), "e: max_length"},
       {"children not an array", AfterGoodForm(R"({"type":"form","name":"f","children":{}})"), "f: children must"},
-      {"broken child", AfterGoodForm(R"({"type":"form","name":"f","children":[{"type":"gauge","name":"g","max":"x"}]})"),
+      {"broken child",
+       AfterGoodForm(R"({"type":"form","name":"f","children":[{"type":"gauge","name":"g","max":"x"}]})"),
        "f/g: max must be a number"},
       {"nameless child", AfterGoodForm(R"({"type":"form","name":"f","children":[{"type":"label"}]})"),
        "f/children[0]: missing name"},
-      {"duplicate in the text, other case", AfterGoodForm(R"({"type":"form","name":"f","children":[{"type":"label","name":"GOOD_B"}]})"),
+      {"duplicate in the text, other case",
+       AfterGoodForm(R"({"type":"form","name":"f","children":[{"type":"label","name":"GOOD_B"}]})"),
        "f/GOOD_B: duplicate name in this layout"},
       {"duplicate of a loaded control", AfterGoodForm(R"({"type":"form","name":"Taken"})"),
        "Taken: duplicate name: already loaded"},

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <string>
 
-#include "common/monster_kinds.h"
 #include "art/art.h"
+#include "common/monster_kinds.h"
 
 namespace {
 
@@ -146,8 +146,8 @@ TEST_F(LevelArt, EveryThemeHasOpaqueBackgroundBubblesAndTiles) {
     ASSERT_NE(Find(t + "_img2"), nullptr) << t;
     EXPECT_GT(CellOf(*Find(t + "_img2")).count, 3) << t;
     ASSERT_NE(Find(t + "_booble"), nullptr) << t;
-    for (const char* tile : {"_floor", "_floor_l", "_floor_r", "_slope_up", "_slope_down", "_turn_r", "_turn_l",
-                             "_block"})
+    for (const char* tile :
+         {"_floor", "_floor_l", "_floor_r", "_slope_up", "_slope_down", "_turn_r", "_turn_l", "_block"})
       EXPECT_NE(Find(t + tile), nullptr) << t + tile;
   }
 }

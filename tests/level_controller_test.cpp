@@ -54,13 +54,12 @@ class GameLevelTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   void AddPicture(const std::string& name, int w, int h) {
-
     std::string error;
     EXPECT_TRUE(images->AddSize(name, w, h, 0, 0, 0, &error)) << error;
   }
   // Blocks and monsters are given in file order (the map keeps them reversed).
-  void WriteMap(int n, const std::string& background, const std::string& maxActive,
-                std::vector<game::BlockInfo> blocks, std::vector<game::MonsterInfo> monsters) {
+  void WriteMap(int n, const std::string& background, const std::string& maxActive, std::vector<game::BlockInfo> blocks,
+                std::vector<game::MonsterInfo> monsters) {
     game::MapData map;
     map.Info.Background = background;
     map.Info.Params = {maxActive};
@@ -124,11 +123,13 @@ TEST_F(GameLevelTest, BuildMakesTilesPipesAndTheCharacter) {
 
   const auto tiles = All<Tile>();
   ASSERT_EQ(tiles.size(), 3u);
-  auto tileAt = [&](float x) { return *std::find_if(tiles.begin(), tiles.end(), [x](auto* t) { return t->X() == x; }); };
+  auto tileAt = [&](float x) {
+    return *std::find_if(tiles.begin(), tiles.end(), [x](auto* t) { return t->X() == x; });
+  };
   EXPECT_EQ(tileAt(100)->CollideRect, (IntRect{100, 300, 140, 320}));
   EXPECT_TRUE(tileAt(100)->CanCollide);
   EXPECT_EQ(tileAt(200)->CollideRect, (IntRect{200, 325, 240, 340}));  // a spring's box
-  EXPECT_FALSE(tileAt(300)->CanCollide);  // no picture, no size, no collision
+  EXPECT_FALSE(tileAt(300)->CanCollide);                               // no picture, no size, no collision
 
   ASSERT_EQ(level->PipeCount(), 1);
   EXPECT_EQ(level->Pipes[0]->Progress, 0.0f);
@@ -148,8 +149,10 @@ TEST_F(GameLevelTest, BuildMakesTilesPipesAndTheCharacter) {
 }
 
 TEST_F(GameLevelTest, OnlyTheExactBackgroundNamesGetAWheel) {
-  const struct { const char* background; std::size_t wheels; } cases[] = {
-      {"2_bg", 1}, {"3_bg", 1}, {"2_BG", 0}, {"1_bg", 0}, {"", 0}};
+  const struct {
+    const char* background;
+    std::size_t wheels;
+  } cases[] = {{"2_bg", 1}, {"3_bg", 1}, {"2_BG", 0}, {"1_bg", 0}, {"", 0}};
   for (const auto& c : cases) {
     WriteMap(2, c.background, "1", {}, {kStart});
     level->Build(2);
@@ -158,13 +161,18 @@ TEST_F(GameLevelTest, OnlyTheExactBackgroundNamesGetAWheel) {
 }
 
 TEST_F(GameLevelTest, MonstersBeyondTheActiveLimitWait) {
-  const struct { const char* maxActive; std::vector<std::string> entered; std::size_t waiting; } cases[] = {
+  const struct {
+    const char* maxActive;
+    std::vector<std::string> entered;
+    std::size_t waiting;
+  } cases[] = {
       {"2", {"30", "20"}, 1},  // the last records of the file come first
       {"0", {}, 3},
   };
   for (const auto& c : cases) {
-    WriteMap(3, "1_bg", c.maxActive, {},
-             {{.X = 10, .Kind = 1, .Path = {}}, {.X = 20, .Kind = 2, .Path = {}}, kStart, {.X = 30, .Kind = 1, .Path = {}}});
+    WriteMap(
+        3, "1_bg", c.maxActive, {},
+        {{.X = 10, .Kind = 1, .Path = {}}, {.X = 20, .Kind = 2, .Path = {}}, kStart, {.X = 30, .Kind = 1, .Path = {}}});
     level->entered.clear();
     level->Build(3);
     EXPECT_EQ(level->entered, c.entered) << c.maxActive;

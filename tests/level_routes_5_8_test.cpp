@@ -195,13 +195,12 @@ class LevelRoutes5To8 : public ::testing::TestWithParam<Route> {};
 
 TEST_P(LevelRoutes5To8, EveryPipeCanBeRepaired) { PlayRoute(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelRoutes5To8, ::testing::ValuesIn(kRoutes),
-                         [](const auto& info) {
-                           // a level may have a route each way up: Level6, Level6Way2
-                           int way = 1;
-                           for (std::size_t i = 0; i < info.index; ++i) way += kRoutes[i].level == info.param.level;
-                           const std::string name = "Level" + std::to_string(info.param.level);
-                           return way == 1 ? name : name + "Way" + std::to_string(way);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelRoutes5To8, ::testing::ValuesIn(kRoutes), [](const auto& info) {
+  // a level may have a route each way up: Level6, Level6Way2
+  int way = 1;
+  for (std::size_t i = 0; i < info.index; ++i) way += kRoutes[i].level == info.param.level;
+  const std::string name = "Level" + std::to_string(info.param.level);
+  return way == 1 ? name : name + "Way" + std::to_string(way);
+});
 
 }  // namespace

@@ -180,7 +180,9 @@ TEST_F(MapLoaderFiles, MalformedFilesFailAndKeepTheLoadedMap) {
        {"block 1 of 1 ImageName", "offset 49"}},
       {"inside the last point", cut(size - 2), {"monster 2 of 2 point 3 of 3 Y", "at offset"}},
       // Positions near +-2^31 overflowed the pipe's collision sums.
-      {"block X near 2^31", withInt(blockCountAt + 4, 0x7ffffff0), {"block 1 of 2 X 2147483632 is outside", "offset 32"}},
+      {"block X near 2^31",
+       withInt(blockCountAt + 4, 0x7ffffff0),
+       {"block 1 of 2 X 2147483632 is outside", "offset 32"}},
       {"monster Y below -10^6", withInt(size - 8 * 3 - 1 - 16, -1000001), {"monster 2 of 2 Y -1000001", "at offset"}},
       {"path point X at -2^31", withInt(size - 8, INT32_MIN), {"monster 2 of 2 point 3 of 3 X", "outside"}},
   };
@@ -377,8 +379,9 @@ TEST(ShippedLevels, AreSoundLevels) {
     const std::string theme = std::to_string((number - 1) / 4 + 1);
     EXPECT_EQ(m.Info.Background, theme + "_bg");
     for (const BlockInfo& b : m.Blocks)
-      if (b.ImageName.size() > 2 && b.ImageName[1] == '_' && b.ImageName[0] >= '1' && b.ImageName[0] <= '4')
+      if (b.ImageName.size() > 2 && b.ImageName[1] == '_' && b.ImageName[0] >= '1' && b.ImageName[0] <= '4') {
         EXPECT_EQ(b.ImageName.substr(0, 2), theme + "_") << b.ImageName;
+      }
 
     std::set<std::pair<int, int>> floorTops;  // (x, y) of every standing surface
     for (const BlockInfo& b : m.Blocks)

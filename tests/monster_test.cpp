@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "game/bonus.h"
-#include "game/projectile.h"
-#include "game/monster.h"
 #include "game/level_controller.h"
+#include "game/monster.h"
 #include "game/pipe.h"
+#include "game/projectile.h"
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
 #include "support/fake_level_host.h"
@@ -23,8 +23,8 @@ using FakeHost = testing_support::FakeLevelHost;
 
 class TestLevel : public LevelController {
  public:
-  using LevelController::LevelController;
   using LevelController::CreateMonster;
+  using LevelController::LevelController;
 };
 
 constexpr float kDt = 1.0f / 60;
@@ -196,8 +196,8 @@ TEST_F(MonsterTest, ShootersAimWithinTheirRange) {
   ASSERT_NE(plumber, nullptr);
   struct Case {
     int kind;
-    float dx;  // centre of the character minus centre of the monster
-    float dy;  // feet of the character below the monster's
+    float dx;     // centre of the character minus centre of the monster
+    float dy;     // feet of the character below the monster's
     bool facing;  // the monster walks toward the character
     bool attacks;
   };
@@ -290,10 +290,8 @@ TEST_F(MonsterTest, WashOffEffectsOnlyForAMonsterAlreadySeen) {
     Monster* m = AddMonster(1, 200);
     m->SetY(c.y);
     m->SetAlpha(c.alpha);
-    if (c.byWater)
-      m->SetFoeHealth(-0.5f);
-    else
-      m->WashOffFoe();
+    if (c.byWater) m->SetFoeHealth(-0.5f);
+    else m->WashOffFoe();
     EXPECT_EQ(m->State, msWashedOff);
     EXPECT_EQ(host.Played("clap"), c.claps);
   }
@@ -389,7 +387,7 @@ TEST_F(MonsterTest, TheShowerSpinsMonstersOffTheScreenForScore) {
   EXPECT_LE(host.score, 500);
   const int score = host.score;
   ASSERT_TRUE(RunUntil(3, [&] { return m->State == msWashedOff; }));  // fell off the bottom
-  EXPECT_EQ(host.score, score);                                         // paid once
+  EXPECT_EQ(host.score, score);                                       // paid once
   EXPECT_EQ(host.Played("clap"), 0);
 }
 

@@ -46,9 +46,9 @@ struct Board {
     for (std::size_t i = 0; i < keys.size(); ++i) {
       const auto& k = keys[i];
       const char shown = k.kind == OnScreenKeyboard::KeyKind::Character ? k.ch
-                         : k.kind == OnScreenKeyboard::KeyKind::Space  ? ' '
-                         : k.kind == OnScreenKeyboard::KeyKind::Delete ? '<'
-                                                                       : '>';
+                         : k.kind == OnScreenKeyboard::KeyKind::Space   ? ' '
+                         : k.kind == OnScreenKeyboard::KeyKind::Delete  ? '<'
+                                                                        : '>';
       if (shown == label) return int(i);
     }
     return -1;
@@ -61,8 +61,8 @@ struct Board {
 
 TEST(OnScreenKeyboard, TheArrowsWalkTheKeysAndEnterTypes) {
   Board b;
-  EXPECT_EQ(b.keyboard->Selected(), b.IndexOf('A'));  // names start with a letter
-  b.Press({vk::Return});                               // "A"
+  EXPECT_EQ(b.keyboard->Selected(), b.IndexOf('A'));                             // names start with a letter
+  b.Press({vk::Return});                                                         // "A"
   b.Press({vk::Down, vk::Right, vk::Right, vk::Right, vk::Return, vk::Return});  // "nn"
   EXPECT_EQ(b.edit->Text, "Ann");
   // Left from the first key of a row goes round to its last; Up from the top row to the bottom one.

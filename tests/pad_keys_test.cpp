@@ -86,12 +86,12 @@ TEST(PadKeys, EachButtonPressesItsKeyInMenusAndInALevel) {
     PadButton button;
     int menuKey, levelKey;  // 0: nothing
   } cases[] = {
-      {PadButton::DpadUp, vk::Up, 0},          {PadButton::DpadDown, vk::Down, 0},
-      {PadButton::DpadLeft, vk::Left, 'A'},    {PadButton::DpadRight, vk::Right, 'D'},
-      {PadButton::A, vk::Return, 'W'},         {PadButton::B, vk::Escape, 'S'},
-      {PadButton::X, 0, vk::Space},            {PadButton::Y, 0, 0},
-      {PadButton::Start, vk::Return, 'P'},     {PadButton::Back, vk::Escape, vk::Escape},
-      {PadButton::LeftShoulder, 0, 0},         {PadButton::Guide, 0, 0},
+      {PadButton::DpadUp, vk::Up, 0},       {PadButton::DpadDown, vk::Down, 0},
+      {PadButton::DpadLeft, vk::Left, 'A'}, {PadButton::DpadRight, vk::Right, 'D'},
+      {PadButton::A, vk::Return, 'W'},      {PadButton::B, vk::Escape, 'S'},
+      {PadButton::X, 0, vk::Space},         {PadButton::Y, 0, 0},
+      {PadButton::Start, vk::Return, 'P'},  {PadButton::Back, vk::Escape, vk::Escape},
+      {PadButton::LeftShoulder, 0, 0},      {PadButton::Guide, 0, 0},
   };
   for (const Case& c : cases) {
     for (PadMode mode : {PadMode::Menu, PadMode::Level}) {
@@ -99,7 +99,8 @@ TEST(PadKeys, EachButtonPressesItsKeyInMenusAndInALevel) {
       p.mode = mode;
       const int key = mode == PadMode::Menu ? c.menuKey : c.levelKey;
       const auto want = [&](std::string e) { return key ? std::vector<std::string>{e} : std::vector<std::string>{}; };
-      const std::string what = std::string(plat::PadButtonName(c.button)) + (mode == PadMode::Menu ? " menu" : " level");
+      const std::string what =
+          std::string(plat::PadButtonName(c.button)) + (mode == PadMode::Menu ? " menu" : " level");
       EXPECT_EQ(p.Button(c.button, true), want(Down(key))) << what;
       EXPECT_EQ(p.Button(c.button, false), want(Up(key))) << what;
     }
@@ -113,10 +114,14 @@ TEST(PadKeys, SticksAndTriggersPassTheDeadZoneWithHysteresis) {
     PadMode mode;
     int key;
   } cases[] = {
-      {PadAxis::LeftX, -1, PadMode::Menu, vk::Left},   {PadAxis::LeftX, 1, PadMode::Menu, vk::Right},
-      {PadAxis::LeftY, -1, PadMode::Menu, vk::Up},     {PadAxis::LeftY, 1, PadMode::Menu, vk::Down},
-      {PadAxis::LeftX, -1, PadMode::Level, 'A'},       {PadAxis::LeftX, 1, PadMode::Level, 'D'},
-      {PadAxis::RightTrigger, 1, PadMode::Level, vk::Space}, {PadAxis::LeftTrigger, 1, PadMode::Level, 'S'},
+      {PadAxis::LeftX, -1, PadMode::Menu, vk::Left},
+      {PadAxis::LeftX, 1, PadMode::Menu, vk::Right},
+      {PadAxis::LeftY, -1, PadMode::Menu, vk::Up},
+      {PadAxis::LeftY, 1, PadMode::Menu, vk::Down},
+      {PadAxis::LeftX, -1, PadMode::Level, 'A'},
+      {PadAxis::LeftX, 1, PadMode::Level, 'D'},
+      {PadAxis::RightTrigger, 1, PadMode::Level, vk::Space},
+      {PadAxis::LeftTrigger, 1, PadMode::Level, 'S'},
   };
   for (const Case& c : cases) {
     Pads p;

@@ -62,16 +62,22 @@ TEST(ParticleCompiler, EveryFieldLandsAtItsOffset) {
   ASSERT_EQ(r.bytes.size(), 136u);
   EXPECT_EQ(r.archive, "gdata");
 
-  const struct { std::size_t offset; std::uint32_t value; } ints[] = {
-      {0, 2}, {4, 0xFFFFFFFF}, {12, 0x0104}, {16, 400},
-      {108, 0xFF35C8F0}, {112, 0xC035C8F1}, {116, 0x001478C8}};
+  const struct {
+    std::size_t offset;
+    std::uint32_t value;
+  } ints[] = {{0, 2},           {4, 0xFFFFFFFF}, {12, 0x0104}, {16, 400}, {108, 0xFF35C8F0}, {112, 0xC035C8F1},
+              {116, 0x001478C8}};
   for (const auto& c : ints) EXPECT_EQ(U32(r.bytes, c.offset), c.value) << "offset " << c.offset;
 
-  const struct { std::size_t offset; float value; } floats[] = {
-      {20, 0.5f},  {24, 0.4f},  {28, 0.8f},  {32, float(std::numbers::pi / 2)}, {36, 0.25f},
-      {44, 200},   {48, 260},   {52, 30},    {56, 40},   {60, -1},  {64, 2},   {68, -3},  {72, 4},
-      {76, 0.5f},  {80, 1},     {84, 0.2f},  {88, 0.3f}, {92, 1.5f}, {96, 2.5f}, {100, 3.5f}, {104, 0.6f},
-      {120, 0.7f}, {124, 0.1f}, {128, 0.45f}};
+  const struct {
+    std::size_t offset;
+    float value;
+  } floats[] = {{20, 0.5f},  {24, 0.4f},  {28, 0.8f},  {32, float(std::numbers::pi / 2)},
+                {36, 0.25f}, {44, 200},   {48, 260},   {52, 30},
+                {56, 40},    {60, -1},    {64, 2},     {68, -3},
+                {72, 4},     {76, 0.5f},  {80, 1},     {84, 0.2f},
+                {88, 0.3f},  {92, 1.5f},  {96, 2.5f},  {100, 3.5f},
+                {104, 0.6f}, {120, 0.7f}, {124, 0.1f}, {128, 0.45f}};
   for (const auto& c : floats) EXPECT_EQ(F32(r.bytes, c.offset), c.value) << "offset " << c.offset;
 
   // Booleans are single bytes; the reserved word and the padding stay zero.
@@ -90,7 +96,11 @@ TEST(ParticleCompiler, UnlistedFieldsAreZeroAndArchiveDefaultsToData) {
 }
 
 TEST(ParticleCompiler, ValueForms) {
-  const struct { const char* line; std::size_t offset; std::uint32_t bits; } cases[] = {
+  const struct {
+    const char* line;
+    std::size_t offset;
+    std::uint32_t bits;
+  } cases[] = {
       {"BlendMode = opaque", 12, 1},
       {"BlendMode = alpha", 12, 1284},
       {"BlendMode = ADD", 12, 0x0104},
@@ -115,7 +125,11 @@ TEST(ParticleCompiler, ValueForms) {
 }
 
 TEST(ParticleCompiler, ErrorsNameFileAndLine) {
-  const struct { const char* text; const char* where; const char* says; } cases[] = {
+  const struct {
+    const char* text;
+    const char* where;
+    const char* says;
+  } cases[] = {
       {"EmitRate = 1\nEmitRte = 2\n", "e.pss.txt:2:", "unknown field 'EmitRte'"},
       {"EmitRate = 1\n# note\nemitrate = 2\n", "e.pss.txt:3:", "first on line 1"},
       {"\nEmitRate = lots\n", "e.pss.txt:2:", "EmitRate"},

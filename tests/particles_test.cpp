@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -166,17 +166,16 @@ TEST_P(Emission, BirthsPerUpdate) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Emission,
-    ::testing::Values(
-        // 2.5 rounds to 2 leaving 0.5; then 3.0 gives 3 leaving 0.
-        EmitCase{"HalvesToEven", 20, 100, 5000, {2, 3, 2, 3, 2, 3}},
-        // The clock reaches 0.5 in the fourth update and stops before emitting.
-        EmitCase{"DurationEnds", 20, 0.5f, 5000, {2, 3, 2, 0, 0}},
-        EmitCase{"NeverEmits", 20, 0, 5000, {0, 0}},
-        // Births that find no room are dropped, not owed.
-        EmitCase{"FullArrayDrops", 20, 100, 4, {2, 2, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Emission,
+                         ::testing::Values(
+                             // 2.5 rounds to 2 leaving 0.5; then 3.0 gives 3 leaving 0.
+                             EmitCase{"HalvesToEven", 20, 100, 5000, {2, 3, 2, 3, 2, 3}},
+                             // The clock reaches 0.5 in the fourth update and stops before emitting.
+                             EmitCase{"DurationEnds", 20, 0.5f, 5000, {2, 3, 2, 0, 0}},
+                             EmitCase{"NeverEmits", 20, 0, 5000, {0, 0}},
+                             // Births that find no room are dropped, not owed.
+                             EmitCase{"FullArrayDrops", 20, 100, 4, {2, 2, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParticleSystem, StartNeedsAnEmitterOffset) {
   ParticleSystem system(10);
@@ -251,8 +250,16 @@ TEST(ParticleSystem, DegenerateScriptsStayFinite) {
     std::function<void(ParticleScript&)> edit;
   } cases[] = {
       {"MiddlePoint 0", [](ParticleScript& s) { s.MiddlePoint = 0; }},
-      {"Life 0", [](ParticleScript& s) { s.LifeMin = s.LifeMax = 0; s.LastFrame = 5; }},
-      {"MiddlePoint 1", [](ParticleScript& s) { s.MiddlePoint = 1; s.LifeMin = s.LifeMax = 0.25f; }},
+      {"Life 0",
+       [](ParticleScript& s) {
+         s.LifeMin = s.LifeMax = 0;
+         s.LastFrame = 5;
+       }},
+      {"MiddlePoint 1",
+       [](ParticleScript& s) {
+         s.MiddlePoint = 1;
+         s.LifeMin = s.LifeMax = 0.25f;
+       }},
   };
   for (const Case& c : cases) {
     ParticleScript s = Steady(40);
@@ -452,22 +459,15 @@ TEST_F(ParticleRender, CullsWhollyOffDisplayAfterOffset) {
     bool drawn;
   } cases[] = {
       {-16, 300, 0, 0, 1, 0, true},  // right edge of the pattern on column 0
-      {-17, 300, 0, 0, 1, 0, false},
-      {400, -16, 0, 0, 1, 0, true},
-      {400, -17, 0, 0, 1, 0, false},
-      {816, 300, 0, 0, 1, 0, true},
-      {817, 300, 0, 0, 1, 0, false},
-      {400, 616, 0, 0, 1, 0, true},
-      {400, 617, 0, 0, 1, 0, false},
-      {800, 300, 17, 0, 1, 0, false},  // the offset counts
-      {-30, 300, 20, 0, 1, 0, true},
-      {400, 300, 0, -617, 1, 0, false},
+      {-17, 300, 0, 0, 1, 0, false},      {400, -16, 0, 0, 1, 0, true},
+      {400, -17, 0, 0, 1, 0, false},      {816, 300, 0, 0, 1, 0, true},
+      {817, 300, 0, 0, 1, 0, false},      {400, 616, 0, 0, 1, 0, true},
+      {400, 617, 0, 0, 1, 0, false},      {800, 300, 17, 0, 1, 0, false},  // the offset counts
+      {-30, 300, 20, 0, 1, 0, true},      {400, 300, 0, -617, 1, 0, false},
       {-80, 300, 0, 0, 5, 0, true},  // the scale counts: five times the pattern reaches 80 px
-      {-81, 300, 0, 0, 5, 0, false},
-      {400, 680, 0, 0, -5, 0, true},  // so does a negative one
-      {-22, 300, 0, 0, 1, eighth, true},  // and the turn: a corner reaches 22.6 px
-      {-23, 300, 0, 0, 1, eighth, false},
-      {NAN, 300, 0, 0, 1, 0, false},
+      {-81, 300, 0, 0, 5, 0, false},      {400, 680, 0, 0, -5, 0, true},  // so does a negative one
+      {-22, 300, 0, 0, 1, eighth, true},                                  // and the turn: a corner reaches 22.6 px
+      {-23, 300, 0, 0, 1, eighth, false}, {NAN, 300, 0, 0, 1, 0, false},
       {400, INFINITY, 0, 0, 1, 0, false},
   };
   for (const Case& c : cases) {
@@ -490,7 +490,7 @@ TEST_F(ParticleRender, PacksPatternAndColour) {
   p.Angle = 0.5f;
   p.Scale = 2;
   Particle q = Still(10, 10);
-  q.Frame = -0.7f;  // truncated toward zero
+  q.Frame = -0.7f;                                         // truncated toward zero
   q.Color[0] = -1, q.Color[1] = 256.4f, q.Color[2] = 300;  // written from outside: cut to 8 bits
   Put(*system, {p, q});
   system->Render(*canvas, 3, -4);
@@ -535,7 +535,8 @@ TEST_F(ParticleRender, HostileScriptsStayDrawable) {
   } cases[] = {
       {"ScaleEnd 1e5 (a damaged menu sparkle)", [](ParticleScript& s) { s.ScaleEnd = 1e5f; }},
       {"ScaleEnd 1000, a full array", [](ParticleScript& s) { s.ScaleEnd = 1000, s.EmitRate = 100000; }},
-      {"every scale huge", [=](ParticleScript& s) { s.ScaleStart = s.ScaleMiddle = s.ScaleEnd = s.ScaleVariance = huge; }},
+      {"every scale huge",
+       [=](ParticleScript& s) { s.ScaleStart = s.ScaleMiddle = s.ScaleEnd = s.ScaleVariance = huge; }},
       {"a middle point of almost nothing overshoots the scale",
        [](ParticleScript& s) { s.MiddlePoint = 1e-30f, s.ScaleMiddle = 64, s.ScaleEnd = -64; }},
       {"huge speeds and pushes",
@@ -546,7 +547,9 @@ TEST_F(ParticleRender, HostileScriptsStayDrawable) {
       {"lowest rate, negative lives",
        [=](ParticleScript& s) { s.EmitRate = std::numeric_limits<int>::min(), s.LifeMin = -huge; }},
       {"patterns far out of the picture",
-       [](ParticleScript& s) { s.FirstFrame = std::numeric_limits<int>::min(), s.LastFrame = std::numeric_limits<int>::max(); }},
+       [](ParticleScript& s) {
+         s.FirstFrame = std::numeric_limits<int>::min(), s.LastFrame = std::numeric_limits<int>::max();
+       }},
       {"colours and variances out of range",
        [=](ParticleScript& s) { s.ColorVariance = huge, s.AlphaVariance = -huge, s.ColorEnd = 0xFFFFFFFF; }},
       {"an unknown blend code", [](ParticleScript& s) { s.BlendMode = 0xFFFFFFFF; }},
@@ -615,8 +618,8 @@ TEST(ParticleManager, FindsScriptsInAnyCaseFirstOfAName) {
     std::string name;
     int index;
   } cases[] = {
-      {"FLOW_L.PSS", 0}, {"flow_l.pss", 0}, {"flow_r.pss", -1}, {"flow_l", -1}, {"", -1},
-      {std::string(255, 'a'), 2},  // stored names are cut to 255 characters
+      {"FLOW_L.PSS", 0}, {"flow_l.pss", 0}, {"flow_r.pss", -1},
+      {"flow_l", -1},    {"", -1},          {std::string(255, 'a'), 2},  // stored names are cut to 255 characters
   };
   for (const Case& c : cases) EXPECT_EQ(manager.FindScript(c.name), c.index) << c.name.substr(0, 20);
 

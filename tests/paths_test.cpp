@@ -43,8 +43,7 @@ TEST_F(PathsTest, ResolvesBelowBase) {
       {"MIX.TXT", "Mix.txt"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(plat::ResolvePath(c.name, base()).generic_string(), (base() / c.expected).generic_string())
-        << c.name;
+    EXPECT_EQ(plat::ResolvePath(c.name, base()).generic_string(), (base() / c.expected).generic_string()) << c.name;
   }
 }
 

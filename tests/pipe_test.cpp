@@ -2,8 +2,8 @@
 // swing; where bubbles sit in the drawing order.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -118,9 +118,16 @@ TEST_F(PipeTest, ProgressIsClamped) {
 }
 
 TEST(PipeOverlay, AlphasByProgress) {
-  const struct { float progress; std::array<int, 3> alphas; } cases[] = {
-      {0, {-1, -1, -1}},          {0.15f, {127, -1, -1}},   {0.3f, {255, 0, -1}},
-      {0.5f, {255, 127, -1}},     {0.85f, {255, 255, 127}}, {0.9999f, {255, 255, 254}},
+  const struct {
+    float progress;
+    std::array<int, 3> alphas;
+  } cases[] = {
+      {0, {-1, -1, -1}},
+      {0.15f, {127, -1, -1}},
+      {0.3f, {255, 0, -1}},
+      {0.5f, {255, 127, -1}},
+      {0.85f, {255, 255, 127}},
+      {0.9999f, {255, 255, 254}},
       {kMaxProgress, {255, 255, 255}},
   };
   for (const auto& c : cases) EXPECT_EQ(PipeOverlayAlphas(c.progress), c.alphas) << c.progress;
@@ -191,7 +198,10 @@ TEST(Prompt, SwingsTwentyPixelsEachWayWithoutMoving) {
 }
 
 TEST(Bubble, DepthFollowsHeight) {
-  const struct { float y; int z; } cases[] = {{550, -102}, {604, -89}, {599.6f, -90}};
+  const struct {
+    float y;
+    int z;
+  } cases[] = {{550, -102}, {604, -89}, {599.6f, -90}};
   for (const auto& c : cases) EXPECT_EQ(Bubble::ZForY(c.y), c.z) << c.y;
 }
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/plumber.h"
-#include "game/projectile.h"
 #include "game/level_context.h"
 #include "game/pipe.h"
+#include "game/plumber.h"
+#include "game/projectile.h"
 #include "particles/particle_manager.h"
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
@@ -89,8 +89,8 @@ class PlumberTest : public ::testing::Test {
     Picture("actor_dead2", 56, 56, 8);
     Picture("fire2", 32, 24, 1);
     // Each stream effect tagged by its emit rate, so a test can tell them apart.
-    const char* effects[] = {"flow_l.pss", "flow_r.pss", "bigflow_l.pss", "bigflow_r.pss", "longflow_l.pss",
-                             "longflow_r.pss"};
+    const char* effects[] = {"flow_l.pss",    "flow_r.pss",     "bigflow_l.pss",
+                             "bigflow_r.pss", "longflow_l.pss", "longflow_r.pss"};
     for (int i = 0; i < 6; ++i) {
       particles::ParticleScript script;
       script.EmitRate = i + 1;
@@ -149,8 +149,8 @@ TEST_F(PlumberTest, JumpAndSpringHeightsAtAnyFrameRate) {
     float dt;
     float rise;
   };
-  const Case cases[] = {{false, 1 / 60.f, 88.0f}, {false, 0.05f, 88.0f}, {true, 1 / 60.f, 264.5f},
-                        {true, 0.05f, 264.5f}};
+  const Case cases[] = {
+      {false, 1 / 60.f, 88.0f}, {false, 0.05f, 88.0f}, {true, 1 / 60.f, 264.5f}, {true, 0.05f, 264.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.spring ? "spring" : "jump") << " dt " << c.dt);
     TearDown();
@@ -273,8 +273,11 @@ TEST_F(PlumberTest, StreamReach) {
     bool walking;
     float reach;
   };
-  const Case cases[] = {{wpFlow, false, 120}, {wpBigFlow, false, 120}, {wpLongFlow, false, 240},
-                        {wpLongFlow, true, 86.4f}, {wpFlow, true, 43.2f}};
+  const Case cases[] = {{wpFlow, false, 120},
+                        {wpBigFlow, false, 120},
+                        {wpLongFlow, false, 240},
+                        {wpLongFlow, true, 86.4f},
+                        {wpFlow, true, 43.2f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.weapon << (c.walking ? " walking" : " standing"));
     TearDown();
@@ -486,7 +489,8 @@ TEST_F(PlumberTest, WaterBallHitsTheNearestMonsterOnly) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    FakeFoe* foes[] = {engine->Create<FakeFoe>(IntRect{120, 390, 170, 440}), engine->Create<FakeFoe>(IntRect{120, 390, 170, 440})};
+    FakeFoe* foes[] = {engine->Create<FakeFoe>(IntRect{120, 390, 170, 440}),
+                       engine->Create<FakeFoe>(IntRect{120, 390, 170, 440})};
     foes[0]->SetX(150);
     foes[1]->SetX(130);
     auto* ball = engine->Create<Projectile>(host.get());

@@ -47,9 +47,17 @@ TEST(Profiles, InsertScoreTiesGoToTheNewScore) {
 }
 
 TEST(Profiles, CountUpStepsReachTheScoreExactly) {
-  const std::pair<long long, long long> steps[] = {
-      {0, 1}, {99, 1}, {100, 10}, {999, 10}, {1000, 100}, {12345, 1000}, {999999, 10000},
-      {1000000, 100000}, {99999999, 1000000}, {100000000, 10000000}, {5000000000, 10000000}};
+  const std::pair<long long, long long> steps[] = {{0, 1},
+                                                   {99, 1},
+                                                   {100, 10},
+                                                   {999, 10},
+                                                   {1000, 100},
+                                                   {12345, 1000},
+                                                   {999999, 10000},
+                                                   {1000000, 100000},
+                                                   {99999999, 1000000},
+                                                   {100000000, 10000000},
+                                                   {5000000000, 10000000}};
   for (auto [d, step] : steps) EXPECT_EQ(CountUpStep(d), step) << d;
   long long shown = 0;
   int n = 0;

@@ -17,11 +17,11 @@
 
 #include "platform/core/archive.h"
 #include "platform/core/log.h"
-#include "platform/render/sdl_blend.h"
 #include "platform/render/canvas.h"
 #include "platform/render/canvas_raster.h"
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
+#include "platform/render/sdl_blend.h"
 #include "platform/render/sdl_device.h"
 #include "platform/render/sdl_image_set.h"
 #include "platform/render/sdl_render.h"
@@ -60,7 +60,8 @@ std::string Text(const std::vector<std::uint8_t>& bytes) { return std::string(by
 
 fs::path TempFolder() {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  fs::path dir = fs::path(testing::TempDir()) / "drainfall_render" / (std::string(info->test_suite_name()) + "." + info->name());
+  fs::path dir =
+      fs::path(testing::TempDir()) / "drainfall_render" / (std::string(info->test_suite_name()) + "." + info->name());
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -167,8 +168,8 @@ TEST(BlendCode, ComposesFactorsAndPicksNearestBuiltin) {
        SDL_BLENDOPERATION_MINIMUM, SDL_BLENDMODE_BLEND},
       {MakeBlendCode(6, 3, 4), SDL_BLENDFACTOR_DST_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
        SDL_BLENDOPERATION_MAXIMUM, SDL_BLENDMODE_BLEND},
-      {MakeBlendCode(8, 9, 0), SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR,
-       SDL_BLENDOPERATION_ADD, SDL_BLENDMODE_BLEND},
+      {MakeBlendCode(8, 9, 0), SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDOPERATION_ADD,
+       SDL_BLENDMODE_BLEND},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("code " + std::to_string(c.code));
@@ -203,10 +204,10 @@ TEST_F(RenderTest, PatternGridAndIndexWrap) {
     SDL_Rect rect;
   };
   const Case cases[] = {
-      {grid, 0, {0, 0, 30, 20}},   {grid, 2, {60, 0, 30, 20}},  {grid, 4, {30, 20, 30, 20}},
-      {grid, 8, {60, 40, 30, 20}}, {grid, 9, {0, 0, 30, 20}},   {grid, -1, {60, 40, 30, 20}},
-      {grid, -10, {60, 40, 30, 20}}, {five, 5, {0, 0, 30, 20}}, {five, -1, {30, 20, 30, 20}},
-      {whole, 0, {0, 0, 100, 60}}, {whole, 7, {0, 0, 100, 60}},
+      {grid, 0, {0, 0, 30, 20}},     {grid, 2, {60, 0, 30, 20}},  {grid, 4, {30, 20, 30, 20}},
+      {grid, 8, {60, 40, 30, 20}},   {grid, 9, {0, 0, 30, 20}},   {grid, -1, {60, 40, 30, 20}},
+      {grid, -10, {60, 40, 30, 20}}, {five, 5, {0, 0, 30, 20}},   {five, -1, {30, 20, 30, 20}},
+      {whole, 0, {0, 0, 100, 60}},   {whole, 7, {0, 0, 100, 60}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.image->name + " pattern " + std::to_string(c.pattern));
@@ -251,11 +252,10 @@ TEST_F(RenderTest, BadPatternSizesAreRefused) {
 
 TEST_F(RenderTest, ArchiveLoadsPicturesWithPatterns) {
   const fs::path dir = TempFolder();
-  WriteZip(dir / "pics.fgg",
-           {{"images.json", R"({"images":[{"name":"strip","record":"img/strip.png","pattern_width":8,
+  WriteZip(dir / "pics.fgg", {{"images.json", R"({"images":[{"name":"strip","record":"img/strip.png","pattern_width":8,
                "pattern_height":8,"pattern_count":3},{"name":"Back","record":"img/back.png"}]})"},
-            {"img/strip.png", Text(Png(Filled(32, 8, kWhite).get()))},
-            {"img/back.png", Text(Png(Filled(20, 10, kWhite).get()))}});
+                              {"img/strip.png", Text(Png(Filled(32, 8, kWhite).get()))},
+                              {"img/back.png", Text(Png(Filled(20, 10, kWhite).get()))}});
   Archive archive;
   ASSERT_TRUE(archive.Open((dir / "pics.fgg").string())) << archive.Error();
   std::string error;
@@ -500,22 +500,21 @@ TEST_F(RenderTest, QuadsLandWhereAndHowTheySay) {
   Image* image = Add("spark", Picture(8, 8, px), 8, 4);
   const float quarter = std::numbers::pi_v<float> / 2;
   const Canvas::Quad quads[] = {
-      {50, 50, 0, 1, 0, 0xFFFF0000},        // red tint: left half red, right half dark red
-      {150, 50, quarter, 1, 0, kWhite},     // white half on top
-      {250, 50, 0, 3, 0, 0xFF0000FF},       // 24 x 12
-      {350, 50, 0, 1, 1, kWhite},           // the green pattern
-      {450, 50, 0, 1, 3, 0x80FFFFFF},       // pattern 3 wraps to green; half alpha
-      {550, 50, 0, -1, 0, 0xFFFF0000},      // a negative scale turns it half round
+      {50, 50, 0, 1, 0, 0xFFFF0000},     // red tint: left half red, right half dark red
+      {150, 50, quarter, 1, 0, kWhite},  // white half on top
+      {250, 50, 0, 3, 0, 0xFF0000FF},    // 24 x 12
+      {350, 50, 0, 1, 1, kWhite},        // the green pattern
+      {450, 50, 0, 1, 3, 0x80FFFFFF},    // pattern 3 wraps to green; half alpha
+      {550, 50, 0, -1, 0, 0xFFFF0000},   // a negative scale turns it half round
   };
   struct Probe {
     int x, y;
     Argb expected;
   };
   const Probe probes[] = {
-      {47, 49, 0xFF0000}, {52, 49, 0x800000}, {56, 50, 0x000000},  {150, 47, 0xFFFFFF},
-      {150, 52, 0x808080}, {154, 50, 0x000000}, {239, 45, 0x0000FF}, {236, 50, 0x000000},
-      {350, 50, 0x00FF00}, {450, 50, 0x008000}, {100, 50, 0x000000}, {547, 51, 0x800000},
-      {552, 51, 0xFF0000},
+      {47, 49, 0xFF0000},  {52, 49, 0x800000},  {56, 50, 0x000000},  {150, 47, 0xFFFFFF}, {150, 52, 0x808080},
+      {154, 50, 0x000000}, {239, 45, 0x0000FF}, {236, 50, 0x000000}, {350, 50, 0x00FF00}, {450, 50, 0x008000},
+      {100, 50, 0x000000}, {547, 51, 0x800000}, {552, 51, 0xFF0000},
   };
   // Every way to the picture puts the same pixels down: SDL's two, and our own.
   for (bool own : {false, true}) {
@@ -525,8 +524,8 @@ TEST_F(RenderTest, QuadsLandWhereAndHowTheySay) {
       device.Clear(kBlack);
       canvas->DrawQuads(image, quads, kBlendAlpha);
       for (const auto& p : probes) {
-        SCOPED_TRACE("at " + std::to_string(p.x) + "," + std::to_string(p.y) + (oneByOne ? " one by one" : " one call") +
-                     (own ? ", own raster" : ""));
+        SCOPED_TRACE("at " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                     (oneByOne ? " one by one" : " one call") + (own ? ", own raster" : ""));
         EXPECT_TRUE(RgbNear(Pixel(p.x, p.y), p.expected, 3));
       }
     }
@@ -657,7 +656,9 @@ TEST_P(ScreenshotTest, WritesTheLastPresentedPicture) {
   SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   ASSERT_EQ(shot->w, Device::kWidth);
   ASSERT_EQ(shot->h, Device::kHeight);
-  auto at = [&](int x, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch)[x]; };
+  auto at = [&](int x, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch)[x];
+  };
   EXPECT_TRUE(RgbNear(at(12, 22), 0xFF8000, 0));
   EXPECT_TRUE(RgbNear(at(16, 22), 0x204060, 0));
   EXPECT_TRUE(RgbNear(at(799, 599), 0x204060, 0));

@@ -11,19 +11,20 @@
 
 #include <sys/resource.h>
 
+#include <netinet/in.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <cstdlib>
 #include <fstream>
 #include <latch>
+#include <mutex>
 #include <sstream>
-#include <netinet/in.h>
 #include <thread>
 
+#include <sqlite3.h>
 #include "persist/encoded_text.h"
 #include "platform/core/http.h"
 #include "platform/core/system.h"
@@ -32,7 +33,6 @@
 #include "scoreserver/http_probe.h"
 #include "scoreserver/score_service.h"
 #include "scoreserver/score_store.h"
-#include <sqlite3.h>
 #include "screens/score_submit.h"
 #include "support/run_game.h"
 #ifdef DRAINFALL_WITH_POSTGRES
@@ -96,7 +96,9 @@ class ScoreServerFixture : public testing::TestWithParam<Engine> {
   ss::Reply Send(const std::string& record) {
     return service_->Handle({{"hs", ""}, {"prg", "Drainfall"}, {"inf", persist::EncodeText(record)}});
   }
-  ss::Reply Show(const std::string& type) { return service_->Handle({{"prg", "Drainfall"}, {"show", ""}, {"type", type}}); }
+  ss::Reply Show(const std::string& type) {
+    return service_->Handle({{"prg", "Drainfall"}, {"show", ""}, {"type", type}});
+  }
 
   testing_support::TempDir dir_;
   std::string where_;
@@ -313,9 +315,8 @@ class ScoreServerOnLoopback : public ScoreServerFixture {
     port_ = front_->Bind("127.0.0.1", 0);
     ASSERT_GT(port_, 0);
     front_->Start();
-    plat::SetMessageHandler([this](const std::string&, const std::string& text, plat::MessageKind) {
-      messages_.push_back(text);
-    });
+    plat::SetMessageHandler(
+        [this](const std::string&, const std::string& text, plat::MessageKind) { messages_.push_back(text); });
   }
   void TearDown() override {
     plat::SetMessageHandler(nullptr);
@@ -357,8 +358,9 @@ TEST_P(ScoreServerOnLoopback, ASubmittedScoreAppearsOnItsTablePage) {
 
   const plat::HttpResult page = plat::HttpGet(sc::HighScorePageUrl(Settings().server, 2));
   ASSERT_TRUE(page.ok) << page.error;
-  EXPECT_TRUE(Contains(page.body, "<td class=\"name\">Ann</td><td class=\"score\">98765</td>"
-                                  "<td class=\"country\">New Zealand</td>"))
+  EXPECT_TRUE(Contains(page.body,
+                       "<td class=\"name\">Ann</td><td class=\"score\">98765</td>"
+                       "<td class=\"country\">New Zealand</td>"))
       << page.body;
 }
 
@@ -370,10 +372,10 @@ TEST_P(ScoreServerOnLoopback, AWrongKeyIsRefusedAndTheGameStaysQuiet) {
 
 TEST_P(ScoreServerOnLoopback, OddRequestsGetAnswersAndTheServerGoesOn) {
   const std::string base = Settings().server;
-  for (const std::string& path : {std::string("/"), std::string("/cgi/version.pl"),
-                                  std::string("/cgi/version.pl?%zz&prg=Drainfall"),
-                                  std::string("/cgi/version.pl?hs&prg=Drainfall&inf=") + std::string(6000, '7'),
-                                  std::string("/cgi/version.pl?prg=Drainfall&show&type=") + std::string(100, '9')}) {
+  for (const std::string& path :
+       {std::string("/"), std::string("/cgi/version.pl"), std::string("/cgi/version.pl?%zz&prg=Drainfall"),
+        std::string("/cgi/version.pl?hs&prg=Drainfall&inf=") + std::string(6000, '7'),
+        std::string("/cgi/version.pl?prg=Drainfall&show&type=") + std::string(100, '9')}) {
     const plat::HttpResult r = plat::HttpGet(base + path);
     EXPECT_FALSE(r.ok) << path;
     EXPECT_GE(r.status, 400) << path;
@@ -448,7 +450,9 @@ class ServerProcess {
       for (const auto& l : lines_)
         if (l.find(text) != std::string::npos) return true;
       return ended_;
-    }) && std::any_of(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }) && std::any_of(lines_.begin(), lines_.end(), [&](const std::string& l) {
+             return l.find(text) != std::string::npos;
+           });
   }
   // Stops the server (when still running) and returns its exit code.
   int Stop() {
@@ -587,12 +591,11 @@ struct Instance {
     port = front->Bind("127.0.0.1", 0);
     front->Start();
   }
-  ss::probe::Answer Get(const std::string& target, const std::string& from = "", const std::string& headers = "") const {
+  ss::probe::Answer Get(const std::string& target, const std::string& from = "",
+                        const std::string& headers = "") const {
     return ss::probe::Get("127.0.0.1", port, target, 30, headers, from);
   }
-  std::string NewToken() const {
-    return sc::TokenFromVersionReply(Get("/cgi/version.pl?version&prg=Drainfall").body);
-  }
+  std::string NewToken() const { return sc::TokenFromVersionReply(Get("/cgi/version.pl?version&prg=Drainfall").body); }
 
   std::unique_ptr<ss::ScoreStore> store;
   std::unique_ptr<ss::ScoreService> service;
@@ -686,8 +689,7 @@ TEST_F(ScoreServerPair, ADatabaseRestartLosesNoScoreAndTheServersCarryOn) {
   // Every pooled connection is stale now: each is opened again on use.
   EXPECT_EQ(a_->Get("/healthz").status, 200);
   EXPECT_EQ(b_->Get(SubmitTarget("Waited", waiting)).status, 200);
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(b_->Get(SubmitTarget("After" + std::to_string(i), a_->NewToken())).status, 200);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(b_->Get(SubmitTarget("After" + std::to_string(i), a_->NewToken())).status, 200);
   // And the servers themselves start again on the same database.
   a_.reset();
   b_.reset();
@@ -885,8 +887,8 @@ TEST_P(ScoreServerFixture, AWrongKeyUsesTheTokenUpAndCountsTowardTheAddressLimit
 }
 
 TEST_P(ScoreServerOnLoopback, OnlyGetStoresAHeadChangesNothing) {
-  const std::string token = sc::TokenFromVersionReply(
-      ss::probe::Get("127.0.0.1", port_, "/cgi/version.pl?version&prg=Drainfall", 10).body);
+  const std::string token =
+      sc::TokenFromVersionReply(ss::probe::Get("127.0.0.1", port_, "/cgi/version.pl?version&prg=Drainfall", 10).body);
   ASSERT_FALSE(token.empty());
   const std::string submit = SubmitTargetFor("Head", token);
   const std::string head = Raw(port_, "HEAD " + submit + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
@@ -929,7 +931,8 @@ TEST(ClientAddressRule, OnlyATrustedProxyNamesTheClientAndWhatItNamesMustParse) 
 }
 
 TEST(ScoreServerLog, HoldsNoScoreCodeAndNothingUnprintable) {
-  EXPECT_EQ(ss::TargetForLog("/cgi/version.pl?hs&prg=Drainfall&inf=SECRETCODE"), "/cgi/version.pl?hs&prg=Drainfall&inf=...");
+  EXPECT_EQ(ss::TargetForLog("/cgi/version.pl?hs&prg=Drainfall&inf=SECRETCODE"),
+            "/cgi/version.pl?hs&prg=Drainfall&inf=...");
   EXPECT_EQ(ss::TargetForLog("/cgi/version.pl?inf=A&inf=B&x=1"), "/cgi/version.pl?inf=...&inf=...&x=1");
   EXPECT_EQ(ss::LogSafe("a\nb\x01\\"), "a\\x0ab\\x01\\x5c");
 }
@@ -988,8 +991,8 @@ TEST_P(ScoreServerFaults, ASlowReaderDoesNotDelayAnOrdinaryRequest) {
   // A table page of about 47 KB: names and countries full of characters
   // that grow when escaped.
   for (int i = 0; i < 100; ++i)
-    ASSERT_TRUE(server.store->Add({1, std::string(38, '"') + std::to_string(i % 10) + "&", 1000 + i, std::string(40, '&')},
-                                  nullptr));
+    ASSERT_TRUE(server.store->Add(
+        {1, std::string(38, '"') + std::to_string(i % 10) + "&", 1000 + i, std::string(40, '&')}, nullptr));
   const std::string table = "GET /cgi/version.pl?prg=Drainfall&show&type=1 HTTP/1.1\r\nHost: x\r\n\r\n";
   ASSERT_GT(server.Get("/cgi/version.pl?prg=Drainfall&show&type=1").body.size(), 40000u);
   std::string pipelined;
@@ -1212,7 +1215,8 @@ TEST(ScoreServerProgram, DescriptorsForThePoolAreKeptAndAFullHouseDoesNotSpin) {
   const int port = PortFrom(server.ReadLine());
   ASSERT_GT(port, 0);
   std::vector<int> held;
-  for (int i = 0; i < 60; ++i) held.push_back(ss::probe::Connect("127.0.0.1", port, "127.0.0." + std::to_string(10 + i)));
+  for (int i = 0; i < 60; ++i)
+    held.push_back(ss::probe::Connect("127.0.0.1", port, "127.0.0." + std::to_string(10 + i)));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   auto cpu = [&] {
     std::ifstream stat("/proc/" + std::to_string(server.Pid()) + "/stat");

@@ -156,9 +156,8 @@ TEST(ScoreServerSettings, TheBuildValuesAreUsable) {
 class ScoreSubmit : public testing::Test {
  protected:
   void SetUp() override {
-    plat::SetMessageHandler([this](const std::string&, const std::string& text, plat::MessageKind) {
-      messages_.push_back(text);
-    });
+    plat::SetMessageHandler(
+        [this](const std::string&, const std::string& text, plat::MessageKind) { messages_.push_back(text); });
   }
   void TearDown() override { plat::SetMessageHandler(nullptr); }
 

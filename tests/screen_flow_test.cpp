@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/gui.h"
 #include "common/rounding.h"
+#include "platform/gui/gui.h"
 #include "screens/screen_flow.h"
 
 namespace {
@@ -198,18 +198,24 @@ TEST(ScreenItems, SlideGrowAndWobble) {
   NoHost host;
   std::vector<std::string> log;
   ScreenFlow menu;
-  menu.Register(ScreenState::GameOver, std::make_unique<LogScreen>(host, log, int(ScreenState::GameOver), screens::kFormFade));
+  menu.Register(ScreenState::GameOver,
+                std::make_unique<LogScreen>(host, log, int(ScreenState::GameOver), screens::kFormFade));
   CurrentState = ScreenState::GameOver;
   menu.ScreenAt(ScreenState::GameOver)->Items = {ScreenItem::SlidingFromRight(&slide), ScreenItem::Growing(&grow)};
   const float d = menu.Duration(ScreenState::GameOver);
   ASSERT_FLOAT_EQ(d, 0.35f);
 
-  struct Case { float t; int slideLeft; int growLeft, growWidth, growHeight; bool childrenHidden; };
+  struct Case {
+    float t;
+    int slideLeft;
+    int growLeft, growWidth, growHeight;
+    bool childrenHidden;
+  };
   const Case cases[] = {
-      {0.0f, 100 + 720, 300 + 100, 0, 0, true},          // all the way out, nothing grown
-      {0.45f, 100 + 324, 300 + 45, 110, 56, true},       // s = 0.55: f x 720 = 324, f x 100 = 45
-      {0.9f, 100 - 72, 300 - 10, 220, 111, false},       // 10 % overshoot
-      {1.0f, 100, 300, 200, 101, false},                 // at rest
+      {0.0f, 100 + 720, 300 + 100, 0, 0, true},     // all the way out, nothing grown
+      {0.45f, 100 + 324, 300 + 45, 110, 56, true},  // s = 0.55: f x 720 = 324, f x 100 = 45
+      {0.9f, 100 - 72, 300 - 10, 220, 111, false},  // 10 % overshoot
+      {1.0f, 100, 300, 200, 101, false},            // at rest
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.t);
@@ -230,10 +236,12 @@ TEST(ScreenItems, SlideGrowAndWobble) {
 }
 
 TEST(ScreenItems, HalvesRoundToEven) {
-  const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {1.5, 2}, {0.4999, 0}, {2.5001, 3}};
+  const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4},    {-2.5, -2}, {-3.5, -4},
+                                          {1.5, 2}, {0.4999, 0}, {2.5001, 3}};
   for (auto [x, r] : cases) EXPECT_EQ(common::RoundInt(x), r) << x;
   // Out of range saturates instead of being undefined (a map position near 2^31).
-  const std::pair<double, int> wild[] = {{3e9, INT_MAX}, {-3e9, INT_MIN}, {2147483647.0 + 64, INT_MAX}, {std::nan(""), 0}};
+  const std::pair<double, int> wild[] = {
+      {3e9, INT_MAX}, {-3e9, INT_MIN}, {2147483647.0 + 64, INT_MAX}, {std::nan(""), 0}};
   for (auto [x, r] : wild) EXPECT_EQ(common::RoundInt(x), r) << x;
 }
 

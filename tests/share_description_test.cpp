@@ -76,9 +76,13 @@ TEST(ShareDescription, NegativeCountdownCountsAsNone) {
 
 TEST(ShareDescription, HugeCountdownAndDigitSizeAreHeld) {
   // 300000000 seconds overflowed seconds * 10, then kept the player an hour.
-  const struct { const char* seconds; const char* size; int countdown, textSize; } cases[] = {
-      {"300000000", "40", 100, 40}, {"2147483647", "99999999", 100, 600}, {"3600", "600", 100, 600},
-      {"11", "40", 100, 40},        {"10", "40", 100, 40},                 {"9", "40", 90, 40}};
+  const struct {
+    const char* seconds;
+    const char* size;
+    int countdown, textSize;
+  } cases[] = {{"300000000", "40", 100, 40}, {"2147483647", "99999999", 100, 600},
+               {"3600", "600", 100, 600},    {"11", "40", 100, 40},
+               {"10", "40", 100, 40},        {"9", "40", 90, 40}};
   for (const auto& c : cases) {
     std::string text = Good(std::string("TRUE\n") + c.size + "\n");
     text.replace(text.find("\n3\n"), 3, std::string("\n") + c.seconds + "\n");
@@ -90,7 +94,10 @@ TEST(ShareDescription, HugeCountdownAndDigitSizeAreHeld) {
 }
 
 TEST(ShareDescription, BrokenDescriptionsAreNotValid) {
-  struct Case { const char* what; std::string text; };
+  struct Case {
+    const char* what;
+    std::string text;
+  };
   std::string twoSpaces = Good();
   twoSpaces.replace(twoSpaces.find("400 440"), 7, "400  440");
   std::string missingFile = Good();

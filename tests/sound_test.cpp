@@ -30,7 +30,8 @@ std::string Text(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t
 }
 
 void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
 }
 
 // The sound files are made once for the whole suite: the data builder's output
@@ -115,19 +116,20 @@ TEST(WavWriterTest, NormalisePeakLeavesSilenceAlone) {
 
 TEST_F(SoundTest, EveryEffectOfTheBankIsMadeAsAValidWav) {
   const std::set<std::string> expected = {
-      "bonus1.wav", "bonus2.wav", "bonus3.wav", "bonus4.wav", "bonus5.wav", "bonus6.wav", "bonus7.wav",
-      "bonus8.wav", "bonus9.wav", "bonus10.wav", "bonus11.wav", "gameover.wav", "startlevel.wav",
-      "stagecomplete.wav", "fireoff.wav", "die.wav", "bite.wav", "clap.wav", "booble.wav", "tube.wav",
-      "jump.wav", "dead.wav", "fire1.wav", "fire_big.wav", "fire_long.wav", "fire2.wav", "check.wav"};
+      "bonus1.wav",     "bonus2.wav",        "bonus3.wav",  "bonus4.wav",  "bonus5.wav",  "bonus6.wav",
+      "bonus7.wav",     "bonus8.wav",        "bonus9.wav",  "bonus10.wav", "bonus11.wav", "gameover.wav",
+      "startlevel.wav", "stagecomplete.wav", "fireoff.wav", "die.wav",     "bite.wav",    "clap.wav",
+      "booble.wav",     "tube.wav",          "jump.wav",    "dead.wav",    "fire1.wav",   "fire_big.wav",
+      "fire_long.wav",  "fire2.wav",         "check.wav"};
   std::set<std::string> made;
   for (const auto& [name, bytes] : *effects_) {
     EXPECT_TRUE(made.insert(name).second) << "twice: " << name;
     SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &format, &buffer,
-                             &length),
-              nullptr)
+    ASSERT_NE(
+        SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &format, &buffer, &length),
+        nullptr)
         << name << ": " << SDL_GetError();
     SDL_FreeWAV(buffer);
     EXPECT_EQ(format.freq, 44100) << name;
@@ -253,15 +255,15 @@ TEST(XmWriterTest, InstrumentAndDeltaEncodedSample) {
   EXPECT_EQ(U32(xm, ins + 29), 40u);  // sample header size
   EXPECT_EQ(U16(xm, ins + 129), 0u);  // first envelope point (tick 0, level 64)
   EXPECT_EQ(U16(xm, ins + 131), 64u);
-  EXPECT_EQ(xm[ins + 225], 2u);          // volume points
-  EXPECT_EQ(xm[ins + 227], 1u);          // sustain point
-  EXPECT_EQ(xm[ins + 233] & 3u, 3u);     // envelope on, with sustain
+  EXPECT_EQ(xm[ins + 225], 2u);       // volume points
+  EXPECT_EQ(xm[ins + 227], 1u);       // sustain point
+  EXPECT_EQ(xm[ins + 233] & 3u, 3u);  // envelope on, with sustain
 
   const std::size_t sh = ins + 263;
-  EXPECT_EQ(U32(xm, sh), 12u);      // lengths count bytes: 6 frames of 16 bits
-  EXPECT_EQ(U32(xm, sh + 4), 4u);   // loop start
-  EXPECT_EQ(U32(xm, sh + 8), 6u);   // loop length
-  EXPECT_EQ(xm[sh + 14], 0x11);     // forward loop, 16-bit
+  EXPECT_EQ(U32(xm, sh), 12u);     // lengths count bytes: 6 frames of 16 bits
+  EXPECT_EQ(U32(xm, sh + 4), 4u);  // loop start
+  EXPECT_EQ(U32(xm, sh + 8), 6u);  // loop length
+  EXPECT_EQ(xm[sh + 14], 0x11);    // forward loop, 16-bit
 
   // Undo the delta coding and compare.
   const std::size_t data = sh + 40;
@@ -289,9 +291,9 @@ TEST(XmWriterTest, TunedSamplesPlayMiddleCOnC4) {
 
 TEST(XmWriterTest, DurationFollowsSpeedAndTempoChanges) {
   const struct {
-    int speedRow;           // row of an F03 (speed 3), -1 for none
-    int tempoRow;           // row of an FFA (tempo 250), -1 for none
-    double seconds;         // for two passes over one 64-row pattern
+    int speedRow;    // row of an F03 (speed 3), -1 for none
+    int tempoRow;    // row of an FFA (tempo 250), -1 for none
+    double seconds;  // for two passes over one 64-row pattern
   } cases[] = {
       {-1, -1, 2 * 64 * 0.12},
       {32, -1, 32 * 0.12 + 96 * 0.06},

@@ -77,9 +77,11 @@ TEST(SpriteEngine, KeepsTheListSortedWithTheNewestOfEqualZInFront) {
   const Case cases[] = {
       {"equal Z: the later one is drawn behind", {{"a", 0, true}, {"b", 0, true}, {"c", 0, true}}, "c b a"},
       {"lower Z first", {{"a", 1, true}, {"b", 0, true}, {"c", 1, true}, {"d", -1, true}}, "d b c a"},
-      {"SetZ goes in front of its new group", {{"a", 0, true}, {"b", 1, true}, {"c", 1, true}, {"a", 1, false}},
+      {"SetZ goes in front of its new group",
+       {{"a", 0, true}, {"b", 1, true}, {"c", 1, true}, {"a", 1, false}},
        "a c b"},
-      {"SetZ with the same value keeps the place", {{"a", 0, true}, {"b", 0, true}, {"c", 0, true}, {"b", 0, false}},
+      {"SetZ with the same value keeps the place",
+       {{"a", 0, true}, {"b", 0, true}, {"c", 0, true}, {"b", 0, false}},
        "c b a"},
   };
   for (const auto& c : cases) {
@@ -186,8 +188,8 @@ TEST(AnimatedSprite, PlayModesAtTheEndsOfTheirRange) {
       {"backward once stops on the first", pmBackward, false, 2.5f, 10, 0.1f, 1, 2, 2, false, false, 10},
       {"ping-pong looped turns past the last pattern", pmPingPong, true, 4.5f, 10, 0.075f, 1, 5.25f, 5, true, false,
        -10},
-      {"ping-pong once runs one further before turning", pmPingPong, false, 4.5f, 10, 0.075f, 1, 5.25f, 5, true,
-       false, 10},
+      {"ping-pong once runs one further before turning", pmPingPong, false, 4.5f, 10, 0.075f, 1, 5.25f, 5, true, false,
+       10},
       // Up 2 -> 6.5 (turn), down to 1.5 (turn, both ends touched): stops at the first.
       {"ping-pong once stops after touching both ends", pmPingPong, false, 2, 10, 0.05f, 20, 2, 2, false, false, 10},
       // Up 2 -> 5.5 (turn, step 7), down to 1.5 (turn, step 15), up 5 steps.
@@ -323,7 +325,10 @@ TEST(JumperSprite, SetJumpStateStopsVerticalMotionOnlyOnAChangeToNoneOrFalling) 
     float wantVelocity;
   };
   const Case cases[] = {
-      {jsJumping, jsFalling, 0}, {jsFalling, jsNone, 0}, {jsFalling, jsFalling, 33}, {jsNone, jsJumping, 33},
+      {jsJumping, jsFalling, 0},
+      {jsFalling, jsNone, 0},
+      {jsFalling, jsFalling, 33},
+      {jsNone, jsJumping, 33},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.from) << " -> " << int(c.to));
@@ -373,8 +378,18 @@ TEST(SpriteContact, ShapesOverlapOnlyWhenTheyReallyOverlap) {
       {"circles that touch", cmCircle, {}, {}, 10, 5, 5, {}, {}, true, false, false},
       {"circles that overlap", cmCircle, {}, {}, 10, 5, 6, {}, {}, true, false, true},
       {"circles of no size at one point", cmCircle, {}, {}, 0, 0, 0, {}, {}, true, false, false},
-      {"quads whose boxes overlap but not they", cmQuad, {}, {}, 0, 0, 0, diamond, square(8, 8, 12, 12), true,
-       false, false},
+      {"quads whose boxes overlap but not they",
+       cmQuad,
+       {},
+       {},
+       0,
+       0,
+       0,
+       diamond,
+       square(8, 8, 12, 12),
+       true,
+       false,
+       false},
       {"quads that overlap", cmQuad, {}, {}, 0, 0, 0, diamond, square(4, 4, 8, 8), true, false, true},
   };
   for (const auto& c : cases) {
@@ -501,9 +516,16 @@ TEST(SpriteHelpers, RandomSpawnTileTakesOnlyVisibleFloorsInsideTheScreenAndAwayF
   };
   const Case cases[] = {
       {"only the visible floor inside the screen",
-       {{3, 300, 300, true}, {1, 20, 300, true}, {1, 300, 60, true}, {1, 300, 600, true}, {1, 300, 300, false},
-        {1, 759, 599, true}, {2, 300, 300, true}},
-       -1, 0, 5},
+       {{3, 300, 300, true},
+        {1, 20, 300, true},
+        {1, 300, 60, true},
+        {1, 300, 600, true},
+        {1, 300, 300, false},
+        {1, 759, 599, true},
+        {2, 300, 300, true}},
+       -1,
+       0,
+       5},
       {"every floor within the distance of the ground tile", {{1, 300, 300, true}, {1, 360, 380, true}}, 0, 100, -1},
       {"farther than the distance", {{1, 300, 300, true}, {1, 360, 381, true}}, 0, 100, 1},
       {"no tiles at all", {}, -1, 0, -1},
@@ -595,22 +617,73 @@ TEST_F(SpriteDrawTest, PicturesLandWhereTheirModesSay) {
       {"plain: top-left at X, Y", at("pair", 100, 100), 101, 101, 0xFF0000},
       {"plain: nothing above and left", at("pair", 100, 100), 99, 99, 0x000000},
       {"plain: right half", at("pair", 100, 100), 108, 108, 0x00FF00},
-      {"second pattern", [&](Sprite& s) { at("pair", 100, 100)(s); s.SetPatternIndex(1); }, 101, 101, 0x0000FF},
-      {"mirrored", [&](Sprite& s) { at("pair", 100, 100)(s); s.MirrorX = true; }, 101, 101, 0x00FF00},
-      {"rotated mode centres on X, Y", [&](Sprite& s) { at("pair", 100, 100)(s); s.SetDrawMode(dmRotated); }, 96, 96,
-       0xFF0000},
-      {"rotated mode leaves the old place", [&](Sprite& s) { at("pair", 100, 100)(s); s.SetDrawMode(dmRotated); },
+      {"second pattern",
+       [&](Sprite& s) {
+         at("pair", 100, 100)(s);
+         s.SetPatternIndex(1);
+       },
+       101, 101, 0x0000FF},
+      {"mirrored",
+       [&](Sprite& s) {
+         at("pair", 100, 100)(s);
+         s.MirrorX = true;
+       },
+       101, 101, 0x00FF00},
+      {"rotated mode centres on X, Y",
+       [&](Sprite& s) {
+         at("pair", 100, 100)(s);
+         s.SetDrawMode(dmRotated);
+       },
+       96, 96, 0xFF0000},
+      {"rotated mode leaves the old place",
+       [&](Sprite& s) {
+         at("pair", 100, 100)(s);
+         s.SetDrawMode(dmRotated);
+       },
        106, 106, 0x000000},
-      {"draw mode 7 draws plain", [&](Sprite& s) { at("pair", 100, 100)(s); s.SetDrawMode(7); }, 101, 101, 0xFF0000},
-      {"scaled about the centre", [&](Sprite& s) { at("pair", 100, 100)(s); s.ScaleX = 2; }, 96, 105, 0xFF0000},
-      {"scaled and mirrored", [&](Sprite& s) { at("pair", 100, 100)(s); s.ScaleX = 2; s.MirrorX = true; }, 96, 105,
-       0x00FF00},
-      {"colour multiplies the picture", [&](Sprite& s) { at("white", 100, 100)(s); s.SetRed(0); }, 105, 105,
-       0x00FFFF},
-      {"alpha 0 shows nothing", [&](Sprite& s) { at("white", 100, 100)(s); s.SetAlpha(0); }, 105, 105, 0x000000},
-      {"invisible", [&](Sprite& s) { at("white", 100, 100)(s); s.SetVisible(false); }, 105, 105, 0x000000},
+      {"draw mode 7 draws plain",
+       [&](Sprite& s) {
+         at("pair", 100, 100)(s);
+         s.SetDrawMode(7);
+       },
+       101, 101, 0xFF0000},
+      {"scaled about the centre",
+       [&](Sprite& s) {
+         at("pair", 100, 100)(s);
+         s.ScaleX = 2;
+       },
+       96, 105, 0xFF0000},
+      {"scaled and mirrored",
+       [&](Sprite& s) {
+         at("pair", 100, 100)(s);
+         s.ScaleX = 2;
+         s.MirrorX = true;
+       },
+       96, 105, 0x00FF00},
+      {"colour multiplies the picture",
+       [&](Sprite& s) {
+         at("white", 100, 100)(s);
+         s.SetRed(0);
+       },
+       105, 105, 0x00FFFF},
+      {"alpha 0 shows nothing",
+       [&](Sprite& s) {
+         at("white", 100, 100)(s);
+         s.SetAlpha(0);
+       },
+       105, 105, 0x000000},
+      {"invisible",
+       [&](Sprite& s) {
+         at("white", 100, 100)(s);
+         s.SetVisible(false);
+       },
+       105, 105, 0x000000},
       {"a pattern index past the last wraps",
-       [&](Sprite& s) { at("white", 100, 100)(s); s.SetPatternIndex(7); }, 105, 105, 0xFFFFFF},
+       [&](Sprite& s) {
+         at("white", 100, 100)(s);
+         s.SetPatternIndex(7);
+       },
+       105, 105, 0xFFFFFF},
       {"a missing picture draws nothing", at("nothing", 100, 100), 105, 105, 0x000000},
   };
   for (const auto& c : cases) {

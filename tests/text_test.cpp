@@ -11,11 +11,15 @@
 namespace {
 
 TEST(Text, NamesCompareWithAsciiLettersFolded) {
-  struct Case { const char* a; const char* b; bool same; };
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
   const Case cases[] = {
-      {"Data", "data", true},   {"PAUSE", "pause", true}, {"http", "HTTP", true}, {"", "", true},
-      {"data", "data1", false}, {"a_b", "A_B", true},     {"[", "{", false},      // not folded: only letters
-      {"\xC3\x89", "\xC3\xA9", false},                                            // not folded: beyond ASCII
+      {"Data", "data", true},          {"PAUSE", "pause", true}, {"http", "HTTP", true}, {"", "", true},
+      {"data", "data1", false},        {"a_b", "A_B", true},     {"[", "{", false},  // not folded: only letters
+      {"\xC3\x89", "\xC3\xA9", false},                                               // not folded: beyond ASCII
   };
   for (const Case& c : cases) EXPECT_EQ(plat::EqualsNoCase(c.a, c.b), c.same) << c.a << " / " << c.b;
   EXPECT_EQ(plat::LowerAscii(std::string_view("HTTPS://X")), "https://x");

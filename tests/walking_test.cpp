@@ -96,11 +96,11 @@ TEST_F(WalkingTest, SurfaceHeightOverTheTile) {
     float want;
   };
   const Case cases[] = {
-      {1, 100, 162}, {1, 140, 162},  {6, 100, 172}, {6, 110, 167}, {6, 120, 162}, {6, 130, 162},
-      {7, 110, 162}, {7, 120, 162},  {7, 130, 167}, {7, 140, 172}, {8, 100, 182}, {8, 110, 177},
-      {8, 130, 167}, {8, 140, 162},  {9, 100, 162}, {9, 110, 167}, {9, 140, 182}, {8, 50, 182},  // left of the tile
-      {8, 300, 162},                                                                              // right of it
-      {2, 110, 187},                                                                              // a spring's pad
+      {1, 100, 162}, {1, 140, 162}, {6, 100, 172}, {6, 110, 167}, {6, 120, 162}, {6, 130, 162},
+      {7, 110, 162}, {7, 120, 162}, {7, 130, 167}, {7, 140, 172}, {8, 100, 182}, {8, 110, 177},
+      {8, 130, 167}, {8, 140, 162}, {9, 100, 162}, {9, 110, 167}, {9, 140, 182}, {8, 50, 182},  // left of the tile
+      {8, 300, 162},                                                                            // right of it
+      {2, 110, 187},                                                                            // a spring's pad
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at x " << c.x);
@@ -203,8 +203,8 @@ TEST_F(WalkingTest, AJumpThatPeaksTooFarBelowAPlatformFallsBackThrough) {
     bool onPlatform;
   };
   const Case cases[] = {
-      {450, 292, true},    // peaks above the surface
-      {410, 306.9f, true},  // peaks less than 10 below it
+      {450, 292, true},      // peaks above the surface
+      {410, 306.9f, true},   // peaks less than 10 below it
       {380, 317.2f, false},  // peaks 15 below it: falls back through
   };
   for (const auto& c : cases) {
@@ -223,8 +223,7 @@ TEST_F(WalkingTest, AJumpThatPeaksTooFarBelowAPlatformFallsBackThrough) {
     }
     EXPECT_NEAR(apex, c.apexFeet, 0.2f);
     EXPECT_EQ(w->GroundTile.get(), c.onPlatform ? platform : lower);
-    for (Sprite* s : {static_cast<Sprite*>(lower), static_cast<Sprite*>(platform), static_cast<Sprite*>(w)})
-      s->Kill();
+    for (Sprite* s : {static_cast<Sprite*>(lower), static_cast<Sprite*>(platform), static_cast<Sprite*>(w)}) s->Kill();
     engine.FreeDead();
   }
 }
@@ -242,10 +241,8 @@ TEST_F(WalkingTest, AWalkerStepsOntoASteepSlopeThatContinuesItsGround) {
     float y;
   };
   const Case cases[] = {
-      {"right, touching", true, 0, true, 229},
-      {"right, 3 pixels apart", true, 3, true, 238},
-      {"right, 5 pixels apart", true, 5, false, 0},
-      {"left, 3 pixels apart", false, 3, true, 244},
+      {"right, touching", true, 0, true, 229},      {"right, 3 pixels apart", true, 3, true, 238},
+      {"right, 5 pixels apart", true, 5, false, 0}, {"left, 3 pixels apart", false, 3, true, 244},
       {"left, 5 pixels apart", false, 5, false, 0},
   };
   for (const auto& c : cases) {
@@ -264,8 +261,7 @@ TEST_F(WalkingTest, AWalkerStepsOntoASteepSlopeThatContinuesItsGround) {
       EXPECT_EQ(w->GroundTile.get(), floor);
       EXPECT_FLOAT_EQ(w->Y(), 262);
     }
-    for (Sprite* s : {static_cast<Sprite*>(floor), static_cast<Sprite*>(slope), static_cast<Sprite*>(w)})
-      s->Kill();
+    for (Sprite* s : {static_cast<Sprite*>(floor), static_cast<Sprite*>(slope), static_cast<Sprite*>(w)}) s->Kill();
     engine.FreeDead();
   }
 }
@@ -299,8 +295,7 @@ TEST_F(WalkingTest, WallsStopAWalkerButLowStepsAndPlatformsDoNot) {
     EXPECT_EQ(w->JumpState, jsNone);
     // Every contact reaches the walker's handler, tiles included.
     EXPECT_NE(std::find(w->met.begin(), w->met.end(), block), w->met.end());
-    for (Sprite* s : {static_cast<Sprite*>(floor), static_cast<Sprite*>(block), static_cast<Sprite*>(w)})
-      s->Kill();
+    for (Sprite* s : {static_cast<Sprite*>(floor), static_cast<Sprite*>(block), static_cast<Sprite*>(w)}) s->Kill();
     engine.FreeDead();
   }
 }

@@ -7,7 +7,8 @@
 using persist::WindowPlace;
 
 TEST(WindowPlace, WrittenPlacesReadBack) {
-  for (const WindowPlace& p : {WindowPlace{0, 0, 800, 600}, WindowPlace{-1280, 35, 1600, 1200}, WindowPlace{7, -3, 400, 300}}) {
+  for (const WindowPlace& p :
+       {WindowPlace{0, 0, 800, 600}, WindowPlace{-1280, 35, 1600, 1200}, WindowPlace{7, -3, 400, 300}}) {
     WindowPlace read;
     std::string problem;
     ASSERT_TRUE(persist::ParseWindowPlace(persist::WindowPlaceText(p), read, &problem)) << problem;
@@ -21,14 +22,14 @@ TEST(WindowPlace, WrittenPlacesReadBack) {
 
 TEST(WindowPlace, DamagedFilesAreRefusedAndChangeNothing) {
   const char* damaged[] = {
-      "",                                          // empty (a crash while it was first written)
-      "x=1\ny=2\nwidth=800\n",                     // cut short
-      "x=1\ny=2\nwidth=800\nheight=\n",            // a value missing
-      "x=1\ny=2\nwidth=800\nheight=6oo\n",         // not a number
-      "x=1\ny=2\nwidth=0\nheight=600\n",           // a window of no size
+      "",                                   // empty (a crash while it was first written)
+      "x=1\ny=2\nwidth=800\n",              // cut short
+      "x=1\ny=2\nwidth=800\nheight=\n",     // a value missing
+      "x=1\ny=2\nwidth=800\nheight=6oo\n",  // not a number
+      "x=1\ny=2\nwidth=0\nheight=600\n",    // a window of no size
       "x=1\ny=2\nwidth=-800\nheight=600\n",
       "x=99999999999\ny=2\nwidth=800\nheight=600\n",  // beyond an int
-      "x=1\ny=2\nwidth=800\nheight=600\ndepth=3\n",    // something else
+      "x=1\ny=2\nwidth=800\nheight=600\ndepth=3\n",   // something else
       "\x89PNG\r\n\x1a\n",                            // another file altogether
   };
   for (const char* text : damaged) {

@@ -19,7 +19,7 @@ struct Picture {
   int patternWidth = 0;  // 0: the whole surface is one pattern
   int patternHeight = 0;
   int patternCount = 1;
-  Surface surface;       // ARGB32
+  Surface surface;  // ARGB32
 };
 
 class ArtBook {

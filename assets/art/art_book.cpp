@@ -18,7 +18,8 @@ Surface NewSheet(int cellWidth, int cellHeight, int count, int* columnsOut) {
   if (cellWidth > 0 && columns * cellWidth > 1024) columns = 1024 / cellWidth > 0 ? 1024 / cellWidth : 1;
   const int rows = (count + columns - 1) / columns;
   if (columnsOut) *columnsOut = columns;
-  return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellWidth * columns, cellHeight * (rows < 1 ? 1 : rows)));
+  return Surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellWidth * columns, cellHeight * (rows < 1 ? 1 : rows)));
 }
 
 }  // namespace art

@@ -50,8 +50,7 @@ void DrawBricks(cairo_t* cr, int w, double top, double bottom, const BackdropOpt
       auto brick = [&](cairo_t* c) { RoundedRect(c, bx, by, bwid, bhei, 4); };
       ToonShape(cr, brick, face, shade, 3, 3.5, 0);
       // Wet top edge catching the light.
-      StrokeLine(cr, bx + 4, by + 1.8, bx + bwid - 5, by + 1.8, 1.5,
-                 {0.55, 0.85, 1.0, 0.16 * calm});
+      StrokeLine(cr, bx + 4, by + 1.8, bx + bwid - 5, by + 1.8, 1.5, {0.55, 0.85, 1.0, 0.16 * calm});
       if (rng.Uniform() < 0.22) {
         const double gx = bx + rng.Range(6, bwid - 16);
         cairo_new_path(cr);
@@ -159,8 +158,7 @@ void DrawDarkPipes(cairo_t* cr, int w, const BackdropOptions& o) {
 
 }  // namespace
 
-void DrainHole(cairo_t* cr, double cx, double cy, double r, Color deep, Color edge,
-               const DrainGrate& grate) {
+void DrainHole(cairo_t* cr, double cx, double cy, double r, Color deep, Color edge, const DrainGrate& grate) {
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
   const Pattern p(cairo_pattern_create_radial(cx, cy - r * 0.2, r * 0.1, cx, cy, r));
@@ -168,23 +166,24 @@ void DrainHole(cairo_t* cr, double cx, double cy, double r, Color deep, Color ed
   cairo_pattern_add_color_stop_rgb(p.get(), 1, edge.r, edge.g, edge.b);
   cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  Outline(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * std::numbers::pi); }, 2.5);
+  Outline(
+      cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * std::numbers::pi); }, 2.5);
   cairo_save(cr);
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
   cairo_clip(cr);
   for (int i = -3; i <= 3; ++i) {
     auto bar = [&](cairo_t* c) {
-      RoundedRect(c, cx + i * r * grate.pitch - grate.barWidth / 2, cy - r - 4, grate.barWidth,
-                  2 * r + 8, grate.barRadius);
+      RoundedRect(c, cx + i * r * grate.pitch - grate.barWidth / 2, cy - r - 4, grate.barWidth, 2 * r + 8,
+                  grate.barRadius);
     };
     ToonShape(cr, bar, grate.light, grate.dark, grate.shadeDx, 0, grate.outline);
   }
   cairo_restore(cr);
 }
 
-void SlimeClump(cairo_t* cr, Rng& rng, double x, double y, double rw, double rh, double wobble,
-                double strandMin, double strandMax, double strandWidthMax) {
+void SlimeClump(cairo_t* cr, Rng& rng, double x, double y, double rw, double rh, double wobble, double strandMin,
+                double strandMax, double strandWidthMax) {
   auto blob = [&](cairo_t* c) { WobblyEllipsePath(c, x, y, rw, rh, wobble, 5, rng.Range(0, 6)); };
   ToonShape(cr, blob, Hex(0x245446), Hex(0x17362E), 0, -4, 0);
   for (int k = 0; k < 2; ++k) {
@@ -259,8 +258,8 @@ double CausticStrength(double x, double y) {
 }
 }  // namespace
 
-void AddCaustics(cairo_surface_t* surface, int x0, int y0, int x1, int y1, double cell,
-                 std::uint64_t seed, double (*strength)(double x, double y)) {
+void AddCaustics(cairo_surface_t* surface, int x0, int y0, int x1, int y1, double cell, std::uint64_t seed,
+                 double (*strength)(double x, double y)) {
   cairo_surface_flush(surface);
   const int w = cairo_image_surface_get_width(surface);
   const int h = cairo_image_surface_get_height(surface);
@@ -327,8 +326,7 @@ void AddCaustics(cairo_surface_t* surface, int x0, int y0, int x1, int y1, doubl
   cairo_mask_surface(cr, glow.get(), 0, 0);
 }
 
-void DrawWaterStrip(cairo_t* cr, double x0, double x1, double surfaceY, double bottom,
-                    std::uint64_t seed) {
+void DrawWaterStrip(cairo_t* cr, double x0, double x1, double surfaceY, double bottom, std::uint64_t seed) {
   cairo_save(cr);
   Rng rng(seed);
   // Back wave, a little higher and darker, for depth.
@@ -390,8 +388,7 @@ void DrawSewerBackdrop(cairo_t* cr, int w, int h, const BackdropOptions& o) {
   cairo_new_path(cr);
   DrawBricks(cr, w, -8, o.waterY + 20, o);
   DrawWetStreaks(cr, w, o.waterY, o);
-  AddCaustics(cairo_get_target(cr), 0, 0, w, static_cast<int>(o.waterY) + 6, 44, o.seed,
-              CausticStrength);
+  AddCaustics(cairo_get_target(cr), 0, 0, w, static_cast<int>(o.waterY) + 6, 44, o.seed, CausticStrength);
   DrawMoss(cr, w, o);
   DrawLightShafts(cr, o);
   if (o.pipes) {
@@ -401,8 +398,7 @@ void DrawSewerBackdrop(cairo_t* cr, int w, int h, const BackdropOptions& o) {
   if (o.outlet) DrawOutlet(cr, 378, 470, 30);
 
   // Shade: the room darkens away from the water and towards the corners.
-  const Pattern v(cairo_pattern_create_radial(w * 0.5, h * 0.72, h * 0.25, w * 0.5, h * 0.6,
-                                              h * 0.95));
+  const Pattern v(cairo_pattern_create_radial(w * 0.5, h * 0.72, h * 0.25, w * 0.5, h * 0.6, h * 0.95));
   cairo_pattern_add_color_stop_rgba(v.get(), 0, 0, 0, 0, 0);
   cairo_pattern_add_color_stop_rgba(v.get(), 1, 0.0, 0.01, 0.03, 0.7);
   cairo_set_source(cr, v.get());

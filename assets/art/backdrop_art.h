@@ -22,12 +22,11 @@ void DrawSewerBackdrop(cairo_t* cr, int w, int h, const BackdropOptions& options
 
 // Rippling light on a wall: adds cyan light along a network of bright lines.
 // `strength(y)` scales it by height; x0..x1, y0..y1 in surface pixels.
-void AddCaustics(cairo_surface_t* surface, int x0, int y0, int x1, int y1, double cell,
-                 std::uint64_t seed, double (*strength)(double x, double y));
+void AddCaustics(cairo_surface_t* surface, int x0, int y0, int x1, int y1, double cell, std::uint64_t seed,
+                 double (*strength)(double x, double y));
 
 // Water at the bottom: wave, foam, bands of light, rising bubbles.
-void DrawWaterStrip(cairo_t* cr, double x0, double x1, double surfaceY, double bottom,
-                    std::uint64_t seed);
+void DrawWaterStrip(cairo_t* cr, double x0, double x1, double surfaceY, double bottom, std::uint64_t seed);
 
 // The dark mouth of a drain, radius r, darkening from `deep` at its heart to `edge`,
 // outlined, with upright grate bars across it.
@@ -36,12 +35,11 @@ struct DrainGrate {
   Color light, dark;
   double shadeDx, outline;
 };
-void DrainHole(cairo_t* cr, double cx, double cy, double r, Color deep, Color edge,
-               const DrainGrate& grate);
+void DrainHole(cairo_t* cr, double cx, double cy, double r, Color deep, Color edge, const DrainGrate& grate);
 // A clump of slime on the waterline at (x, y) with two strands hanging up the wall,
 // strandMin to strandMax long; its wobble and strands come from rng.
-void SlimeClump(cairo_t* cr, Rng& rng, double x, double y, double rw, double rh, double wobble,
-                double strandMin, double strandMax, double strandWidthMax);
+void SlimeClump(cairo_t* cr, Rng& rng, double x, double y, double rw, double rh, double wobble, double strandMin,
+                double strandMax, double strandWidthMax);
 // Fills the current path with a thin fall of water lit down its middle, x0..x1 across.
 void FillFallingWater(cairo_t* cr, double x0, double x1);
 

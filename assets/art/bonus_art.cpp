@@ -80,7 +80,8 @@ void Coin(cairo_t* cr, double t, double o, bool gold) {
   const double r = 12;
   // The rim shows on the side that turns away.
   const double edge = 2.6 * std::sqrt(std::max(0.0, 1 - sx * sx)) * (turn >= 0 ? 1 : -1);
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, edge, 0, r * sx, r); }, lo, Darker(lo, 0.2), 0, 0, o);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, edge, 0, r * sx, r); }, lo, Darker(lo, 0.2), 0, 0, o);
   cairo_save(cr);
   cairo_scale(cr, sx, 1);
   auto face = [&](cairo_t* c) { EllipsePath(c, 0, 0, r, r); };
@@ -88,10 +89,8 @@ void Coin(cairo_t* cr, double t, double o, bool gold) {
   if (sx > 0.35) {
     // The stamp: a drop on gold, a star on silver, pressed in.
     auto stamp = [&](cairo_t* c) {
-      if (gold)
-        DropPath(c, 0, 2, 4.6, 0, 1.9);
-      else
-        StarPath(c, 0, 0.6, 5, 6.5, 2.9);
+      if (gold) DropPath(c, 0, 2, 4.6, 0, 1.9);
+      else StarPath(c, 0, 0.6, 5, 6.5, 2.9);
     };
     ToonShape(cr, stamp, Lighter(mid, 0.3), lo, -0.8, -0.8, 1.1, Darker(lo, 0.2));
     cairo_new_path(cr);
@@ -133,11 +132,17 @@ void Ruby(cairo_t* cr, double t, double o) {
   cairo_set_source_rgba(cr, 0.35, 0.02, 0.08, 0.7);
   cairo_stroke(cr);
   cairo_restore(cr);
-  ToonShape(cr, [&](cairo_t* c) {
-    cairo_new_sub_path(c);
-    cairo_move_to(c, -4, -10); cairo_line_to(c, 4, -10); cairo_line_to(c, 5, -3); cairo_line_to(c, -5, -3);
-    cairo_close_path(c);
-  }, WithAlpha(Hex(0xFFC8D0), 0.8), WithAlpha(Hex(0xFF8898), 0.8), 0, 0, 0);
+  ToonShape(
+      cr,
+      [&](cairo_t* c) {
+        cairo_new_sub_path(c);
+        cairo_move_to(c, -4, -10);
+        cairo_line_to(c, 4, -10);
+        cairo_line_to(c, 5, -3);
+        cairo_line_to(c, -5, -3);
+        cairo_close_path(c);
+      },
+      WithAlpha(Hex(0xFFC8D0), 0.8), WithAlpha(Hex(0xFF8898), 0.8), 0, 0, 0);
   SweepShine(cr, gem, 2 * t - 1, 12);
   cairo_restore(cr);
   Sparkle(cr, -7, -9 + bob, (t > 0.2 && t < 0.45) ? 4 : 0);
@@ -163,8 +168,8 @@ void Emerald(cairo_t* cr, double t, double o) {
   };
   auto stone = [&](cairo_t* c) { oct(c, 9, 12, 4); };
   ToonShapeGradient(cr, stone, -12, 12, Hex(0x9AF8C0), Hex(0x22C070), Hex(0x0C6A3A), 1.5, 1.5, o);
-  ToonShape(cr, [&](cairo_t* c) { oct(c, 5, 8, 2.4); }, Hex(0x5CE6A0), Hex(0x18A060), -0.8, -0.8, 1.0,
-            Hex(0x0A5A30));
+  ToonShape(
+      cr, [&](cairo_t* c) { oct(c, 5, 8, 2.4); }, Hex(0x5CE6A0), Hex(0x18A060), -0.8, -0.8, 1.0, Hex(0x0A5A30));
   cairo_save(cr);
   cairo_set_line_width(cr, 0.8);
   cairo_set_source_rgba(cr, 0.02, 0.3, 0.15, 0.6);
@@ -216,8 +221,8 @@ void Heart(cairo_t* cr, double t, double o, bool winged) {
     }
     cairo_save(cr);
     cairo_translate(cr, 0, y + 2);
-    ToonShapeGradient(cr, [&](cairo_t* c) { HeartPath(c, 9); }, -9, 9, Hex(0xFFA0C8), Hex(0xF0508A), Hex(0xB02A60),
-                      1.3, 1.3, o);
+    ToonShapeGradient(
+        cr, [&](cairo_t* c) { HeartPath(c, 9); }, -9, 9, Hex(0xFFA0C8), Hex(0xF0508A), Hex(0xB02A60), 1.3, 1.3, o);
     Highlight(cr, -4.5, -3.5, 1.8, 1.1, -0.7, 0.95);
     cairo_restore(cr);
     return;
@@ -228,8 +233,9 @@ void Heart(cairo_t* cr, double t, double o, bool winged) {
   const double k = 1 + beats[f];
   cairo_save(cr);
   cairo_scale(cr, k, k);
-  ToonShapeGradient(cr, [&](cairo_t* c) { HeartPath(c, 12.5); }, -12, 12, Hex(0xFF7B7B), Hex(0xE8353F),
-                    Hex(0xA81E2E), 1.8, 1.8, o / k);
+  ToonShapeGradient(
+      cr, [&](cairo_t* c) { HeartPath(c, 12.5); }, -12, 12, Hex(0xFF7B7B), Hex(0xE8353F), Hex(0xA81E2E), 1.8, 1.8,
+      o / k);
   Highlight(cr, -6.5, -5, 2.6, 1.5, -0.7, 0.95);
   cairo_restore(cr);
   Sparkle(cr, 9, -9, f == 1 ? 4 : f == 2 ? 2.5 : 0);
@@ -251,7 +257,8 @@ void OneUp(cairo_t* cr, double t, double o) {
     cairo_close_path(c);
   };
   ToonShape(cr, cap, hero::kRed.light, hero::kRed.dark, 1.4, 1.4, o);
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, -2, -4, 4, 4); }, Hex(0xFFFFFF), Hex(0xD6E4EE), 0, 0, o * 0.6);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, -2, -4, 4, 4); }, Hex(0xFFFFFF), Hex(0xD6E4EE), 0, 0, o * 0.6);
   WaterDrop(cr, -2, -3.4, 1.8, 0, 0.8);
   Highlight(cr, -8, -6, 2.4, 1.2, -0.7, 0.85);
   cairo_restore(cr);
@@ -262,12 +269,14 @@ void OneUp(cairo_t* cr, double t, double o) {
 // ---- weapon tanks
 
 void Tank(cairo_t* cr, double t, double o, BonusPic kind) {
-  const Color band = kind == BonusPic::BigStream ? Hex(0x3F8FF0)
-                     : kind == BonusPic::LongStream ? Hex(0x2FC0A0) : Hex(0xB26CF0);
+  const Color band = kind == BonusPic::BigStream    ? Hex(0x3F8FF0)
+                     : kind == BonusPic::LongStream ? Hex(0x2FC0A0)
+                                                    : Hex(0xB26CF0);
   auto body = [&](cairo_t* c) { RoundedRect(c, -10, -11, 20, 24, 6.5); };
   ToonShape(cr, body, hero::kTank.light, hero::kTank.dark, 2.2, 1.8, o);
-  ToonShape(cr, [&](cairo_t* c) { RoundedRect(c, -4, -14.5, 8, 4.5, 1.2); }, hero::kSteel.light, hero::kSteel.dark,
-            0.6, 0.6, o * 0.85);
+  ToonShape(
+      cr, [&](cairo_t* c) { RoundedRect(c, -4, -14.5, 8, 4.5, 1.2); }, hero::kSteel.light, hero::kSteel.dark, 0.6, 0.6,
+      o * 0.85);
   auto label = [&](cairo_t* c) { RoundedRect(c, -8, -6, 16, 14, 3); };
   ToonShape(cr, label, band, Darker(band, 0.3), 0, 1.2, o * 0.8);
   cairo_save(cr);
@@ -280,8 +289,8 @@ void Tank(cairo_t* cr, double t, double o, BonusPic kind) {
       for (int b = 0; b < 3; ++b) {
         const double hop = std::max(0.0, std::sin(2 * std::numbers::pi * (t - b / 3.0))) * 2.2;
         const double x = -4.6 + b * 4.6, y = 2.8 - hop;
-        ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, x, y, 2.2, 2.2); }, Hex(0xA8F0FF), pal::kWaterDeep, 0.4, 0.4,
-                  0.9);
+        ToonShape(
+            cr, [&](cairo_t* c) { EllipsePath(c, x, y, 2.2, 2.2); }, Hex(0xA8F0FF), pal::kWaterDeep, 0.4, 0.4, 0.9);
         Highlight(cr, x - 0.7, y - 0.8, 0.7, 0.5, -0.5, 0.95);
       }
       break;
@@ -329,8 +338,9 @@ void Bomb(cairo_t* cr, double t, double o) {
   cairo_rotate(cr, wob);
   auto ball = [&](cairo_t* c) { EllipsePath(c, 0, 2, 11, 11); };
   ToonShapeGradient(cr, ball, -9, 13, Hex(0x6FD8FF), Hex(0x2A8FE0), Hex(0x14509A), 2, 2, o);
-  ToonShape(cr, [&](cairo_t* c) { RoundedRect(c, -3.5, -11, 7, 4.5, 1.2); }, hero::kSteel.light, hero::kSteel.dark, 0.5,
-            0.5, o * 0.85);
+  ToonShape(
+      cr, [&](cairo_t* c) { RoundedRect(c, -3.5, -11, 7, 4.5, 1.2); }, hero::kSteel.light, hero::kSteel.dark, 0.5, 0.5,
+      o * 0.85);
   WaterDrop(cr, 0, 3.5, 3.6, 0, 1.1);
   Highlight(cr, -5.5, -3, 2.6, 1.5, -0.7, 0.9);
   // The fuse and its fizzing spark.
@@ -362,7 +372,8 @@ void Jester(cairo_t* cr, double t, double o) {
     tips[k][1] += std::cos(2 * std::numbers::pi * t + k) * 1.2;
   }
   // A grinning face under the hat.
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, 0, 9, 7, 6.5); }, hero::kSkin.light, hero::kSkin.dark, 1, 1, o);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, 0, 9, 7, 6.5); }, hero::kSkin.light, hero::kSkin.dark, 1, 1, o);
   for (int side = -1; side <= 1; side += 2) {
     cairo_new_path(cr);
     cairo_arc(cr, side * 2.6, 9, 1.1, 0, 2 * std::numbers::pi);
@@ -390,15 +401,17 @@ void Jester(cairo_t* cr, double t, double o) {
     };
     ToonShape(cr, flap, colors[k], Darker(colors[k], 0.28), 1, 1.5, o);
   }
-  ToonShape(cr, [&](cairo_t* c) { RoundedRect(c, -10.5, 2, 21, 5, 2.2); }, hero::kRed.light, hero::kRed.dark, 0, 1, o);
+  ToonShape(
+      cr, [&](cairo_t* c) { RoundedRect(c, -10.5, 2, 21, 5, 2.2); }, hero::kRed.light, hero::kRed.dark, 0, 1, o);
   for (int k = 0; k < 3; ++k) {
     cairo_new_path(cr);
     StarPath(cr, -5.5 + k * 5.5, 4.5, 2, 2, 1.1, 0);
     Fill(cr, Hex(0xFFE27A));
   }
   for (int k = 0; k < 3; ++k)
-    ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, tips[k][0], tips[k][1], 2.3, 2.3); }, Hex(0xFFE27A),
-              Hex(0xE5A22A), 0.5, 0.5, o * 0.7);
+    ToonShape(
+        cr, [&](cairo_t* c) { EllipsePath(c, tips[k][0], tips[k][1], 2.3, 2.3); }, Hex(0xFFE27A), Hex(0xE5A22A), 0.5,
+        0.5, o * 0.7);
 }
 
 void Rush(cairo_t* cr, double t, double o) {
@@ -445,7 +458,8 @@ void Snowflake(cairo_t* cr, double t, double o) {
       SetColor(cr, pass == 0 ? pal::kInk : Hex(0xE4FAFF));
       cairo_stroke(cr);
     }
-  ToonShape(cr, [&](cairo_t* c) { StarPath(c, 0, 0, 6, 4, 2.4, 0); }, Hex(0x9CEBFF), Hex(0x5CC0E8), 0, 0, o * 0.8);
+  ToonShape(
+      cr, [&](cairo_t* c) { StarPath(c, 0, 0, 6, 4, 2.4, 0); }, Hex(0x9CEBFF), Hex(0x5CC0E8), 0, 0, o * 0.8);
   cairo_restore(cr);
   Sparkle(cr, -8, -9, (t < 0.25) ? 3.5 : 0);
   Sparkle(cr, 9, 8, (t > 0.5 && t < 0.75) ? 3 : 0);
@@ -485,7 +499,8 @@ void Shower(cairo_t* cr, int f) {
   cairo_save(cr);
   cairo_new_path(cr);
   RoundedRect(cr, 6, 30, w - 12, h - 40, 10);
-  const Pattern sheet(VerticalGradient(30, h - 10, WithAlpha(pal::kWaterLight, 0.42), WithAlpha(pal::kWaterDeep, 0.12)));
+  const Pattern sheet(
+      VerticalGradient(30, h - 10, WithAlpha(pal::kWaterLight, 0.42), WithAlpha(pal::kWaterDeep, 0.12)));
   cairo_set_source(cr, sheet.get());
   cairo_fill(cr);
   Rng streaks(1400);
@@ -534,8 +549,9 @@ void Shower(cairo_t* cr, int f) {
     for (int b = 0; b < 4; ++b) {
       const double bx = cx + (b - 1.5) * cw * 0.36, by = bottom - 1 + ((b + f + k) % 2) * 2;
       const double r = 3.2 + ((b + k + f) % 3) * 0.9;
-      ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, bx, by, r, r * 0.85); }, pal::kFoam, Hex(0xBFE8F8), 0, 0.8,
-                1.2, WithAlpha(pal::kWaterDeep, 0.9));
+      ToonShape(
+          cr, [&](cairo_t* c) { EllipsePath(c, bx, by, r, r * 0.85); }, pal::kFoam, Hex(0xBFE8F8), 0, 0.8, 1.2,
+          WithAlpha(pal::kWaterDeep, 0.9));
     }
   }
   // Loose drops flying off the columns.
@@ -577,21 +593,47 @@ void DrawBonusPicture(cairo_t* cr, BonusPic kind, double phase, double cx, doubl
   cairo_translate(cr, cx, cy);
   cairo_scale(cr, k, k);
   switch (kind) {
-    case BonusPic::GoldCoin: Coin(cr, t, o, true); break;
-    case BonusPic::SilverCoin: Coin(cr, t, o, false); break;
-    case BonusPic::Ruby: Ruby(cr, t, o); break;
-    case BonusPic::Emerald: Emerald(cr, t, o); break;
-    case BonusPic::Heart: Heart(cr, t, o, false); break;
-    case BonusPic::WingedHeart: Heart(cr, t, o, true); break;
-    case BonusPic::OneUp: OneUp(cr, t, o); break;
+    case BonusPic::GoldCoin:
+      Coin(cr, t, o, true);
+      break;
+    case BonusPic::SilverCoin:
+      Coin(cr, t, o, false);
+      break;
+    case BonusPic::Ruby:
+      Ruby(cr, t, o);
+      break;
+    case BonusPic::Emerald:
+      Emerald(cr, t, o);
+      break;
+    case BonusPic::Heart:
+      Heart(cr, t, o, false);
+      break;
+    case BonusPic::WingedHeart:
+      Heart(cr, t, o, true);
+      break;
+    case BonusPic::OneUp:
+      OneUp(cr, t, o);
+      break;
     case BonusPic::Balls:
     case BonusPic::BigStream:
-    case BonusPic::LongStream: Tank(cr, t, o, kind); break;
-    case BonusPic::Bomb: Bomb(cr, t, o); break;
-    case BonusPic::Jester: Jester(cr, t, o); break;
-    case BonusPic::Rush: Rush(cr, t, o); break;
-    case BonusPic::Freeze: Snowflake(cr, t, o); break;
-    case BonusPic::Shower: RainCloud(cr, t, o); break;
+    case BonusPic::LongStream:
+      Tank(cr, t, o, kind);
+      break;
+    case BonusPic::Bomb:
+      Bomb(cr, t, o);
+      break;
+    case BonusPic::Jester:
+      Jester(cr, t, o);
+      break;
+    case BonusPic::Rush:
+      Rush(cr, t, o);
+      break;
+    case BonusPic::Freeze:
+      Snowflake(cr, t, o);
+      break;
+    case BonusPic::Shower:
+      RainCloud(cr, t, o);
+      break;
   }
   cairo_restore(cr);
 }
@@ -616,9 +658,9 @@ void DrawBonusArt(ArtBook& book) {
     AddLevelPicture(book, e.name, "gdata", std::move(s), kBonus, kBonus, kFrames);
   }
   // The HUD icons: the same pictures, larger and with a heavier outline on a soft glow.
-  const Entry icons[] = {{"bonus4b", BonusPic::Balls}, {"bonus5b", BonusPic::BigStream},
+  const Entry icons[] = {{"bonus4b", BonusPic::Balls},      {"bonus5b", BonusPic::BigStream},
                          {"bonus6b", BonusPic::LongStream}, {"bonus9b", BonusPic::Jester},
-                         {"bonus10b", BonusPic::Rush},     {"bonus12b", BonusPic::Freeze}};
+                         {"bonus10b", BonusPic::Rush},      {"bonus12b", BonusPic::Freeze}};
   constexpr int kIconFrames = 6;
   for (const Entry& e : icons) {
     Surface s = PaintSheet(kIcon, kIcon, kIconFrames, [&](cairo_t* cr, int f) {

@@ -6,11 +6,21 @@
 namespace art {
 
 enum class BonusPic {
-  GoldCoin, SilverCoin, Ruby, Emerald,  // score
-  Heart, WingedHeart,                   // health
-  OneUp,                                // a life
-  Balls, BigStream, LongStream,         // weapon tanks
-  Bomb, Jester, Rush, Freeze, Shower    // special bonuses
+  GoldCoin,
+  SilverCoin,
+  Ruby,
+  Emerald,  // score
+  Heart,
+  WingedHeart,  // health
+  OneUp,        // a life
+  Balls,
+  BigStream,
+  LongStream,  // weapon tanks
+  Bomb,
+  Jester,
+  Rush,
+  Freeze,
+  Shower  // special bonuses
 };
 
 // One bonus centred on (cx, cy); `size` 32 is the in-game picture. `phase` runs

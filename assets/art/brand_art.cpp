@@ -14,12 +14,9 @@ std::vector<std::string> Characters(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     size_t n = 1;
-    if (c >= 0xF0)
-      n = 4;
-    else if (c >= 0xE0)
-      n = 3;
-    else if (c >= 0xC0)
-      n = 2;
+    if (c >= 0xF0) n = 4;
+    else if (c >= 0xE0) n = 3;
+    else if (c >= 0xC0) n = 2;
     out.push_back(text.substr(i, n));
     i += n;
   }
@@ -27,8 +24,7 @@ std::vector<std::string> Characters(const std::string& text) {
 }
 
 void AcrossGradient(cairo_pattern_t* p, const Metal& m) {
-  const Color stops[] = {Darker(m.dark, 0.2), m.light, m.shine, m.light, m.light, m.dark,
-                         Darker(m.dark, 0.25)};
+  const Color stops[] = {Darker(m.dark, 0.2), m.light, m.shine, m.light, m.light, m.dark, Darker(m.dark, 0.25)};
   const double at[] = {0.0, 0.12, 0.3, 0.42, 0.52, 0.6, 1.0};
   for (int i = 0; i < 7; ++i)
     cairo_pattern_add_color_stop_rgba(p, at[i], stops[i].r, stops[i].g, stops[i].b, stops[i].a);
@@ -74,8 +70,7 @@ void PipeVertical(cairo_t* cr, double x, double y0, double y1, double r, const M
   cairo_restore(cr);
 }
 
-void PipeElbow(cairo_t* cr, double cx, double cy, double R, double r, double a0, double a1,
-               const Metal& m) {
+void PipeElbow(cairo_t* cr, double cx, double cy, double R, double r, double a0, double a1, const Metal& m) {
   cairo_save(cr);
   const double inner = std::max(0.0, R - r), outer = R + r;
   const Pattern p(cairo_pattern_create_radial(cx, cy, inner, cx, cy, outer));
@@ -200,8 +195,7 @@ void PipeMouthDown(cairo_t* cr, double cx, double y, double r, const Metal& m) {
   cairo_restore(cr);
 }
 
-std::vector<Glyph> LayoutWord(cairo_t* cr, const std::string& text, double x, double baseline,
-                              const WordStyle& style) {
+std::vector<Glyph> LayoutWord(cairo_t* cr, const std::string& text, double x, double baseline, const WordStyle& style) {
   std::vector<Glyph> word;
   Rng rng(style.seed);
   double pen = x;
@@ -248,10 +242,9 @@ void DripPath(cairo_t* cr, const Drip& d) {
   cairo_curve_to(cr, d.x - r, d.top, d.x - r, d.top + r * 0.5, d.x - r, d.top + r);
   cairo_line_to(cr, d.x - r * 0.8, bottom - r * 1.2);
   // A fat round end, like a drop about to fall.
-  cairo_curve_to(cr, d.x - r * 1.35, bottom - r * 0.4, d.x - r * 1.1, bottom + r * 0.9, d.x,
-                 bottom + r * 0.9);
-  cairo_curve_to(cr, d.x + r * 1.1, bottom + r * 0.9, d.x + r * 1.35, bottom - r * 0.4,
-                 d.x + r * 0.8, bottom - r * 1.2);
+  cairo_curve_to(cr, d.x - r * 1.35, bottom - r * 0.4, d.x - r * 1.1, bottom + r * 0.9, d.x, bottom + r * 0.9);
+  cairo_curve_to(cr, d.x + r * 1.1, bottom + r * 0.9, d.x + r * 1.35, bottom - r * 0.4, d.x + r * 0.8,
+                 bottom - r * 1.2);
   cairo_line_to(cr, d.x + r, d.top + r);
   cairo_curve_to(cr, d.x + r, d.top + r * 0.5, d.x + r, d.top, d.x + r + r * 0.6, d.top);
   cairo_close_path(cr);
@@ -293,8 +286,8 @@ WordBox BoxOf(cairo_t* cr, const std::vector<Glyph>& word, const std::vector<Dri
 }
 }  // namespace
 
-void DrawWaterWord(cairo_t* cr, const std::vector<Glyph>& word, const std::vector<Drip>& drips,
-                   std::uint64_t seed, double outline) {
+void DrawWaterWord(cairo_t* cr, const std::vector<Glyph>& word, const std::vector<Drip>& drips, std::uint64_t seed,
+                   double outline) {
   auto all = [&](cairo_t* c) {
     WordPath(c, word);
     for (const auto& d : drips) DripPath(c, d);
@@ -322,8 +315,7 @@ void DrawWaterWord(cairo_t* cr, const std::vector<Glyph>& word, const std::vecto
   // Water inside the letters.
   const Pattern p(cairo_pattern_create_linear(0, letterTop, 0, box.bottom));
   cairo_pattern_add_color_stop_rgb(p.get(), 0, 0.72, 0.96, 1.0);
-  cairo_pattern_add_color_stop_rgb(p.get(), 0.35, pal::kWaterLight.r, pal::kWaterLight.g,
-                                   pal::kWaterLight.b);
+  cairo_pattern_add_color_stop_rgb(p.get(), 0.35, pal::kWaterLight.r, pal::kWaterLight.g, pal::kWaterLight.b);
   cairo_pattern_add_color_stop_rgb(p.get(), 1, pal::kWaterDeep.r, pal::kWaterDeep.g, pal::kWaterDeep.b);
   cairo_set_source(cr, p.get());
   cairo_fill_preserve(cr);
@@ -367,8 +359,7 @@ void DrawWaterWord(cairo_t* cr, const std::vector<Glyph>& word, const std::vecto
   cairo_save(cr);
   cairo_new_path(cr);
   cairo_rectangle(cr, box.x0 - 20, box.top - 20, box.x1 - box.x0 + 40, box.bottom - box.top + 40);
-  for (const auto& d : drips)
-    cairo_rectangle(cr, d.x - d.width, d.top, d.width * 2, d.length + d.width * 2);
+  for (const auto& d : drips) cairo_rectangle(cr, d.x - d.width, d.top, d.width * 2, d.length + d.width * 2);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_clip(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -377,16 +368,14 @@ void DrawWaterWord(cairo_t* cr, const std::vector<Glyph>& word, const std::vecto
   cairo_restore(cr);
   for (const auto& d : drips) {
     const double r = d.width / 2;
-    StrokeLine(cr, d.x - r * 0.45, d.top + d.width,
-               d.x - r * 0.4, d.top + d.length - r * 0.6, std::max(1.5, r * 0.35),
+    StrokeLine(cr, d.x - r * 0.45, d.top + d.width, d.x - r * 0.4, d.top + d.length - r * 0.6, std::max(1.5, r * 0.35),
                {1, 1, 1, 0.6});
   }
   // Gloss: a soft white cap on the upper part of every letter.
   cairo_new_path(cr);
-  cairo_rectangle(cr, box.x0 - 10, letterTop - size, box.x1 - box.x0 + 20,
-                  size + (waveY - letterTop) * 0.42);
-  const Pattern gloss(VerticalGradient(letterTop - 2, letterTop + (waveY - letterTop) * 0.45,
-                                       {1, 1, 1, 0.55}, {1, 1, 1, 0.15}));
+  cairo_rectangle(cr, box.x0 - 10, letterTop - size, box.x1 - box.x0 + 20, size + (waveY - letterTop) * 0.42);
+  const Pattern gloss(
+      VerticalGradient(letterTop - 2, letterTop + (waveY - letterTop) * 0.45, {1, 1, 1, 0.55}, {1, 1, 1, 0.15}));
   cairo_set_source(cr, gloss.get());
   cairo_fill(cr);
   cairo_restore(cr);
@@ -423,8 +412,8 @@ void DrawFoamWord(cairo_t* cr, const std::vector<Glyph>& word, double outline) {
 namespace {
 // The game's name in its bouncy lettering, centred on centreX. A dotless i: the
 // drop falling from the pipe is its dot.
-std::vector<Glyph> GameName(cairo_t* cr, double size, double bounce, double firstScale,
-                            double baseline, double centreX) {
+std::vector<Glyph> GameName(cairo_t* cr, double size, double bounce, double firstScale, double baseline,
+                            double centreX) {
   WordStyle style;
   style.size = size;
   style.bounce = bounce;
@@ -438,9 +427,7 @@ std::vector<Glyph> GameName(cairo_t* cr, double size, double bounce, double firs
 }
 
 // Where a letter's stem stands: `f` of the way across it.
-double StemX(cairo_t* cr, const Glyph& g, double f) {
-  return g.x + TextWidth(cr, g.text, g.size) * f;
-}
+double StemX(cairo_t* cr, const Glyph& g, double f) { return g.x + TextWidth(cr, g.text, g.size) * f; }
 
 // Foam beads along the far rim of a puddle and streaks of reflected light on it.
 struct PuddleFoam {
@@ -494,13 +481,27 @@ void DrawLogo(cairo_t* cr, double x, double y, double scale) {
   cairo_save(cr);
   auto pool = [&](cairo_t* c) { WobblyEllipsePath(c, 262, poolY + 4, 232, 21, 0.05, 7, 0.4); };
   SoftShape(cr, pool, WithAlpha(pal::kWaterLight, 0.4), 12, 5);
-  ToonShapeGradient(cr, pool, poolY - 18, poolY + 26, Hex(0x8FE8FF), Hex(0x2AA6E6),
-                    Hex(0x1478C8), 0, -9, 2.5);
-  DrawPuddleFoam(cr, pool, {.cx = 262, .cy = poolY + 4, .rx = 232, .ry = 21,
-                            .from = 40, .to = 490, .step = 7, .lift = 3, .beadMin = 3, .beadMax = 6,
-                            .streaks = 6, .streakX = 80, .streakGap = 70, .jitter = 10,
-                            .streakY = poolY + 2, .drop = 12, .lenMin = 18, .lenMax = 36,
-                            .width = 2.5});
+  ToonShapeGradient(cr, pool, poolY - 18, poolY + 26, Hex(0x8FE8FF), Hex(0x2AA6E6), Hex(0x1478C8), 0, -9, 2.5);
+  DrawPuddleFoam(cr, pool,
+                 {.cx = 262,
+                  .cy = poolY + 4,
+                  .rx = 232,
+                  .ry = 21,
+                  .from = 40,
+                  .to = 490,
+                  .step = 7,
+                  .lift = 3,
+                  .beadMin = 3,
+                  .beadMax = 6,
+                  .streaks = 6,
+                  .streakX = 80,
+                  .streakGap = 70,
+                  .jitter = 10,
+                  .streakY = poolY + 2,
+                  .drop = 12,
+                  .lenMin = 18,
+                  .lenMax = 36,
+                  .width = 2.5});
   // Ripples where the drops land.
   cairo_new_path(cr);
   pool(cr);
@@ -542,8 +543,7 @@ void DrawLogo(cairo_t* cr, double x, double y, double scale) {
   for (double cx : crowns) {
     for (int k = -2; k <= 2; ++k) {
       if (k == 0) continue;
-      WaterDrop(cr, cx + k * 9, poolY - 2 - (3 - std::abs(k)) * 6, 3.5 + (k % 2 == 0 ? 0 : 1),
-                k * 0.45, 1.8);
+      WaterDrop(cr, cx + k * 9, poolY - 2 - (3 - std::abs(k)) * 6, 3.5 + (k % 2 == 0 ? 0 : 1), k * 0.45, 1.8);
     }
   }
   WaterDrop(cr, 470, 226, 6, 0.7, 2);
@@ -565,13 +565,27 @@ void DrawLogoBanner(cairo_t* cr, double x, double y) {
   const double poolY = 88;
   auto pool = [&](cairo_t* c) { WobblyEllipsePath(c, 150, poolY, 140, 8.5, 0.05, 7, 0.4); };
   SoftShape(cr, pool, WithAlpha(pal::kWaterLight, 0.45), 6, 3);
-  ToonShapeGradient(cr, pool, poolY - 8, poolY + 9, Hex(0x8FE8FF), Hex(0x2AA6E6),
-                    Hex(0x1478C8), 0, -4, 2.2);
-  DrawPuddleFoam(cr, pool, {.cx = 150, .cy = poolY, .rx = 140, .ry = 8.5,
-                            .from = 14, .to = 290, .step = 5, .lift = 1.6, .beadMin = 1.6,
-                            .beadMax = 3.0, .streaks = 5, .streakX = 50, .streakGap = 48,
-                            .jitter = 6, .streakY = poolY + 2, .drop = 3, .lenMin = 10,
-                            .lenMax = 18, .width = 1.6});
+  ToonShapeGradient(cr, pool, poolY - 8, poolY + 9, Hex(0x8FE8FF), Hex(0x2AA6E6), Hex(0x1478C8), 0, -4, 2.2);
+  DrawPuddleFoam(cr, pool,
+                 {.cx = 150,
+                  .cy = poolY,
+                  .rx = 140,
+                  .ry = 8.5,
+                  .from = 14,
+                  .to = 290,
+                  .step = 5,
+                  .lift = 1.6,
+                  .beadMin = 1.6,
+                  .beadMax = 3.0,
+                  .streaks = 5,
+                  .streakX = 50,
+                  .streakGap = 48,
+                  .jitter = 6,
+                  .streakY = poolY + 2,
+                  .drop = 3,
+                  .lenMin = 10,
+                  .lenMax = 18,
+                  .width = 1.6});
 
   // The pipe comes in from the left along the top and bends down over the i.
   const double py = 12, pr = 6.5, R = 11;
@@ -617,8 +631,7 @@ void DrawBadge(cairo_t* cr, double x, double y, bool glow) {
   // Round across its thickness like a pipe: dark edges, a shine along the middle.
   const double r = R - 11;
   const Pattern ring(cairo_pattern_create_radial(cx, cy, r, cx, cy, R));
-  const Color across[] = {Darker(copper.dark, 0.25), copper.light, copper.shine, copper.light,
-                          copper.dark};
+  const Color across[] = {Darker(copper.dark, 0.25), copper.light, copper.shine, copper.light, copper.dark};
   const double at[] = {0.0, 0.3, 0.45, 0.62, 1.0};
   for (int i = 0; i < 5; ++i)
     cairo_pattern_add_color_stop_rgb(ring.get(), at[i], across[i].r, across[i].g, across[i].b);
@@ -653,10 +666,8 @@ void DrawBadge(cairo_t* cr, double x, double y, bool glow) {
   cairo_new_path(cr);
   for (double xx = cx - r - 4; xx <= cx + r + 4; xx += 1.5) {
     const double yy = WaveY(xx, wy, 2.2, 30, 0.6);
-    if (xx == cx - r - 4)
-      cairo_move_to(cr, xx, yy);
-    else
-      cairo_line_to(cr, xx, yy);
+    if (xx == cx - r - 4) cairo_move_to(cr, xx, yy);
+    else cairo_line_to(cr, xx, yy);
   }
   cairo_set_line_width(cr, 2.2);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.95);

@@ -21,8 +21,7 @@ Metal SewerMetal();  // dull green-grey, for pipes in the dark
 void PipeHorizontal(cairo_t* cr, double x0, double x1, double y, double r, const Metal& m);
 void PipeVertical(cairo_t* cr, double x, double y0, double y1, double r, const Metal& m);
 // A bend around (cx, cy) with bend radius R, from angle a0 to a1 (radians, cairo sense).
-void PipeElbow(cairo_t* cr, double cx, double cy, double R, double r, double a0, double a1,
-               const Metal& m);
+void PipeElbow(cairo_t* cr, double cx, double cy, double R, double r, double a0, double a1, const Metal& m);
 // A collar with two bolts across a pipe at (cx, cy); vertical when the pipe runs up and down.
 void PipeFlange(cairo_t* cr, double cx, double cy, double r, bool vertical, const Metal& m);
 // A closed, rounded end of a pipe running left to right, at its left end x.
@@ -40,15 +39,14 @@ struct Glyph {
 
 struct WordStyle {
   double size = 100;
-  double bounce = 0.0;     // how much the letters hop and lean
+  double bounce = 0.0;      // how much the letters hop and lean
   double firstScale = 1.0;  // a bigger first letter
-  double tracking = 0.0;   // extra space between letters, in sizes
+  double tracking = 0.0;    // extra space between letters, in sizes
   std::uint64_t seed = 1;
 };
 
 // Lays out `text` starting at x on the baseline; letters hop and lean a little.
-std::vector<Glyph> LayoutWord(cairo_t* cr, const std::string& text, double x, double baseline,
-                              const WordStyle& style);
+std::vector<Glyph> LayoutWord(cairo_t* cr, const std::string& text, double x, double baseline, const WordStyle& style);
 double WordWidth(const std::vector<Glyph>& word);
 void WordPath(cairo_t* cr, const std::vector<Glyph>& word);
 
@@ -58,8 +56,8 @@ struct Drip {
 
 // Water-filled lettering: glow, double outline, cyan-to-teal fill with a wave of
 // foam inside, bubbles, gloss, and drips that hang from the letters.
-void DrawWaterWord(cairo_t* cr, const std::vector<Glyph>& word, const std::vector<Drip>& drips,
-                   std::uint64_t seed, double outline);
+void DrawWaterWord(cairo_t* cr, const std::vector<Glyph>& word, const std::vector<Drip>& drips, std::uint64_t seed,
+                   double outline);
 // Plain light lettering with the same outline, for lines around the name.
 void DrawFoamWord(cairo_t* cr, const std::vector<Glyph>& word, double outline);
 

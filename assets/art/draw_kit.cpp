@@ -12,8 +12,7 @@ Color Hex(std::uint32_t rgb, double alpha) {
 }
 
 Color Mix(Color a, Color b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-          a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 Color Lighter(Color c, double t) { return Mix(c, {1, 1, 1, c.a}, t); }
@@ -74,18 +73,15 @@ void DropPath(cairo_t* cr, double cx, double cy, double r, double angle, double 
   cairo_restore(cr);
 }
 
-void StarPath(cairo_t* cr, double cx, double cy, int points, double outer, double inner,
-              double rotation) {
+void StarPath(cairo_t* cr, double cx, double cy, int points, double outer, double inner, double rotation) {
   cairo_new_sub_path(cr);
   for (int i = 0; i < points * 2; ++i) {
     const double a = rotation - std::numbers::pi / 2 + i * std::numbers::pi / points;
     const double r = (i % 2 == 0) ? outer : inner;
     const double x = cx + std::cos(a) * r;
     const double y = cy + std::sin(a) * r;
-    if (i == 0)
-      cairo_move_to(cr, x, y);
-    else
-      cairo_line_to(cr, x, y);
+    if (i == 0) cairo_move_to(cr, x, y);
+    else cairo_line_to(cr, x, y);
   }
   cairo_close_path(cr);
 }
@@ -95,10 +91,8 @@ void HexPath(cairo_t* cr, double cx, double cy, double r, double turn) {
   for (int i = 0; i < 6; ++i) {
     const double a = i * std::numbers::pi / 3 + turn;
     const double x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
-    if (i == 0)
-      cairo_move_to(cr, x, y);
-    else
-      cairo_line_to(cr, x, y);
+    if (i == 0) cairo_move_to(cr, x, y);
+    else cairo_line_to(cr, x, y);
   }
   cairo_close_path(cr);
 }
@@ -114,19 +108,17 @@ void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double
   cairo_restore(cr);
 }
 
-void WobblyEllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double wobble,
-                       int lobes, double phase) {
+void WobblyEllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double wobble, int lobes,
+                       double phase) {
   cairo_new_sub_path(cr);
   const int steps = 120;
   for (int i = 0; i <= steps; ++i) {
     const double a = 2 * std::numbers::pi * i / steps;
-    const double k = 1 + wobble * (std::sin(a * lobes + phase) * 0.7 +
-                                   std::sin(a * (lobes * 2 + 1) + phase * 1.7) * 0.3);
+    const double k =
+        1 + wobble * (std::sin(a * lobes + phase) * 0.7 + std::sin(a * (lobes * 2 + 1) + phase * 1.7) * 0.3);
     const double x = cx + std::cos(a) * rx * k, y = cy + std::sin(a) * ry * k;
-    if (i == 0)
-      cairo_move_to(cr, x, y);
-    else
-      cairo_line_to(cr, x, y);
+    if (i == 0) cairo_move_to(cr, x, y);
+    else cairo_line_to(cr, x, y);
   }
   cairo_close_path(cr);
 }
@@ -168,8 +160,7 @@ void FillRadialGlow(cairo_t* cr, double cx, double cy, double r, Color inner, Co
 }
 
 namespace {
-void ShadeInside(cairo_t* cr, const PathFn& path, cairo_pattern_t* lit, Color dark, double dx,
-                 double dy) {
+void ShadeInside(cairo_t* cr, const PathFn& path, cairo_pattern_t* lit, Color dark, double dx, double dy) {
   cairo_save(cr);
   cairo_new_path(cr);
   path(cr);
@@ -198,24 +189,22 @@ void Outline(cairo_t* cr, const PathFn& path, double width, Color ink) {
   cairo_restore(cr);
 }
 
-void ToonShape(cairo_t* cr, const PathFn& path, Color light, Color dark, double shadeDx,
-               double shadeDy, double outline, Color ink) {
+void ToonShape(cairo_t* cr, const PathFn& path, Color light, Color dark, double shadeDx, double shadeDy, double outline,
+               Color ink) {
   const Pattern lit(cairo_pattern_create_rgba(light.r, light.g, light.b, light.a));
   ShadeInside(cr, path, lit.get(), dark, shadeDx, shadeDy);
   Outline(cr, path, outline, ink);
 }
 
-void ToonShapeGradient(cairo_t* cr, const PathFn& path, double y0, double y1, Color top,
-                       Color bottom, Color dark, double shadeDx, double shadeDy, double outline,
-                       Color ink) {
+void ToonShapeGradient(cairo_t* cr, const PathFn& path, double y0, double y1, Color top, Color bottom, Color dark,
+                       double shadeDx, double shadeDy, double outline, Color ink) {
   // The gradient must not move with the shifted shape, so shift it back.
   const Pattern lit(VerticalGradient(y0 - shadeDy, y1 - shadeDy, top, bottom));
   ShadeInside(cr, path, lit.get(), dark, shadeDx, shadeDy);
   Outline(cr, path, outline, ink);
 }
 
-void Highlight(cairo_t* cr, double cx, double cy, double rx, double ry, double angle,
-               double alpha) {
+void Highlight(cairo_t* cr, double cx, double cy, double rx, double ry, double angle, double alpha) {
   cairo_save(cr);
   cairo_new_path(cr);
   EllipsePath(cr, cx, cy, rx, ry, angle);
@@ -261,8 +250,7 @@ void ShiftedStroke(cairo_t* cr, const PathFn& path, double dx, double dy, double
   cairo_restore(cr);
 }
 
-void WetGlints(cairo_t* cr, Rng& rng, int count, double x0, double x1, double y,
-               double maxLength) {
+void WetGlints(cairo_t* cr, Rng& rng, int count, double x0, double x1, double y, double maxLength) {
   for (int i = 0; i < count; ++i) {
     const double gx = rng.Range(x0, x1), length = rng.Range(10, maxLength);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -292,8 +280,8 @@ void DropShadow(cairo_t* cr, const PathFn& path, double dy, double alpha) {
 void WaterDrop(cairo_t* cr, double cx, double cy, double r, double angle, double outline) {
   const double tip = 1.9;
   auto path = [&](cairo_t* c) { DropPath(c, cx, cy, r, angle, tip); };
-  ToonShapeGradient(cr, path, cy - tip * r, cy + r, Lighter(pal::kWaterLight, 0.25),
-                    pal::kWaterLight, pal::kWaterDeep, r * 0.22, r * 0.22, outline);
+  ToonShapeGradient(cr, path, cy - tip * r, cy + r, Lighter(pal::kWaterLight, 0.25), pal::kWaterLight, pal::kWaterDeep,
+                    r * 0.22, r * 0.22, outline);
   // Glint on the upper left of the round part, turned with the drop.
   const double ca = std::cos(angle), sa = std::sin(angle);
   const double hx = -0.38 * r, hy = -0.3 * r;
@@ -323,8 +311,8 @@ double WaveY(double x, double y, double amplitude, double wavelength, double pha
   return y + amplitude * (std::sin(a) + 0.35 * std::sin(2.3 * a + 1.1));
 }
 
-void WaterBodyPath(cairo_t* cr, double x0, double x1, double y, double yBottom, double amplitude,
-                   double wavelength, double phase) {
+void WaterBodyPath(cairo_t* cr, double x0, double x1, double y, double yBottom, double amplitude, double wavelength,
+                   double phase) {
   cairo_new_sub_path(cr);
   cairo_move_to(cr, x0, yBottom);
   for (double x = x0; x <= x1 + 0.01; x += 2) {
@@ -334,14 +322,11 @@ void WaterBodyPath(cairo_t* cr, double x0, double x1, double y, double yBottom, 
   cairo_close_path(cr);
 }
 
-void WaterCrestPath(cairo_t* cr, double x0, double x1, double y, double amplitude,
-                    double wavelength, double phase) {
+void WaterCrestPath(cairo_t* cr, double x0, double x1, double y, double amplitude, double wavelength, double phase) {
   for (double x = x0; x <= x1; x += 2) {
     const double yy = WaveY(x, y, amplitude, wavelength, phase);
-    if (x == x0)
-      cairo_move_to(cr, x, yy);
-    else
-      cairo_line_to(cr, x, yy);
+    if (x == x0) cairo_move_to(cr, x, yy);
+    else cairo_line_to(cr, x, yy);
   }
 }
 
@@ -369,8 +354,8 @@ void TextPath(cairo_t* cr, const std::string& text, double x, double baseline, d
   cairo_text_path(cr, text.c_str());
 }
 
-void OutlinedText(cairo_t* cr, const std::string& text, double cx, double baseline, double size,
-                  Color fill, double outline, Color ink, double shadow) {
+void OutlinedText(cairo_t* cr, const std::string& text, double cx, double baseline, double size, Color fill,
+                  double outline, Color ink, double shadow) {
   const double x = cx - TextWidth(cr, text, size) / 2;
   cairo_save(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -434,8 +419,7 @@ void BlurSurface(cairo_surface_t* surface, int radius) {
       for (int ch = 0; ch < 4; ++ch) line[y * 4 + ch] = data[y * stride + x * 4 + ch];
     for (int pass = 0; pass < 3; ++pass) boxPass(h);
     for (int y = 0; y < h; ++y)
-      for (int ch = 0; ch < 4; ++ch)
-        data[y * stride + x * 4 + ch] = static_cast<unsigned char>(line[y * 4 + ch]);
+      for (int ch = 0; ch < 4; ++ch) data[y * stride + x * 4 + ch] = static_cast<unsigned char>(line[y * 4 + ch]);
   }
   cairo_surface_mark_dirty(surface);
 }

@@ -56,14 +56,13 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // `angle` radians clockwise from straight up; `tip` is how far the point reaches
 // above the centre in radii.
 void DropPath(cairo_t* cr, double cx, double cy, double r, double angle = 0, double tip = 2.0);
-void StarPath(cairo_t* cr, double cx, double cy, int points, double outer, double inner,
-              double rotation = 0);
+void StarPath(cairo_t* cr, double cx, double cy, int points, double outer, double inner, double rotation = 0);
 // A hexagon (a nut) of corner radius r, its first corner `turn` radians clockwise from +x.
 void HexPath(cairo_t* cr, double cx, double cy, double r, double turn = 0);
 void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0);
 // An ellipse whose edge wobbles by `wobble` (a fraction of the radius) in `lobes` bumps.
-void WobblyEllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double wobble,
-                       int lobes, double phase = 0);
+void WobblyEllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double wobble, int lobes,
+                       double phase = 0);
 
 // ---- fills
 Pattern VerticalGradient(double y0, double y1, Color top, Color bottom);
@@ -74,15 +73,13 @@ void FillRadialGlow(cairo_t* cr, double cx, double cy, double r, Color inner, Co
 
 // The cartoon look: flat colour, a darker tone where the light does not reach
 // (the shape shifted by (shadeDx, shadeDy) marks the lit part), a dark outline.
-void ToonShape(cairo_t* cr, const PathFn& path, Color light, Color dark, double shadeDx,
-               double shadeDy, double outline = 2.5, Color ink = pal::kInk);
+void ToonShape(cairo_t* cr, const PathFn& path, Color light, Color dark, double shadeDx, double shadeDy,
+               double outline = 2.5, Color ink = pal::kInk);
 // Same, with a vertical gradient for the lit part.
-void ToonShapeGradient(cairo_t* cr, const PathFn& path, double y0, double y1, Color top,
-                       Color bottom, Color dark, double shadeDx, double shadeDy,
-                       double outline = 2.5, Color ink = pal::kInk);
+void ToonShapeGradient(cairo_t* cr, const PathFn& path, double y0, double y1, Color top, Color bottom, Color dark,
+                       double shadeDx, double shadeDy, double outline = 2.5, Color ink = pal::kInk);
 void Outline(cairo_t* cr, const PathFn& path, double width = 2.5, Color ink = pal::kInk);
-void Highlight(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0,
-               double alpha = 0.9);
+void Highlight(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0, double alpha = 0.9);
 // A straight stroke from (x0, y0) to (x1, y1), with whatever line cap is set.
 void StrokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Color c);
 // A round-capped, round-joined stroke `width` wide along `line`, outlined `ow` in ink.
@@ -96,23 +93,20 @@ void DropShadow(cairo_t* cr, const PathFn& path, double dy, double alpha);
 
 // ---- water things
 // A cartoon water drop: cyan to teal, outline, highlight.
-void WaterDrop(cairo_t* cr, double cx, double cy, double r, double angle = 0,
-               double outline = 2.0);
+void WaterDrop(cairo_t* cr, double cx, double cy, double r, double angle = 0, double outline = 2.0);
 // `count` short white glints along a wet edge at y, each starting between x0 and x1
 // and 10 to maxLength long.
-void WetGlints(cairo_t* cr, Rng& rng, int count, double x0, double x1, double y,
-               double maxLength);
+void WetGlints(cairo_t* cr, Rng& rng, int count, double x0, double x1, double y, double maxLength);
 // A see-through bubble with a bright rim and a glint.
 void Bubble(cairo_t* cr, double cx, double cy, double r, double alpha = 1.0);
 // The house wave: where a water surface resting at y stands at x, a swell with a
 // smaller ripple riding on it.
 double WaveY(double x, double y, double amplitude, double wavelength, double phase);
 // Wavy water surface from x0 to x1 around y: builds a closed path down to yBottom.
-void WaterBodyPath(cairo_t* cr, double x0, double x1, double y, double yBottom, double amplitude,
-                   double wavelength, double phase);
+void WaterBodyPath(cairo_t* cr, double x0, double x1, double y, double yBottom, double amplitude, double wavelength,
+                   double phase);
 // Just the wavy line of that surface (an open path), for a foam crest.
-void WaterCrestPath(cairo_t* cr, double x0, double x1, double y, double amplitude,
-                    double wavelength, double phase);
+void WaterCrestPath(cairo_t* cr, double x0, double x1, double y, double amplitude, double wavelength, double phase);
 
 // ---- lettering (cairo toy text, family "Dosis", bold)
 void SelectDisplayFont(cairo_t* cr, double size);
@@ -120,9 +114,8 @@ double TextWidth(cairo_t* cr, const std::string& text, double size);
 // Appends the outline of the text to the path, left edge at x, baseline at y.
 void TextPath(cairo_t* cr, const std::string& text, double x, double baseline, double size);
 // Lettering centred on cx: soft drop shadow, thick ink outline, flat fill.
-void OutlinedText(cairo_t* cr, const std::string& text, double cx, double baseline,
-                  double size, Color fill, double outline = 3.0, Color ink = pal::kInk,
-                  double shadow = 2.0);
+void OutlinedText(cairo_t* cr, const std::string& text, double cx, double baseline, double size, Color fill,
+                  double outline = 3.0, Color ink = pal::kInk, double shadow = 2.0);
 
 // ---- soft things
 // Three box passes: close to a gaussian of about that radius. Works in place.

@@ -51,8 +51,7 @@ void LightDrop(cairo_t* cr, double cx, double cy, double r, double tip, double a
   cairo_new_path(cr);
   DropPath(cr, cx, cy, r, angle, tip);
   // Two tones: a grey rim and a bright body, then a white glint.
-  const Pattern p(cairo_pattern_create_radial(cx - r * 0.25, cy - r * 0.3, r * 0.2, cx, cy,
-                                              r * 1.15));
+  const Pattern p(cairo_pattern_create_radial(cx - r * 0.25, cy - r * 0.3, r * 0.2, cx, cy, r * 1.15));
   cairo_pattern_add_color_stop_rgba(p.get(), 0, 1, 1, 1, 1);
   cairo_pattern_add_color_stop_rgba(p.get(), 0.65, 0.9, 0.9, 0.9, 0.95);
   cairo_pattern_add_color_stop_rgba(p.get(), 1, 0.68, 0.68, 0.68, 0.9);
@@ -151,8 +150,8 @@ void DrawEffectArt(ArtBook& book) {
     const Pattern p(VerticalGradient(8, 26, {1, 1, 1, 0.95}, {0.8, 0.8, 0.8, 0.9}));
     cairo_set_source(cr, p.get());
     cairo_fill(cr);
-    for (auto [x, y, r] : {std::tuple{10.0, 7.0, 1.8}, {16.0, 3.5, 2.0}, {22.0, 7.0, 1.8},
-                           {4.5, 15.0, 1.5}, {27.5, 15.0, 1.5}}) {
+    for (auto [x, y, r] :
+         {std::tuple{10.0, 7.0, 1.8}, {16.0, 3.5, 2.0}, {22.0, 7.0, 1.8}, {4.5, 15.0, 1.5}, {27.5, 15.0, 1.5}}) {
       cairo_new_path(cr);
       cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
       Grey(cr, 1, 1);
@@ -193,8 +192,8 @@ void DrawEffectArt(ArtBook& book) {
     FoamBalls(cr, balls, 4);
   });
   PaintCell(sheet, 9, columns, 0, [](cairo_t* cr) {
-    const double balls[][3] = {{9, 20, 5},   {16, 17, 6.5}, {23, 20, 5}, {13, 11, 4.5},
-                               {21, 11, 4},  {27, 13, 2.5}, {5, 13, 2.2}, {17, 25, 3.5}};
+    const double balls[][3] = {{9, 20, 5},  {16, 17, 6.5}, {23, 20, 5},  {13, 11, 4.5},
+                               {21, 11, 4}, {27, 13, 2.5}, {5, 13, 2.2}, {17, 25, 3.5}};
     FoamBalls(cr, balls, 8);
   });
   PaintCell(sheet, 10, columns, 0, [](cairo_t* cr) {
@@ -213,8 +212,7 @@ void DrawEffectArt(ArtBook& book) {
         unsigned char* px = d + y * stride + x * 4;
         const int v = (px[0] + px[1] + px[2]) / 3;
         // Keep it light: the brightest channel decides.
-        const int m = std::max({static_cast<int>(px[0]), static_cast<int>(px[1]),
-                                static_cast<int>(px[2]), v});
+        const int m = std::max({static_cast<int>(px[0]), static_cast<int>(px[1]), static_cast<int>(px[2]), v});
         px[0] = px[1] = px[2] = static_cast<unsigned char>(std::min(m, static_cast<int>(px[3])));
       }
     cairo_surface_mark_dirty(s.get());

@@ -157,8 +157,8 @@ Surface DrawKeyCapSlices() {
 // ---- scene helpers
 
 // The hero from hero_art, optionally mirrored, tilted about its middle and faded.
-void Hero(cairo_t* cr, double x, double y, double scale, HeroPose pose, bool faceLeft = false,
-          double tilt = 0, double alpha = 1) {
+void Hero(cairo_t* cr, double x, double y, double scale, HeroPose pose, bool faceLeft = false, double tilt = 0,
+          double alpha = 1) {
   cairo_save(cr);
   if (alpha < 1) cairo_push_group(cr);
   cairo_translate(cr, x, y - 100 * scale);
@@ -179,8 +179,8 @@ void Backdrop(cairo_t* cr, std::uint64_t seed, bool water = true) {
 }
 
 // A dashed path with an arrow head at its end.
-void DashedArc(cairo_t* cr, double x0, double y0, double cx1, double cy1, double cx2, double cy2,
-               double x1, double y1) {
+void DashedArc(cairo_t* cr, double x0, double y0, double cx1, double cy1, double cx2, double cy2, double x1,
+               double y1) {
   cairo_save(cr);
   cairo_new_path(cr);
   cairo_move_to(cr, x0, y0);
@@ -237,8 +237,7 @@ void NozzleTip(double x, double y, double s, double* tx, double* ty) {
 std::vector<Page> Pages() {
   std::vector<Page> pages;
 
-  pages.push_back({"Fix the leaks!",
-                   [](cairo_t* cr) {
+  pages.push_back({"Fix the leaks!", [](cairo_t* cr) {
                      Backdrop(cr, 11);
                      props::Ledge(cr, -10, kSceneW + 10, 178);
                      // A cracked main: a spray straight down and drips from a second joint.
@@ -253,8 +252,7 @@ std::vector<Page> Pages() {
                      props::DrawMonster(cr, Monster::Slime, 310, 178, 1.35, true);
                    }});
 
-  pages.push_back({"Walk and jump",
-                   [](cairo_t* cr) {
+  pages.push_back({"Walk and jump", [](cairo_t* cr) {
                      Backdrop(cr, 12);
                      props::Ledge(cr, -10, 150, 182);
                      props::Ledge(cr, 206, kSceneW + 10, 116);
@@ -264,8 +262,7 @@ std::vector<Page> Pages() {
                      Hero(cr, 170, 96, 0.45, HeroPose::Waving, false, -0.12);
                    }});
 
-  pages.push_back({"Springs",
-                   [](cairo_t* cr) {
+  pages.push_back({"Springs", [](cairo_t* cr) {
                      Backdrop(cr, 13);
                      props::Ledge(cr, -10, 210, 186);
                      props::Ledge(cr, 240, kSceneW + 10, 88);
@@ -275,8 +272,7 @@ std::vector<Page> Pages() {
                      for (int k = 0; k < 3; ++k) Glint(cr, 58 + k * 48, 130 - k * 34, 5, 0.8);
                    }});
 
-  pages.push_back({"Spray water",
-                   [](cairo_t* cr) {
+  pages.push_back({"Spray water", [](cairo_t* cr) {
                      Backdrop(cr, 14);
                      props::Ledge(cr, -10, kSceneW + 10, 180);
                      double tx, ty;
@@ -287,8 +283,7 @@ std::vector<Page> Pages() {
                      props::Splash(cr, 272, 140, 24, 5);
                    }});
 
-  pages.push_back({"The water gauge",
-                   [](cairo_t* cr) {
+  pages.push_back({"The water gauge", [](cairo_t* cr) {
                      Backdrop(cr, 15);
                      props::Ledge(cr, -10, kSceneW + 10, 184);
                      props::Caption(cr, "Water", 52, 34, 13);
@@ -321,8 +316,7 @@ std::vector<Page> Pages() {
                      }
                    }});
 
-  pages.push_back({"Weapon tanks",
-                   [](cairo_t* cr) {
+  pages.push_back({"Weapon tanks", [](cairo_t* cr) {
                      Backdrop(cr, 16);
                      props::Ledge(cr, -10, kSceneW + 10, 150);
                      const Bonus tanks[] = {Bonus::BigStream, Bonus::LongStream, Bonus::WaterBalls};
@@ -339,8 +333,7 @@ std::vector<Page> Pages() {
                      }
                    }});
 
-  pages.push_back({"Repair a pipe",
-                   [](cairo_t* cr) {
+  pages.push_back({"Repair a pipe", [](cairo_t* cr) {
                      Backdrop(cr, 17);
                      props::PipeRise(cr, 232, -10, 184, 15, 100, PipeState::Clamped);
                      props::Ledge(cr, -10, kSceneW + 10, 184);
@@ -352,8 +345,7 @@ std::vector<Page> Pages() {
                      props::PipeGauge(cr, 88, 20, 180, 20, 0.62, Hex(0xFFA436));
                    }});
 
-  pages.push_back({"Don't stop halfway",
-                   [](cairo_t* cr) {
+  pages.push_back({"Don't stop halfway", [](cairo_t* cr) {
                      Backdrop(cr, 18);
                      const PipeState states[] = {PipeState::Leaking, PipeState::Clamped, PipeState::Fixed};
                      const char* names[] = {"Leaking", "Half done", "Fixed!"};
@@ -364,11 +356,12 @@ std::vector<Page> Pages() {
                      props::Ledge(cr, -10, kSceneW + 10, 176);
                      for (int k = 0; k < 3; ++k)
                        props::Caption(cr, names[k], 52 + k * 118, 150, 12.5,
-                                      k == 2 ? Hex(0xA8F0A0) : k == 0 ? Hex(0xFFB0A0) : Hex(0xFFE27A));
+                                      k == 2   ? Hex(0xA8F0A0)
+                                      : k == 0 ? Hex(0xFFB0A0)
+                                               : Hex(0xFFE27A));
                    }});
 
-  pages.push_back({"Monsters",
-                   [](cairo_t* cr) {
+  pages.push_back({"Monsters", [](cairo_t* cr) {
                      Backdrop(cr, 19);
                      props::Ledge(cr, 170, kSceneW + 10, 94);
                      props::Ledge(cr, -10, kSceneW + 10, 184);
@@ -380,8 +373,7 @@ std::vector<Page> Pages() {
                      props::SpitShot(cr, 130, 78, 6, true);
                    }});
 
-  pages.push_back({"Bites and shots",
-                   [](cairo_t* cr) {
+  pages.push_back({"Bites and shots", [](cairo_t* cr) {
                      Backdrop(cr, 20);
                      props::Ledge(cr, -10, kSceneW + 10, 184);
                      Hero(cr, 104, 184, 0.56, HeroPose::Waving, false, -0.22);
@@ -405,8 +397,7 @@ std::vector<Page> Pages() {
                      props::Heart(cr, 316, 40, 30, true);
                    }});
 
-  pages.push_back({"They come back",
-                   [](cairo_t* cr) {
+  pages.push_back({"They come back", [](cairo_t* cr) {
                      Backdrop(cr, 21);
                      const Metal m = SewerMetal();
                      PipeHorizontal(cr, 150, kSceneW + 10, 34, 12, m);
@@ -434,8 +425,7 @@ std::vector<Page> Pages() {
                      for (int k = 0; k < 5; ++k) Bubble(cr, 250 + k * 14, 96 - (k % 2) * 12, 3 + k % 3, 0.9);
                    }});
 
-  pages.push_back({"Bonuses",
-                   [](cairo_t* cr) {
+  pages.push_back({"Bonuses", [](cairo_t* cr) {
                      Backdrop(cr, 22);
                      props::Ledge(cr, -10, kSceneW + 10, 100);
                      const Bonus kinds[] = {Bonus::Coin, Bonus::Gem, Bonus::Heart, Bonus::ExtraLife};
@@ -449,11 +439,9 @@ std::vector<Page> Pages() {
                      for (int k = 0; k < 4; ++k) Bubble(cr, 104 + k * 5, 198 - k * 3, 2.5 + k % 2, 0.9);
                    }});
 
-  pages.push_back({"Special bonuses",
-                   [](cairo_t* cr) {
+  pages.push_back({"Special bonuses", [](cairo_t* cr) {
                      Backdrop(cr, 23, false);
-                     const Bonus kinds[] = {Bonus::WaterBomb, Bonus::Freeze, Bonus::Rush, Bonus::Shower,
-                                            Bonus::Jester};
+                     const Bonus kinds[] = {Bonus::WaterBomb, Bonus::Freeze, Bonus::Rush, Bonus::Shower, Bonus::Jester};
                      const char* names[] = {"Water bomb", "Freeze", "Rush", "Shower", "Mixed keys"};
                      for (int k = 0; k < 5; ++k) {
                        const double cx = k < 3 ? 64 + k * 114 : 121 + (k - 3) * 114;
@@ -464,8 +452,7 @@ std::vector<Page> Pages() {
                      }
                    }});
 
-  pages.push_back({"Lives and hearts",
-                   [](cairo_t* cr) {
+  pages.push_back({"Lives and hearts", [](cairo_t* cr) {
                      Backdrop(cr, 24);
                      // A strip like the top of the game screen.
                      auto bar = [&](cairo_t* c) { RoundedRect(c, 14, 16, kSceneW - 28, 52, 12); };
@@ -483,8 +470,7 @@ std::vector<Page> Pages() {
                      props::Splash(cr, 262, 204, 26, 4);
                    }});
 
-  pages.push_back({"Pause and quit",
-                   [](cairo_t* cr) {
+  pages.push_back({"Pause and quit", [](cairo_t* cr) {
                      Backdrop(cr, 25);
                      props::KeyCap(cr, "P", 42, 84, 34);
                      props::KeyCap(cr, "F1", 118, 84, 34);

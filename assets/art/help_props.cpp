@@ -100,16 +100,15 @@ void Spring(cairo_t* cr, double cx, double bottom, double squash, double scale) 
   cairo_stroke(cr);
   cairo_restore(cr);
   auto plate = [&](cairo_t* c) { RoundedRect(c, cx - w / 2 - 4, bottom - h - 2, w + 8, 8, 3); };
-  ToonShapeGradient(cr, plate, bottom - h - 2, bottom - h + 6, Hex(0xFF6A5E), Hex(0xE23B3B),
-                    Hex(0xA8262E), 0, 2, 2.2 / scale);
+  ToonShapeGradient(cr, plate, bottom - h - 2, bottom - h + 6, Hex(0xFF6A5E), Hex(0xE23B3B), Hex(0xA8262E), 0, 2,
+                    2.2 / scale);
   Highlight(cr, cx - 8, bottom - h, 6, 1.3, 0, 0.8);
   cairo_restore(cr);
 }
 
 // ---- pipes and water
 
-void WaterJet(cairo_t* cr, double x0, double y0, double angle, double length, double width,
-              double droop) {
+void WaterJet(cairo_t* cr, double x0, double y0, double angle, double length, double width, double droop) {
   // A curve bending down, drawn as a fat stroke with a bright core and drops at its end.
   const double dx = std::cos(angle), dy = std::sin(angle);
   const double x3 = x0 + dx * length, y3 = y0 + dy * length + droop;
@@ -143,10 +142,10 @@ void WaterJet(cairo_t* cr, double x0, double y0, double angle, double length, do
   const double ea = std::atan2(y3 - y2, x3 - x2);
   WaterDrop(cr, x3 + std::cos(ea) * width * 1.1, y3 + std::sin(ea) * width * 1.1, width * 0.45,
             ea + std::numbers::pi / 2, 1.6);
-  WaterDrop(cr, x3 + std::cos(ea - 0.5) * width * 2, y3 + std::sin(ea - 0.5) * width * 2,
-            width * 0.3, ea + std::numbers::pi / 2, 1.4);
-  WaterDrop(cr, x3 + std::cos(ea + 0.6) * width * 1.8, y3 + std::sin(ea + 0.6) * width * 1.8,
-            width * 0.28, ea + std::numbers::pi / 2, 1.4);
+  WaterDrop(cr, x3 + std::cos(ea - 0.5) * width * 2, y3 + std::sin(ea - 0.5) * width * 2, width * 0.3,
+            ea + std::numbers::pi / 2, 1.4);
+  WaterDrop(cr, x3 + std::cos(ea + 0.6) * width * 1.8, y3 + std::sin(ea + 0.6) * width * 1.8, width * 0.28,
+            ea + std::numbers::pi / 2, 1.4);
 }
 
 void Splash(cairo_t* cr, double cx, double cy, double size, std::uint64_t seed) {
@@ -186,8 +185,7 @@ void JointState(cairo_t* cr, double cx, double cy, double r, bool vertical, Pipe
     if (vertical) RoundedRect(c, cx - h / 2, cy - w / 2, h, w, 3);
     else RoundedRect(c, cx - w / 2, cy - h / 2, w, h, 3);
   };
-  ToonShapeGradient(cr, clamp, cy - h / 2, cy + h / 2, Hex(0xE8F0F5), Hex(0xAFC0CB), Hex(0x7A8D9A), 1,
-                    1, 2.2);
+  ToonShapeGradient(cr, clamp, cy - h / 2, cy + h / 2, Hex(0xE8F0F5), Hex(0xAFC0CB), Hex(0x7A8D9A), 1, 1, 2.2);
   for (int k = -1; k <= 1; k += 2) {
     const double bx = vertical ? cx + k * h * 0.36 : cx, by = vertical ? cy : cy + k * h * 0.36;
     auto bolt = [&](cairo_t* c) { EllipsePath(c, bx, by, 2.6, 2.6); };
@@ -272,8 +270,7 @@ void Caption(cairo_t* cr, const std::string& text, double cx, double cy, double 
 // ---- creatures
 
 // The game's own monster pictures, at help-page size: kind numbers as the game's.
-void DrawMonster(cairo_t* cr, Monster kind, double cx, double bottom, double scale, bool faceLeft,
-                 bool alarm) {
+void DrawMonster(cairo_t* cr, Monster kind, double cx, double bottom, double scale, bool faceLeft, bool alarm) {
   const int kinds[] = {2, 1, 3, 4, 5, 6, 7, 8};
   const int k = kinds[static_cast<int>(kind)];
   // The game pictures are smaller than the page's creatures used to be.
@@ -284,10 +281,8 @@ void DrawMonster(cairo_t* cr, Monster kind, double cx, double bottom, double sca
   cairo_set_source_rgba(cr, 0, 0.02, 0.05, 0.4);
   cairo_fill(cr);
   cairo_restore(cr);
-  if (alarm)
-    DrawMonsterPose(cr, k, MonsterAnim::Alarm, 1, cx, bottom, s, faceLeft);
-  else
-    DrawMonsterPose(cr, k, MonsterAnim::Go, 0, cx, bottom, s, faceLeft);
+  if (alarm) DrawMonsterPose(cr, k, MonsterAnim::Alarm, 1, cx, bottom, s, faceLeft);
+  else DrawMonsterPose(cr, k, MonsterAnim::Go, 0, cx, bottom, s, faceLeft);
 }
 
 void SpitShot(cairo_t* cr, double cx, double cy, double r, bool flyingLeft) {
@@ -313,26 +308,49 @@ void Heart(cairo_t* cr, double cx, double cy, double size, bool empty) {
     ToonShape(cr, heart, Hex(0x2A3A48), Hex(0x1C2834), 0, 0, 2.2);
     return;
   }
-  ToonShapeGradient(cr, heart, cy - s, cy + s, Hex(0xFF7B7B), Hex(0xE8353F), Hex(0xA81E2E), s * 0.15,
-                    s * 0.15, 2.2);
+  ToonShapeGradient(cr, heart, cy - s, cy + s, Hex(0xFF7B7B), Hex(0xE8353F), Hex(0xA81E2E), s * 0.15, s * 0.15, 2.2);
   Highlight(cr, cx - s * 0.5, cy - s * 0.4, s * 0.2, s * 0.12, -0.7, 0.95);
 }
 
 void DrawBonus(cairo_t* cr, Bonus kind, double cx, double cy, double size) {
   BonusPic pic = BonusPic::GoldCoin;
   switch (kind) {
-    case Bonus::Coin: pic = BonusPic::GoldCoin; break;
-    case Bonus::Gem: pic = BonusPic::Ruby; break;
-    case Bonus::Heart: pic = BonusPic::Heart; break;
-    case Bonus::ExtraLife: pic = BonusPic::OneUp; break;
-    case Bonus::BigStream: pic = BonusPic::BigStream; break;
-    case Bonus::LongStream: pic = BonusPic::LongStream; break;
-    case Bonus::WaterBalls: pic = BonusPic::Balls; break;
-    case Bonus::WaterBomb: pic = BonusPic::Bomb; break;
-    case Bonus::Freeze: pic = BonusPic::Freeze; break;
-    case Bonus::Rush: pic = BonusPic::Rush; break;
-    case Bonus::Shower: pic = BonusPic::Shower; break;
-    case Bonus::Jester: pic = BonusPic::Jester; break;
+    case Bonus::Coin:
+      pic = BonusPic::GoldCoin;
+      break;
+    case Bonus::Gem:
+      pic = BonusPic::Ruby;
+      break;
+    case Bonus::Heart:
+      pic = BonusPic::Heart;
+      break;
+    case Bonus::ExtraLife:
+      pic = BonusPic::OneUp;
+      break;
+    case Bonus::BigStream:
+      pic = BonusPic::BigStream;
+      break;
+    case Bonus::LongStream:
+      pic = BonusPic::LongStream;
+      break;
+    case Bonus::WaterBalls:
+      pic = BonusPic::Balls;
+      break;
+    case Bonus::WaterBomb:
+      pic = BonusPic::Bomb;
+      break;
+    case Bonus::Freeze:
+      pic = BonusPic::Freeze;
+      break;
+    case Bonus::Rush:
+      pic = BonusPic::Rush;
+      break;
+    case Bonus::Shower:
+      pic = BonusPic::Shower;
+      break;
+    case Bonus::Jester:
+      pic = BonusPic::Jester;
+      break;
   }
   // The game's 32 px pictures fill about 26 px of their cell.
   DrawBonusPicture(cr, pic, 0, cx, cy, size * 1.1, 2.2);

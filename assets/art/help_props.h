@@ -28,8 +28,7 @@ void PipeRun(cairo_t* cr, double x0, double x1, double y, double r, double joint
 void PipeRise(cairo_t* cr, double x, double y0, double y1, double r, double jointY, PipeState state);
 // A water jet from (x0, y0) leaving at `angle` (radians, 0 = right, cairo sense),
 // falling under its own weight; `length` along the way; width of the stream.
-void WaterJet(cairo_t* cr, double x0, double y0, double angle, double length, double width,
-              double droop);
+void WaterJet(cairo_t* cr, double x0, double y0, double angle, double length, double width, double droop);
 // A round splash of drops around (cx, cy).
 void Splash(cairo_t* cr, double cx, double cy, double size, std::uint64_t seed);
 
@@ -37,23 +36,30 @@ void Splash(cairo_t* cr, double cx, double cy, double size, std::uint64_t seed);
 // A glass pipe gauge (x, y, w, h) filled to `fraction` with `fill` (water or repair orange).
 void PipeGauge(cairo_t* cr, double x, double y, double w, double h, double fraction, Color fill);
 // A small sign: a round-ended label plate with text (scene captions).
-void Caption(cairo_t* cr, const std::string& text, double cx, double cy, double size,
-             Color fill = Hex(0xFFFFFF));
+void Caption(cairo_t* cr, const std::string& text, double cx, double cy, double size, Color fill = Hex(0xFFFFFF));
 
 // ---- creatures
 enum class Monster { Slime, Rat, Toad, Crab, Beetle, Snail, Squid, Critter };
 // The game's own monster picture standing on (cx, bottom), about 46 * scale wide;
 // `alarm` shows its fright pose (a monster caught in the water).
-void DrawMonster(cairo_t* cr, Monster kind, double cx, double bottom, double scale,
-                 bool faceLeft, bool alarm = false);
+void DrawMonster(cairo_t* cr, Monster kind, double cx, double bottom, double scale, bool faceLeft, bool alarm = false);
 // The toad's spit shot flying left or right, its blob (radius about r) centred on (cx, cy).
 void SpitShot(cairo_t* cr, double cx, double cy, double r, bool flyingLeft);
 
 // ---- pick-ups
 enum class Bonus {
-  Coin, Gem, Heart, ExtraLife,         // points, health, a life
-  BigStream, LongStream, WaterBalls,   // weapon tanks
-  WaterBomb, Freeze, Rush, Shower, Jester  // special bonuses
+  Coin,
+  Gem,
+  Heart,
+  ExtraLife,  // points, health, a life
+  BigStream,
+  LongStream,
+  WaterBalls,  // weapon tanks
+  WaterBomb,
+  Freeze,
+  Rush,
+  Shower,
+  Jester  // special bonuses
 };
 // The game's bonus picture centred on (cx, cy), about `size` across.
 void DrawBonus(cairo_t* cr, Bonus kind, double cx, double cy, double size);

@@ -22,8 +22,7 @@ void Toon(cairo_t* cr, const PathFn& path, const Tone& t, double sx, double sy, 
 }
 
 // A thick bendy pipe (hose, sleeve) along a centre line, outlined, shaded and shiny.
-void PipeAlong(cairo_t* cr, const PathFn& line, double width, const Tone& t, double ow,
-               bool shine = true) {
+void PipeAlong(cairo_t* cr, const PathFn& line, double width, const Tone& t, double ow, bool shine = true) {
   OutlinedStroke(cr, line, width, t.dark, ow);
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -45,8 +44,8 @@ void PipeAlong(cairo_t* cr, const PathFn& line, double width, const Tone& t, dou
   cairo_restore(cr);
 }
 
-void NearPipe(cairo_t* cr, double x0, double y0, double c1x, double c1y, double c2x, double c2y,
-          double x1, double y1, double width, const Tone& t, double ow, bool shine = true) {
+void NearPipe(cairo_t* cr, double x0, double y0, double c1x, double c1y, double c2x, double c2y, double x1, double y1,
+              double width, const Tone& t, double ow, bool shine = true) {
   PipeAlong(
       cr,
       [&](cairo_t* c) {
@@ -57,16 +56,16 @@ void NearPipe(cairo_t* cr, double x0, double y0, double c1x, double c1y, double 
 }
 
 // An arm bent at the elbow: shoulder, elbow and wrist.
-void Arm(cairo_t* cr, double sx, double sy, double ex, double ey, double wx, double wy,
-         double width, const Tone& t, double ow, bool shine = true) {
+void Arm(cairo_t* cr, double sx, double sy, double ex, double ey, double wx, double wy, double width, const Tone& t,
+         double ow, bool shine = true) {
   PipeAlong(
       cr,
       [&](cairo_t* c) {
         cairo_move_to(c, sx, sy);
-        cairo_curve_to(c, sx + (ex - sx) * 0.6, sy + (ey - sy) * 0.6, ex - (wx - ex) * 0.25,
-                       ey - (wy - ey) * 0.25, ex, ey);
-        cairo_curve_to(c, ex + (wx - ex) * 0.3, ey + (wy - ey) * 0.3, wx - (wx - ex) * 0.3,
-                       wy - (wy - ey) * 0.3, wx, wy);
+        cairo_curve_to(c, sx + (ex - sx) * 0.6, sy + (ey - sy) * 0.6, ex - (wx - ex) * 0.25, ey - (wy - ey) * 0.25, ex,
+                       ey);
+        cairo_curve_to(c, ex + (wx - ex) * 0.3, ey + (wy - ey) * 0.3, wx - (wx - ex) * 0.3, wy - (wy - ey) * 0.3, wx,
+                       wy);
       },
       width, t, ow, shine);
 }
@@ -74,8 +73,8 @@ void Arm(cairo_t* cr, double sx, double sy, double ex, double ey, double wx, dou
 void Glove(cairo_t* cr, double cx, double cy, double r, double angle, double ow) {
   // A round mitten with a thumb, angle turns it.
   auto thumb = [&](cairo_t* c) {
-    EllipsePath(c, cx + std::cos(angle - 1.2) * r * 0.85, cy + std::sin(angle - 1.2) * r * 0.85,
-                r * 0.45, r * 0.3, angle - 1.2);
+    EllipsePath(c, cx + std::cos(angle - 1.2) * r * 0.85, cy + std::sin(angle - 1.2) * r * 0.85, r * 0.45, r * 0.3,
+                angle - 1.2);
   };
   auto palm = [&](cairo_t* c) { EllipsePath(c, cx, cy, r * 1.05, r * 0.9, angle); };
   Toon(cr, thumb, kGlove, r * 0.15, r * 0.15, ow);
@@ -332,8 +331,7 @@ void DrawHead(cairo_t* cr, double ow, bool bigSmile) {
     cairo_new_sub_path(c);
     cairo_move_to(c, hx + 8, my - 1);
     cairo_curve_to(c, hx + 16, my + 1, hx + 30, my + 1, hx + 38, my - 3);
-    cairo_curve_to(c, hx + 37, my + (bigSmile ? 14 : 10), hx + 12, my + (bigSmile ? 17 : 13),
-                   hx + 8, my - 1);
+    cairo_curve_to(c, hx + 37, my + (bigSmile ? 14 : 10), hx + 12, my + (bigSmile ? 17 : 13), hx + 8, my - 1);
     cairo_close_path(c);
   };
   cairo_save(cr);
@@ -422,8 +420,7 @@ void DrawJet(cairo_t* cr, double x, double y, double angle, double ow) {
     cairo_curve_to(c, 18, 5, 10, 5, 0, 4);
     cairo_close_path(c);
   };
-  ToonShapeGradient(cr, stream, -7, 5, Lighter(pal::kWaterLight, 0.35), pal::kWaterLight,
-                    pal::kWaterDeep, 0, 2, ow);
+  ToonShapeGradient(cr, stream, -7, 5, Lighter(pal::kWaterLight, 0.35), pal::kWaterLight, pal::kWaterDeep, 0, 2, ow);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   StrokeLine(cr, 4, -1.5, 24, -2.5, 1.6, {1, 1, 1, 0.9});
   WaterDrop(cr, 38, -1, 3.8, std::numbers::pi / 2 + 0.15, ow * 0.9);
@@ -451,8 +448,7 @@ void DrawHero(cairo_t* cr, double x, double y, double scale, HeroPose pose) {
     const double gx = 50, gy = -80, ga = -0.34;
     NearPipe(cr, -54, -60, -70, -6, 58, -6, 44, -72, 9, kHose, ow);
     // Far arm reaches round to hold the barrel.
-    Arm(cr, 26, -104, 50, -110, 80, -99, 12, {Darker(kRed.light, 0.12), Darker(kRed.dark, 0.15)},
-        ow, false);
+    Arm(cr, 26, -104, 50, -110, 80, -99, 12, {Darker(kRed.light, 0.12), Darker(kRed.dark, 0.15)}, ow, false);
     DrawLegs(cr, ow);
     DrawBody(cr, ow);
     DrawNozzle(cr, ow, ga, gx, gy);

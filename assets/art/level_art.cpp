@@ -81,8 +81,8 @@ Surface PaintSheet(int w, int h, int count, const std::function<void(cairo_t*, i
   return s;
 }
 
-void AddLevelPicture(ArtBook& book, const char* name, const char* archive, Surface s,
-                     int patternWidth, int patternHeight, int count) {
+void AddLevelPicture(ArtBook& book, const char* name, const char* archive, Surface s, int patternWidth,
+                     int patternHeight, int count) {
   cairo_surface_flush(s.get());
   book.Add(Picture{name, archive, patternWidth, patternHeight, count, std::move(s)});
 }

@@ -25,13 +25,13 @@ void DrawLevelStoryArt(ArtBook& book);     // the story picture and the closing 
 Surface PaintSheet(int w, int h, int count, const std::function<void(cairo_t*, int)>& paint);
 
 // Adds a finished surface to the book (the book owns it from here).
-void AddLevelPicture(ArtBook& book, const char* name, const char* archive, Surface s,
-                     int patternWidth = 0, int patternHeight = 0, int count = 1);
+void AddLevelPicture(ArtBook& book, const char* name, const char* archive, Surface s, int patternWidth = 0,
+                     int patternHeight = 0, int count = 1);
 
 // A thick bendy pipe (sleeve, trouser leg, hose) along a centre line: ink rim,
 // dark body, lit core shifted up-left, optional shine.
-void LimbAlong(cairo_t* cr, const PathFn& line, double width, Color light, Color dark,
-               double outline, bool shine = true);
+void LimbAlong(cairo_t* cr, const PathFn& line, double width, Color light, Color dark, double outline,
+               bool shine = true);
 
 // ---- the hero as a small sprite (facing right, feet centre at the origin, y up negative)
 struct Pt {
@@ -45,11 +45,11 @@ struct SideHeroPose {
   double bob = 0;   // the body's drop below standing height (px)
   double lean = 0;  // torso lean forward (radians)
   Pt footNear{3, 0}, footFar{-3, 0};
-  double tiltNear = 0, tiltFar = 0;  // boot tilt, radians, toe down positive
-  bool nozzle = true;                // both hands on the nozzle, pointing ahead
-  double nozzleAngle = 0;            // radians, negative points up
+  double tiltNear = 0, tiltFar = 0;        // boot tilt, radians, toe down positive
+  bool nozzle = true;                      // both hands on the nozzle, pointing ahead
+  double nozzleAngle = 0;                  // radians, negative points up
   Pt handNear{14, -27}, handFar{18, -29};  // used when the hands are free
-  bool wrench = false;               // a big wrench held in both hands
+  bool wrench = false;                     // a big wrench held in both hands
   double wrenchAngle = 0;
   Pt wrenchPivot{18, -30};
   double headTilt = 0;
@@ -64,7 +64,7 @@ struct SideHeroPose {
 
 struct FrontHeroPose {
   double bob = 0;
-  double squash = 0;  // > 0 wider and lower, < 0 stretched up
+  double squash = 0;                   // > 0 wider and lower, < 0 stretched up
   double armNearUp = 0, armFarUp = 0;  // 0 hands at the hips, 1 straight up
   double legSpread = 0;
   HeroEyes eyes = HeroEyes::Happy;

@@ -44,8 +44,8 @@ void Tint(cairo_t* cr, Color c, double alpha) {
 
 // How most rooms end: a colour cast, a vignette, darkness hanging from the ceiling
 // down to `shadeTo`, and the water along the bottom.
-void FinishRoom(cairo_t* cr, Color tint, double tintAlpha, double vignette, double shadeTo,
-                Color shade, std::uint64_t waterSeed) {
+void FinishRoom(cairo_t* cr, Color tint, double tintAlpha, double vignette, double shadeTo, Color shade,
+                std::uint64_t waterSeed) {
   Tint(cr, tint, tintAlpha);
   Vignette(cr, vignette);
   const Pattern top(VerticalGradient(0, shadeTo, shade, {0, 0, 0, 0}));
@@ -55,8 +55,7 @@ void FinishRoom(cairo_t* cr, Color tint, double tintAlpha, double vignette, doub
 }
 
 // Light falling through a grate or a window: a slanted, fading beam.
-void Beam(cairo_t* cr, double x, double y, double wTop, double wBottom, double slant, double len,
-          Color c) {
+void Beam(cairo_t* cr, double x, double y, double wTop, double wBottom, double slant, double len, Color c) {
   cairo_new_path(cr);
   cairo_move_to(cr, x, y);
   cairo_line_to(cr, x + wTop, y);
@@ -72,9 +71,9 @@ void Beam(cairo_t* cr, double x, double y, double wTop, double wBottom, double s
 
 struct BrickStyle {
   double bw, bh, gap, radius;
-  Color a, b;        // two face tones to mix between
+  Color a, b;  // two face tones to mix between
   Color mortar;
-  double wetTop;     // strength of the lit top edge
+  double wetTop;  // strength of the lit top edge
   std::uint64_t seed;
 };
 
@@ -116,8 +115,7 @@ void BrickWall(cairo_t* cr, double x0, double y0, double x1, double y1, const Br
 }
 
 // Dark damp streaks running down a wall.
-void Streaks(cairo_t* cr, double x0, double x1, double y0, double y1, int count, double alpha,
-             std::uint64_t seed) {
+void Streaks(cairo_t* cr, double x0, double x1, double y0, double y1, int count, double alpha, std::uint64_t seed) {
   Rng rng(seed);
   for (int i = 0; i < count; ++i) {
     const double x = rng.Range(x0, x1), top = rng.Range(y0, y0 + (y1 - y0) * 0.5);
@@ -234,7 +232,8 @@ void SewerArch(cairo_t* cr, double cx, double top, double halfW, double bottom) 
   // Stone ring (voussoirs).
   const int stones = 15;
   for (int i = 0; i < stones; ++i) {
-    const double a0 = std::numbers::pi + i * std::numbers::pi / stones + 0.01, a1 = std::numbers::pi + (i + 1) * std::numbers::pi / stones - 0.01;
+    const double a0 = std::numbers::pi + i * std::numbers::pi / stones + 0.01,
+                 a1 = std::numbers::pi + (i + 1) * std::numbers::pi / stones - 0.01;
     auto stone = [&](cairo_t* c) {
       cairo_new_sub_path(c);
       cairo_arc(c, cx, top + halfW, halfW + 22, a0, a1);
@@ -247,9 +246,7 @@ void SewerArch(cairo_t* cr, double cx, double top, double halfW, double bottom) 
   // Side pillars.
   for (int side = -1; side <= 1; side += 2) {
     for (double y = top + halfW; y < bottom; y += 34) {
-      auto block = [&](cairo_t* c) {
-        RoundedRect(c, cx + side * (halfW + 11) - 11, y + 1, 22, 32, 3);
-      };
+      auto block = [&](cairo_t* c) { RoundedRect(c, cx + side * (halfW + 11) - 11, y + 1, 22, 32, 3); };
       const Color f = Mix(Hex(0x4A6472), Hex(0x3A5060), std::fmod(y * 0.37, 1.0));
       ToonShape(cr, block, f, Darker(f, 0.35), side * -2, 3, 1.8, Hex(0x0A1620));
     }
@@ -316,8 +313,8 @@ Surface SewerBackground() {
 }
 
 // ---------------------------------------------------------------- 2: boiler room
-void SteelPanels(cairo_t* cr, double x0, double y0, double x1, double y1, double pw, double ph,
-                 Color face, std::uint64_t seed) {
+void SteelPanels(cairo_t* cr, double x0, double y0, double x1, double y1, double pw, double ph, Color face,
+                 std::uint64_t seed) {
   Rng rng(seed);
   cairo_save(cr);
   cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
@@ -364,9 +361,8 @@ void Gauge(cairo_t* cr, double cx, double cy, double r, double needle) {
   ToonShape(cr, face, Hex(0xF4EEDC), Hex(0xCFC4A8), -r * 0.06, -r * 0.08, 1.6);
   for (int i = 0; i <= 8; ++i) {
     const double a = std::numbers::pi * (0.75 + i * 0.1875);
-    StrokeLine(cr, cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5,
-               cx + std::cos(a) * r * 0.66, cy + std::sin(a) * r * 0.66, 1.4,
-               i >= 7 ? Hex(0xE23B3B) : pal::kInk);
+    StrokeLine(cr, cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5, cx + std::cos(a) * r * 0.66,
+               cy + std::sin(a) * r * 0.66, 1.4, i >= 7 ? Hex(0xE23B3B) : pal::kInk);
   }
   const double na = std::numbers::pi * (0.75 + needle * 1.5);
   cairo_new_path(cr);
@@ -388,7 +384,8 @@ void Steam(cairo_t* cr, double x, double y, double size, double alpha, std::uint
   for (int i = 0; i < 7; ++i) {
     const double t = i / 6.0;
     cairo_new_path(c);
-    cairo_arc(c, x + rng.Range(-6, 6) * (1 + t * 3), y - t * size * 2.2, size * (0.35 + t * 0.6), 0, 2 * std::numbers::pi);
+    cairo_arc(c, x + rng.Range(-6, 6) * (1 + t * 3), y - t * size * 2.2, size * (0.35 + t * 0.6), 0,
+              2 * std::numbers::pi);
     cairo_set_source_rgba(c, 0.95, 0.97, 1, alpha * (1 - t * 0.75));
     cairo_fill(c);
   }
@@ -491,11 +488,11 @@ Surface BoilerBackground() {
   cairo_arc(cr, kFanX, kFanY, kFanR, 0, 2 * std::numbers::pi);
   cairo_clip(cr);
   for (int i = -5; i <= 5; ++i) {
-    StrokeLine(cr, kFanX + i * 15, kFanY - kFanR, kFanX + i * 15, kFanY + kFanR, 2.5,
-               {0.3, 0.34, 0.38, 0.5});
+    StrokeLine(cr, kFanX + i * 15, kFanY - kFanR, kFanX + i * 15, kFanY + kFanR, 2.5, {0.3, 0.34, 0.38, 0.5});
   }
   cairo_restore(cr);
-  Outline(cr, [&](cairo_t* c) { cairo_arc(c, kFanX, kFanY, kFanR + 2, 0, 2 * std::numbers::pi); }, 2.5);
+  Outline(
+      cr, [&](cairo_t* c) { cairo_arc(c, kFanX, kFanY, kFanR + 2, 0, 2 * std::numbers::pi); }, 2.5);
   for (int i = 0; i < 12; ++i) {
     const double a = i * 2 * std::numbers::pi / 12;
     Rivet(cr, kFanX + std::cos(a) * (kFanR + 9), kFanY + std::sin(a) * (kFanR + 9), 2.2, Hex(0xB8C4CC));
@@ -607,8 +604,7 @@ Surface FanPicture() {
 }
 
 // ---------------------------------------------------------------- 3: flooded cellar
-void StoneWall(cairo_t* cr, double x0, double y0, double x1, double y1, Color a, Color b,
-               std::uint64_t seed) {
+void StoneWall(cairo_t* cr, double x0, double y0, double x1, double y1, Color a, Color b, std::uint64_t seed) {
   // Irregular rubble stones laid in rough courses.
   Rng rng(seed);
   cairo_save(cr);
@@ -688,10 +684,8 @@ void Cobweb(cairo_t* cr, double x, double y, double r, double dir) {
     for (int i = 0; i <= 4; ++i) {
       const double a = (dir > 0 ? 0 : std::numbers::pi / 2) + i * (std::numbers::pi / 2) / 4;
       const double px = x + std::cos(a) * rr * dir * (dir > 0 ? 1 : -1), py = y + std::sin(a) * rr;
-      if (i == 0)
-        cairo_move_to(cr, px, py);
-      else
-        cairo_line_to(cr, px, py);
+      if (i == 0) cairo_move_to(cr, px, py);
+      else cairo_line_to(cr, px, py);
     }
     cairo_stroke(cr);
   }
@@ -820,7 +814,9 @@ Surface WheelPicture() {
   Outline(cr, rim, 2.5);
   for (int i = 0; i < 12; ++i) {
     const double a = i * 2 * std::numbers::pi / 12 + std::numbers::pi / 12;
-    auto knob = [&](cairo_t* k) { cairo_arc(k, c + std::cos(a) * r, c + std::sin(a) * r, 4.2, 0, 2 * std::numbers::pi); };
+    auto knob = [&](cairo_t* k) {
+      cairo_arc(k, c + std::cos(a) * r, c + std::sin(a) * r, 4.2, 0, 2 * std::numbers::pi);
+    };
     ToonShape(cr, knob, red, redDark, 0, 0, 2);
   }
   auto hub = [&](cairo_t* k) { cairo_arc(k, c, c, r * 0.26, 0, 2 * std::numbers::pi); };
@@ -855,8 +851,8 @@ void Stars(cairo_t* cr, double y1, int count, std::uint64_t seed) {
   }
 }
 
-void Skyline(cairo_t* cr, double base, double minH, double maxH, Color body, Color window,
-             double windowChance, std::uint64_t seed) {
+void Skyline(cairo_t* cr, double base, double minH, double maxH, Color body, Color window, double windowChance,
+             std::uint64_t seed) {
   Rng rng(seed);
   double x = -20;
   while (x < kW + 20) {
@@ -943,8 +939,7 @@ void WaterTower(cairo_t* cr, double cx, double top, double w, double h, double l
     cairo_line_to(c, x1 + 8, top + 4);
     cairo_close_path(c);
   };
-  ToonShapeGradient(cr, roof, top - w * 0.38, top + 4, Hex(0x5A6078), Hex(0x3A4058), Hex(0x22263A),
-                    w * 0.1, 0, 2.5);
+  ToonShapeGradient(cr, roof, top - w * 0.38, top + 4, Hex(0x5A6078), Hex(0x3A4058), Hex(0x22263A), w * 0.1, 0, 2.5);
   auto finial = [&](cairo_t* c) { cairo_arc(c, cx, top - w * 0.38, 4, 0, 2 * std::numbers::pi); };
   ToonShape(cr, finial, Hex(0x8A98B8), Hex(0x4A5468), 0, 0, 1.8);
   // A little drip from the outlet pipe.
@@ -977,7 +972,8 @@ Surface RooftopBackground() {
   for (int i = 0; i < 2; ++i) {
     const double cy = 176 + i * 90, cx = 260 + i * 330;
     cairo_new_path(cr);
-    for (int k = 0; k < 5; ++k) cairo_arc(cr, cx + k * 22 - 44, cy - (k % 2) * 8, 16 + (k % 3) * 4, 0, 2 * std::numbers::pi);
+    for (int k = 0; k < 5; ++k)
+      cairo_arc(cr, cx + k * 22 - 44, cy - (k % 2) * 8, 16 + (k % 3) * 4, 0, 2 * std::numbers::pi);
     cairo_set_source_rgba(cr, 0.25, 0.28, 0.5, 0.35);
     cairo_fill(cr);
   }
@@ -1031,10 +1027,10 @@ Surface RooftopBackground() {
   cairo_stroke(cr);
   for (int i = 1; i < 10; ++i) {
     const double t = i / 10.0;
-    const double bx = (1 - t) * (1 - t) * (1 - t) * 130 + 3 * (1 - t) * (1 - t) * t * 200 +
-                      3 * (1 - t) * t * t * 300 + t * t * t * 355;
-    const double by = (1 - t) * (1 - t) * (1 - t) * 340 + 3 * (1 - t) * (1 - t) * t * 390 +
-                      3 * (1 - t) * t * t * 390 + t * t * t * 330;
+    const double bx = (1 - t) * (1 - t) * (1 - t) * 130 + 3 * (1 - t) * (1 - t) * t * 200 + 3 * (1 - t) * t * t * 300 +
+                      t * t * t * 355;
+    const double by = (1 - t) * (1 - t) * (1 - t) * 340 + 3 * (1 - t) * (1 - t) * t * 390 + 3 * (1 - t) * t * t * 390 +
+                      t * t * t * 330;
     const Color bulb = i % 3 == 0 ? Hex(0xFF7A8A) : (i % 3 == 1 ? Hex(0xFFE07A) : Hex(0x7AE0FF));
     SoftBlob(cr, bx, by + 3, 7, 7, WithAlpha(bulb, 0.5));
     cairo_new_path(cr);

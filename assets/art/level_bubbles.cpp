@@ -30,8 +30,8 @@ BubbleTint TintOf(int theme) {
 }
 
 // A soap-film bubble: clear middle, tinted rim, glint; sx/sy squash it.
-void FilmBubble(cairo_t* cr, double cx, double cy, double r, double sx, double sy,
-                const BubbleTint& t, double alpha, double rimWidth) {
+void FilmBubble(cairo_t* cr, double cx, double cy, double r, double sx, double sy, const BubbleTint& t, double alpha,
+                double rimWidth) {
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
   cairo_scale(cr, sx, sy);

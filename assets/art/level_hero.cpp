@@ -26,9 +26,7 @@ struct Paint {
 };
 
 Pt Add(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
-Pt Rot(Pt p, double a) {
-  return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
-}
+Pt Rot(Pt p, double a) { return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)}; }
 
 // Two-bone reach: the joint between `from` and `to`, bent to the side `bend` (+1/-1).
 Pt Joint(Pt from, Pt to, double a, double b, double bend) {
@@ -45,8 +43,7 @@ void Toon(cairo_t* cr, const PathFn& path, const Tone& t, double sx, double sy, 
   ToonShape(cr, path, t.light, t.dark, sx, sy, ow);
 }
 
-void Limb3(cairo_t* cr, Pt a, Pt b, Pt c, double width, const Tone& t, double ow,
-           bool shine = true) {
+void Limb3(cairo_t* cr, Pt a, Pt b, Pt c, double width, const Tone& t, double ow, bool shine = true) {
   LimbAlong(
       cr,
       [&](cairo_t* k) {
@@ -85,8 +82,7 @@ void Boot(cairo_t* cr, Pt ankle, double tilt, double ow, const Paint& paint) {
   cairo_restore(cr);
 }
 
-void Eye(cairo_t* cr, double ex, double ey, double s, HeroEyes eyes, double ow, double look,
-         const Paint& paint) {
+void Eye(cairo_t* cr, double ex, double ey, double s, HeroEyes eyes, double ow, double look, const Paint& paint) {
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -116,12 +112,10 @@ void Eye(cairo_t* cr, double ex, double ey, double s, HeroEyes eyes, double ow, 
       cairo_new_path(cr);
       if (eyes == HeroEyes::Happy) {
         cairo_move_to(cr, ex - 2.2 * s, ey + 0.8 * s);
-        cairo_curve_to(cr, ex - 1.2 * s, ey - 2.2 * s, ex + 1.2 * s, ey - 2.2 * s, ex + 2.2 * s,
-                       ey + 0.8 * s);
+        cairo_curve_to(cr, ex - 1.2 * s, ey - 2.2 * s, ex + 1.2 * s, ey - 2.2 * s, ex + 2.2 * s, ey + 0.8 * s);
       } else {
         cairo_move_to(cr, ex - 2.2 * s, ey - 0.2 * s);
-        cairo_curve_to(cr, ex - 1.2 * s, ey + 1.8 * s, ex + 1.2 * s, ey + 1.8 * s, ex + 2.2 * s,
-                       ey - 0.2 * s);
+        cairo_curve_to(cr, ex - 1.2 * s, ey + 1.8 * s, ex + 1.2 * s, ey + 1.8 * s, ex + 2.2 * s, ey - 0.2 * s);
       }
       cairo_set_line_width(cr, 1.5 * s);
       SetColor(cr, ink);
@@ -156,8 +150,7 @@ void Eye(cairo_t* cr, double ex, double ey, double s, HeroEyes eyes, double ow, 
   cairo_restore(cr);
 }
 
-void Mouth(cairo_t* cr, double x0, double x1, double y, double s, HeroMouth mouth, double ow,
-           const Paint& paint) {
+void Mouth(cairo_t* cr, double x0, double x1, double y, double s, HeroMouth mouth, double ow, const Paint& paint) {
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -199,8 +192,7 @@ void Mouth(cairo_t* cr, double x0, double x1, double y, double s, HeroMouth mout
     case HeroMouth::Wavy: {
       cairo_new_path(cr);
       cairo_move_to(cr, x0, y + 1.5 * s);
-      for (int i = 1; i <= 4; ++i)
-        cairo_line_to(cr, x0 + w * i / 4.0, y + 1.5 * s + ((i % 2) ? -1.2 : 1.2) * s);
+      for (int i = 1; i <= 4; ++i) cairo_line_to(cr, x0 + w * i / 4.0, y + 1.5 * s + ((i % 2) ? -1.2 : 1.2) * s);
       cairo_set_line_width(cr, 1.2 * s);
       SetColor(cr, paint(Hex(0x5A1420)));
       cairo_stroke(cr);
@@ -466,8 +458,7 @@ void BigWrench(cairo_t* cr, Pt pivot, double angle, double ow, const Paint& pain
 
 }  // namespace
 
-void LimbAlong(cairo_t* cr, const PathFn& line, double width, Color light, Color dark,
-               double outline, bool shine) {
+void LimbAlong(cairo_t* cr, const PathFn& line, double width, Color light, Color dark, double outline, bool shine) {
   OutlinedStroke(cr, line, width, dark, outline);
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -550,8 +541,7 @@ void DrawSideHero(cairo_t* cr, double x, double y, double scale, const SideHeroP
     const double tilt = near ? p.tiltNear : p.tiltFar;
     const Pt ankle = {f.x, f.y - 3.6};
     const Pt knee = Joint(h, ankle, 9.6, 9.0, -1);
-    const Tone trouser =
-        near ? paint(kBlue) : paint({Darker(kBlue.light, 0.14), Darker(kBlue.dark, 0.18)});
+    const Tone trouser = near ? paint(kBlue) : paint({Darker(kBlue.light, 0.14), Darker(kBlue.dark, 0.18)});
     Boot(cr, ankle, tilt, ow, paint);
     Limb3(cr, h, knee, {ankle.x - 0.4, ankle.y - 1.2}, 6.2, trouser, ow, false);
     // Turn-up at the ankle.
@@ -690,8 +680,7 @@ void DrawFrontHero(cairo_t* cr, double x, double y, double scale, const FrontHer
     // From resting on the hip (up 0) over waving out (0.5) to straight up (1).
     const double a = (1 - up) * 1.25 + up * -0.12;  // angle from straight up, outwards
     const double reach = 15.2 - std::sin(up * std::numbers::pi) * 1.5;
-    return Pt{side * (9.5 * sx + std::sin(a + 0.35) * reach),
-              shY - std::cos(a + 0.35) * reach + (1 - up) * 2};
+    return Pt{side * (9.5 * sx + std::sin(a + 0.35) * reach), shY - std::cos(a + 0.35) * reach + (1 - up) * 2};
   };
   // Head.
   cairo_save(cr);
@@ -769,8 +758,7 @@ void DrawFrontHero(cairo_t* cr, double x, double y, double scale, const FrontHer
           const double side = (i % 2) ? 1 : -1;
           const double dx = side * (2 + 9 * t);
           const double dy = -9 * t + 22 * t * t - 1;
-          WaterDrop(cr, tip.x + dx, tip.y + dy, (2.4 - t * 0.8) * p.spray, side * (0.6 + t * 1.6),
-                    ow * 0.7);
+          WaterDrop(cr, tip.x + dx, tip.y + dy, (2.4 - t * 0.8) * p.spray, side * (0.6 + t * 1.6), ow * 0.7);
         }
       }
     }
@@ -899,116 +887,126 @@ void DrawLevelHeroArt(ArtBook& book) {
   // actor_walk: 10 patterns of 64 x 80; feet centre at x 32, soles on row 75
   // (the body box ends 4 px above the frame's bottom and stands 2 px into a
   // tile); the nozzle's tip ends at the right edge, 50 px down.
-  AddLevelPicture(book, "actor_walk", "gdata", PaintSheet(64, 80, 10, [](cairo_t* cr, int f) {
-                    SideHeroPose p = WalkPose(f);
-                    DrawSideHero(cr, 32, 75, 1.0, p);
-                  }),
+  AddLevelPicture(book, "actor_walk", "gdata",
+                  PaintSheet(64, 80, 10,
+                             [](cairo_t* cr, int f) {
+                               SideHeroPose p = WalkPose(f);
+                               DrawSideHero(cr, 32, 75, 1.0, p);
+                             }),
                   64, 80, 10);
 
   // actor_front: 8 patterns of 64 x 80: facing the viewer, cheering through a hop.
-  AddLevelPicture(book, "actor_front", "gdata", PaintSheet(64, 80, 8, [](cairo_t* cr, int f) {
-                    static const double squash[] = {0.12, -0.08, -0.05, 0, 0, -0.03, 0.03, 0.1};
-                    static const double armFar[] = {0.25, 0.8, 1.0, 0.85, 1.0, 0.9, 0.7, 0.35};
-                    static const double armNear[] = {0.25, 0.45, 0.5, 0.48, 0.45, 0.5, 0.45, 0.3};
-                    FrontHeroPose p;
-                    p.squash = squash[f];
-                    p.armFarUp = armFar[f];
-                    p.armNearUp = armNear[f];
-                    p.eyes = (f == 0 || f == 7) ? HeroEyes::Happy : HeroEyes::Happy;
-                    p.mouth = (f == 0 || f == 7) ? HeroMouth::Grin : HeroMouth::Open;
-                    p.legSpread = squash[f] > 0.05 ? 1.5 : 0;
-                    p.spray = f == 0 ? 0.3 : (f == 7 ? 0.5 : 1.0);
-                    p.sprayPhase = f / 8.0;
-                    DrawFrontHero(cr, 32, 75, 1.0, p);
-                  }),
+  AddLevelPicture(book, "actor_front", "gdata",
+                  PaintSheet(64, 80, 8,
+                             [](cairo_t* cr, int f) {
+                               static const double squash[] = {0.12, -0.08, -0.05, 0, 0, -0.03, 0.03, 0.1};
+                               static const double armFar[] = {0.25, 0.8, 1.0, 0.85, 1.0, 0.9, 0.7, 0.35};
+                               static const double armNear[] = {0.25, 0.45, 0.5, 0.48, 0.45, 0.5, 0.45, 0.3};
+                               FrontHeroPose p;
+                               p.squash = squash[f];
+                               p.armFarUp = armFar[f];
+                               p.armNearUp = armNear[f];
+                               p.eyes = (f == 0 || f == 7) ? HeroEyes::Happy : HeroEyes::Happy;
+                               p.mouth = (f == 0 || f == 7) ? HeroMouth::Grin : HeroMouth::Open;
+                               p.legSpread = squash[f] > 0.05 ? 1.5 : 0;
+                               p.spray = f == 0 ? 0.3 : (f == 7 ? 0.5 : 1.0);
+                               p.sprayPhase = f / 8.0;
+                               DrawFrontHero(cr, 32, 75, 1.0, p);
+                             }),
                   64, 80, 8);
 
   // actor_repair: 6 patterns of 56 x 80, narrower than walking (the game keeps
   // the feet in place, centre x 28): cranking a big wrench, looped.
-  AddLevelPicture(book, "actor_repair", "gdata", PaintSheet(56, 80, 6, [](cairo_t* cr, int f) {
-                    const double t = kTau * f / 6.0;
-                    SideHeroPose p;
-                    p.nozzle = false;
-                    p.wrench = true;
-                    p.wrenchPivot = {21, -30};
-                    p.wrenchAngle = -0.2 + 0.45 * std::sin(t);
-                    p.lean = 0.1 + 0.04 * std::sin(t);
-                    p.bob = 0.8 + 0.6 * std::sin(t);
-                    p.footNear = {5.5, 0};
-                    p.footFar = {-4.5, 0};
-                    p.tiltFar = 0.15;
-                    p.eyes = std::sin(t) > 0.3 ? HeroEyes::Squint : HeroEyes::Open;
-                    p.mouth = std::sin(t) > 0.3 ? HeroMouth::Clench : HeroMouth::Grin;
-                    p.sweat = f >= 2 && f <= 4;
-                    DrawSideHero(cr, 28, 75, 1.0, p);
-                    // A spark where the wrench bites, at the hardest pull.
-                    if (f == 1 || f == 2) {
-                      const double sx = 28 + 21 + 3, sy = 75 - 30 - 7;
-                      cairo_new_path(cr);
-                      StarPath(cr, sx, sy, 4, f == 1 ? 5.5 : 4, 1.2, f * 0.4);
-                      cairo_set_source_rgba(cr, 1, 0.95, 0.55, 1);
-                      cairo_fill_preserve(cr);
-                      cairo_set_line_width(cr, 1);
-                      SetColor(cr, Hex(0xC98B28));
-                      cairo_stroke(cr);
-                    }
-                  }),
+  AddLevelPicture(book, "actor_repair", "gdata",
+                  PaintSheet(56, 80, 6,
+                             [](cairo_t* cr, int f) {
+                               const double t = kTau * f / 6.0;
+                               SideHeroPose p;
+                               p.nozzle = false;
+                               p.wrench = true;
+                               p.wrenchPivot = {21, -30};
+                               p.wrenchAngle = -0.2 + 0.45 * std::sin(t);
+                               p.lean = 0.1 + 0.04 * std::sin(t);
+                               p.bob = 0.8 + 0.6 * std::sin(t);
+                               p.footNear = {5.5, 0};
+                               p.footFar = {-4.5, 0};
+                               p.tiltFar = 0.15;
+                               p.eyes = std::sin(t) > 0.3 ? HeroEyes::Squint : HeroEyes::Open;
+                               p.mouth = std::sin(t) > 0.3 ? HeroMouth::Clench : HeroMouth::Grin;
+                               p.sweat = f >= 2 && f <= 4;
+                               DrawSideHero(cr, 28, 75, 1.0, p);
+                               // A spark where the wrench bites, at the hardest pull.
+                               if (f == 1 || f == 2) {
+                                 const double sx = 28 + 21 + 3, sy = 75 - 30 - 7;
+                                 cairo_new_path(cr);
+                                 StarPath(cr, sx, sy, 4, f == 1 ? 5.5 : 4, 1.2, f * 0.4);
+                                 cairo_set_source_rgba(cr, 1, 0.95, 0.55, 1);
+                                 cairo_fill_preserve(cr);
+                                 cairo_set_line_width(cr, 1);
+                                 SetColor(cr, Hex(0xC98B28));
+                                 cairo_stroke(cr);
+                               }
+                             }),
                   56, 80, 6);
 
   // actor_dead1: 12 patterns of 64 x 80, played once at 14 a second while the
   // game spins the picture; the ghost leaves after pattern 9, so more than ten.
-  AddLevelPicture(book, "actor_dead1", "gdata", PaintSheet(64, 80, 12, [](cairo_t* cr, int f) {
-                    SideHeroPose p;
-                    p.capLift = std::min(7.0, f * 2.5);
-                    p.capSpin = std::max(-0.45, -0.12 * f);
-                    if (f < 3) {
-                      p.bob = -2.0 - f * 1.5;
-                      p.eyes = HeroEyes::Shock;
-                      p.mouth = HeroMouth::Oh;
-                      p.nozzleAngle = -0.5 - f * 0.35;
-                      p.footNear = {4, -1.5 - f};
-                      p.footFar = {-4, -0.5 - f};
-                      p.tiltNear = 0.4;
-                      p.tiltFar = 0.3;
-                    } else if (f < 9) {
-                      const double t = kTau * (f - 3) / 6.0;
-                      p.nozzle = false;
-                      p.handNear = {19 + 2 * std::cos(t), -44 + 4 * std::sin(t)};
-                      p.handFar = {-11 + 3 * std::sin(t), -50 - 3 * std::cos(t)};
-                      p.footNear = {7 + 3 * std::sin(t), -5 - 3 * std::cos(t)};
-                      p.footFar = {-6 - 3 * std::sin(t), -3 + 3 * std::cos(t)};
-                      p.tiltNear = 0.6;
-                      p.tiltFar = -0.4;
-                      p.bob = -5;
-                      p.eyes = HeroEyes::Dizzy;
-                      p.mouth = HeroMouth::Wavy;
-                      p.headTilt = 0.15 * std::sin(t);
-                    } else {
-                      p.nozzle = false;
-                      p.handNear = {9, -21};
-                      p.handFar = {-6, -22};
-                      p.footNear = {5, -1};
-                      p.footFar = {-3, 0};
-                      p.tiltNear = 0.5;
-                      p.tiltFar = 0.3;
-                      p.bob = 1;
-                      p.lean = 0.08;
-                      p.headTilt = 0.2;
-                      p.eyes = f == 9 ? HeroEyes::Dizzy : HeroEyes::Closed;
-                      p.mouth = HeroMouth::Wavy;
-                      p.pale = (f - 8) / 3.0;
-                    }
-                    DrawSideHero(cr, 32, 75, 1.0, p);
-                  }),
+  AddLevelPicture(book, "actor_dead1", "gdata",
+                  PaintSheet(64, 80, 12,
+                             [](cairo_t* cr, int f) {
+                               SideHeroPose p;
+                               p.capLift = std::min(7.0, f * 2.5);
+                               p.capSpin = std::max(-0.45, -0.12 * f);
+                               if (f < 3) {
+                                 p.bob = -2.0 - f * 1.5;
+                                 p.eyes = HeroEyes::Shock;
+                                 p.mouth = HeroMouth::Oh;
+                                 p.nozzleAngle = -0.5 - f * 0.35;
+                                 p.footNear = {4, -1.5 - f};
+                                 p.footFar = {-4, -0.5 - f};
+                                 p.tiltNear = 0.4;
+                                 p.tiltFar = 0.3;
+                               } else if (f < 9) {
+                                 const double t = kTau * (f - 3) / 6.0;
+                                 p.nozzle = false;
+                                 p.handNear = {19 + 2 * std::cos(t), -44 + 4 * std::sin(t)};
+                                 p.handFar = {-11 + 3 * std::sin(t), -50 - 3 * std::cos(t)};
+                                 p.footNear = {7 + 3 * std::sin(t), -5 - 3 * std::cos(t)};
+                                 p.footFar = {-6 - 3 * std::sin(t), -3 + 3 * std::cos(t)};
+                                 p.tiltNear = 0.6;
+                                 p.tiltFar = -0.4;
+                                 p.bob = -5;
+                                 p.eyes = HeroEyes::Dizzy;
+                                 p.mouth = HeroMouth::Wavy;
+                                 p.headTilt = 0.15 * std::sin(t);
+                               } else {
+                                 p.nozzle = false;
+                                 p.handNear = {9, -21};
+                                 p.handFar = {-6, -22};
+                                 p.footNear = {5, -1};
+                                 p.footFar = {-3, 0};
+                                 p.tiltNear = 0.5;
+                                 p.tiltFar = 0.3;
+                                 p.bob = 1;
+                                 p.lean = 0.08;
+                                 p.headTilt = 0.2;
+                                 p.eyes = f == 9 ? HeroEyes::Dizzy : HeroEyes::Closed;
+                                 p.mouth = HeroMouth::Wavy;
+                                 p.pale = (f - 8) / 3.0;
+                               }
+                               DrawSideHero(cr, 32, 75, 1.0, p);
+                             }),
                   64, 80, 12);
 
   // actor_dead2: 8 patterns of 56 x 56, the ghost fading in and flapping; it
   // stays on its last pattern while it flies off the screen.
-  AddLevelPicture(book, "actor_dead2", "gdata", PaintSheet(56, 56, 8, [](cairo_t* cr, int f) {
-                    static const double alpha[] = {0.2, 0.45, 0.7, 0.88, 0.95, 0.95, 0.95, 0.95};
-                    static const double size[] = {0.6, 0.75, 0.88, 0.96, 1, 1, 1, 1};
-                    DrawHeroGhost(cr, 28, 31, size[f], alpha[f], f / 4.0);
-                  }),
+  AddLevelPicture(book, "actor_dead2", "gdata",
+                  PaintSheet(56, 56, 8,
+                             [](cairo_t* cr, int f) {
+                               static const double alpha[] = {0.2, 0.45, 0.7, 0.88, 0.95, 0.95, 0.95, 0.95};
+                               static const double size[] = {0.6, 0.75, 0.88, 0.96, 1, 1, 1, 1};
+                               DrawHeroGhost(cr, 28, 31, size[f], alpha[f], f / 4.0);
+                             }),
                   56, 56, 8);
 
   // fire2: one 32 x 24 pattern, a water ball flying right (mirrored for left),
@@ -1019,12 +1017,11 @@ void DrawLevelHeroArt(ArtBook& book) {
     cairo_t* cr = context.get();
     for (int i = 0; i < 3; ++i) {
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      StrokeLine(cr, 3 + i * 2, 8 + i * 4,
-                 14, 8 + i * 4, i == 1 ? 2.6 : 1.8, {0.6, 0.92, 1, i == 1 ? 0.8 : 0.55});
+      StrokeLine(cr, 3 + i * 2, 8 + i * 4, 14, 8 + i * 4, i == 1 ? 2.6 : 1.8, {0.6, 0.92, 1, i == 1 ? 0.8 : 0.55});
     }
     auto ball = [](cairo_t* c) { WobblyEllipsePath(c, 20, 12, 8.6, 7.8, 0.05, 3, 0.6); };
-    ToonShapeGradient(cr, ball, 4, 20, Lighter(pal::kWaterLight, 0.35), pal::kWaterLight,
-                      pal::kWaterDeep, 1.8, 2.2, 1.8);
+    ToonShapeGradient(cr, ball, 4, 20, Lighter(pal::kWaterLight, 0.35), pal::kWaterLight, pal::kWaterDeep, 1.8, 2.2,
+                      1.8);
     Highlight(cr, 17, 8.5, 3, 1.8, -0.5, 0.95);
     Highlight(cr, 24.5, 15, 1, 1, 0, 0.7);
     cairo_new_path(cr);

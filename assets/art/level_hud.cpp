@@ -17,10 +17,10 @@ namespace art {
 namespace {
 
 // Gauge and slot sizes; the panel is drawn around them.
-constexpr int kFlowW = 54, kFlowH = 20;     // water gauge at (2, 49)
-constexpr int kRepairW = 106, kRepairH = 66;  // repair gauge at (687, 3)
-constexpr int kKeyW = 100, kKeyH = 60;        // key prompt at (690, 6)
-constexpr int kHeartW = 28, kHeartH = 26;     // heart at (102, 12)
+constexpr int kFlowW = 54, kFlowH = 20;                     // water gauge at (2, 49)
+constexpr int kRepairW = 106, kRepairH = 66;                // repair gauge at (687, 3)
+constexpr int kKeyW = 100, kKeyH = 60;                      // key prompt at (690, 6)
+constexpr int kHeartW = 28, kHeartH = 26;                   // heart at (102, 12)
 constexpr double kIconX = 17, kIconY = 11, kIconSize = 36;  // bonus icon slot
 
 const Color kPlate = Hex(0x2C3E52), kPlateDark = Hex(0x1A2838), kSlot = Hex(0x07121E);
@@ -155,12 +155,15 @@ void PanelPicture(cairo_t* cr) {
   auto secs = [&](cairo_t* c) { RoundedRect(c, 57, 49, 31, 28, 6); };
   Slot(cr, secs);
   // A small clock face: the seconds of a running bonus are written over it.
-  Etch(cr, [&](cairo_t* c) {
-    cairo_arc(c, 72.5, 63, 7.5, 0, 2 * std::numbers::pi);
-    cairo_move_to(c, 72.5, 58.5);
-    cairo_line_to(c, 72.5, 63);
-    cairo_line_to(c, 76, 65);
-  }, 0.18);
+  Etch(
+      cr,
+      [&](cairo_t* c) {
+        cairo_arc(c, 72.5, 63, 7.5, 0, 2 * std::numbers::pi);
+        cairo_move_to(c, 72.5, 58.5);
+        cairo_line_to(c, 72.5, 63);
+        cairo_line_to(c, 76, 65);
+      },
+      0.18);
 
   // ---- level caption, heart socket and lives
   auto mid = [&](cairo_t* c) {
@@ -240,13 +243,13 @@ void PanelPicture(cairo_t* cr) {
     ToonShape(cr, face, Hex(0xEAF2F8), Hex(0xB8C8D6), -0.8, -1, 1.4);
     for (int i = 0; i <= 6; ++i) {
       const double a = std::numbers::pi * (0.75 + i * 0.25);
-      StrokeLine(cr, cx + std::cos(a) * r * 0.45, cy + std::sin(a) * r * 0.45,
-                 cx + std::cos(a) * r * 0.62, cy + std::sin(a) * r * 0.62, 1.2,
-                 i >= 5 ? Hex(0xE23B3B) : pal::kInk);
+      StrokeLine(cr, cx + std::cos(a) * r * 0.45, cy + std::sin(a) * r * 0.45, cx + std::cos(a) * r * 0.62,
+                 cy + std::sin(a) * r * 0.62, 1.2, i >= 5 ? Hex(0xE23B3B) : pal::kInk);
     }
     cairo_new_path(cr);
     cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, cx + std::cos(std::numbers::pi * 1.6) * r * 0.58, cy + std::sin(std::numbers::pi * 1.6) * r * 0.58);
+    cairo_line_to(cr, cx + std::cos(std::numbers::pi * 1.6) * r * 0.58,
+                  cy + std::sin(std::numbers::pi * 1.6) * r * 0.58);
     cairo_set_line_width(cr, 1.8);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     SetColor(cr, Hex(0xE23B3B));
@@ -272,13 +275,16 @@ void PanelPicture(cairo_t* cr) {
   cairo_translate(cr, 687 + kRepairW / 2.0, 3 + kRepairH / 2.0);
   cairo_rotate(cr, -0.7);
   cairo_scale(cr, 1.5, 1.5);
-  Etch(cr, [&](cairo_t* c) {
-    RoundedRect(c, -2.0, -8, 4.0, 16, 1.6);
-    cairo_new_sub_path(c);
-    cairo_arc(c, 0, -11, 4.6, std::numbers::pi * 0.75, std::numbers::pi * 2.25);
-    cairo_new_sub_path(c);
-    cairo_arc(c, 0, 11, 4.0, std::numbers::pi * -0.25, std::numbers::pi * 1.25);
-  }, 0.2);
+  Etch(
+      cr,
+      [&](cairo_t* c) {
+        RoundedRect(c, -2.0, -8, 4.0, 16, 1.6);
+        cairo_new_sub_path(c);
+        cairo_arc(c, 0, -11, 4.6, std::numbers::pi * 0.75, std::numbers::pi * 2.25);
+        cairo_new_sub_path(c);
+        cairo_arc(c, 0, 11, 4.0, std::numbers::pi * -0.25, std::numbers::pi * 1.25);
+      },
+      0.2);
   cairo_restore(cr);
   // Scale marks on the window frame.
   for (int i = 1; i < 4; ++i) {
@@ -433,7 +439,8 @@ void DrawLevelHudArt(ArtBook& book) {
                   PaintSheet(kKeyW, kKeyH, 4, [](cairo_t* cr, int f) { KeyPrompt(cr, f, 4); }), kKeyW, kKeyH, 4);
   AddLevelPicture(book, "heart", "gdata",
                   PaintSheet(kHeartW, kHeartH, 1, [](cairo_t* cr, int) { DrawHeart(cr, 0, 0, kHeartW, kHeartH); }));
-  AddLevelPicture(book, "repair_bar", "gdata", PaintSheet(kRepairW, kRepairH, 1, [](cairo_t* cr, int) { RepairBar(cr); }));
+  AddLevelPicture(book, "repair_bar", "gdata",
+                  PaintSheet(kRepairW, kRepairH, 1, [](cairo_t* cr, int) { RepairBar(cr); }));
   AddLevelPicture(book, "flow_bar", "gdata", PaintSheet(kFlowW, kFlowH, 1, [](cairo_t* cr, int) { FlowBar(cr); }));
 }
 

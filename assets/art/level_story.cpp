@@ -35,8 +35,8 @@ void CloudPath(cairo_t* cr, double x, double y, double w, double h, std::uint64_
 }
 
 // Clouds filled as one shape (no seams between puffs), lit from above.
-void Cloud(cairo_t* cr, double x, double y, double w, double h, std::uint64_t seed, Color top,
-           Color bottom, Color ink) {
+void Cloud(cairo_t* cr, double x, double y, double w, double h, std::uint64_t seed, Color top, Color bottom,
+           Color ink) {
   cairo_push_group(cr);
   cairo_new_path(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -61,16 +61,15 @@ void Cloud(cairo_t* cr, double x, double y, double w, double h, std::uint64_t se
 struct House {
   double x, w, h;  // left, width, wall height above the ground line
   Color wall;
-  int roof;        // 0 pitched, 1 flat with a tank, 2 tower
+  int roof;  // 0 pitched, 1 flat with a tank, 2 tower
 };
 
 // A little town along the ground line; `night` lights the windows.
 void Town(cairo_t* cr, double ground, bool night, std::uint64_t seed) {
   Rng rng(seed);
   const std::vector<House> houses = {
-      {250, 78, 120, Hex(0xE2A86A), 0}, {322, 66, 96, Hex(0x8AB8D8), 0},
-      {384, 96, 190, Hex(0xD8C8A8), 2}, {474, 70, 110, Hex(0xE88C80), 0},
-      {540, 84, 140, Hex(0x9AC888), 1}, {618, 70, 100, Hex(0xF0D070), 0},
+      {250, 78, 120, Hex(0xE2A86A), 0}, {322, 66, 96, Hex(0x8AB8D8), 0},  {384, 96, 190, Hex(0xD8C8A8), 2},
+      {474, 70, 110, Hex(0xE88C80), 0}, {540, 84, 140, Hex(0x9AC888), 1}, {618, 70, 100, Hex(0xF0D070), 0},
       {684, 90, 130, Hex(0xB49AD8), 0}, {768, 60, 92, Hex(0x88C8C0), 0},
   };
   for (const House& hs : houses) {
@@ -94,8 +93,7 @@ void Town(cairo_t* cr, double ground, bool night, std::uint64_t seed) {
     } else if (hs.roof == 1) {
       ToonShape(cr, body, wall, wallDark, hs.w * 0.12, 0, 2.2);
       auto tank = [&](cairo_t* c) { RoundedRect(c, hs.x + 20, top - 34, 40, 30, 4); };
-      ToonShape(cr, tank, night ? Hex(0x4A3A44) : Hex(0xA87A58), night ? Hex(0x2A2030) : Hex(0x70503A),
-                8, 0, 2);
+      ToonShape(cr, tank, night ? Hex(0x4A3A44) : Hex(0xA87A58), night ? Hex(0x2A2030) : Hex(0x70503A), 8, 0, 2);
       auto cap = [&](cairo_t* c) {
         cairo_new_sub_path(c);
         cairo_move_to(c, hs.x + 16, top - 32);
@@ -117,11 +115,9 @@ void Town(cairo_t* cr, double ground, bool night, std::uint64_t seed) {
         cairo_arc(c, cx, top - 34, 26, std::numbers::pi, 2 * std::numbers::pi);
         cairo_close_path(c);
       };
-      ToonShape(cr, dome, night ? Hex(0x3A6070) : Hex(0x5AB0A0), night ? Hex(0x20384A) : Hex(0x3A7A70),
-                6, 0, 2.2);
+      ToonShape(cr, dome, night ? Hex(0x3A6070) : Hex(0x5AB0A0), night ? Hex(0x20384A) : Hex(0x3A7A70), 6, 0, 2.2);
       auto clock = [&](cairo_t* c) { cairo_arc(c, cx, top + 34, 20, 0, 2 * std::numbers::pi); };
-      ToonShape(cr, clock, night ? Hex(0xF0E0A0) : Hex(0xFFFBEA), night ? Hex(0xC8B070) : Hex(0xD8D0B8),
-                -2, -2, 2.2);
+      ToonShape(cr, clock, night ? Hex(0xF0E0A0) : Hex(0xFFFBEA), night ? Hex(0xC8B070) : Hex(0xD8D0B8), -2, -2, 2.2);
       cairo_new_path(cr);
       cairo_move_to(cr, cx, top + 34);
       cairo_line_to(cr, cx, top + 20);
@@ -172,16 +168,19 @@ void Geyser(cairo_t* cr, double x, double y, double height, double width) {
   auto column = [&](cairo_t* c) {
     cairo_new_sub_path(c);
     cairo_move_to(c, x - width, y);
-    cairo_curve_to(c, x - width * 0.5, y - height * 0.5, x - width * 0.9, y - height * 0.8, x - width * 1.2, y - height);
-    cairo_curve_to(c, x - width * 0.4, y - height * 1.12, x + width * 0.4, y - height * 1.12, x + width * 1.2, y - height);
+    cairo_curve_to(c, x - width * 0.5, y - height * 0.5, x - width * 0.9, y - height * 0.8, x - width * 1.2,
+                   y - height);
+    cairo_curve_to(c, x - width * 0.4, y - height * 1.12, x + width * 0.4, y - height * 1.12, x + width * 1.2,
+                   y - height);
     cairo_curve_to(c, x + width * 0.9, y - height * 0.8, x + width * 0.5, y - height * 0.5, x + width, y);
     cairo_close_path(c);
   };
-  ToonShapeGradient(cr, column, y - height, y, Lighter(pal::kWaterLight, 0.4), pal::kWaterLight,
-                    pal::kWaterDeep, width * 0.3, 0, 2.2);
+  ToonShapeGradient(cr, column, y - height, y, Lighter(pal::kWaterLight, 0.4), pal::kWaterLight, pal::kWaterDeep,
+                    width * 0.3, 0, 2.2);
   cairo_new_path(cr);
   cairo_move_to(cr, x - width * 0.3, y - 4);
-  cairo_curve_to(cr, x - width * 0.2, y - height * 0.5, x - width * 0.5, y - height * 0.8, x - width * 0.6, y - height * 0.98);
+  cairo_curve_to(cr, x - width * 0.2, y - height * 0.5, x - width * 0.5, y - height * 0.8, x - width * 0.6,
+                 y - height * 0.98);
   cairo_set_line_width(cr, 2);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
@@ -239,11 +238,9 @@ Surface StoryPicture() {
   cairo_paint(cr);
   // Clouds, and the town's searchlight throwing the hero's sign onto them.
   for (int i = 0; i < 5; ++i)
-    Cloud(cr, -80 + i * 190, 30 + (i % 2) * 36, 230, 66, 50 + i, Hex(0x343C70), Hex(0x20264C),
-          Hex(0x161A38));
+    Cloud(cr, -80 + i * 190, 30 + (i % 2) * 36, 230, 66, 50 + i, Hex(0x343C70), Hex(0x20264C), Hex(0x161A38));
   for (int i = 0; i < 4; ++i)
-    Cloud(cr, -20 + i * 230, 120 + (i % 2) * 22, 170, 48, 60 + i, Hex(0x444A80), Hex(0x2A3060),
-          Hex(0x161A38));
+    Cloud(cr, -20 + i * 230, 120 + (i % 2) * 22, 170, 48, 60 + i, Hex(0x444A80), Hex(0x2A3060), Hex(0x161A38));
   const double signX = 520, signY = 96;
   cairo_new_path(cr);
   cairo_move_to(cr, 428, 224);
@@ -356,8 +353,7 @@ Surface StoryPicture() {
 
 void Confetti(cairo_t* cr, int count, std::uint64_t seed) {
   Rng rng(seed);
-  const Color colors[] = {Hex(0xF04A3E), Hex(0xFFC445), Hex(0x35C8F0), Hex(0x7AE07A), Hex(0xF07AC8),
-                          Hex(0xFFFFFF)};
+  const Color colors[] = {Hex(0xF04A3E), Hex(0xFFC445), Hex(0x35C8F0), Hex(0x7AE07A), Hex(0xF07AC8), Hex(0xFFFFFF)};
   for (int i = 0; i < count; ++i) {
     const double x = rng.Range(0, kW), y = rng.Range(0, 520);
     cairo_save(cr);
@@ -404,8 +400,7 @@ Surface EndPicture() {
   auto sun = [&](cairo_t* c) { cairo_arc(c, 680, 110, 44, 0, 2 * std::numbers::pi); };
   ToonShape(cr, sun, Hex(0xFFE870), Hex(0xFFC040), 5, 5, 0);
   // A rainbow over the town.
-  const Color bands[] = {Hex(0xF04A3E), Hex(0xFF9A3A), Hex(0xFFE060), Hex(0x7AD860), Hex(0x45B8F0),
-                         Hex(0x7A6AE0)};
+  const Color bands[] = {Hex(0xF04A3E), Hex(0xFF9A3A), Hex(0xFFE060), Hex(0x7AD860), Hex(0x45B8F0), Hex(0x7A6AE0)};
   for (int i = 0; i < 6; ++i) {
     cairo_new_path(cr);
     cairo_arc(cr, 400, 470, 330 - i * 12, std::numbers::pi, 2 * std::numbers::pi);
@@ -414,8 +409,7 @@ Surface EndPicture() {
     cairo_stroke(cr);
   }
   for (int i = 0; i < 4; ++i)
-    Cloud(cr, -40 + i * 230, 140 + (i % 2) * 40, 190, 48, 70 + i, pal::kWhite, Hex(0xD6E8F6),
-          Hex(0x6A98C0));
+    Cloud(cr, -40 + i * 230, 140 + (i % 2) * 40, 190, 48, 70 + i, pal::kWhite, Hex(0xD6E8F6), Hex(0x6A98C0));
   cairo_new_path(cr);
   cairo_move_to(cr, 0, 340);
   cairo_curve_to(cr, 200, 300, 420, 330, 560, 310);
@@ -433,7 +427,7 @@ Surface EndPicture() {
   StrokeLine(cr, 0, 420, kW, 420, 2.5, pal::kInk);
   Rng stones(21);
   for (double y = 424, row = 0; y < kH; y += 30, ++row) {
-    for (double x = -stones.Range(0, 40); x < kW; ) {
+    for (double x = -stones.Range(0, 40); x < kW;) {
       const double sw = stones.Range(46, 74);
       auto stone = [&](cairo_t* c) { RoundedRect(c, x + 2, y + 2, sw - 4, 26, 7); };
       const Color f = Mix(Hex(0xE4D4B0), Hex(0xCDB890), stones.Uniform());
@@ -445,8 +439,8 @@ Surface EndPicture() {
   for (auto [px, py, pr] : {std::tuple{230.0, 520.0, 46.0}, {590.0, 560.0, 58.0}, {720.0, 470.0, 30.0}}) {
     // Captured as plain copies: clang 14 cannot capture structured bindings.
     auto puddle = [x = px, y = py, r = pr](cairo_t* c) { WobblyEllipsePath(c, x, y, r, r * 0.22, 0.08, 4, x); };
-    ToonShapeGradient(cr, puddle, py - pr * 0.22, py + pr * 0.22, Hex(0xB8E4FF), Hex(0x5AB8F0),
-                      Hex(0x3A98D8), 0, 2, 1.5, Hex(0x7A6A4E));
+    ToonShapeGradient(cr, puddle, py - pr * 0.22, py + pr * 0.22, Hex(0xB8E4FF), Hex(0x5AB8F0), Hex(0x3A98D8), 0, 2,
+                      1.5, Hex(0x7A6A4E));
     Highlight(cr, px - pr * 0.35, py - pr * 0.05, pr * 0.25, 1.4, 0, 0.8);
   }
   WaterBurst(cr, 120, 150, 46, 12);

@@ -13,8 +13,8 @@
 namespace art {
 
 namespace {
-constexpr int kGrid = 40;   // tile width; blocks are kGrid x kGrid
-constexpr int kSlab = 20;   // floor and slope height
+constexpr int kGrid = 40;  // tile width; blocks are kGrid x kGrid
+constexpr int kSlab = 20;  // floor and slope height
 
 enum class Material { Stone, Steel, Wood, Roof };
 
@@ -30,17 +30,17 @@ struct TileStyle {
 TileStyle StyleOf(int theme) {
   switch (theme) {
     case 2:  // boiler room: riveted steel with a copper rail
-      return {Material::Steel, Hex(0xF0A04B), Hex(0xB5612A), Hex(0x6F7C86), Hex(0x44505A),
-              Hex(0x2E373F), Hex(0xC86A3A), 21};
+      return {Material::Steel, Hex(0xF0A04B), Hex(0xB5612A), Hex(0x6F7C86),
+              Hex(0x44505A),   Hex(0x2E373F), Hex(0xC86A3A), 21};
     case 3:  // flooded cellar: old wet planks
-      return {Material::Wood, Hex(0xC79A62), Hex(0x8A5E34), Hex(0x8E6138), Hex(0x5E3C22),
-              Hex(0x4A2E18), Hex(0x5E9A4C), 31};
+      return {Material::Wood, Hex(0xC79A62), Hex(0x8A5E34), Hex(0x8E6138),
+              Hex(0x5E3C22),  Hex(0x4A2E18), Hex(0x5E9A4C), 31};
     case 4:  // rooftop at night: concrete ledge with tin flashing
-      return {Material::Roof, Hex(0xC4D2E6), Hex(0x7E8CA6), Hex(0x56607E), Hex(0x363E58),
-              Hex(0x262C42), Hex(0x9FB8FF), 41};
+      return {Material::Roof, Hex(0xC4D2E6), Hex(0x7E8CA6), Hex(0x56607E),
+              Hex(0x363E58),  Hex(0x262C42), Hex(0x9FB8FF), 41};
     default:  // brick sewer: stone slabs, wet on top, mossy below
-      return {Material::Stone, Hex(0xB9D8CF), Hex(0x6F968C), Hex(0x5C7A70), Hex(0x394F4A),
-              Hex(0x26362F), Hex(0x4FA86A), 11};
+      return {Material::Stone, Hex(0xB9D8CF), Hex(0x6F968C), Hex(0x5C7A70),
+              Hex(0x394F4A),   Hex(0x26362F), Hex(0x4FA86A), 11};
   }
 }
 
@@ -120,10 +120,8 @@ void CapBandPath(cairo_t* cr, int kind, double w, double h, double d) {
       const double u = x / (w * 0.5) - 1;
       y = (h * 0.5) * u * u;
     }
-    if (i == 0)
-      cairo_move_to(cr, x - 1, y + d);
-    else
-      cairo_line_to(cr, x + (i == steps ? 1 : 0), y + d);
+    if (i == 0) cairo_move_to(cr, x - 1, y + d);
+    else cairo_line_to(cr, x + (i == steps ? 1 : 0), y + d);
   }
 }
 
@@ -139,8 +137,7 @@ struct Span {
 
 // `count` streaks of moss or rust along the bottom edge y, at random places in `at`,
 // reaching up by a random length.
-void EdgeStreaks(cairo_t* cr, Rng& rng, int count, Span at, double y, Span length, Span width,
-                 Color c) {
+void EdgeStreaks(cairo_t* cr, Rng& rng, int count, Span at, double y, Span length, Span width, Color c) {
   for (int i = 0; i < count; ++i) {
     const double x = rng.Range(at.lo, at.hi), len = rng.Range(length.lo, length.hi);
     Streak(cr, x, y, x, y - len, rng.Range(width.lo, width.hi), c);
@@ -148,8 +145,8 @@ void EdgeStreaks(cairo_t* cr, Rng& rng, int count, Span at, double y, Span lengt
 }
 
 // A straight bar: a wide dark stroke with a narrower one down its middle.
-void EdgedLine(cairo_t* cr, double x0, double y0, double x1, double y1, double outerWidth,
-               Color outer, double innerWidth, Color inner) {
+void EdgedLine(cairo_t* cr, double x0, double y0, double x1, double y1, double outerWidth, Color outer,
+               double innerWidth, Color inner) {
   StrokeLine(cr, x0, y0, x1, y1, outerWidth, outer);
   StrokeLine(cr, x0, y0, x1, y1, innerWidth, inner);
 }
@@ -318,8 +315,7 @@ void DrawSlab(cairo_t* cr, int kind, const TileStyle& s, double w, double h, int
   }
   if (s.material == Material::Steel) {
     // The rail's joint and a hazard notch at the seam.
-    StrokeLine(cr, 0.6, SurfaceAt(kind, 0, w, h), 0.6, SurfaceAt(kind, 0, w, h) + 5.5, 1.0,
-               WithAlpha(s.capDark, 0.9));
+    StrokeLine(cr, 0.6, SurfaceAt(kind, 0, w, h), 0.6, SurfaceAt(kind, 0, w, h) + 5.5, 1.0, WithAlpha(s.capDark, 0.9));
   }
   cairo_restore(cr);
   // Ink: the walking line and the bottom. The sides stay open so slabs join.
@@ -354,22 +350,18 @@ void DrawBlock(cairo_t* cr, const TileStyle& s, double size) {
       for (int row = 0; row < 2; ++row) {
         const double off = row ? -size / 4 : 0;
         for (double x = off; x < size; x += size / 2) {
-          auto brick = [&](cairo_t* c) {
-            RoundedRect(c, x + 1.5, rows[row] + 1.5, size / 2 - 3, size / 2 - 3, 2.5);
-          };
+          auto brick = [&](cairo_t* c) { RoundedRect(c, x + 1.5, rows[row] + 1.5, size / 2 - 3, size / 2 - 3, 2.5); };
           const Color f = Mix(s.face, s.cap, rng.Range(0.0, 0.18));
           ToonShape(cr, brick, f, Darker(f, 0.28), 1.5, 2, 0);
         }
       }
-      EdgeStreaks(cr, rng, 3, {4, size - 4}, size - 2, {3, 8}, {2, 3.5},
-                  WithAlpha(s.accent, 0.85));
+      EdgeStreaks(cr, rng, 3, {4, size - 4}, size - 2, {3, 8}, {2, 3.5}, WithAlpha(s.accent, 0.85));
       break;
     }
     case Material::Steel: {
       // A riveted plate box with a diagonal brace.
       auto inner = [&](cairo_t* c) { RoundedRect(c, 6, 6, size - 12, size - 12, 2); };
-      ToonShape(cr, inner, Darker(s.face, 0.12), Darker(s.faceDark, 0.2), -1.5, -1.5, 1.2,
-                s.detail);
+      ToonShape(cr, inner, Darker(s.face, 0.12), Darker(s.faceDark, 0.2), -1.5, -1.5, 1.2, s.detail);
       EdgedLine(cr, 7, size - 7, size - 7, 7, 4.5, s.detail, 2.5, Lighter(s.face, 0.1));
       for (double rx : {3.8, size - 3.8})
         for (double ry : {3.8, size - 3.8}) {
@@ -387,8 +379,7 @@ void DrawBlock(cairo_t* cr, const TileStyle& s, double size) {
     case Material::Wood: {
       // A crate: frame, boards and a cross brace.
       for (int i = 0; i < 4; ++i) {
-        StrokeLine(cr, 1, 1 + i * size / 4, size - 1, 1 + i * size / 4, 1,
-                   WithAlpha(s.detail, 0.6));
+        StrokeLine(cr, 1, 1 + i * size / 4, size - 1, 1 + i * size / 4, 1, WithAlpha(s.detail, 0.6));
       }
       EdgedLine(cr, 6, 6, size - 6, size - 6, 5, s.detail, 3, s.cap);
       cairo_new_path(cr);
@@ -403,8 +394,7 @@ void DrawBlock(cairo_t* cr, const TileStyle& s, double size) {
           SetColor(cr, Hex(0x3A3A40));
           cairo_fill(cr);
         }
-      EdgeStreaks(cr, rng, 4, {3, size - 3}, size - 1.5, {2, 6}, {1.6, 2.8},
-                  WithAlpha(s.accent, 0.8));
+      EdgeStreaks(cr, rng, 4, {3, size - 3}, size - 1.5, {2, 6}, {1.6, 2.8}, WithAlpha(s.accent, 0.8));
       break;
     }
     case Material::Roof: {
@@ -414,8 +404,7 @@ void DrawBlock(cairo_t* cr, const TileStyle& s, double size) {
         const double off = (row % 2) ? -size / 6 : 0;
         for (double x = off; x < size; x += size / 3) {
           auto b = [&](cairo_t* c) {
-            RoundedRect(c, x + 1, 5 + row * (size - 5) / 4 + 1, size / 3 - 2, (size - 5) / 4 - 2,
-                        1.5);
+            RoundedRect(c, x + 1, 5 + row * (size - 5) / 4 + 1, size / 3 - 2, (size - 5) / 4 - 2, 1.5);
           };
           const Color f = Mix(brick, Hex(0x6A3C50), rng.Range(0.0, 0.5));
           ToonShape(cr, b, f, Darker(f, 0.3), 1, 1.2, 0);
@@ -485,8 +474,7 @@ void DrawSpring(cairo_t* cr, double padTop, double wobble) {
   const double pw = w - 6 + squash * 4, ph = 7 - squash * 1.5;
   auto pad = [&](cairo_t* c) { RoundedRect(c, (w - pw) / 2, padTop, pw, ph, 3); };
   ToonShape(cr, pad, Hex(0xF04A3E), Hex(0xB42A30), 0, 2, 2);
-  StrokeLine(cr, (w - pw) / 2 + 4, padTop + 2.2, (w + pw) / 2 - 4, padTop + 2.2, 1.3,
-             {1, 1, 1, 0.85});
+  StrokeLine(cr, (w - pw) / 2 + 4, padTop + 2.2, (w + pw) / 2 - 4, padTop + 2.2, 1.3, {1, 1, 1, 0.85});
   // Arrows on the pad say "bounce".
   cairo_new_path(cr);
   StarPath(cr, w / 2, padTop + 4.4, 3, 2.2, 1.0, 0);
@@ -545,8 +533,8 @@ void Tape(cairo_t* cr, double x0, double y0, double x1, double y1) {
 }
 
 // An outlined clamp band, shaded round across from (ax, ay) to (bx, by): brightest at `shineAt`.
-void SteelBand(cairo_t* cr, const PathFn& band, double ax, double ay, double bx, double by,
-               double shineAt, double fadeAt) {
+void SteelBand(cairo_t* cr, const PathFn& band, double ax, double ay, double bx, double by, double shineAt,
+               double fadeAt) {
   cairo_save(cr);
   cairo_new_path(cr);
   band(cr);
@@ -644,9 +632,7 @@ void DrawPipeVClamp(cairo_t* cr) {
   }
   // Ears for the bolts.
   for (int side = -1; side <= 1; side += 2) {
-    auto ear = [&](cairo_t* c) {
-      RoundedRect(c, side < 0 ? cx - 22 : cx + 14, top + 3, 8, h - 6, 2);
-    };
+    auto ear = [&](cairo_t* c) { RoundedRect(c, side < 0 ? cx - 22 : cx + 14, top + 3, 8, h - 6, 2); };
     ToonShape(cr, ear, Hex(0xB9C6CE), Hex(0x6E7E88), side * 1.0, 1.2, 2);
   }
 }
@@ -670,8 +656,7 @@ void Twinkle(cairo_t* cr, double x, double y, double r) {
 }
 
 // Shine: a clean gloss down the mended pipe and a few twinkles.
-void DrawPipeShine(cairo_t* cr, double x0, double y0, double x1, double y1,
-                   const std::vector<Pt>& stars) {
+void DrawPipeShine(cairo_t* cr, double x0, double y0, double x1, double y1, const std::vector<Pt>& stars) {
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   StrokeLine(cr, x0, y0, x1, y1, 4.5, {1, 1, 1, 0.35});
@@ -810,7 +795,7 @@ void DrawLevelTileArt(ArtBook& book) {
     const char* suffix;
     int kind;
   };
-  const Kind slabs[] = {{"floor", 1},  {"floor_l", 6},   {"floor_r", 7}, {"slope_up", 8},
+  const Kind slabs[] = {{"floor", 1},      {"floor_l", 6}, {"floor_r", 7}, {"slope_up", 8},
                         {"slope_down", 9}, {"turn_r", 11}, {"turn_l", 12}};
   for (int theme = 1; theme <= 4; ++theme) {
     const TileStyle style = StyleOf(theme);
@@ -832,11 +817,13 @@ void DrawLevelTileArt(ArtBook& book) {
 
   // Spring1: 6 patterns of 40 x 40. Pattern 0 is the spring at rest (a spring
   // tile shows it until first used); a bounce plays 0..5 once and rests on 5.
-  AddLevelPicture(book, "Spring1", "gdata", PaintSheet(kGrid, kGrid, 6, [](cairo_t* cr, int f) {
-                    static const double pad[] = {4, 20, 0.5, 11, 2.5, 4};
-                    static const double wob[] = {0, 1.5, -1.2, 0.8, -0.4, 0};
-                    DrawSpring(cr, pad[f], wob[f]);
-                  }),
+  AddLevelPicture(book, "Spring1", "gdata",
+                  PaintSheet(kGrid, kGrid, 6,
+                             [](cairo_t* cr, int f) {
+                               static const double pad[] = {4, 20, 0.5, 11, 2.5, 4};
+                               static const double wob[] = {0, 1.5, -1.2, 0.8, -0.4, 0};
+                               DrawSpring(cr, pad[f], wob[f]);
+                             }),
                   kGrid, kGrid, 6);
 
   // Pipes: the picture and its three overlays (clamp, bolts, shine), drawn
@@ -858,8 +845,8 @@ void DrawLevelTileArt(ArtBook& book) {
 
   // htp_arrow: 6 patterns of 40 x 48, played at 3 a second while the game
   // bobs it above a pipe or a level button.
-  AddLevelPicture(book, "htp_arrow", "gdata",
-                  PaintSheet(40, 48, 6, [](cairo_t* cr, int f) { DrawTipArrow(cr, f, 6); }), 40, 48, 6);
+  AddLevelPicture(book, "htp_arrow", "gdata", PaintSheet(40, 48, 6, [](cairo_t* cr, int f) { DrawTipArrow(cr, f, 6); }),
+                  40, 48, 6);
 }
 
 }  // namespace art

@@ -18,10 +18,22 @@ const std::array<MapStation, 16>& LevelMapStations() {
   // Up through the sewer, down through the boiler room, up through the
   // cellar, down over the roofs: one pipe, no crossings.
   static const std::array<MapStation, 16> kStations = {{
-      {60, 420}, {150, 370}, {90, 290}, {160, 205},
-      {250, 170}, {340, 240}, {260, 320}, {345, 400},
-      {440, 415}, {530, 360}, {455, 280}, {540, 200},
-      {635, 165}, {725, 235}, {645, 315}, {730, 395},
+      {60, 420},
+      {150, 370},
+      {90, 290},
+      {160, 205},
+      {250, 170},
+      {340, 240},
+      {260, 320},
+      {345, 400},
+      {440, 415},
+      {530, 360},
+      {455, 280},
+      {540, 200},
+      {635, 165},
+      {725, 235},
+      {645, 315},
+      {730, 395},
   }};
   return kStations;
 }
@@ -72,8 +84,8 @@ void Sewer(cairo_t* cr, const Zone& z) {
   // Arch stones.
   for (int i = 0; i <= 8; ++i) {
     const double a = std::numbers::pi + i * std::numbers::pi / 8;
-    StrokeLine(cr, cx + std::cos(a) * 57.5, base - 70 + std::sin(a) * 57.5,
-               cx + std::cos(a) * 66.5, base - 70 + std::sin(a) * 66.5, 1.6, pal::kInk);
+    StrokeLine(cr, cx + std::cos(a) * 57.5, base - 70 + std::sin(a) * 57.5, cx + std::cos(a) * 66.5,
+               base - 70 + std::sin(a) * 66.5, 1.6, pal::kInk);
   }
   // Old pipes along the wall, dripping.
   const Metal m = SewerMetal();
@@ -153,8 +165,10 @@ void Boiler(cairo_t* cr, const Zone& z) {
   cairo_set_line_width(cr, 9);
   SetColor(cr, Hex(0x7D8F9C));
   cairo_stroke(cr);
-  Outline(cr, [&](cairo_t* c) { cairo_arc(c, fx, fy, fr + 4.5, 0, 2 * std::numbers::pi); }, 2.4);
-  Outline(cr, [&](cairo_t* c) { cairo_arc(c, fx, fy, fr - 4.5, 0, 2 * std::numbers::pi); }, 2);
+  Outline(
+      cr, [&](cairo_t* c) { cairo_arc(c, fx, fy, fr + 4.5, 0, 2 * std::numbers::pi); }, 2.4);
+  Outline(
+      cr, [&](cairo_t* c) { cairo_arc(c, fx, fy, fr - 4.5, 0, 2 * std::numbers::pi); }, 2);
   auto hub = [&](cairo_t* c) { EllipsePath(c, fx, fy, 11, 11); };
   ToonShape(cr, hub, Hex(0xF0A04B), Hex(0xB5612A), 2, 2, 2.2);
   // The boiler: a fat copper tank with a fire window and a pressure dial.
@@ -182,7 +196,8 @@ void Boiler(cairo_t* cr, const Zone& z) {
   cairo_set_line_width(cr, 6);
   SetColor(cr, Hex(0x7D8F9C));
   cairo_stroke(cr);
-  Outline(cr, [&](cairo_t* c) { EllipsePath(c, wx, wy, 25, 25); }, 2.2);
+  Outline(
+      cr, [&](cairo_t* c) { EllipsePath(c, wx, wy, 25, 25); }, 2.2);
   Highlight(cr, bx + 18, by + 50, 4, 18, 0, 0.5);
   // Steam from a valve on top.
   PipeVertical(cr, bx + bw - 30, by - 22, by + 2, 6, cu);
@@ -337,10 +352,18 @@ void ZoneBox(cairo_t* cr, const Zone& z, int index) {
   inner(cr);
   cairo_clip(cr);
   switch (index) {
-    case 0: Sewer(cr, z); break;
-    case 1: Boiler(cr, z); break;
-    case 2: Cellar(cr, z); break;
-    default: Rooftops(cr, z); break;
+    case 0:
+      Sewer(cr, z);
+      break;
+    case 1:
+      Boiler(cr, z);
+      break;
+    case 2:
+      Cellar(cr, z);
+      break;
+    default:
+      Rooftops(cr, z);
+      break;
   }
   // Sunk-in shadow along the top.
   cairo_translate(cr, 0, 4);
@@ -359,9 +382,12 @@ void ZoneBox(cairo_t* cr, const Zone& z, int index) {
   cairo_set_source(cr, steel.get());
   cairo_stroke(cr);
   cairo_restore(cr);
-  Outline(cr, [&](cairo_t* c) { RoundedRect(c, z.x - 6.5, z.y - 6.5, z.w + 13, z.h + 13, 17); }, 2.5);
+  Outline(
+      cr, [&](cairo_t* c) { RoundedRect(c, z.x - 6.5, z.y - 6.5, z.w + 13, z.h + 13, 17); }, 2.5);
   Outline(cr, inner, 2.2);
-  for (auto [rx, ry] : {std::pair{z.x + 4, z.y + 4}, {z.x + z.w - 4, z.y + 4}, {z.x + 4, z.y + z.h - 4},
+  for (auto [rx, ry] : {std::pair{z.x + 4, z.y + 4},
+                        {z.x + z.w - 4, z.y + 4},
+                        {z.x + 4, z.y + z.h - 4},
                         {z.x + z.w - 4, z.y + z.h - 4}})
     Rivet(cr, rx, ry, 3.4);
   props::Caption(cr, z.name, z.x + z.w / 2, z.y + 22, 13, Hex(0xCFF4FF));

@@ -16,8 +16,8 @@
 namespace art {
 
 namespace {
-void AddPicture(ArtBook& book, const char* name, const char* archive, Surface s,
-                int pw = 0, int ph = 0, int count = 1) {
+void AddPicture(ArtBook& book, const char* name, const char* archive, Surface s, int pw = 0, int ph = 0,
+                int count = 1) {
   cairo_surface_flush(s.get());
   book.Add(Picture{name, archive, pw, ph, count, std::move(s)});
 }
@@ -64,10 +64,9 @@ struct DialogSize {
   bool ruled;
 };
 constexpr DialogSize kDialogSizes[] = {
-    {426, 552, false}, {400, 240, true}, {400, 260, true},  {400, 300, true},  {400, 320, true},
-    {400, 360, true},  {400, 420, true}, {400, 452, true},  {412, 478, false}, {360, 150, false},
-    {360, 220, true},  {360, 270, true}, {360, 280, true},  {540, 250, true},  {760, 78, false},
-    {600, 330, true},  // the on-screen keyboard
+    {426, 552, false}, {400, 240, true}, {400, 260, true},  {400, 300, true},  {400, 320, true}, {400, 360, true},
+    {400, 420, true},  {400, 452, true}, {412, 478, false}, {360, 150, false}, {360, 220, true}, {360, 270, true},
+    {360, 280, true},  {540, 250, true}, {760, 78, false},  {600, 330, true},  // the on-screen keyboard
 };
 Surface Back() {
   Surface s = NewSurface(800, 600);
@@ -89,9 +88,8 @@ void PressureDial(cairo_t* cr, double cx, double cy, double r) {
   // Scale marks, the last ones in red.
   for (int i = 0; i <= 8; ++i) {
     const double a = 3.14159265 * (0.75 + i * 0.1875);
-    StrokeLine(cr, cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5,
-               cx + std::cos(a) * r * 0.66, cy + std::sin(a) * r * 0.66, 2,
-               i >= 7 ? Hex(0xE23B3B) : pal::kInk);
+    StrokeLine(cr, cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5, cx + std::cos(a) * r * 0.66,
+               cy + std::sin(a) * r * 0.66, 2, i >= 7 ? Hex(0xE23B3B) : pal::kInk);
   }
   // Needle well into the green.
   const double na = 3.14159265 * 1.62;
@@ -130,9 +128,7 @@ void TitleBanner(cairo_t* cr) {
   for (double fx : {150.0, 460.0, 640.0}) PipeFlange(cr, fx, py, pr, true, copper);
   ValveWheel(cr, 560, py - 4, 13, py - pr + 2);
 
-  auto stem = [&](size_t i, double f) {
-    return word[i].x + TextWidth(cr, word[i].text, word[i].size) * f;
-  };
+  auto stem = [&](size_t i, double f) { return word[i].x + TextWidth(cr, word[i].text, word[i].size) * f; };
   std::vector<Drip> drips = {
       {stem(0, 0.2), word[0].baseline - 7, 26, 12},
       {stem(7, 0.5), word[7].baseline - 7, 30, 11},
@@ -165,12 +161,10 @@ void Ledge(cairo_t* cr, double x0, double x1, double top) {
     ToonShape(cr, stone, Hex(0x3D5D6B), Hex(0x2A4350), 2, 3, 1.5, Hex(0x16242C));
   }
   auto cap = [&](cairo_t* c) { RoundedRect(c, x0 - 6, top, x1 - x0 + 12, 16, 6); };
-  ToonShapeGradient(cr, cap, top, top + 16, Hex(0x7C9EAA), Hex(0x56777F), Hex(0x3C5862), 0, 4,
-                    2.5);
+  ToonShapeGradient(cr, cap, top, top + 16, Hex(0x7C9EAA), Hex(0x56777F), Hex(0x3C5862), 0, 4, 2.5);
   WetGlints(cr, rng, 7, x0 + 10, x1 - 40, top + 4, 30);
   // Water slapping against its end.
-  for (int i = 0; i < 5; ++i)
-    WaterDrop(cr, x1 + 6 + i * 7, 552 - (i % 2) * 9 - i * 2, 3 + (i % 3), 0.5 + i * 0.2, 2);
+  for (int i = 0; i < 5; ++i) WaterDrop(cr, x1 + 6 + i * 7, 552 - (i % 2) * 9 - i * 2, 3 + (i % 3), 0.5 + i * 0.2, 2);
 }
 
 Surface Title() {

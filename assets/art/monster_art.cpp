@@ -43,22 +43,22 @@ constexpr int kShotW = 24, kShotH = 16;
 
 // What one pattern asks of a body; each kind reads the parts it has.
 struct Pose {
-  double t = 0;          // walk phase, 0..1 over the cycle
-  double stride = 1;     // how far legs swing (0 standing still)
-  double bob = 0;        // body lift over the feet, px
-  double lift = 0;       // the whole monster off the floor, px
-  double sx = 1, sy = 1; // squash and stretch about the feet
-  double lean = 0;       // radians, positive tips the head down and forward
-  double lunge = 0;      // body pushed forward, px
-  double mouth = 0;      // 0 shut .. 1 wide open
-  double puff = 0;       // cheeks / throat filling before a shot
-  double fright = 0;     // 0 calm .. 1 eyes popping
-  double tuck = 0;       // legs: -1 bent under a crouch, 0 standing, 1 dangling in the air
-  double claw = 0;       // crab: the big claw raised 0..1
+  double t = 0;           // walk phase, 0..1 over the cycle
+  double stride = 1;      // how far legs swing (0 standing still)
+  double bob = 0;         // body lift over the feet, px
+  double lift = 0;        // the whole monster off the floor, px
+  double sx = 1, sy = 1;  // squash and stretch about the feet
+  double lean = 0;        // radians, positive tips the head down and forward
+  double lunge = 0;       // body pushed forward, px
+  double mouth = 0;       // 0 shut .. 1 wide open
+  double puff = 0;        // cheeks / throat filling before a shot
+  double fright = 0;      // 0 calm .. 1 eyes popping
+  double tuck = 0;        // legs: -1 bent under a crouch, 0 standing, 1 dangling in the air
+  double claw = 0;        // crab: the big claw raised 0..1
   bool blink = false;
   bool angry = false;
-  int drops = -1;        // frightened: which spray of water drops to draw
-  double shake = 0;      // shiver offset, px
+  int drops = -1;    // frightened: which spray of water drops to draw
+  double shake = 0;  // shiver offset, px
 };
 
 void Fill(cairo_t* cr, Color c) {
@@ -76,13 +76,23 @@ void InkStroke(cairo_t* cr, double width) {
 
 void Stick(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Color c, double ow) {
   OutlinedStroke(
-      cr, [&](cairo_t* k) { cairo_move_to(k, x0, y0); cairo_line_to(k, x1, y1); }, width, c, ow);
+      cr,
+      [&](cairo_t* k) {
+        cairo_move_to(k, x0, y0);
+        cairo_line_to(k, x1, y1);
+      },
+      width, c, ow);
 }
 
 void Bent(cairo_t* cr, double x0, double y0, double xm, double ym, double x1, double y1, double width, Color c,
           double ow) {
   OutlinedStroke(
-      cr, [&](cairo_t* k) { cairo_move_to(k, x0, y0); cairo_line_to(k, xm, ym); cairo_line_to(k, x1, y1); },
+      cr,
+      [&](cairo_t* k) {
+        cairo_move_to(k, x0, y0);
+        cairo_line_to(k, xm, ym);
+        cairo_line_to(k, x1, y1);
+      },
       width, c, ow);
 }
 
@@ -96,8 +106,9 @@ void Eye(cairo_t* cr, double x, double y, double r, const Pose& p, double ow, do
     return;
   }
   const double rx = r * (1 + 0.25 * f), ry = r * (1.1 + 0.35 * f);
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, x, y, rx, ry); }, Hex(0xFFFFFF), Hex(0xD3E2EC), -r * 0.15,
-            -r * 0.2, ow * 0.8);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, x, y, rx, ry); }, Hex(0xFFFFFF), Hex(0xD3E2EC), -r * 0.15, -r * 0.2,
+      ow * 0.8);
   const double pr = r * (0.55 - 0.25 * f);
   const double px = x + look * r * 0.35 * (1 - f), py = y + r * 0.1 * (1 - f);
   cairo_new_path(cr);
@@ -147,10 +158,13 @@ void Rat(cairo_t* cr, const Pose& p, double ow) {
   const Color fur = Hex(0x9E8E86), furDark = Hex(0x645552), pink = Hex(0xF5A3B5), belly = Hex(0xD8CCC4);
   // Tail first, behind everything, whipping with the walk.
   const double wag = std::sin(2 * std::numbers::pi * p.t) * 4 * p.stride + p.fright * 6;
-  OutlinedStroke(cr, [&](cairo_t* c) {
-    cairo_move_to(c, -12, -10 - p.bob);
-    cairo_curve_to(c, -20, -8 - p.bob, -23, -18 + wag, -21, -28 + wag);
-  }, 2.6, pink, ow);
+  OutlinedStroke(
+      cr,
+      [&](cairo_t* c) {
+        cairo_move_to(c, -12, -10 - p.bob);
+        cairo_curve_to(c, -20, -8 - p.bob, -23, -18 + wag, -21, -28 + wag);
+      },
+      2.6, pink, ow);
   // Four small feet: far pair darker, behind the body.
   for (int far = 1; far >= 0; --far) {
     const Color c = far ? Darker(pink, 0.25) : pink;
@@ -158,17 +172,21 @@ void Rat(cairo_t* cr, const Pose& p, double ow) {
       const double phase = k * 0.5 + far * 0.25;
       const double x = (k == 0 ? -7 : 8) + Swing(p, phase) * 4 + p.tuck * (k == 0 ? -2 : 2);
       const double y = -Lift(p, phase) * 2.5 + p.tuck * 2.5;
-      ToonShape(cr, [&](cairo_t* q) { EllipsePath(q, x + 1.5, y - 1.6, 4.2, 2.2); }, c, Darker(c, 0.2), 0, 1,
-                ow * 0.8);
+      ToonShape(
+          cr, [&](cairo_t* q) { EllipsePath(q, x + 1.5, y - 1.6, 4.2, 2.2); }, c, Darker(c, 0.2), 0, 1, ow * 0.8);
     }
   }
   cairo_save(cr);
   BodyFrame(cr, p, -12);
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, -3, -13, 14, 10.5); }, fur, furDark, 3, 3.5, ow);
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, 1, -7.5, 9, 4.5); }, belly, Darker(belly, 0.1), 0, 1, 0);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, -3, -13, 14, 10.5); }, fur, furDark, 3, 3.5, ow);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, 1, -7.5, 9, 4.5); }, belly, Darker(belly, 0.1), 0, 1, 0);
   // Head: a pointed snout, an ear and buck teeth.
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, 5, -27, 5, 6, 0.35); }, fur, furDark, 1, 1, ow);
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, 5.4, -26.6, 2.6, 3.6, 0.35); }, pink, Darker(pink, 0.15), 0, 0, 0);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, 5, -27, 5, 6, 0.35); }, fur, furDark, 1, 1, ow);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, 5.4, -26.6, 2.6, 3.6, 0.35); }, pink, Darker(pink, 0.15), 0, 0, 0);
   auto head = [&](cairo_t* c) {
     cairo_new_sub_path(c);
     cairo_move_to(c, 2, -25);
@@ -184,8 +202,9 @@ void Rat(cairo_t* cr, const Pose& p, double ow) {
     EllipsePath(cr, 16.5, -11.5 + p.mouth, 4, 1.5 + p.mouth * 2.2);
     Fill(cr, Hex(0x4A1826));
   }
-  ToonShape(cr, [&](cairo_t* c) { RoundedRect(c, 16.5, -12.5 + p.mouth * 0.5, 2.6, 3.6, 0.8); }, Hex(0xFFFFFF),
-            Hex(0xE0E0E0), 0, 0, 0.9);
+  ToonShape(
+      cr, [&](cairo_t* c) { RoundedRect(c, 16.5, -12.5 + p.mouth * 0.5, 2.6, 3.6, 0.8); }, Hex(0xFFFFFF), Hex(0xE0E0E0),
+      0, 0, 0.9);
   cairo_new_path(cr);
   cairo_arc(cr, 22, -16, 2.2, 0, 2 * std::numbers::pi);
   Fill(cr, pink);
@@ -279,8 +298,10 @@ void Toad(cairo_t* cr, const Pose& p, double ow) {
   if (p.tuck > 0.5) {
     Bent(cr, -10, -8, -16, 0, -20, 4, 5, dark, ow);  // legs trail in the air
   } else {
-    ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, -11, -5 + hop * 0.3, 8, 5.5, -0.2); }, light, dark, 1, 2, ow);
-    ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, -13, -1, 6, 2.2); }, dark, Darker(dark, 0.2), 0, 0, ow * 0.8);
+    ToonShape(
+        cr, [&](cairo_t* c) { EllipsePath(c, -11, -5 + hop * 0.3, 8, 5.5, -0.2); }, light, dark, 1, 2, ow);
+    ToonShape(
+        cr, [&](cairo_t* c) { EllipsePath(c, -13, -1, 6, 2.2); }, dark, Darker(dark, 0.2), 0, 0, ow * 0.8);
   }
   auto body = [&](cairo_t* c) {
     cairo_new_sub_path(c);
@@ -292,15 +313,18 @@ void Toad(cairo_t* cr, const Pose& p, double ow) {
   };
   ToonShape(cr, body, light, dark, 3, 3.5, ow);
   // Throat sac swells before a shot.
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, 7, -6 - p.puff, 10 + p.puff * 2, 4.5 + p.puff * 3.5); }, cream,
-            Darker(cream, 0.08), 0, 1, p.puff > 0.3 ? ow * 0.7 : 0);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, 7, -6 - p.puff, 10 + p.puff * 2, 4.5 + p.puff * 3.5); }, cream,
+      Darker(cream, 0.08), 0, 1, p.puff > 0.3 ? ow * 0.7 : 0);
   for (auto s : {std::pair{-9.0, -17.0}, std::pair{-3.0, -21.0}, std::pair{-13.0, -10.0}}) {
     cairo_new_path(cr);
     cairo_arc(cr, s.first, s.second, 2.2, 0, 2 * std::numbers::pi);
     Fill(cr, Darker(light, 0.2));
   }
   // Eye bumps on top.
-  for (double ex : {1.0, 11.0}) ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, ex, -25, 5.5, 5); }, light, dark, 1, 1.5, ow);
+  for (double ex : {1.0, 11.0})
+    ToonShape(
+        cr, [&](cairo_t* c) { EllipsePath(c, ex, -25, 5.5, 5); }, light, dark, 1, 1.5, ow);
   Eye(cr, 1, -26, 3.6, p, ow * 0.8);
   Eye(cr, 11, -26, 3.6, p, ow * 0.8);
   // The mouth: a wide line, or a round gape with a pink inside when spitting.
@@ -321,9 +345,11 @@ void Toad(cairo_t* cr, const Pose& p, double ow) {
   // The near front leg stands in front of the belly.
   if (p.tuck <= 0.5) {
     const double fx = 11 + Swing(p, 0) * 2;
-    ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, fx, -4.5 - hop - p.bob * 0.5, 2.8, 4.5, -0.25); }, light, dark, 0.5,
-              1, ow * 0.9);
-    ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, fx + 2.5, -1.4 - hop, 4, 1.8); }, light, dark, 0, 0.8, ow * 0.8);
+    ToonShape(
+        cr, [&](cairo_t* c) { EllipsePath(c, fx, -4.5 - hop - p.bob * 0.5, 2.8, 4.5, -0.25); }, light, dark, 0.5, 1,
+        ow * 0.9);
+    ToonShape(
+        cr, [&](cairo_t* c) { EllipsePath(c, fx + 2.5, -1.4 - hop, 4, 1.8); }, light, dark, 0, 0.8, ow * 0.8);
   } else {
     Bent(cr, 8, -8 - p.bob, 12, -4 - p.bob, 10, 2, 3.2, light, ow);
   }
@@ -347,7 +373,8 @@ void Crab(cairo_t* cr, const Pose& p, double ow) {
   BodyFrame(cr, p, -12);
   // The small claw at the back.
   Bent(cr, -12, -14, -17, -16, -18, -20, 3, leg, ow);
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, -18, -23, 3.5, 4.5, -0.3); }, light, dark, 0.5, 1, ow);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, -18, -23, 3.5, 4.5, -0.3); }, light, dark, 0.5, 1, ow);
   // Eyes on stalks.
   for (double sx : {2.0, 9.0}) Stick(cr, sx, -18, sx + 1, -27 - p.fright * 3, 1.8, leg, ow * 0.8);
   // The shell with spikes along the top.
@@ -381,7 +408,7 @@ void Crab(cairo_t* cr, const Pose& p, double ow) {
   }
   // The big claw: resting in front, or raised like a nozzle to spit.
   const double cl = p.claw;
-  const double ex = 13 + cl * 1, ey = -13 - cl * 12;  // elbow
+  const double ex = 13 + cl * 1, ey = -13 - cl * 12;     // elbow
   const double hx = 15 + cl * 0.5, hy = -9 - cl * 21.5;  // pincer centre
   Bent(cr, 8, -12, ex, ey, hx - 2, hy + 2, 3.6, leg, ow);
   const double open = 0.25 + p.mouth * 0.6;
@@ -405,7 +432,8 @@ void Crab(cairo_t* cr, const Pose& p, double ow) {
   };
   ToonShape(cr, lower, light, dark, 0.5, 1, ow);
   ToonShape(cr, upper, light, dark, 0.5, 1.5, ow);
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, -3, 0, 4.5, 4); }, light, dark, 0.5, 1, ow);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, -3, 0, 4.5, 4); }, light, dark, 0.5, 1, ow);
   Highlight(cr, 0, -3.5, 2, 1, -0.2, 0.7);
   cairo_restore(cr);
   cairo_restore(cr);
@@ -463,7 +491,8 @@ void Beetle(cairo_t* cr, const Pose& p, double ow) {
   // A bright sheen across the shell.
   Highlight(cr, -4, -22, 6, 1.8, -0.45, 0.75);
   Highlight(cr, -11, -16, 1.5, 1.5, 0, 0.6);
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, 13, -9, 5.5, 5); }, Hex(0x3A3F62), Hex(0x22263E), 1, 1, ow);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, 13, -9, 5.5, 5); }, Hex(0x3A3F62), Hex(0x22263E), 1, 1, ow);
   // Mandibles that snap when it charges.
   const double m = p.mouth;
   Stick(cr, 16, -7, 19.5 + m, -7.5 - m * 2.5, 1.5, horn, ow * 0.7);
@@ -531,15 +560,17 @@ void Snail(cairo_t* cr, const Pose& p, double ow) {
   }
   // The shell: a spiral with a racing stripe and number.
   const double scx = -6, scy = -15 + st * 0.6;
-  ToonShapeGradient(cr, [&](cairo_t* c) { EllipsePath(c, scx, scy, 11.5, 11); }, scy - 11, scy + 11,
-                    Lighter(shell, 0.2), shell, shellDark, 2.5, 3, ow);
+  ToonShapeGradient(
+      cr, [&](cairo_t* c) { EllipsePath(c, scx, scy, 11.5, 11); }, scy - 11, scy + 11, Lighter(shell, 0.2), shell,
+      shellDark, 2.5, 3, ow);
   cairo_save(cr);
   cairo_new_path(cr);
   for (int i = 0; i <= 60; ++i) {
     const double a = i * 0.2 + 0.6;
     const double r = 1 + i * 0.15;
     const double x = scx + std::cos(a) * r, y = scy + std::sin(a) * r;
-    if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+    if (i == 0) cairo_move_to(cr, x, y);
+    else cairo_line_to(cr, x, y);
   }
   cairo_set_line_width(cr, 1.4);
   SetColor(cr, WithAlpha(shellDark, 0.9));
@@ -582,10 +613,13 @@ void Squid(cairo_t* cr, const Pose& p, double ow) {
     const double tip = root + (k - 1.5) * 3 + Swing(p, ph) * 3;
     const double up = Lift(p, ph) * 3 + std::max(0.0, p.tuck) * 2;
     const Color c = (k % 2) ? Darker(light, 0.12) : light;
-    OutlinedStroke(cr, [&](cairo_t* q) {
-      cairo_move_to(q, root, -14 - p.bob);
-      cairo_curve_to(q, root + 1, -8 - p.bob, tip - 3, -3 - up, tip + 2, -1.5 - up + std::max(0.0, p.tuck) * 2);
-    }, 3.2, c, ow * 0.85);
+    OutlinedStroke(
+        cr,
+        [&](cairo_t* q) {
+          cairo_move_to(q, root, -14 - p.bob);
+          cairo_curve_to(q, root + 1, -8 - p.bob, tip - 3, -3 - up, tip + 2, -1.5 - up + std::max(0.0, p.tuck) * 2);
+        },
+        3.2, c, ow * 0.85);
     cairo_new_path(cr);
     cairo_arc(cr, root + (tip - root) * 0.5, -6 - up * 0.5 - p.bob * 0.5, 0.8, 0, 2 * std::numbers::pi);
     Fill(cr, sucker);
@@ -650,24 +684,31 @@ void Critter(cairo_t* cr, const Pose& p, double ow) {
   // Big springy hind feet; tucked up in the air, flat and wide in a crouch.
   const double legUp = std::max(0.0, p.tuck);
   const double crouch = std::max(0.0, -p.tuck);
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, -6 - crouch * 2, -8 - p.bob * 0.5 - legUp * 3, 6.5, 5.5, -0.5); },
-            Darker(fur, 0.08), furDark, 1, 1.5, ow);
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, 2, -1.8 - legUp * 4, 7 + crouch * 1.5, 2.4, legUp * 0.4); }, foot,
-            Darker(foot, 0.25), 0, 1, ow);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, -6 - crouch * 2, -8 - p.bob * 0.5 - legUp * 3, 6.5, 5.5, -0.5); },
+      Darker(fur, 0.08), furDark, 1, 1.5, ow);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, 2, -1.8 - legUp * 4, 7 + crouch * 1.5, 2.4, legUp * 0.4); }, foot,
+      Darker(foot, 0.25), 0, 1, ow);
   cairo_save(cr);
   BodyFrame(cr, p, -16);
   // Antennae with bobbles that trail behind the hops.
   const double sw = -p.bob * 0.25 + p.fright * 2;
   for (int k = 0; k < 2; ++k) {
     const double bx = 2 + k * 5, tx = -2 + k * 6 + sw, ty = -36 - k * 1 + p.bob * 0.3 - p.fright * 1.5;
-    auto antenna = [&](cairo_t* c) { cairo_move_to(c, bx, -28); cairo_curve_to(c, bx, -34, tx + 1, -36, tx, ty); };
+    auto antenna = [&](cairo_t* c) {
+      cairo_move_to(c, bx, -28);
+      cairo_curve_to(c, bx, -34, tx + 1, -36, tx, ty);
+    };
     OutlinedStroke(cr, antenna, 1.4, furDark, ow * 0.7);
-    ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, tx, ty, 2.6, 2.6); }, Hex(0xFF6A8A), Hex(0xC23A5A), 0.3, 0.5,
-              ow * 0.7);
+    ToonShape(
+        cr, [&](cairo_t* c) { EllipsePath(c, tx, ty, 2.6, 2.6); }, Hex(0xFF6A8A), Hex(0xC23A5A), 0.3, 0.5, ow * 0.7);
   }
   // The round fluffy body with a tuft.
-  ToonShape(cr, [&](cairo_t* c) { WobblyEllipsePath(c, 0, -17, 13, 12, 0.05, 7, 0.4); }, fur, furDark, 2.5, 3, ow);
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, 4, -11, 7, 5.5); }, belly, Darker(belly, 0.08), 0, 1, 0);
+  ToonShape(
+      cr, [&](cairo_t* c) { WobblyEllipsePath(c, 0, -17, 13, 12, 0.05, 7, 0.4); }, fur, furDark, 2.5, 3, ow);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, 4, -11, 7, 5.5); }, belly, Darker(belly, 0.08), 0, 1, 0);
   Highlight(cr, -6, -23, 3.5, 2, -0.6, 0.8);
   Eye(cr, 5, -20, 3.8, p, ow * 0.8);
   Eye(cr, 11.5, -19, 3.0, p, ow * 0.7);
@@ -682,12 +723,14 @@ void Critter(cairo_t* cr, const Pose& p, double ow) {
     cairo_curve_to(cr, 8, -11, 11, -11, 13, -13.5);
     InkStroke(cr, ow * 0.7);
   }
-  ToonShape(cr, [&](cairo_t* c) { RoundedRect(c, 8.6, -12.8 + p.mouth, 2.6, 3, 0.6); }, Hex(0xFFFFFF), Hex(0xE0E0E0), 0,
-            0, 0.8);
+  ToonShape(
+      cr, [&](cairo_t* c) { RoundedRect(c, 8.6, -12.8 + p.mouth, 2.6, 3, 0.6); }, Hex(0xFFFFFF), Hex(0xE0E0E0), 0, 0,
+      0.8);
   // Little front paws.
   const double pw = Swing(p, 0.25);
-  ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, 7 + pw + p.mouth * 3, -5.5 - p.mouth * 2 + p.tuck, 2.6, 2); }, fur,
-            furDark, 0, 0.6, ow * 0.8);
+  ToonShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, 7 + pw + p.mouth * 3, -5.5 - p.mouth * 2 + p.tuck, 2.6, 2); }, fur, furDark,
+      0, 0.6, ow * 0.8);
   cairo_restore(cr);
   cairo_restore(cr);
 }
@@ -814,23 +857,43 @@ Pose MakePose(int kind, MonsterAnim anim, int f) {
 
 void DrawKind(cairo_t* cr, int kind, const Pose& p, double ow) {
   switch (kind) {
-    case 1: Rat(cr, p, ow); break;
-    case 2: Slime(cr, p, ow); break;
-    case 3: Toad(cr, p, ow); break;
-    case 4: Crab(cr, p, ow); break;
-    case 5: Beetle(cr, p, ow); break;
-    case 6: Snail(cr, p, ow); break;
-    case 7: Squid(cr, p, ow); break;
-    default: Critter(cr, p, ow); break;
+    case 1:
+      Rat(cr, p, ow);
+      break;
+    case 2:
+      Slime(cr, p, ow);
+      break;
+    case 3:
+      Toad(cr, p, ow);
+      break;
+    case 4:
+      Crab(cr, p, ow);
+      break;
+    case 5:
+      Beetle(cr, p, ow);
+      break;
+    case 6:
+      Snail(cr, p, ow);
+      break;
+    case 7:
+      Squid(cr, p, ow);
+      break;
+    default:
+      Critter(cr, p, ow);
+      break;
   }
 }
 
 double BodyTop(int kind) {
   switch (kind) {
-    case 2: return -20;  // only 40 rows above its floor row: drops round the eyes
-    case 7: return -36;  // drops round the eyes: the mantle already reaches the top
-    case 8: return -32;
-    default: return -30;
+    case 2:
+      return -20;  // only 40 rows above its floor row: drops round the eyes
+    case 7:
+      return -36;  // drops round the eyes: the mantle already reaches the top
+    case 8:
+      return -32;
+    default:
+      return -30;
   }
 }
 
@@ -841,25 +904,41 @@ void Shot(cairo_t* cr, int kind, double ow) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   Color light, dark;
   switch (kind) {
-    case 3: light = Hex(0xB6F05A); dark = Hex(0x5EA82A); break;   // toad spit
-    case 4: light = Hex(0xFFB060); dark = Hex(0xD8602A); break;   // crab froth
-    case 7: light = Hex(0x9C5CE0); dark = Hex(0x3A1470); break;   // squid ink
-    case 2: light = Hex(0x8EE04E); dark = Hex(0x4AA83A); break;
-    default: light = Hex(0xE0E8F0); dark = Hex(0x8A9AB0); break;
+    case 3:
+      light = Hex(0xB6F05A);
+      dark = Hex(0x5EA82A);
+      break;  // toad spit
+    case 4:
+      light = Hex(0xFFB060);
+      dark = Hex(0xD8602A);
+      break;  // crab froth
+    case 7:
+      light = Hex(0x9C5CE0);
+      dark = Hex(0x3A1470);
+      break;  // squid ink
+    case 2:
+      light = Hex(0x8EE04E);
+      dark = Hex(0x4AA83A);
+      break;
+    default:
+      light = Hex(0xE0E8F0);
+      dark = Hex(0x8A9AB0);
+      break;
   }
   // Streaks behind, then the blob.
   for (int i = 0; i < 3; ++i) {
-    StrokeLine(cr, 2 + i * 2, 4 + i * 4, 9 + i, 4 + i * 4, 1.5,
-               WithAlpha(Lighter(light, 0.3), 0.65));
+    StrokeLine(cr, 2 + i * 2, 4 + i * 4, 9 + i, 4 + i * 4, 1.5, WithAlpha(Lighter(light, 0.3), 0.65));
   }
   if (kind == 4) {
     Rng rng(44);
     for (int k = 0; k < 5; ++k) {
       const double x = 10 + rng.Range(0, 9), y = 4 + rng.Range(0, 8), r = 2 + rng.Range(0, 1.8);
-      ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, x, y, r, r); }, light, dark, 0.5, 0.6, ow * 0.7);
+      ToonShape(
+          cr, [&](cairo_t* c) { EllipsePath(c, x, y, r, r); }, light, dark, 0.5, 0.6, ow * 0.7);
       Highlight(cr, x - r * 0.35, y - r * 0.35, r * 0.3, r * 0.25, -0.5, 0.9);
     }
-    ToonShape(cr, [&](cairo_t* c) { EllipsePath(c, 17, 8, 4.2, 4.2); }, Lighter(light, 0.2), dark, 0.6, 0.8, ow * 0.8);
+    ToonShape(
+        cr, [&](cairo_t* c) { EllipsePath(c, 17, 8, 4.2, 4.2); }, Lighter(light, 0.2), dark, 0.6, 0.8, ow * 0.8);
     Highlight(cr, 15.5, 6.5, 1.4, 1, -0.5, 0.95);
   } else {
     auto glob = [&](cairo_t* c) {
@@ -886,10 +965,14 @@ void Shot(cairo_t* cr, int kind, double ow) {
 
 const char* AnimSuffix(MonsterAnim a) {
   switch (a) {
-    case MonsterAnim::Go: return "_go";
-    case MonsterAnim::Jump: return "_jump";
-    case MonsterAnim::Alarm: return "_alarm";
-    default: return "_fire";
+    case MonsterAnim::Go:
+      return "_go";
+    case MonsterAnim::Jump:
+      return "_jump";
+    case MonsterAnim::Alarm:
+      return "_alarm";
+    default:
+      return "_fire";
   }
 }
 
@@ -897,14 +980,17 @@ const char* AnimSuffix(MonsterAnim a) {
 
 int MonsterPatternCount(int kind, MonsterAnim anim) {
   switch (anim) {
-    case MonsterAnim::Go: return 8;
+    case MonsterAnim::Go:
+      return 8;
     case MonsterAnim::Jump: {
       int split = 2, last = 3;
       JumpSplit(kind, &split, &last);
       return last + 1;
     }
-    case MonsterAnim::Alarm: return 4;
-    default: return 8;
+    case MonsterAnim::Alarm:
+      return 4;
+    default:
+      return 8;
   }
 }
 

@@ -14,8 +14,8 @@ int MonsterFeetRow(int kind);
 
 // Pattern `pattern` of a kind's animation with the feet centre at (x, feetY),
 // `scale` 1 the in-game size, facing right unless `faceLeft`.
-void DrawMonsterPose(cairo_t* cr, int kind, MonsterAnim anim, int pattern, double x, double feetY,
-                     double scale, bool faceLeft = false);
+void DrawMonsterPose(cairo_t* cr, int kind, MonsterAnim anim, int pattern, double x, double feetY, double scale,
+                     bool faceLeft = false);
 // A kind's shot (24 x 16 at scale 1) with its top-left corner at (x, y), flying right unless `flyingLeft`.
 void DrawMonsterShot(cairo_t* cr, int kind, double x, double y, double scale, bool flyingLeft = false);
 

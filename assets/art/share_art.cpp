@@ -41,15 +41,14 @@ void StoneShelf(cairo_t* cr, double x0, double x1, double top, double bottom) {
     }
   }
   auto cap = [&](cairo_t* c) { RoundedRect(c, x0 - 6, top, x1 - x0 + 12, 18, 7); };
-  ToonShapeGradient(cr, cap, top, top + 18, Hex(0x86A8B4), Hex(0x5C7E88), Hex(0x3D5964), 0, 4,
-                    2.5);
+  ToonShapeGradient(cr, cap, top, top + 18, Hex(0x86A8B4), Hex(0x5C7E88), Hex(0x3D5964), 0, 4, 2.5);
   WetGlints(cr, rng, 10, x0 + 10, x1 - 40, top + 4.5, 36);
 }
 
 void CountdownBubble(cairo_t* cr, double cx, double cy, double r) {
   // The count-down number floats inside a big bubble.
-  SoftShape(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * std::numbers::pi); },
-            {0.2, 0.75, 1.0, 0.45}, 10, 2);
+  SoftShape(
+      cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * std::numbers::pi); }, {0.2, 0.75, 1.0, 0.45}, 10, 2);
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
   const Pattern p(cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r));
@@ -58,7 +57,8 @@ void CountdownBubble(cairo_t* cr, double cx, double cy, double r) {
   cairo_pattern_add_color_stop_rgba(p.get(), 1, 0.5, 0.9, 1.0, 0.75);
   cairo_set_source(cr, p.get());
   cairo_fill(cr);
-  Outline(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * std::numbers::pi); }, 2.5);
+  Outline(
+      cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, 2 * std::numbers::pi); }, 2.5);
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r - 3, 0, 2 * std::numbers::pi);
   cairo_set_line_width(cr, 2);
@@ -106,9 +106,7 @@ Surface ShareBack() {
   auto name = LayoutWord(cr, "Drainfall!", 0, 222, big);
   const double nw = WordWidth(name);
   for (auto& g : name) g.x += 400 - nw / 2;
-  auto stem = [&](size_t i, double f) {
-    return name[i].x + TextWidth(cr, name[i].text, name[i].size) * f;
-  };
+  auto stem = [&](size_t i, double f) { return name[i].x + TextWidth(cr, name[i].text, name[i].size) * f; };
   std::vector<Drip> drips = {
       {stem(0, 0.2), name[0].baseline - 8, 30, 14},
       {stem(4, 0.25), name[4].baseline - 8, 22, 12},
@@ -117,7 +115,7 @@ Surface ShareBack() {
   DrawWaterWord(cr, name, drips, 31, 5);
 
   // Sparkles round the name.
-  const double sp[][3] = {{150, 140, 12}, {668, 128, 14}, {118, 60, 8},  {700, 52, 9},
+  const double sp[][3] = {{150, 140, 12}, {668, 128, 14}, {118, 60, 8}, {700, 52, 9},
                           {250, 262, 7},  {560, 258, 9},  {440, 40, 7}, {330, 30, 6}};
   for (const auto& p : sp) Glint(cr, p[0], p[1], p[2], 0.9);
 
@@ -151,11 +149,11 @@ Surface ShareBack() {
   StoneShelf(cr, 18, 560, 480, 600);
 
   // Soft dark wells under the two button places so they sit in the stone.
-  for (auto [x, y, w, h] : {std::tuple{kExitX, kExitY, kExitW, kExitH},
-                            {kReadmeX, kReadmeY, kReadmeW, kReadmeH}}) {
+  for (auto [x, y, w, h] : {std::tuple{kExitX, kExitY, kExitW, kExitH}, {kReadmeX, kReadmeY, kReadmeW, kReadmeH}}) {
     // Copies in the captures: clang 14 cannot capture structured bindings.
-    SoftShape(cr, [x = x, y = y, w = w, h = h](cairo_t* c) { RoundedRect(c, x + 2, y + 4, w - 4, h - 6, (h - 10) * 0.45); },
-              {0, 0.02, 0.05, 0.6}, 6, 2);
+    SoftShape(
+        cr, [x = x, y = y, w = w, h = h](cairo_t* c) { RoundedRect(c, x + 2, y + 4, w - 4, h - 6, (h - 10) * 0.45); },
+        {0, 0.02, 0.05, 0.6}, 6, 2);
   }
 
   DrawHero(cr, 632, 584, 1.38, HeroPose::Waving);

@@ -68,23 +68,21 @@ Surface CellSheet(int w, int h, int count, const CellFn& cell) {
   return s;
 }
 
-constexpr ButtonState kStates[] = {ButtonState::Idle, ButtonState::Hover, ButtonState::Down,
-                                   ButtonState::Disabled};
+constexpr ButtonState kStates[] = {ButtonState::Idle, ButtonState::Hover, ButtonState::Down, ButtonState::Disabled};
 
 // NearPipe water for gauges and switches: pale at the top, light by `lightAt`, deep at the bottom.
 void SetPipeWater(cairo_t* cr, double top, double bottom, double lightAt) {
   const Pattern p(cairo_pattern_create_linear(0, top, 0, bottom));
   cairo_pattern_add_color_stop_rgb(p.get(), 0, 0.62, 0.92, 1.0);
-  cairo_pattern_add_color_stop_rgb(p.get(), lightAt, pal::kWaterLight.r, pal::kWaterLight.g,
-                                   pal::kWaterLight.b);
+  cairo_pattern_add_color_stop_rgb(p.get(), lightAt, pal::kWaterLight.r, pal::kWaterLight.g, pal::kWaterLight.b);
   cairo_pattern_add_color_stop_rgb(p.get(), 1, pal::kWaterDeep.r, pal::kWaterDeep.g, pal::kWaterDeep.b);
   cairo_set_source(cr, p.get());
 }
 
 // Inside a pipe's clip: a sunk-in shadow along its top and a strip of glass shine,
 // `inset` and `height` in pipe heights.
-void PipeGlass(cairo_t* cr, const PathFn& track, double tx, double ty, double tw, double th,
-               double shadow, double inset, double height, double shine) {
+void PipeGlass(cairo_t* cr, const PathFn& track, double tx, double ty, double tw, double th, double shadow,
+               double inset, double height, double shine) {
   ShiftedStroke(cr, track, 0, 2.5, 4, {0, 0.03, 0.08, shadow});
   cairo_new_path(cr);
   RoundedRect(cr, tx + th * inset, ty + 2.5, tw - th * (2 * inset), th * height, th * (height / 2));
@@ -93,13 +91,12 @@ void PipeGlass(cairo_t* cr, const PathFn& track, double tx, double ty, double tw
 }
 
 // The glossy water body shared by all button shapes; `shape` builds its path.
-void WaterFace(cairo_t* cr, const PathFn& shape, double x0, double y0, double x1, double y1,
-               ButtonState state, bool bubbles) {
+void WaterFace(cairo_t* cr, const PathFn& shape, double x0, double y0, double x1, double y1, ButtonState state,
+               bool bubbles) {
   const Face f = FaceFor(state);
   const double h = y1 - y0, w = x1 - x0;
   if (f.shadow > 0) DropShadow(cr, shape, 3.5, f.shadow);
-  if (state == ButtonState::Hover)
-    SoftShape(cr, shape, {0.45, 0.9, 1.0, 0.95}, 7, 1.5);
+  if (state == ButtonState::Hover) SoftShape(cr, shape, {0.45, 0.9, 1.0, 0.95}, 7, 1.5);
 
   cairo_save(cr);
   cairo_new_path(cr);
@@ -115,8 +112,7 @@ void WaterFace(cairo_t* cr, const PathFn& shape, double x0, double y0, double x1
   // A low wave of deeper water with a thin foam crest, below where captions sit.
   const double waveY = y0 + h * 0.74;
   cairo_new_path(cr);
-  WaterBodyPath(cr, x0 - 4, x1 + 4, waveY, y1 + 4, std::max(1.0, h * 0.035), std::max(40.0, w * 0.3),
-                1.2);
+  WaterBodyPath(cr, x0 - 4, x1 + 4, waveY, y1 + 4, std::max(1.0, h * 0.035), std::max(40.0, w * 0.3), 1.2);
   SetColor(cr, WithAlpha(f.deep, 0.55));
   cairo_fill(cr);
   cairo_new_path(cr);
@@ -133,8 +129,7 @@ void WaterFace(cairo_t* cr, const PathFn& shape, double x0, double y0, double x1
   // Gloss over the upper part.
   cairo_new_path(cr);
   RoundedRect(cr, x0 + h * 0.16, y0 + h * 0.07, w - h * 0.32, h * 0.36, h * 0.18);
-  const Pattern g(VerticalGradient(y0 + h * 0.07, y0 + h * 0.43, {1, 1, 1, f.gloss},
-                                   {1, 1, 1, f.gloss * 0.08}));
+  const Pattern g(VerticalGradient(y0 + h * 0.07, y0 + h * 0.43, {1, 1, 1, f.gloss}, {1, 1, 1, f.gloss * 0.08}));
   cairo_set_source(cr, g.get());
   cairo_fill(cr);
   if (state == ButtonState::Down) {
@@ -157,9 +152,8 @@ void DrawButtonFace(cairo_t* cr, double x, double y, double w, double h, ButtonS
 }
 
 Surface ButtonSheet(int w, int h) {
-  return CellSheet(w, h, 4, [&](cairo_t* cr, int i, double ox, double oy) {
-    DrawButtonFace(cr, ox, oy, w, h, kStates[i]);
-  });
+  return CellSheet(w, h, 4,
+                   [&](cairo_t* cr, int i, double ox, double oy) { DrawButtonFace(cr, ox, oy, w, h, kStates[i]); });
 }
 
 Surface CheckBoxSheet(int size, bool hover) {
@@ -174,8 +168,7 @@ Surface CheckBoxSheet(int size, bool hover) {
     cairo_new_path(cr);
     box(cr);
     // Lighter than the forms behind it, so an empty box still reads as a box.
-    FillVertical(cr, oy + 4 * k, oy + 29 * k, lit ? Hex(0x2A6690) : Hex(0x1E4E76),
-                 lit ? Hex(0x4C9CCB) : Hex(0x3A7EAE));
+    FillVertical(cr, oy + 4 * k, oy + 29 * k, lit ? Hex(0x2A6690) : Hex(0x1E4E76), lit ? Hex(0x4C9CCB) : Hex(0x3A7EAE));
     cairo_new_path(cr);
     cairo_save(cr);
     box(cr);
@@ -213,8 +206,7 @@ Surface CheckBoxSheet(int size, bool hover) {
       const Pattern p(VerticalGradient(oy + 5 * k, oy + 24 * k, Hex(0xE8FBFF), pal::kWaterLight));
       cairo_set_source(cr, p.get());
       cairo_stroke(cr);
-      StrokeLine(cr, ox + 17 * k, oy + 16.5 * k, ox + 25 * k, oy + 6 * k, 1.6 * k,
-                 {1, 1, 1, 0.95});
+      StrokeLine(cr, ox + 17 * k, oy + 16.5 * k, ox + 25 * k, oy + 6 * k, 1.6 * k, {1, 1, 1, 0.95});
       cairo_restore(cr);
     }
   });
@@ -241,8 +233,7 @@ Surface GaugeSheet(int w, int h) {
       cairo_fill(cr);
       Rng rng(41);
       for (int b = 0; b < 14; ++b)
-        Bubble(cr, rng.Range(tx + 8, tx + tw - 8), rng.Range(ty + th * 0.55, ty + th - 3),
-               rng.Range(1.2, 2.4), 0.9);
+        Bubble(cr, rng.Range(tx + 8, tx + tw - 8), rng.Range(ty + th * 0.55, ty + th - 3), rng.Range(1.2, 2.4), 0.9);
     } else {
       // Faint marks every tenth.
       for (int m = 1; m < 10; ++m) {
@@ -259,8 +250,7 @@ Surface GaugeSheet(int w, int h) {
 
 namespace {
 // A dark see-through field with a light edge: edits, lists and dialogs share it.
-void Panel(cairo_t* cr, double x, double y, double w, double h, double r, double alpha,
-           bool water, bool rivets) {
+void Panel(cairo_t* cr, double x, double y, double w, double h, double r, double alpha, bool water, bool rivets) {
   auto shape = [&](cairo_t* c) { RoundedRect(c, x, y, w, h, r); };
   cairo_new_path(cr);
   shape(cr);
@@ -272,8 +262,7 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, double
     const double wy = y + h - std::min(34.0, h * 0.14);
     cairo_new_path(cr);
     WaterBodyPath(cr, x, x + w, wy, y + h + 4, 2.5, 90, 0.7);
-    const Pattern p(VerticalGradient(wy - 3, y + h, {0.15, 0.6, 0.85, 0.32},
-                                     {0.05, 0.3, 0.6, 0.45}));
+    const Pattern p(VerticalGradient(wy - 3, y + h, {0.15, 0.6, 0.85, 0.32}, {0.05, 0.3, 0.6, 0.45}));
     cairo_set_source(cr, p.get());
     cairo_fill(cr);
     cairo_new_path(cr);
@@ -283,14 +272,12 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, double
     cairo_stroke(cr);
     Rng rng(static_cast<std::uint64_t>(w * 7 + h));
     for (int i = 0; i < static_cast<int>(w / 40); ++i)
-      Bubble(cr, rng.Range(x + 14, x + w - 14), rng.Range(wy + 6, y + h - 5), rng.Range(1.5, 3.2),
-             0.6);
+      Bubble(cr, rng.Range(x + 14, x + w - 14), rng.Range(wy + 6, y + h - 5), rng.Range(1.5, 3.2), 0.6);
   }
   // Soft shine over the upper part.
   cairo_new_path(cr);
   cairo_rectangle(cr, x, y, w, std::min(h * 0.45, 90.0));
-  const Pattern gloss(VerticalGradient(y, y + std::min(h * 0.45, 90.0), {0.6, 0.9, 1, 0.10},
-                                       {0.6, 0.9, 1, 0}));
+  const Pattern gloss(VerticalGradient(y, y + std::min(h * 0.45, 90.0), {0.6, 0.9, 1, 0.10}, {0.6, 0.9, 1, 0}));
   cairo_set_source(cr, gloss.get());
   cairo_fill(cr);
   // Shadow just inside the top edge makes the field look sunk in.
@@ -308,8 +295,8 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, double
   cairo_restore(cr);
   if (rivets) {
     const double in = r * 0.62;
-    for (auto [px, py] : {std::pair{x + in, y + in}, {x + w - in, y + in}, {x + in, y + h - in},
-                          {x + w - in, y + h - in}}) {
+    for (auto [px, py] :
+         {std::pair{x + in, y + in}, {x + w - in, y + in}, {x + in, y + h - in}, {x + w - in, y + h - in}}) {
       // Copies in the captures: clang 14 cannot capture structured bindings.
       auto rivet = [px = px, py = py](cairo_t* c) { cairo_arc(c, px, py, 3.6, 0, 2 * std::numbers::pi); };
       ToonShape(cr, rivet, Hex(0x9FB4C2), Hex(0x56697A), 1, 1, 1.6);
@@ -340,8 +327,8 @@ Surface DialogPicture(int w, int h, double titleLine) {
   const Context context(cairo_create(s.get()));
   cairo_t* cr = context.get();
   // A soft glow around the panel so it floats over the wall.
-  SoftShape(cr, [&](cairo_t* c) { RoundedRect(c, 6, 6, w - 12, h - 12, 20); },
-            {0.2, 0.7, 1.0, 0.45}, 5, 1);
+  SoftShape(
+      cr, [&](cairo_t* c) { RoundedRect(c, 6, 6, w - 12, h - 12, 20); }, {0.2, 0.7, 1.0, 0.45}, 5, 1);
   Panel(cr, 5, 5, w - 10, h - 10, 20, 0.84, true, true);
   if (titleLine > 0) {
     // Dark groove with a lit lower lip, fading out towards the rivets.
@@ -384,8 +371,7 @@ Surface RoundSignSheet(int size, int count, SignFn sign) {
     auto glyph = [&](cairo_t* c) { sign(c, i, cx, cy, r); };
     const bool off = st == ButtonState::Disabled;
     Outline(cr, glyph, 5, off ? Hex(0x1A2330) : Hex(0x06284D));
-    ToonShape(cr, glyph, off ? Hex(0xA9B4BF) : pal::kWhite, off ? Hex(0x7C8792) : Hex(0xBFE9FA),
-              0, -2, 0);
+    ToonShape(cr, glyph, off ? Hex(0xA9B4BF) : pal::kWhite, off ? Hex(0x7C8792) : Hex(0xBFE9FA), 0, -2, 0);
   });
 }
 
@@ -452,10 +438,8 @@ Surface OnOffSheet(int w, int h) {
     const double kr = th / 2 - 2.5;
     const double kx = on ? tx + tw - th / 2 : tx + th / 2, ky = ty + th / 2;
     const double wordX = on ? tx + (tw - th) / 2 + 2 : tx + th + (tw - th) / 2 - 2;
-    if (on)
-      OutlinedText(cr, "ON", wordX, ky + size * 0.36, size, pal::kWhite, 2.2, Hex(0x06284D), 1.2);
-    else
-      OutlinedText(cr, "OFF", wordX, ky + size * 0.36, size, Hex(0x7E93A3), 2.0, pal::kInk, 0);
+    if (on) OutlinedText(cr, "ON", wordX, ky + size * 0.36, size, pal::kWhite, 2.2, Hex(0x06284D), 1.2);
+    else OutlinedText(cr, "OFF", wordX, ky + size * 0.36, size, Hex(0x7E93A3), 2.0, pal::kInk, 0);
 
     // The knob: a glossy ball, lit when on.
     auto knob = [&](cairo_t* c) {
@@ -464,11 +448,11 @@ Surface OnOffSheet(int w, int h) {
     };
     DropShadow(cr, knob, 2, 0.45);
     if (on)
-      ToonShapeGradient(cr, knob, ky - kr, ky + kr, Hex(0xFFFFFF), Hex(0xD8F5FF), Hex(0x9CCFE6),
-                        kr * 0.2, kr * 0.25, 2.5);
+      ToonShapeGradient(cr, knob, ky - kr, ky + kr, Hex(0xFFFFFF), Hex(0xD8F5FF), Hex(0x9CCFE6), kr * 0.2, kr * 0.25,
+                        2.5);
     else
-      ToonShapeGradient(cr, knob, ky - kr, ky + kr, Hex(0xB9C5CE), Hex(0x8996A2), Hex(0x5E6B78),
-                        kr * 0.2, kr * 0.25, 2.5);
+      ToonShapeGradient(cr, knob, ky - kr, ky + kr, Hex(0xB9C5CE), Hex(0x8996A2), Hex(0x5E6B78), kr * 0.2, kr * 0.25,
+                        2.5);
     Highlight(cr, kx - kr * 0.35, ky - kr * 0.4, kr * 0.3, kr * 0.16, -0.6, on ? 0.95 : 0.6);
   });
 }
@@ -533,8 +517,8 @@ Surface MapButtonSheet(int size) {
     DropShadow(cr, ring, 2, 0.5);
     if (i == 1) SoftShape(cr, ring, {0.45, 0.9, 1.0, 0.95}, 4, 1);
     if (chosen) SoftShape(cr, ring, {1.0, 0.78, 0.35, 0.95}, 4, 1);
-    ToonShapeGradient(cr, ring, cy - rr, cy + rr, Lighter(collar.light, 0.2), collar.light,
-                      collar.dark, 0, rr * 0.12, 2.2);
+    ToonShapeGradient(cr, ring, cy - rr, cy + rr, Lighter(collar.light, 0.2), collar.light, collar.dark, 0, rr * 0.12,
+                      2.2);
     for (int b = 0; b < 4; ++b) {
       const double a = std::numbers::pi / 4 + b * std::numbers::pi / 2;
       const double bx = cx + std::cos(a) * (rr + r) / 2, by = cy + std::sin(a) * (rr + r) / 2;

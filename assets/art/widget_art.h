@@ -17,7 +17,7 @@ Surface ButtonSheet(int w, int h);   // idle, hover, down, disabled
 Surface ArrowButtonSheet(int size);  // left idle..disabled, then right idle..disabled
 // unchecked, checked, then (with hover) unchecked and checked under the mouse
 Surface CheckBoxSheet(int size, bool hover = false);
-Surface GaugeSheet(int w, int h);    // empty track, full
+Surface GaugeSheet(int w, int h);  // empty track, full
 Surface EditBoxPicture(int w, int h);
 Surface ListBoxPicture(int w, int h);
 // titleLine > 0 draws a fine engraved rule that far below the top, under a title.

@@ -22,8 +22,8 @@ constexpr double kLoudnessWindow = 0.05;
 
 struct ToneParams {
   Wave wave = Wave::Sine;
-  double from = 440.0;        // Hz at the start
-  double to = 440.0;          // Hz after glide seconds (exponential glide)
+  double from = 440.0;  // Hz at the start
+  double to = 440.0;    // Hz after glide seconds (exponential glide)
   double glide = 0.0;
   double seconds = 0.3;
   double attack = 0.003;
@@ -31,7 +31,7 @@ struct ToneParams {
   double vibratoDepth = 0.0;  // semitones
   double vibratoRate = 6.0;
   double duty = 0.5;
-  double lowpass = 0.0;       // Hz, 0 = open
+  double lowpass = 0.0;  // Hz, 0 = open
 };
 
 Buffer Tone(const ToneParams& s) {
@@ -43,8 +43,7 @@ Buffer Tone(const ToneParams& s) {
     const double t = i / kRate;
     const double g = s.glide > 0.0 ? std::min(t / s.glide, 1.0) : 1.0;
     double f = s.from * std::pow(s.to / s.from, g);
-    if (s.vibratoDepth > 0.0)
-      f *= std::pow(2.0, s.vibratoDepth / 12.0 * std::sin(kTau * s.vibratoRate * t));
+    if (s.vibratoDepth > 0.0) f *= std::pow(2.0, s.vibratoDepth / 12.0 * std::sin(kTau * s.vibratoRate * t));
     float v = osc.Next(f) * AttackDecay(t, s.attack, s.decay);
     if (s.lowpass > 0.0) v = lp.Lowpass(v);
     b[i] = v;
@@ -62,7 +61,7 @@ struct NoiseParams {
   double from = 2000.0;  // filter cutoff at the start and at the end (exponential)
   double to = 2000.0;
   double q = 0.8;
-  double flutter = 0.0;      // amplitude wobble depth 0..1, for running water
+  double flutter = 0.0;  // amplitude wobble depth 0..1, for running water
   double flutterRate = 23.0;
 };
 
@@ -102,14 +101,25 @@ Buffer Bell(double hz, double seconds, double brightness = 1.0) {
 
 // A water drop: a sine whose pitch rises quickly as the bubble closes.
 Buffer Drop(double fromHz, double toHz, double seconds) {
-  return Tone({.wave = Wave::Sine, .from = fromHz, .to = toHz, .glide = seconds * 0.6,
-               .seconds = seconds, .attack = 0.001, .decay = seconds});
+  return Tone({.wave = Wave::Sine,
+               .from = fromHz,
+               .to = toHz,
+               .glide = seconds * 0.6,
+               .seconds = seconds,
+               .attack = 0.001,
+               .decay = seconds});
 }
 
 // Splash: a wide noise burst with a handful of drops scattered over its tail.
 Buffer Splash(double seconds, double brightness, int drops, Rng& rng) {
-  Buffer b = Noise({.seconds = seconds, .attack = 0.004, .decay = seconds * 0.8, .band = Band::Mid,
-                    .from = 2500.0 * brightness, .to = 900.0 * brightness, .q = 0.6, .flutter = 0.5,
+  Buffer b = Noise({.seconds = seconds,
+                    .attack = 0.004,
+                    .decay = seconds * 0.8,
+                    .band = Band::Mid,
+                    .from = 2500.0 * brightness,
+                    .to = 900.0 * brightness,
+                    .q = 0.6,
+                    .flutter = 0.5,
                     .flutterRate = 31.0},
                    rng);
   for (int i = 0; i < drops; ++i) {
@@ -135,10 +145,23 @@ Buffer Sequence(const std::vector<Step>& steps, const std::function<Buffer(doubl
 }
 
 Buffer Brass(double hz, double seconds) {
-  Buffer saw = Tone({.wave = Wave::Saw, .from = hz, .to = hz, .seconds = seconds, .attack = 0.015,
-                     .decay = seconds * 3.0, .vibratoDepth = 0.08, .vibratoRate = 5.5, .lowpass = hz * 5.0});
-  const Buffer body = Tone({.wave = Wave::Square, .from = hz * 0.5, .to = hz * 0.5, .seconds = seconds,
-                            .attack = 0.01, .decay = seconds * 3.0, .duty = 0.3, .lowpass = hz * 3.0});
+  Buffer saw = Tone({.wave = Wave::Saw,
+                     .from = hz,
+                     .to = hz,
+                     .seconds = seconds,
+                     .attack = 0.015,
+                     .decay = seconds * 3.0,
+                     .vibratoDepth = 0.08,
+                     .vibratoRate = 5.5,
+                     .lowpass = hz * 5.0});
+  const Buffer body = Tone({.wave = Wave::Square,
+                            .from = hz * 0.5,
+                            .to = hz * 0.5,
+                            .seconds = seconds,
+                            .attack = 0.01,
+                            .decay = seconds * 3.0,
+                            .duty = 0.3,
+                            .lowpass = hz * 3.0});
   for (std::size_t i = 0; i < saw.size(); ++i) saw[i] += 0.4f * body[i];
   FadeEnds(saw, 0.0, std::min(0.04, seconds * 0.3), kRate);
   return saw;
@@ -147,8 +170,14 @@ Buffer Brass(double hz, double seconds) {
 Buffer Chime(double hz, double seconds) { return Bell(hz, seconds, 0.8); }
 
 Buffer Blip(double hz, double seconds) {
-  return Tone({.wave = Wave::Square, .from = hz, .to = hz, .seconds = seconds, .attack = 0.002,
-               .decay = seconds, .duty = 0.25, .lowpass = 6000.0});
+  return Tone({.wave = Wave::Square,
+               .from = hz,
+               .to = hz,
+               .seconds = seconds,
+               .attack = 0.002,
+               .decay = seconds,
+               .duty = 0.25,
+               .lowpass = 6000.0});
 }
 
 // ---- the effects -------------------------------------------------------
@@ -183,8 +212,16 @@ Buffer Bonus3(Rng&) {
 
 // Water balls: a bubbly power-up sweep with plops on top.
 Buffer Bonus4(Rng&) {
-  Buffer b = Tone({.wave = Wave::Square, .from = 220, .to = 880, .glide = 0.4, .seconds = 0.55,
-                   .attack = 0.01, .decay = 0.9, .vibratoDepth = 0.6, .vibratoRate = 14.0, .duty = 0.35,
+  Buffer b = Tone({.wave = Wave::Square,
+                   .from = 220,
+                   .to = 880,
+                   .glide = 0.4,
+                   .seconds = 0.55,
+                   .attack = 0.01,
+                   .decay = 0.9,
+                   .vibratoDepth = 0.6,
+                   .vibratoRate = 14.0,
+                   .duty = 0.35,
                    .lowpass = 3000.0});
   for (int i = 0; i < 5; ++i) {
     const double f = 400.0 + i * 160.0;
@@ -195,17 +232,23 @@ Buffer Bonus4(Rng&) {
 
 // Big stream: a deep whoosh rising into a full chord.
 Buffer Bonus5(Rng& rng) {
-  Buffer b = Noise({.seconds = 0.45, .attack = 0.2, .decay = 0.3, .band = Band::Mid, .from = 300,
-                    .to = 2500, .q = 1.5},
-                   rng);
+  Buffer b =
+      Noise({.seconds = 0.45, .attack = 0.2, .decay = 0.3, .band = Band::Mid, .from = 300, .to = 2500, .q = 1.5}, rng);
   MixInto(b, Sequence({{55, 0.25, 0.45}, {62, 0.25, 0.45}, {67, 0.25, 0.45}}, Brass), 0.0, 0.5f, kRate);
   return b;
 }
 
 // Long stream: a long rising glide with an echo behind it.
 Buffer Bonus6(Rng&) {
-  Buffer b = Tone({.wave = Wave::Triangle, .from = 300, .to = 1400, .glide = 0.35, .seconds = 0.45,
-                   .attack = 0.01, .decay = 0.8, .vibratoDepth = 0.3, .vibratoRate = 9.0});
+  Buffer b = Tone({.wave = Wave::Triangle,
+                   .from = 300,
+                   .to = 1400,
+                   .glide = 0.35,
+                   .seconds = 0.45,
+                   .attack = 0.01,
+                   .decay = 0.8,
+                   .vibratoDepth = 0.3,
+                   .vibratoRate = 9.0});
   AddEcho(b, 0.09, 0.45, 3, kRate);
   return b;
 }
@@ -213,8 +256,7 @@ Buffer Bonus6(Rng&) {
 // Every monster washed away: a big splash under a bright chord.
 Buffer Bonus7(Rng& rng) {
   Buffer b = Splash(0.6, 1.0, 8, rng);
-  MixInto(b, Sequence({{72, 0.05, 0.8}, {76, 0.05, 0.8}, {79, 0.05, 0.8}, {84, 0.12, 0.8}}, Chime), 0.0,
-          0.7f, kRate);
+  MixInto(b, Sequence({{72, 0.05, 0.8}, {76, 0.05, 0.8}, {79, 0.05, 0.8}, {84, 0.12, 0.8}}, Chime), 0.0, 0.7f, kRate);
   return b;
 }
 
@@ -248,9 +290,9 @@ Buffer Bonus10(Rng&) {
 Buffer Bonus12(Rng& rng) {
   Buffer b = Sequence({{96, 0.0, 0.7}, {91, 0.1, 0.7}, {88, 0.2, 0.7}, {84, 0.3, 0.7}},
                       [](double hz, double s) { return Bell(hz, s, 1.2); });
-  MixInto(b, Noise({.seconds = 0.7, .attack = 0.05, .decay = 0.7, .band = Band::High, .from = 7000,
-                    .to = 9000, .q = 0.7},
-                   rng),
+  MixInto(b,
+          Noise({.seconds = 0.7, .attack = 0.05, .decay = 0.7, .band = Band::High, .from = 7000, .to = 9000, .q = 0.7},
+                rng),
           0.0, 0.25f, kRate);
   return b;
 }
@@ -262,9 +304,9 @@ Buffer Bonus15(Rng& rng) {
     const double f = rng.Range(700.0f, 1800.0f);
     MixInto(b, Drop(f, f * 1.8, 0.04), rng.Range(0.0f, 0.8f), rng.Range(0.3f, 0.6f), kRate);
   }
-  MixInto(b, Noise({.seconds = 0.85, .attack = 0.1, .decay = 0.8, .band = Band::High, .from = 4000,
-                    .to = 5000, .q = 0.6},
-                   rng),
+  MixInto(b,
+          Noise({.seconds = 0.85, .attack = 0.1, .decay = 0.8, .band = Band::High, .from = 4000, .to = 5000, .q = 0.6},
+                rng),
           0.0, 0.25f, kRate);
   MixInto(b, Sequence({{79, 0.0, 0.4}, {84, 0.08, 0.4}, {88, 0.16, 0.6}}, Chime), 0.0, 0.8f, kRate);
   return b;
@@ -273,8 +315,15 @@ Buffer Bonus15(Rng& rng) {
 // Game over: the slow falling "wah wah wah waaah".
 Buffer GameOver(Rng&) {
   auto voice = [](double hz, double s) {
-    Buffer t = Tone({.wave = Wave::Saw, .from = hz, .to = hz * 0.97, .glide = s, .seconds = s, .attack = 0.03,
-                     .decay = s * 2.5, .vibratoDepth = s > 0.6 ? 0.25 : 0.05, .vibratoRate = 5.0,
+    Buffer t = Tone({.wave = Wave::Saw,
+                     .from = hz,
+                     .to = hz * 0.97,
+                     .glide = s,
+                     .seconds = s,
+                     .attack = 0.03,
+                     .decay = s * 2.5,
+                     .vibratoDepth = s > 0.6 ? 0.25 : 0.05,
+                     .vibratoRate = 5.0,
                      .lowpass = 1200.0});
     FadeEnds(t, 0.0, 0.08, kRate);
     return t;
@@ -291,8 +340,13 @@ Buffer StartLevel(Rng& rng) {
 
 // Stage complete: a triumphant climb and a ringing final chord.
 Buffer StageComplete(Rng&) {
-  Buffer b = Sequence({{67, 0.0, 0.14}, {72, 0.14, 0.14}, {76, 0.28, 0.14}, {79, 0.42, 0.14},
-                       {76, 0.56, 0.14}, {79, 0.7, 0.14}, {84, 0.84, 0.7}},
+  Buffer b = Sequence({{67, 0.0, 0.14},
+                       {72, 0.14, 0.14},
+                       {76, 0.28, 0.14},
+                       {79, 0.42, 0.14},
+                       {76, 0.56, 0.14},
+                       {79, 0.7, 0.14},
+                       {84, 0.84, 0.7}},
                       Brass);
   MixInto(b, Sequence({{84, 0.84, 0.8}, {88, 0.84, 0.8}, {91, 0.84, 0.8}}, Chime), 0.0, 0.6f, kRate);
   return b;
@@ -301,11 +355,24 @@ Buffer StageComplete(Rng&) {
 // The gun is empty: a dry click and a short sputter. It is restarted every
 // frame while the key is held, so it has to sound right cut short too.
 Buffer FireOff(Rng& rng) {
-  Buffer b = Noise({.seconds = 0.16, .attack = 0.001, .decay = 0.12, .band = Band::Mid, .from = 1800,
-                    .to = 700, .q = 1.2, .flutter = 0.8, .flutterRate = 45.0},
+  Buffer b = Noise({.seconds = 0.16,
+                    .attack = 0.001,
+                    .decay = 0.12,
+                    .band = Band::Mid,
+                    .from = 1800,
+                    .to = 700,
+                    .q = 1.2,
+                    .flutter = 0.8,
+                    .flutterRate = 45.0},
                    rng);
-  MixInto(b, Tone({.wave = Wave::Square, .from = 180, .to = 120, .glide = 0.02, .seconds = 0.03,
-                   .attack = 0.0005, .decay = 0.025}),
+  MixInto(b,
+          Tone({.wave = Wave::Square,
+                .from = 180,
+                .to = 120,
+                .glide = 0.02,
+                .seconds = 0.03,
+                .attack = 0.0005,
+                .decay = 0.025}),
           0.0, 0.6f, kRate);
   return b;
 }
@@ -317,8 +384,16 @@ Buffer MonsterDead(Rng& rng) {
     const double f = 900.0 - i * 70.0 + rng.Range(-40.0f, 40.0f);
     MixInto(b, Drop(f * 0.6, f, 0.07), i * 0.065, 0.8f - i * 0.05f, kRate);
   }
-  MixInto(b, Tone({.wave = Wave::Triangle, .from = 400, .to = 90, .glide = 0.6, .seconds = 0.65,
-                   .attack = 0.01, .decay = 0.7, .vibratoDepth = 1.0, .vibratoRate = 18.0}),
+  MixInto(b,
+          Tone({.wave = Wave::Triangle,
+                .from = 400,
+                .to = 90,
+                .glide = 0.6,
+                .seconds = 0.65,
+                .attack = 0.01,
+                .decay = 0.7,
+                .vibratoDepth = 1.0,
+                .vibratoRate = 18.0}),
           0.0, 0.5f, kRate);
   return b;
 }
@@ -327,14 +402,16 @@ Buffer MonsterDead(Rng& rng) {
 Buffer Bite(Rng& rng) {
   Buffer b;
   for (double at : {0.0, 0.07}) {
-    MixInto(b, Noise({.seconds = 0.05, .attack = 0.0005, .decay = 0.04, .band = Band::Mid, .from = 3000,
-                      .to = 1500, .q = 1.5},
-                     rng),
-            at, 1.0f, kRate);
+    MixInto(
+        b,
+        Noise({.seconds = 0.05, .attack = 0.0005, .decay = 0.04, .band = Band::Mid, .from = 3000, .to = 1500, .q = 1.5},
+              rng),
+        at, 1.0f, kRate);
   }
-  MixInto(b, Tone({.wave = Wave::Sine, .from = 160, .to = 60, .glide = 0.08, .seconds = 0.15,
-                   .attack = 0.001, .decay = 0.14}),
-          0.0, 0.8f, kRate);
+  MixInto(
+      b,
+      Tone({.wave = Wave::Sine, .from = 160, .to = 60, .glide = 0.08, .seconds = 0.15, .attack = 0.001, .decay = 0.14}),
+      0.0, 0.8f, kRate);
   return b;
 }
 
@@ -342,14 +419,16 @@ Buffer Bite(Rng& rng) {
 Buffer Clap(Rng& rng) {
   Buffer b;
   for (double at : {0.0, 0.012, 0.022}) {
-    MixInto(b, Noise({.seconds = 0.15, .attack = 0.0005, .decay = 0.12, .band = Band::Mid, .from = 1300,
-                      .to = 1000, .q = 1.4},
-                     rng),
-            at, 0.8f, kRate);
+    MixInto(
+        b,
+        Noise({.seconds = 0.15, .attack = 0.0005, .decay = 0.12, .band = Band::Mid, .from = 1300, .to = 1000, .q = 1.4},
+              rng),
+        at, 0.8f, kRate);
   }
-  MixInto(b, Tone({.wave = Wave::Sine, .from = 140, .to = 70, .glide = 0.06, .seconds = 0.12,
-                   .attack = 0.001, .decay = 0.1}),
-          0.0, 0.5f, kRate);
+  MixInto(
+      b,
+      Tone({.wave = Wave::Sine, .from = 140, .to = 70, .glide = 0.06, .seconds = 0.12, .attack = 0.001, .decay = 0.1}),
+      0.0, 0.5f, kRate);
   for (int i = 0; i < 3; ++i) {
     const double f = rng.Range(600.0f, 1100.0f);
     MixInto(b, Drop(f, f * 2.0, 0.05), 0.06 + i * 0.05, 0.35f, kRate);
@@ -360,8 +439,7 @@ Buffer Clap(Rng& rng) {
 // A bubble bursting: one bright plop.
 Buffer Bubble(Rng&) {
   Buffer b = Drop(700, 2000, 0.12);
-  MixInto(b, Tone({.wave = Wave::Sine, .from = 3200, .to = 3200, .seconds = 0.01, .attack = 0.0005,
-                   .decay = 0.008}),
+  MixInto(b, Tone({.wave = Wave::Sine, .from = 3200, .to = 3200, .seconds = 0.01, .attack = 0.0005, .decay = 0.008}),
           0.0, 0.3f, kRate);
   return b;
 }
@@ -371,13 +449,26 @@ Buffer NearPipe(Rng& rng) {
   Buffer b;
   static constexpr double kPartials[] = {1.0, 2.32, 3.85, 5.6};
   for (int p = 0; p < 4; ++p) {
-    MixInto(b, Tone({.wave = Wave::Sine, .from = 330 * kPartials[p], .to = 330 * kPartials[p], .seconds = 0.4,
-                     .attack = 0.001, .decay = 0.35 / (1 + p)}),
+    MixInto(b,
+            Tone({.wave = Wave::Sine,
+                  .from = 330 * kPartials[p],
+                  .to = 330 * kPartials[p],
+                  .seconds = 0.4,
+                  .attack = 0.001,
+                  .decay = 0.35 / (1 + p)}),
             0.0, 0.5f / (1 + p * 0.5f), kRate);
   }
-  MixInto(b, Noise({.seconds = 0.6, .attack = 0.08, .decay = 0.5, .band = Band::Mid, .from = 1500,
-                    .to = 300, .q = 2.0, .flutter = 0.7, .flutterRate = 17.0},
-                   rng),
+  MixInto(b,
+          Noise({.seconds = 0.6,
+                 .attack = 0.08,
+                 .decay = 0.5,
+                 .band = Band::Mid,
+                 .from = 1500,
+                 .to = 300,
+                 .q = 2.0,
+                 .flutter = 0.7,
+                 .flutterRate = 17.0},
+                rng),
           0.08, 0.9f, kRate);
   for (int i = 0; i < 6; ++i) {
     const double f = 500.0 - i * 45.0;
@@ -388,21 +479,46 @@ Buffer NearPipe(Rng& rng) {
 
 // Jump: a quick springy upward sweep.
 Buffer Jump(Rng&) {
-  Buffer b = Tone({.wave = Wave::Square, .from = 220, .to = 660, .glide = 0.15, .seconds = 0.22,
-                   .attack = 0.003, .decay = 0.25, .duty = 0.3, .lowpass = 2500.0});
-  MixInto(b, Tone({.wave = Wave::Sine, .from = 330, .to = 990, .glide = 0.15, .seconds = 0.22,
-                   .attack = 0.003, .decay = 0.25}),
-          0.0, 0.6f, kRate);
+  Buffer b = Tone({.wave = Wave::Square,
+                   .from = 220,
+                   .to = 660,
+                   .glide = 0.15,
+                   .seconds = 0.22,
+                   .attack = 0.003,
+                   .decay = 0.25,
+                   .duty = 0.3,
+                   .lowpass = 2500.0});
+  MixInto(
+      b,
+      Tone(
+          {.wave = Wave::Sine, .from = 330, .to = 990, .glide = 0.15, .seconds = 0.22, .attack = 0.003, .decay = 0.25}),
+      0.0, 0.6f, kRate);
   return b;
 }
 
 // The plumber goes down: a long wobbly falling slide that ends in a splash.
 Buffer Dead(Rng& rng) {
-  Buffer b = Tone({.wave = Wave::Triangle, .from = 900, .to = 140, .glide = 0.85, .seconds = 0.95,
-                   .attack = 0.01, .decay = 2.0, .vibratoDepth = 0.8, .vibratoRate = 9.0});
-  MixInto(b, Tone({.wave = Wave::Square, .from = 450, .to = 70, .glide = 0.85, .seconds = 0.95,
-                   .attack = 0.01, .decay = 2.0, .vibratoDepth = 0.8, .vibratoRate = 9.0, .duty = 0.3,
-                   .lowpass = 1500.0}),
+  Buffer b = Tone({.wave = Wave::Triangle,
+                   .from = 900,
+                   .to = 140,
+                   .glide = 0.85,
+                   .seconds = 0.95,
+                   .attack = 0.01,
+                   .decay = 2.0,
+                   .vibratoDepth = 0.8,
+                   .vibratoRate = 9.0});
+  MixInto(b,
+          Tone({.wave = Wave::Square,
+                .from = 450,
+                .to = 70,
+                .glide = 0.85,
+                .seconds = 0.95,
+                .attack = 0.01,
+                .decay = 2.0,
+                .vibratoDepth = 0.8,
+                .vibratoRate = 9.0,
+                .duty = 0.3,
+                .lowpass = 1500.0}),
           0.0, 0.35f, kRate);
   FadeEnds(b, 0.0, 0.05, kRate);
   MixInto(b, Splash(0.4, 0.8, 5, rng), 0.85, 0.6f, kRate);
@@ -449,18 +565,24 @@ Buffer FireLong(Rng& rng) { return Stream(rng, 0.6, 4200, 3800, 0.9, 0.0); }
 
 // A water ball: a round bloop with a small splash behind it.
 Buffer Fire2(Rng& rng) {
-  Buffer b = Tone({.wave = Wave::Sine, .from = 900, .to = 250, .glide = 0.1, .seconds = 0.16,
-                   .attack = 0.002, .decay = 0.16});
+  Buffer b =
+      Tone({.wave = Wave::Sine, .from = 900, .to = 250, .glide = 0.1, .seconds = 0.16, .attack = 0.002, .decay = 0.16});
   MixInto(b, Splash(0.15, 1.3, 2, rng), 0.03, 0.35f, kRate);
   return b;
 }
 
 // Menu click: a crisp tick with a tiny pitched blip.
 Buffer Check(Rng&) {
-  Buffer b = Tone({.wave = Wave::Sine, .from = 1760, .to = 1320, .glide = 0.03, .seconds = 0.07,
-                   .attack = 0.0005, .decay = 0.06});
-  MixInto(b, Tone({.wave = Wave::Square, .from = 3520, .to = 3520, .seconds = 0.006, .attack = 0.0003,
-                   .decay = 0.005, .lowpass = 8000.0}),
+  Buffer b = Tone(
+      {.wave = Wave::Sine, .from = 1760, .to = 1320, .glide = 0.03, .seconds = 0.07, .attack = 0.0005, .decay = 0.06});
+  MixInto(b,
+          Tone({.wave = Wave::Square,
+                .from = 3520,
+                .to = 3520,
+                .seconds = 0.006,
+                .attack = 0.0003,
+                .decay = 0.005,
+                .lowpass = 8000.0}),
           0.0, 0.4f, kRate);
   return b;
 }
@@ -473,19 +595,32 @@ struct Recipe {
 
 // File names as the game's sound bank loads them.
 constexpr Recipe kRecipes[] = {
-    {"bonus1.wav", Bonus1},       {"bonus2.wav", Bonus2},
-    {"bonus3.wav", Bonus3},       {"bonus4.wav", Bonus4},
-    {"bonus5.wav", Bonus5},       {"bonus6.wav", Bonus6},
-    {"bonus7.wav", Bonus7},       {"bonus8.wav", Bonus9},
-    {"bonus9.wav", Bonus10},      {"bonus10.wav", Bonus12},
-    {"bonus11.wav", Bonus15},     {"gameover.wav", GameOver},
-    {"startlevel.wav", StartLevel}, {"stagecomplete.wav", StageComplete},
-    {"fireoff.wav", FireOff},     {"die.wav", MonsterDead},
-    {"bite.wav", Bite},           {"clap.wav", Clap},
-    {"booble.wav", Bubble},       {"tube.wav", NearPipe},
-    {"jump.wav", Jump},           {"dead.wav", Dead},
-    {"fire1.wav", Fire1, true},   {"fire_big.wav", FireBig, true},
-    {"fire_long.wav", FireLong, true}, {"fire2.wav", Fire2},
+    {"bonus1.wav", Bonus1},
+    {"bonus2.wav", Bonus2},
+    {"bonus3.wav", Bonus3},
+    {"bonus4.wav", Bonus4},
+    {"bonus5.wav", Bonus5},
+    {"bonus6.wav", Bonus6},
+    {"bonus7.wav", Bonus7},
+    {"bonus8.wav", Bonus9},
+    {"bonus9.wav", Bonus10},
+    {"bonus10.wav", Bonus12},
+    {"bonus11.wav", Bonus15},
+    {"gameover.wav", GameOver},
+    {"startlevel.wav", StartLevel},
+    {"stagecomplete.wav", StageComplete},
+    {"fireoff.wav", FireOff},
+    {"die.wav", MonsterDead},
+    {"bite.wav", Bite},
+    {"clap.wav", Clap},
+    {"booble.wav", Bubble},
+    {"tube.wav", NearPipe},
+    {"jump.wav", Jump},
+    {"dead.wav", Dead},
+    {"fire1.wav", Fire1, true},
+    {"fire_big.wav", FireBig, true},
+    {"fire_long.wav", FireLong, true},
+    {"fire2.wav", Fire2},
     {"check.wav", Check},
 };
 

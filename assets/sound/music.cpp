@@ -347,12 +347,12 @@ struct Section {
   Bass bass;
   Arp arp;
   bool pad;
-  int motif;        // 0 none, else the motif number of the song
-  int variation;    // 0 plays the motif as is, else reshapes its second half
-  int octave;       // melody octave shift
-  bool drips;       // water-drop percussion
-  bool counter;     // long bell notes above
-  bool fill;        // drum fill in the last bar
+  int motif;      // 0 none, else the motif number of the song
+  int variation;  // 0 plays the motif as is, else reshapes its second half
+  int octave;     // melody octave shift
+  bool drips;     // water-drop percussion
+  bool counter;   // long bell notes above
+  bool fill;      // drum fill in the last bar
 };
 
 struct Song {
@@ -596,8 +596,8 @@ struct Motif {
 
 Motif MakeMotif(std::uint32_t seed) {
   static const std::vector<std::vector<int>> kRhythms = {
-      {0, 4, 6, 8, 12},     {0, 3, 6, 8, 12},     {0, 2, 4, 8, 10, 12}, {0, 4, 6, 10, 12, 14},
-      {0, 6, 8, 10, 12},    {0, 3, 6, 10, 12, 14}, {2, 4, 6, 8, 11, 14}, {0, 2, 6, 8, 12, 14},
+      {0, 4, 6, 8, 12},  {0, 3, 6, 8, 12},      {0, 2, 4, 8, 10, 12}, {0, 4, 6, 10, 12, 14},
+      {0, 6, 8, 10, 12}, {0, 3, 6, 10, 12, 14}, {2, 4, 6, 8, 11, 14}, {0, 2, 6, 8, 12, 14},
   };
   static const std::vector<std::vector<int>> kCadences = {{0, 4, 8}, {0, 8}, {0, 6, 8}, {0, 2, 4, 8}};
   static constexpr int kSteps[] = {1, -1, 1, -1, 2, -2, 1, 3, -1, -2, 0, 2};

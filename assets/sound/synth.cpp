@@ -14,9 +14,7 @@ std::uint32_t Rng::NextBits() {
 
 float Rng::Bipolar() { return static_cast<float>(NextBits() / 2147483647.5 - 1.0); }
 
-float Rng::Range(float lo, float hi) {
-  return lo + (hi - lo) * static_cast<float>(NextBits() / 4294967295.0);
-}
+float Rng::Range(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(NextBits() / 4294967295.0); }
 
 int Rng::Below(int n) { return n <= 0 ? 0 : static_cast<int>(NextBits() % static_cast<std::uint32_t>(n)); }
 

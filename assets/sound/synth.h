@@ -15,9 +15,9 @@ class Rng {
  public:
   explicit Rng(std::uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
   std::uint32_t NextBits();
-  float Bipolar();                       // -1..1
-  float Range(float lo, float hi);       // lo..hi
-  int Below(int n);                      // 0..n-1
+  float Bipolar();                  // -1..1
+  float Range(float lo, float hi);  // lo..hi
+  int Below(int n);                 // 0..n-1
 
  private:
   std::uint32_t state_;
@@ -28,8 +28,7 @@ enum class Wave { Sine, Triangle, Square, Saw };
 // Steps one oscillator; band-limited edges (polyBLEP) keep high notes clean.
 class Oscillator {
  public:
-  Oscillator(Wave wave, double sampleRate, double duty = 0.5)
-      : wave_(wave), rate_(sampleRate), duty_(duty) {}
+  Oscillator(Wave wave, double sampleRate, double duty = 0.5) : wave_(wave), rate_(sampleRate), duty_(duty) {}
   float Next(double frequency);
   void SetPhase(double phase) { phase_ = phase; }
 

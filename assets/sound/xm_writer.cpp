@@ -7,7 +7,7 @@ namespace sound {
 
 namespace {
 
-constexpr std::uint32_t kHeaderSize = 276;          // counted from the header-size field
+constexpr std::uint32_t kHeaderSize = 276;  // counted from the header-size field
 constexpr std::uint32_t kPatternHeaderSize = 9;
 constexpr std::uint32_t kInstrumentHeaderSize = 263;  // what FastTracker II writes
 constexpr std::uint32_t kSampleHeaderSize = 40;
@@ -188,10 +188,8 @@ double XmDuration(const XmModule& m) {
       for (int c = 0; c < p.Channels(); ++c) {
         const XmCell& cell = p.At(r, c);
         if (cell.effect != 0x0F || cell.param == 0) continue;
-        if (cell.param < 32)
-          speed = cell.param;
-        else
-          bpm = cell.param;
+        if (cell.param < 32) speed = cell.param;
+        else bpm = cell.param;
       }
       seconds += speed * 2.5 / bpm;
     }

@@ -30,9 +30,7 @@ class XmPattern {
  public:
   XmPattern(int rows, int channels);
   XmCell& At(int row, int channel) { return cells_[static_cast<std::size_t>(row * channels_ + channel)]; }
-  const XmCell& At(int row, int channel) const {
-    return cells_[static_cast<std::size_t>(row * channels_ + channel)];
-  }
+  const XmCell& At(int row, int channel) const { return cells_[static_cast<std::size_t>(row * channels_ + channel)]; }
   int Rows() const { return rows_; }
   int Channels() const { return channels_; }
 
@@ -44,7 +42,7 @@ class XmPattern {
 
 struct XmEnvelope {
   std::vector<std::pair<std::uint16_t, std::uint8_t>> points;  // (tick, level 0..64), at most 12; none = off
-  int sustain = -1;                                           // point index or -1
+  int sustain = -1;                                            // point index or -1
   int loopStart = -1, loopEnd = -1;
 };
 
@@ -56,9 +54,9 @@ struct XmSample {
   std::uint32_t loopStart = 0;   // in sample frames
   std::uint32_t loopLength = 0;  // in sample frames
   XmLoop loop = XmLoop::None;
-  std::uint8_t volume = 64;     // 0..64
-  std::int8_t finetune = 0;     // 1/128 semitone
-  std::uint8_t panning = 128;   // 0 left .. 255 right
+  std::uint8_t volume = 64;    // 0..64
+  std::int8_t finetune = 0;    // 1/128 semitone
+  std::uint8_t panning = 128;  // 0 left .. 255 right
   std::int8_t relativeNote = 0;
 };
 
@@ -80,7 +78,7 @@ struct XmModule {
   int speed = 6;     // ticks per row
   int bpm = 125;     // a tick lasts 2.5 / bpm seconds
   bool linearFrequencies = true;
-  int restart = 0;   // order the song loops back to
+  int restart = 0;  // order the song loops back to
   std::vector<std::uint8_t> order;
   std::vector<XmPattern> patterns;
   std::vector<XmInstrument> instruments;

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <new>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 
@@ -59,10 +59,8 @@ bool App::Start(const StartOptions& options) {
   headless_ = options.headless;
   // 1. Numbers with '.'; the random generator from the clock.
   std::setlocale(LC_NUMERIC, "C");
-  if (options.seed >= 0)
-    std::srand(unsigned(options.seed));  // reproducible runs
-  else
-    std::srand(unsigned(std::time(nullptr)) ^ unsigned(plat::PerformanceCounter()));
+  if (options.seed >= 0) std::srand(unsigned(options.seed));  // reproducible runs
+  else std::srand(unsigned(std::time(nullptr)) ^ unsigned(plat::PerformanceCounter()));
 
   // 2. The device, then every picture and font of the three archives.
   auto fail = [this](const std::string& why) {
@@ -103,8 +101,7 @@ bool App::Start(const StartOptions& options) {
     if (gui_.Children().empty()) return fail(gfx.Path() + ": holds no screen layouts");
   }
   // The on-screen keyboard, above every form; its Done is the screen's Enter.
-  keyboard_ = static_cast<plat::gui::OnScreenKeyboard*>(
-      gui_.AddChild(std::make_unique<plat::gui::OnScreenKeyboard>()));
+  keyboard_ = static_cast<plat::gui::OnScreenKeyboard*>(gui_.AddChild(std::make_unique<plat::gui::OnScreenKeyboard>()));
   keyboard_->OnDone = [this](plat::gui::OnScreenKeyboard&) {
     injecting_ = true;
     plat::InputEvent enter;
@@ -131,7 +128,8 @@ bool App::Start(const StartOptions& options) {
     screen.FocusFirst();
     // A dialog ignores the keys held as it opens until they are let go; the
     // level itself reads held keys as they are.
-    if (&screen != menu_.ScreenAt(ScreenState::Playing) && &screen != menu_.ScreenAt(ScreenState::StartLevel)) keys_.MuteHeld();
+    if (&screen != menu_.ScreenAt(ScreenState::Playing) && &screen != menu_.ScreenAt(ScreenState::StartLevel))
+      keys_.MuteHeld();
   };
   // 5. Sound: silent when there is no device.
   if (!options.headless) sound_.Init();
@@ -207,12 +205,14 @@ void App::LoadConfig() {
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(path, ec);
     configLocked_ = full.string();
-    plat::Log(plat::LogLevel::Error, configLocked_ + ": cannot be read (" + report.problem + "); it will not be saved over");
+    plat::Log(plat::LogLevel::Error,
+              configLocked_ + ": cannot be read (" + report.problem + "); it will not be saved over");
     startNotice_ = persist::UnreadableSettingsNotice(full, report.problem);
     return;
   }
   if (!report.found || report.complete) return;
-  plat::Log(plat::LogLevel::Warning, std::string(kConfigFile) + ": " + report.problem + "; the rest keeps its defaults");
+  plat::Log(plat::LogLevel::Warning,
+            std::string(kConfigFile) + ": " + report.problem + "; the rest keeps its defaults");
   // The next save replaces the damaged file: keep a copy and tell the player once.
   std::string error;
   const std::filesystem::path copy = persist::KeepDamagedCopy(path, &error);
@@ -319,8 +319,7 @@ void App::RunFrame() {
     pads_.Tick(plat::TickCount(), repeats);
     for (const auto& e : repeats) HandleEvent(e);
     // The keyboard goes with the screen it types on.
-    if (keyboard_ && keyboard_->IsOpen() &&
-        (!keyboard_->Target()->Showing() || (menu_.Fading && menu_.FadeDir < 0)))
+    if (keyboard_ && keyboard_->IsOpen() && (!keyboard_->Target()->Showing() || (menu_.Fading && menu_.FadeDir < 0)))
       keyboard_->Close();
     // 4-5. The transition, then the screen's own update, then the picture.
     menu_.FadePos += menu_.FadeDir * FrameTime;

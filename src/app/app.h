@@ -19,11 +19,11 @@
 #include "platform/render/font_set.h"
 #include "platform/render/image_set.h"
 #include "platform/sound/sound_system.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/key_tables.h"
 #include "screens/menu_sprites.h"
 #include "screens/pad_keys.h"
+#include "screens/screen_flow.h"
 #include "screens/screen_host.h"
 #include "screens/sound_bank.h"
 #include "share/share_screen.h"
@@ -148,9 +148,9 @@ class App : public screens::ScreenHost {
   bool saveFailureShown_ = false;
   persist::WindowPlace savedPlace_;
   std::vector<std::string> savedLines_;  // what "Config.cfg" holds, as far as this run knows
-  std::string startNotice_;  // shown once on the first frame (a damaged settings file)
+  std::string startNotice_;              // shown once on the first frame (a damaged settings file)
   std::string startStep_ = "starting";
-  std::string configLocked_;  // a settings file that is there but cannot be read: never saved over
+  std::string configLocked_;             // a settings file that is there but cannot be read: never saved over
   float mouseX_ = -100, mouseY_ = -100;  // off screen until the mouse moves
   int loggedState_ = -1;
   int swallowedKey_ = 0;  // went down as a window key (F11, Alt+Enter): its release is no menu key

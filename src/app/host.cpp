@@ -13,8 +13,8 @@
 #include "app/app.h"
 #include "platform/core/display_loss.h"
 #include "platform/core/events.h"
-#include "platform/core/gamepads.h"
 #include "platform/core/game_folders.h"
+#include "platform/core/gamepads.h"
 #include "platform/core/log.h"
 #include "platform/core/quit_signals.h"
 #include "platform/core/system.h"
@@ -57,7 +57,8 @@ bool EnterGameDir(const Options& options, const char* argv0) {
   // installed one alone told a portable player nothing).
   if (!folders.tried.empty() && !plat::HoldsGameData(folders.data)) {
     std::string why = "The game's data file Data/data.fgg was not found. Looked in:";
-    for (const auto& dir : folders.tried) why += "\n" + (dir / "Data" / "data.fgg").string() + ": " + plat::DataFileProblem(dir);
+    for (const auto& dir : folders.tried)
+      why += "\n" + (dir / "Data" / "data.fgg").string() + ": " + plat::DataFileProblem(dir);
     StartFailed(why);
     return false;
   }
@@ -83,8 +84,8 @@ void ClickControl(App& app, const std::string& name) {
   e.x = r.x + r.w / 2;
   e.y = r.y + r.h / 2;
   e.button = 1;
-  for (auto type : {plat::InputEvent::Type::MouseMove, plat::InputEvent::Type::MouseDown,
-                    plat::InputEvent::Type::MouseUp}) {
+  for (auto type :
+       {plat::InputEvent::Type::MouseMove, plat::InputEvent::Type::MouseDown, plat::InputEvent::Type::MouseUp}) {
     e.type = type;
     app.HandleEvent(e);
   }
@@ -106,8 +107,7 @@ void StartPads() {
     plat::Log(plat::LogLevel::Warning, mappings.string() + ": not read (" + error + "); SDL's own mappings serve");
   else if (added == 0)
     plat::Log(plat::LogLevel::Warning, mappings.string() + ": holds no mapping SDL can read; SDL's own mappings serve");
-  else
-    plat::Log(plat::LogLevel::Info, mappings.string() + ": " + std::to_string(added) + " controller mappings");
+  else plat::Log(plat::LogLevel::Info, mappings.string() + ": " + std::to_string(added) + " controller mappings");
 }
 
 // The display went away and the settings are saved: end here. Closing the

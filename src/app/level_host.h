@@ -1,7 +1,7 @@
 #pragma once
 // What the running level and its character need from the main window.
-#include "game/plumber.h"
 #include "game/level_controller.h"
+#include "game/plumber.h"
 
 class App;
 

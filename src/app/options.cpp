@@ -42,13 +42,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--version") out.version = true;
     else if (a == "--log-states") out.logStates = true;
     else if (a == "--log-sounds") out.logSounds = true;
-    else if (a == "--seed") { if (!number(out.seed, 0)) return false; }
-    else if (a == "--dir") { if (!value(out.gameDir)) return false; }
-    else if (a == "--frames") { if (!number(out.frames, 1)) return false; }
-    else if (a == "--frame-ms") { if (!number(out.frameMs, 1)) return false; }
-    else if (a == "--screenshot") { if (!value(out.screenshot)) return false; }
-    else if (a == "--script") { if (!value(out.script)) return false; }
-    else {
+    else if (a == "--seed") {
+      if (!number(out.seed, 0)) return false;
+    } else if (a == "--dir") {
+      if (!value(out.gameDir)) return false;
+    } else if (a == "--frames") {
+      if (!number(out.frames, 1)) return false;
+    } else if (a == "--frame-ms") {
+      if (!number(out.frameMs, 1)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(out.screenshot)) return false;
+    } else if (a == "--script") {
+      if (!value(out.script)) return false;
+    } else {
       if (error) *error = "unknown option '" + a + "'";
       return false;
     }
@@ -84,7 +90,8 @@ std::string UsageText() {
          "Files:\n"
          "  The game data comes from the program's own folder when it holds the data\n"
          "  (a build tree or a portable copy), else from the installed data folder\n"
-         "  (" DRAINFALL_INSTALLED_DATA_DIR "); --dir overrides both.\n"
+         "  (" DRAINFALL_INSTALLED_DATA_DIR
+         "); --dir overrides both.\n"
          "  Config.cfg (settings, profiles, high scores) is written beside the data of a\n"
          "  portable copy; for an installed or read-only game it goes to\n"
          "  $XDG_DATA_HOME/drainfall (~/.local/share/drainfall when unset); Window.cfg\n"

@@ -11,39 +11,99 @@
 namespace kinds {
 
 struct MonsterKind {
-  int number;              // the kind in map records (1..15 fit the record's field)
-  std::string_view name;   // what the art calls it
-  float walkSpeed;         // pixels a second, before the difficulty's spread
-  float walkFps;           // walking animation
-  float frightFactor;      // speed while frightened by water (0: stands still)
-  int boxBottomInset;      // the body box ends this far above the picture's bottom
-  int jumpSplit;           // "_jump": take-off patterns 0..jumpSplit,
-  int jumpLastFall;        //   falling jumpSplit..jumpLastFall
-  bool shoots = false;     // spits a shot at the plumber
-  bool aimed = false;      // shoots only when the plumber is in range and faced
-  bool turns = false;      // turns round to shoot
-  float range = 10000;     // horizontal aiming range, centre to centre
-  int shotYDivisor = 2;    // the muzzle: x at the box's centre,
-  int shotYPlus = 0;       //   y = (top + bottom) / shotYDivisor + shotYPlus
+  int number;             // the kind in map records (1..15 fit the record's field)
+  std::string_view name;  // what the art calls it
+  float walkSpeed;        // pixels a second, before the difficulty's spread
+  float walkFps;          // walking animation
+  float frightFactor;     // speed while frightened by water (0: stands still)
+  int boxBottomInset;     // the body box ends this far above the picture's bottom
+  int jumpSplit;          // "_jump": take-off patterns 0..jumpSplit,
+  int jumpLastFall;       //   falling jumpSplit..jumpLastFall
+  bool shoots = false;    // spits a shot at the plumber
+  bool aimed = false;     // shoots only when the plumber is in range and faced
+  bool turns = false;     // turns round to shoot
+  float range = 10000;    // horizontal aiming range, centre to centre
+  int shotYDivisor = 2;   // the muzzle: x at the box's centre,
+  int shotYPlus = 0;      //   y = (top + bottom) / shotYDivisor + shotYPlus
 };
 
 inline constexpr std::array<MonsterKind, 8> kMonsterKinds{{
-    {.number = 1, .name = "rat", .walkSpeed = 70, .walkFps = 10, .frightFactor = 0, .boxBottomInset = 2,
-     .jumpSplit = 2, .jumpLastFall = 3},
-    {.number = 2, .name = "slime", .walkSpeed = 50, .walkFps = 9, .frightFactor = 0.5f, .boxBottomInset = 16,
-     .jumpSplit = 2, .jumpLastFall = 3},
-    {.number = 3, .name = "toad", .walkSpeed = 90, .walkFps = 8, .frightFactor = 1.0f, .boxBottomInset = 2,
-     .jumpSplit = 2, .jumpLastFall = 5, .shoots = true, .aimed = true, .range = 300, .shotYPlus = 4},
-    {.number = 4, .name = "crab", .walkSpeed = 90, .walkFps = 9, .frightFactor = 0, .boxBottomInset = 2,
-     .jumpSplit = 2, .jumpLastFall = 3, .shoots = true, .aimed = true, .turns = true, .shotYDivisor = 4},
-    {.number = 5, .name = "beetle", .walkSpeed = 90, .walkFps = 6, .frightFactor = 0.3f, .boxBottomInset = 2,
-     .jumpSplit = 2, .jumpLastFall = 3},
-    {.number = 6, .name = "snail", .walkSpeed = 100, .walkFps = 9, .frightFactor = 0.1f, .boxBottomInset = 5,
-     .jumpSplit = 2, .jumpLastFall = 5},
-    {.number = 7, .name = "squid", .walkSpeed = 64, .walkFps = 10, .frightFactor = 0.01f, .boxBottomInset = 2,
-     .jumpSplit = 2, .jumpLastFall = 3, .shoots = true, .aimed = true, .range = 500, .shotYPlus = 2},
-    {.number = 8, .name = "critter", .walkSpeed = 70, .walkFps = 14, .frightFactor = 0.7f, .boxBottomInset = 2,
-     .jumpSplit = 3, .jumpLastFall = 4},
+    {.number = 1,
+     .name = "rat",
+     .walkSpeed = 70,
+     .walkFps = 10,
+     .frightFactor = 0,
+     .boxBottomInset = 2,
+     .jumpSplit = 2,
+     .jumpLastFall = 3},
+    {.number = 2,
+     .name = "slime",
+     .walkSpeed = 50,
+     .walkFps = 9,
+     .frightFactor = 0.5f,
+     .boxBottomInset = 16,
+     .jumpSplit = 2,
+     .jumpLastFall = 3},
+    {.number = 3,
+     .name = "toad",
+     .walkSpeed = 90,
+     .walkFps = 8,
+     .frightFactor = 1.0f,
+     .boxBottomInset = 2,
+     .jumpSplit = 2,
+     .jumpLastFall = 5,
+     .shoots = true,
+     .aimed = true,
+     .range = 300,
+     .shotYPlus = 4},
+    {.number = 4,
+     .name = "crab",
+     .walkSpeed = 90,
+     .walkFps = 9,
+     .frightFactor = 0,
+     .boxBottomInset = 2,
+     .jumpSplit = 2,
+     .jumpLastFall = 3,
+     .shoots = true,
+     .aimed = true,
+     .turns = true,
+     .shotYDivisor = 4},
+    {.number = 5,
+     .name = "beetle",
+     .walkSpeed = 90,
+     .walkFps = 6,
+     .frightFactor = 0.3f,
+     .boxBottomInset = 2,
+     .jumpSplit = 2,
+     .jumpLastFall = 3},
+    {.number = 6,
+     .name = "snail",
+     .walkSpeed = 100,
+     .walkFps = 9,
+     .frightFactor = 0.1f,
+     .boxBottomInset = 5,
+     .jumpSplit = 2,
+     .jumpLastFall = 5},
+    {.number = 7,
+     .name = "squid",
+     .walkSpeed = 64,
+     .walkFps = 10,
+     .frightFactor = 0.01f,
+     .boxBottomInset = 2,
+     .jumpSplit = 2,
+     .jumpLastFall = 3,
+     .shoots = true,
+     .aimed = true,
+     .range = 500,
+     .shotYPlus = 2},
+    {.number = 8,
+     .name = "critter",
+     .walkSpeed = 70,
+     .walkFps = 14,
+     .frightFactor = 0.7f,
+     .boxBottomInset = 2,
+     .jumpSplit = 3,
+     .jumpLastFall = 4},
 }};
 
 // The kind a map record's number names, or null for a number no kind has.

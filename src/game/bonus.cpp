@@ -100,12 +100,9 @@ particles::ParticleSystem* Bonus::LiveStandEffect() {
 void Bonus::SetKind(std::int32_t kind) {
   Kind = kind;
   std::string image;
-  if (kind == bkScore)
-    image = "bonus1." + std::to_string(Random(4) + 1);
-  else if (kind == bkHeart)
-    image = "bonus2." + std::to_string(Random(2) + 1);
-  else
-    image = "bonus" + std::to_string(kind);
+  if (kind == bkScore) image = "bonus1." + std::to_string(Random(4) + 1);
+  else if (kind == bkHeart) image = "bonus2." + std::to_string(Random(2) + 1);
+  else image = "bonus" + std::to_string(kind);
   SetAnim(image, 0, 0, 6, true, false, true, pmForward);
   AnimCount = PatternCount();
   BonusWidth = Width();
@@ -217,8 +214,7 @@ void Bonus::DoMove(float dt) {
     }
   }
 
-  if (CanCollide)
-    CollideRect = BoxAt(*this, BonusWidth, BonusHeight);
+  if (CanCollide) CollideRect = BoxAt(*this, BonusWidth, BonusHeight);
 }
 
 void Bonus::Draw() {

@@ -19,15 +19,15 @@ class ParticleSystem;
 class LevelController;
 
 // Seconds a timed bonus runs for a difficulty (0 easy, 1 medium, 2 hard).
-float WeaponBonusTime(int difficulty);  // kinds 4, 5, 6: 30, 25, 20
-float SpeedBonusTime(int difficulty);   // kinds 10, 12: 9, 6, 3
+float WeaponBonusTime(int difficulty);            // kinds 4, 5, 6: 30, 25, 20
+float SpeedBonusTime(int difficulty);             // kinds 10, 12: 9, 6, 3
 inline constexpr float kKeyShuffleBonusTime = 4;  // kind 9
 
 class Bonus : public JumpingSprite, public Pickup {
  public:
-  static constexpr float kLieTime = 10;    // seconds a dropped bonus lies in the level
-  static constexpr float kBlinkTime = 4;   // it blinks for the last of them
-  static constexpr float kFlyTime = 60;    // ShowTime of a bonus flying to the HUD
+  static constexpr float kLieTime = 10;   // seconds a dropped bonus lies in the level
+  static constexpr float kBlinkTime = 4;  // it blinks for the last of them
+  static constexpr float kFlyTime = 60;   // ShowTime of a bonus flying to the HUD
 
   // Carried (does nothing by itself until dropped), visible, Z 41, kind 0.
   Bonus(SpriteEngine& engine, LevelController& level);

@@ -28,10 +28,14 @@ std::optional<BonusIndicator> PickBonusIndicator(float keyShuffleTime, float rus
   if (rushTime > 0) return BonusIndicator{"bonus10b", rushTime};
   if (freezeTime > 0) return BonusIndicator{"bonus12b", freezeTime};
   switch (weapon) {
-    case wpBigFlow: return BonusIndicator{"bonus5b", weaponTime};
-    case wpLongFlow: return BonusIndicator{"bonus6b", weaponTime};
-    case wpBalls: return BonusIndicator{"bonus4b", weaponTime};
-    default: return std::nullopt;
+    case wpBigFlow:
+      return BonusIndicator{"bonus5b", weaponTime};
+    case wpLongFlow:
+      return BonusIndicator{"bonus6b", weaponTime};
+    case wpBalls:
+      return BonusIndicator{"bonus4b", weaponTime};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -94,8 +98,8 @@ void LevelController::DrawLevel() {
       canvas->Draw(heart, 0, hud::kHeartsPoint.X + 30 * float(i), hud::kHeartsPoint.Y, plat::kBlendAlpha);
   }
 
-  if (const auto bonus = hud::PickBonusIndicator(KeyShuffleTime, RushTime, FreezeTime, plumber ? plumber->Weapon : wpNone,
-                                                 WeaponTime))
+  if (const auto bonus =
+          hud::PickBonusIndicator(KeyShuffleTime, RushTime, FreezeTime, plumber ? plumber->Weapon : wpNone, WeaponTime))
     DrawBonusIndicator(bonus->image, bonus->seconds);
 
   Pipe* pipe = plumber ? plumber->NearPipe.get() : nullptr;

@@ -1,6 +1,5 @@
 #include "game/level_controller.h"
 
-
 #include <algorithm>
 #include <charconv>
 
@@ -30,7 +29,7 @@ std::optional<int> ParseCount(const std::vector<std::string>& params) {
 }  // namespace
 
 LevelController::LevelController(SpriteEngine& engine, LevelHost& host, plat::FontSet* fonts,
-                       std::filesystem::path mapBase)
+                                 std::filesystem::path mapBase)
     : engine_(engine), host_(host), fonts_(fonts), mapBase_(std::move(mapBase)) {
   if (engine.Images()) OwnParticles_.Image = engine.Images()->Find("particles");
   BonusBubbleTime = RandomBubbleDelay();
@@ -127,7 +126,11 @@ void LevelController::Build(int level) {
   panel->SetZ(40);
 
   // Two backgrounds have a turning wheel in them.
-  struct Wheel { const char* background; const char* image; float x, y, speed; };
+  struct Wheel {
+    const char* background;
+    const char* image;
+    float x, y, speed;
+  };
   for (const Wheel& wheel : {Wheel{"2_bg", "2_img", 595, 93, 1.0f}, Wheel{"3_bg", "3_img", 693, 428, -0.16f}}) {
     if (background != wheel.background) continue;
     auto* sprite = engine_.Create<SpinningSprite>();

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "common/kinds.h"
-#include "game/plumber.h"
 #include "game/level_context.h"
 #include "game/map_file.h"
 #include "game/pipe.h"
+#include "game/plumber.h"
 #include "particles/particle_manager.h"
 #include "sprites/sprite.h"
 
@@ -27,9 +27,9 @@ class FontSet;
 }  // namespace plat
 
 // Shared values the level sets while bonuses run and other objects read.
-extern float MonsterSpeedFactor;       // 0.001 frozen, 1.9 rushing, else 1
-extern float BallLife;                 // kWeaponBallLife while a weapon bonus runs, else kBallLife
-extern std::vector<int> SavedKeys;     // key bindings as they were at the build
+extern float MonsterSpeedFactor;    // 0.001 frozen, 1.9 rushing, else 1
+extern float BallLife;              // kWeaponBallLife while a weapon bonus runs, else kBallLife
+extern std::vector<int> SavedKeys;  // key bindings as they were at the build
 
 // Bonus kinds a bubble or a washed-off monster may carry, per difficulty.
 inline constexpr std::array<std::array<int, 11>, 3> BonusKinds{{
@@ -127,7 +127,7 @@ class LevelController : public LevelContext {
   // The sprite engine gives the canvas and pictures; fonts may be null (no
   // text then). Map names are resolved below mapBase.
   LevelController(SpriteEngine& engine, LevelHost& host, plat::FontSet* fonts = nullptr,
-             std::filesystem::path mapBase = {});
+                  std::filesystem::path mapBase = {});
   ~LevelController() override;
   LevelController(const LevelController&) = delete;
   LevelController& operator=(const LevelController&) = delete;
@@ -183,7 +183,7 @@ class LevelController : public LevelContext {
   std::int32_t MaxActive = 100;
   std::int32_t ActiveCount = 0;
   std::vector<SpriteRef<Sprite>> Waiting;  // hidden monsters that may re-enter
-  std::vector<Pipe*> Pipes;                 // pipes that still leak
+  std::vector<Pipe*> Pipes;                // pipes that still leak
 
  protected:
   // Monsters and bonuses (monster.cpp, bonus.cpp). CreateMonster returns the

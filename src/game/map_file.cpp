@@ -77,8 +77,7 @@ class Reader {
  private:
   void Need(std::size_t n, const std::string& what) {
     if (Left() < n)
-      Fail("file ends inside " + what + " (needs " + std::to_string(n) + " bytes, " + std::to_string(Left()) +
-               " left)",
+      Fail("file ends inside " + what + " (needs " + std::to_string(n) + " bytes, " + std::to_string(Left()) + " left)",
            pos_);
   }
 
@@ -197,7 +196,8 @@ std::vector<std::uint8_t> SaveMap(const MapData& map) {
   }
 
   w.Count(map.Extras.size(), "extra records");
-  for (auto x = map.Extras.rbegin(); x != map.Extras.rend(); ++x) w.out.insert(w.out.end(), x->Bytes.begin(), x->Bytes.end());
+  for (auto x = map.Extras.rbegin(); x != map.Extras.rend(); ++x)
+    w.out.insert(w.out.end(), x->Bytes.begin(), x->Bytes.end());
 
   w.Count(map.Monsters.size(), "monsters");
   for (auto e = map.Monsters.rbegin(); e != map.Monsters.rend(); ++e) {

@@ -18,10 +18,10 @@
 namespace game {
 
 struct MapInfo {
-  std::int32_t Width = 800;   // kept, not used
-  std::int32_t Height = 600;  // kept, not used
-  std::string Background;     // picture name; its first character picks the theme
-  std::string Title;          // kept, not used
+  std::int32_t Width = 800;         // kept, not used
+  std::int32_t Height = 600;        // kept, not used
+  std::string Background;           // picture name; its first character picks the theme
+  std::string Title;                // kept, not used
   std::vector<std::string> Params;  // [0]: most monsters active at once
   bool operator==(const MapInfo&) const = default;
 };
@@ -49,7 +49,6 @@ inline constexpr std::int32_t kStartKind = -1;  // the monster record that is th
 // +-2^31 overflows. A level is one 800 x 600 screen.
 inline constexpr std::int32_t kMaxMapCoordinate = 1000000;
 
-
 struct MonsterInfo {
   std::int32_t X = 0, Y = 0, Z = 0;
   std::int32_t Kind = 0;  // -1 start; else bits 0-3 monster kind, 32/64/128 behaviour flags
@@ -69,7 +68,7 @@ struct MapData {
 
 struct MapLoadResult {
   std::optional<MapData> map;  // set on success
-  std::string error;            // what went wrong and at which byte offset
+  std::string error;           // what went wrong and at which byte offset
   bool ok() const { return map.has_value(); }
 };
 

@@ -230,7 +230,8 @@ MapTextResult ParseMapText(std::string_view text, std::string_view sourceName) {
         monsters.push_back({f.Position("x"), f.Position("y"), f.Int("z", 0), kStartKind, f.Int("step", 1), f.Points()});
       } else if (key == "monster") {
         const Fields f(t, {"x", "y", "z", "kind", "step", "path"});
-        monsters.push_back({f.Position("x"), f.Position("y"), f.Int("z", 0), f.Int("kind"), f.Int("step", 1), f.Points()});
+        monsters.push_back(
+            {f.Position("x"), f.Position("y"), f.Int("z", 0), f.Int("kind"), f.Int("step", 1), f.Points()});
         if (monsters.back().Kind == kStartKind) throw LineError("write the character's start as a 'start' line");
       } else {
         throw LineError("unknown keyword '" + key + "'");

@@ -7,9 +7,9 @@
 
 #include "common/rounding.h"
 #include "game/bonus.h"
-#include "game/projectile.h"
 #include "game/level_controller.h"
 #include "game/pipe.h"
+#include "game/projectile.h"
 #include "particles/particle_manager.h"
 #include "sprites/sprite_helpers.h"
 #include "sprites/tile.h"
@@ -21,16 +21,15 @@ namespace {
 constexpr float kGravity = 1150;
 constexpr float kJumpSpeed = 450;
 constexpr float kMaxFallSpeed = 280;
-constexpr float kEntryFade = 2;        // seconds of fading in at the end of an entry
-constexpr float kFirstEntry = 1.9f;    // the fade of a level's first monsters
-constexpr float kPathReach = 20;       // a path point counts as reached this close
+constexpr float kEntryFade = 2;      // seconds of fading in at the end of an entry
+constexpr float kFirstEntry = 1.9f;  // the fade of a level's first monsters
+constexpr float kPathReach = 20;     // a path point counts as reached this close
 constexpr float kTurnSlack = 10;
-constexpr float kClimbReach = 44;      // the character's floor is this much higher: climb
-constexpr float kHuntFloor = 30;       // the character's floor is this close: same floor
+constexpr float kClimbReach = 44;  // the character's floor is this much higher: climb
+constexpr float kHuntFloor = 30;   // the character's floor is this close: same floor
 constexpr float kAimHeight = 40;
 constexpr float kPulseWrap = 314.15926535f;
 constexpr float kWeakHealth = 0.5f;
-
 
 particles::PointF At(float x, float y) { return {x, y}; }
 
@@ -109,7 +108,8 @@ void Monster::SetState(MonsterState state) {
     if (previous != msWashedOff) {
       if (Alpha() > 150 && Y() < 600) {
         if (auto* manager = level_.GlobalParticles())
-          manager->Spawn("monster_die.pss", At(X() + float(BoxLeft + BoxRight) / 2, Y() + float(BoxTop + BoxBottom) / 2));
+          manager->Spawn("monster_die.pss",
+                         At(X() + float(BoxLeft + BoxRight) / 2, Y() + float(BoxTop + BoxBottom) / 2));
         level_.PlaySound("clap");
       }
       Health = -0.1f;
@@ -316,10 +316,8 @@ void Monster::MoveAlongPath(float dt) {
       PathIndex = ((i + Step) % n + n) % n;
       if (!Climbing && !Hunting) {
         const PathPoint& target = Path[std::size_t(PathIndex)];
-        if (X() + kTurnSlack < float(target.x))
-          SetState(msWalkRight);
-        else if (X() - kTurnSlack > float(target.x))
-          SetState(msWalkLeft);
+        if (X() + kTurnSlack < float(target.x)) SetState(msWalkRight);
+        else if (X() - kTurnSlack > float(target.x)) SetState(msWalkLeft);
       }
     }
     if (!Climbing && !Hunting && JumpState == jsNone && PathIndex >= 0 && PathIndex < n) {
@@ -421,12 +419,9 @@ void Monster::DoMove(float dt) {
       if (index >= 0) {
         DoJump = true;
         const auto* tile = dynamic_cast<const Tile*>(Engine().Items(index));
-        if (RightTurnKinds.Contains(tile->Kind))
-          SetState(msWalkRight);
-        else if (LeftTurnKinds.Contains(tile->Kind))
-          SetState(msWalkLeft);
-        else if (Flags & efHunter)
-          SetState(plumber->X() > X() ? msWalkRight : msWalkLeft);
+        if (RightTurnKinds.Contains(tile->Kind)) SetState(msWalkRight);
+        else if (LeftTurnKinds.Contains(tile->Kind)) SetState(msWalkLeft);
+        else if (Flags & efHunter) SetState(plumber->X() > X() ? msWalkRight : msWalkLeft);
         Climbing = true;
       }
     } else if (plumber->CollideRect.Bottom > CollideRect.Bottom + 10) {
@@ -434,23 +429,19 @@ void Monster::DoMove(float dt) {
     }
   }
 
-  if ((Flags & efHunter) && State != msAttack && plumber->BlinkTime <= 0 && plumber->Stance != asDying && plumberGround &&
-      std::abs(plumberGround->CollideRect.Top - CollideRect.Bottom) <= kHuntFloor) {
+  if ((Flags & efHunter) && State != msAttack && plumber->BlinkTime <= 0 && plumber->Stance != asDying &&
+      plumberGround && std::abs(plumberGround->CollideRect.Top - CollideRect.Bottom) <= kHuntFloor) {
     Hunting = true;
     if (!WasHunting) {
-      if (X() + 50 < plumber->X())
-        SetState(msWalkRight);
-      else if (X() - 50 > plumber->X())
-        SetState(msWalkLeft);
+      if (X() + 50 < plumber->X()) SetState(msWalkRight);
+      else if (X() - 50 > plumber->X()) SetState(msWalkLeft);
     }
   }
 
   if (!(Flags & efClimber) && walking && JumpState == jsNone && !DoJump) {
     if (const Tile* ground = GroundTile) {
-      if (RightTurnKinds.Contains(ground->Kind))
-        SetState(msWalkRight);
-      else if (LeftTurnKinds.Contains(ground->Kind))
-        SetState(msWalkLeft);
+      if (RightTurnKinds.Contains(ground->Kind)) SetState(msWalkRight);
+      else if (LeftTurnKinds.Contains(ground->Kind)) SetState(msWalkLeft);
     }
   }
 
@@ -525,12 +516,9 @@ Sprite* LevelController::CreateMonster(const game::MonsterInfo& record) {
     monster->ShotY = (t + b) / kind->shotYDivisor + kind->shotYPlus;
   }
   float speed = kind->walkSpeed;
-  if (difficulty <= 0)
-    speed -= float(Random(10));
-  else if (difficulty == 1)
-    speed += float(Random(10));
-  else
-    speed += float(Random(30));
+  if (difficulty <= 0) speed -= float(Random(10));
+  else if (difficulty == 1) speed += float(Random(10));
+  else speed += float(Random(30));
   monster->WalkSpeed = speed;
   return monster;
 }

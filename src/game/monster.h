@@ -5,8 +5,8 @@
 // Waiting list and comes back later out of a free pipe or onto a floor tile,
 // so only repairing the pipes ends a level.
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/kinds.h"
@@ -117,4 +117,3 @@ class Monster : public WalkingSprite, public Foe {
 
   LevelController& level_;
 };
-

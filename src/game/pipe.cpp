@@ -119,8 +119,7 @@ void Pipe::Draw() {
     for (int i = 0; i < 3; ++i) {
       if (alphas[std::size_t(i)] < 0) continue;
       const plat::Image* overlay = images->Find(ImageName() + std::to_string(i + 1));
-      canvas->DrawColor(overlay, 0, X(), Y(), plat::Argb(alphas[std::size_t(i)]) << 24 | 0xFFFFFF,
-                        plat::kBlendAlpha);
+      canvas->DrawColor(overlay, 0, X(), Y(), plat::Argb(alphas[std::size_t(i)]) << 24 | 0xFFFFFF, plat::kBlendAlpha);
     }
   }
   for (particles::ParticleSystem* leak : Leaks)

@@ -57,7 +57,7 @@ class RepairPrompt : public AnimatedSprite {
   // Where the arrow is drawn now.
   PointF DrawnAt() const;
 
-  float SwingAngle = 0;  // radians
+  float SwingAngle = 0;          // radians
   float SwingX = 0, SwingY = 0;  // pixels
-  float SwingSpeed = 0;  // radians per second
+  float SwingSpeed = 0;          // radians per second
 };

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/rounding.h"
-#include "game/projectile.h"
 #include "game/pipe.h"
+#include "game/projectile.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_system.h"
 #include "sprites/sprite_helpers.h"
@@ -34,7 +34,6 @@ bool Overlap(const IntRect& a, const IntRect& b) {
 bool FacesLeft(PlumberStance state) { return state == asStandLeft || state == asWalkLeft; }
 bool FacesRight(PlumberStance state) { return state == asStandRight || state == asWalkRight; }
 particles::PointF At(PointF p) { return {p.X, p.Y}; }
-
 
 }  // namespace
 
@@ -73,7 +72,10 @@ void Plumber::SetZ(int z) { WalkingSprite::SetZ(z); }
 void Plumber::Draw() { WalkingSprite::Draw(); }
 
 std::string Plumber::StreamEffect(WeaponKind weapon, bool right) {
-  const char* base = weapon == wpFlow ? "flow" : weapon == wpBigFlow ? "bigflow" : weapon == wpLongFlow ? "longflow" : "";
+  const char* base = weapon == wpFlow       ? "flow"
+                     : weapon == wpBigFlow  ? "bigflow"
+                     : weapon == wpLongFlow ? "longflow"
+                                            : "";
   if (!*base) return {};
   return std::string(base) + (right ? "_r.pss" : "_l.pss");
 }
@@ -277,28 +279,22 @@ void Plumber::DoMove(float dt) {
   // Pipe.
   if (Pipe* pipe = NearPipe) {
     const float progress = host_.PipeProgress(*pipe);
-    if (host_.KeyHeld(akRepair) && progress < 1 && Stance != asDying && Stance != asCelebrating)
-      SetState(asRepairing);
+    if (host_.KeyHeld(akRepair) && progress < 1 && Stance != asDying && Stance != asCelebrating) SetState(asRepairing);
     if (progress >= 1) SetPipe(nullptr);
   }
   if (Stance == asRepairing) {
     Pipe* pipe = NearPipe;
-    if (!host_.KeyHeld(akRepair) || !pipe || host_.PipeProgress(*pipe) >= 1)
-      StandKeepingFacing();
+    if (!host_.KeyHeld(akRepair) || !pipe || host_.PipeProgress(*pipe) >= 1) StandKeepingFacing();
   }
 
   const bool free = Stance != asDying && Stance != asCelebrating && Stance != asRepairing;
 
   // Walking keys; holding both walks left.
   if (free && inGame) {
-    if (host_.KeyHeld(akRight))
-      SetState(asWalkRight);
-    else if (Stance == asWalkRight)
-      SetState(asStandRight);
-    if (host_.KeyHeld(akLeft))
-      SetState(asWalkLeft);
-    else if (Stance == asWalkLeft)
-      SetState(asStandLeft);
+    if (host_.KeyHeld(akRight)) SetState(asWalkRight);
+    else if (Stance == asWalkRight) SetState(asStandRight);
+    if (host_.KeyHeld(akLeft)) SetState(asWalkLeft);
+    else if (Stance == asWalkLeft) SetState(asStandLeft);
   }
   if (Stance == asWalkRight) SetX(X() + WalkSpeed * dt);
   if (Stance == asWalkLeft) SetX(X() - WalkSpeed * dt);
@@ -307,10 +303,8 @@ void Plumber::DoMove(float dt) {
   const bool fireHeld = host_.KeyHeld(akFire);
   if (fireHeld && inGame && free) {
     if (IsStreamWeapon()) {
-      if ((FireLoad < StreamStopLimit && Firing) || (FireLoad < StreamStartLimit && !Firing))
-        Fire();
-      else
-        host_.PlaySound("fireoff");
+      if ((FireLoad < StreamStopLimit && Firing) || (FireLoad < StreamStartLimit && !Firing)) Fire();
+      else host_.PlaySound("fireoff");
     } else {
       Fire();
     }
@@ -391,8 +385,7 @@ void Plumber::StreamHits(float dt) {
   const float half = StreamHeight / 2.0f;
   if (FacesRight(Stance))
     StreamRect = {RoundInt(n.X), RoundInt(n.Y - half), RoundInt(n.X + reach), RoundInt(n.Y + half)};
-  else
-    StreamRect = {RoundInt(n.X - reach), RoundInt(n.Y - half), RoundInt(n.X), RoundInt(n.Y + half)};
+  else StreamRect = {RoundInt(n.X - reach), RoundInt(n.Y - half), RoundInt(n.X), RoundInt(n.Y + half)};
 
   const float damage = dt * StreamDamageRate * (Weapon == wpBigFlow ? 2 : 1);
   // A copy: bursting and awards may add sprites to the engine.

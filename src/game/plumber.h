@@ -58,12 +58,12 @@ class PlumberHost {
 class Foe {
  public:
   virtual ~Foe() = default;
-  virtual bool FoeEntering() const = 0;  // EntryTime above 0: not yet in play
+  virtual bool FoeEntering() const = 0;   // EntryTime above 0: not yet in play
   virtual bool FoeWashedOff() const = 0;  // State is msWashedOff
   virtual float FoeHealth() const = 0;
-  virtual void SetFoeHealth(float health) = 0;  // washes the monster off below 0
+  virtual void SetFoeHealth(float health) = 0;   // washes the monster off below 0
   virtual void SetFoeFright(float seconds) = 0;  // FrightTime
-  virtual void WashOffFoe() = 0;  // straight to msWashedOff, no reward
+  virtual void WashOffFoe() = 0;                 // straight to msWashedOff, no reward
 };
 
 // A bonus lying in the level that the character picks up by touching it (Bonus).

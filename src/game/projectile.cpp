@@ -22,7 +22,8 @@ constexpr float kScreenWidth = 800, kScreenHeight = 600;
 
 void AwardWashOff(PlumberHost& host, Sprite& monster) {
   host.SetScore(host.GetScore() + RandomKillScore());
-  if (particles::ParticleManager* manager = host.Particles()) manager->Spawn("score_change.pss", {ScorePoint.X, ScorePoint.Y});
+  if (particles::ParticleManager* manager = host.Particles())
+    manager->Spawn("score_change.pss", {ScorePoint.X, ScorePoint.Y});
   if (RandomChance() < kDropChance) host.DropBonus(monster);
 }
 

@@ -58,8 +58,7 @@ ParticleSystem* ParticleManager::SpawnByIndex(int index, PointF point) {
   return SpawnScript(scripts_[std::size_t(index)], Image, point);
 }
 
-ParticleSystem* ParticleManager::SpawnScript(const ParticleScript& script, const plat::Image* image,
-                                                 PointF point) {
+ParticleSystem* ParticleManager::SpawnScript(const ParticleScript& script, const plat::Image* image, PointF point) {
   if (count_ >= kMaxSystems) return nullptr;
   auto system = std::make_unique<ParticleSystem>(ParticleSystem::kDefaultCapacity);
   system->Script = script;

@@ -70,8 +70,7 @@ void ClampChannels(float (&c)[4]) {
 // taking away 2^52 rounds the same way (the FPU rounds halves to even) without
 // a branch.
 inline std::uint32_t PackChannel(float c, int index) {
-  const std::uint32_t byte =
-      (c >= 0.0f && c <= 255.0f) ? std::uint32_t((double(c) + 0x1p52) - 0x1p52) : WrapChannel(c);
+  const std::uint32_t byte = (c >= 0.0f && c <= 255.0f) ? std::uint32_t((double(c) + 0x1p52) - 0x1p52) : WrapChannel(c);
   return byte << (8 * index);
 }
 
@@ -121,9 +120,7 @@ void ParticleSystem::MoveBy(PointF delta, bool moveParticles) {
   Y += delta.Y;
 }
 
-void ParticleSystem::MoveTo(PointF point, bool moveParticles) {
-  MoveBy({point.X - X, point.Y - Y}, moveParticles);
-}
+void ParticleSystem::MoveTo(PointF point, bool moveParticles) { MoveBy({point.X - X, point.Y - Y}, moveParticles); }
 
 // Each particle, in order: age; gone once its age reaches its life; pushed
 // about its reference point (which follows the system), moved with the new
@@ -315,9 +312,8 @@ void ParticleSystem::EmitParticle() {
   p.AngleSpeed = Rate(s.AngleMiddle - p.Angle, p.MiddleTime);
 
   p.Frame = float(s.FirstFrame);
-  p.FrameSpeed = (s.LastFrame >= 0 && s.LastFrame != s.FirstFrame)
-                     ? Rate(float(s.LastFrame) - float(s.FirstFrame), p.Life)
-                     : 0.0f;
+  p.FrameSpeed =
+      (s.LastFrame >= 0 && s.LastFrame != s.FirstFrame) ? Rate(float(s.LastFrame) - float(s.FirstFrame), p.Life) : 0.0f;
 
   const float c = ParticleRandom(0, s.ColorVariance);
   const float a = ParticleRandom(0, s.AlphaVariance);

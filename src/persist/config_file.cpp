@@ -81,8 +81,8 @@ bool WriteFileAtomically(const fs::path& file, const std::string& text, std::str
   temp += ".new";
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return fail("cannot write " + temp.string() + ": " + std::generic_category().message(errno));
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-                       ::fsync(fileno(f)) == 0;
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
   const int writeErrno = errno;
   const bool closed = std::fclose(f) == 0;
   std::error_code ec;
@@ -164,7 +164,8 @@ long long PlayersBeforeKeys(const LineReader& lines, long long counted) {
   for (int k : keyCounts) {
     if (lines.Size() < std::size_t(k) + 1) continue;
     const std::size_t at = lines.Size() - 1 - std::size_t(k);
-    if (at >= start && (at - start) % 3 == 0 && KeySectionAt(lines, at)) return static_cast<long long>((at - start) / 3);
+    if (at >= start && (at - start) % 3 == 0 && KeySectionAt(lines, at))
+      return static_cast<long long>((at - start) / 3);
   }
   return std::min(count, records);
 }
@@ -209,8 +210,7 @@ LoadReport LoadConfigText(const std::string& fileText, SavedSettings& s) {
 
   // Each value keeps its default when its line is missing, damaged or does not parse.
   auto problem = [&](const std::string& what) {
-    if (report.problem.empty())
-      report.problem = what + " (line " + std::to_string(lines.Position()) + ")";
+    if (report.problem.empty()) report.problem = what + " (line " + std::to_string(lines.Position()) + ")";
     return false;
   };
   auto lost = [&](const std::string& what) {
@@ -253,7 +253,8 @@ LoadReport LoadConfigText(const std::string& fileText, SavedSettings& s) {
   settings &= flag(s.ShowStory);
   // Volumes outside 0..250 are held at the nearest end (9999 once needed
   // ~390 clicks of "-").
-  for (auto [volume, what] : {std::pair{&s.MusicVolume, "music volume"}, std::pair{&s.EffectsVolume, "effects volume"}}) {
+  for (auto [volume, what] :
+       {std::pair{&s.MusicVolume, "music volume"}, std::pair{&s.EffectsVolume, "effects volume"}}) {
     long long v = *volume;
     if (!number(v, kIntMin, kIntMax, what)) {
       settings = false;
@@ -406,7 +407,8 @@ fs::path KeepDamagedCopy(const fs::path& file, std::string* error) {
 }
 
 std::string DamagedSettingsNotice(const fs::path& copy, const std::vector<std::string>& lost) {
-  std::string text = "Your settings file was damaged. What could be read has been kept; the rest is back to its defaults.";
+  std::string text =
+      "Your settings file was damaged. What could be read has been kept; the rest is back to its defaults.";
   if (!lost.empty()) {
     text += "\nLost: ";
     for (std::size_t i = 0; i < lost.size(); ++i) text += (i ? ", " : "") + lost[i];

@@ -15,7 +15,7 @@ namespace persist {
 struct HighScoreRow {
   std::string Number;  // the rank as text, "1".."10" (not stored)
   std::string Name;
-  std::string Score;   // decimal text; compared as a number when a score is entered
+  std::string Score;  // decimal text; compared as a number when a score is entered
 };
 using HighScoreTable = std::array<HighScoreRow, 10>;
 constexpr int kTableCount = 3;  // easy, medium, hard
@@ -27,8 +27,8 @@ struct PlayerProfile {
 };
 
 constexpr int kMaxBoundKeys = 21;
-constexpr int kActionKeys = 5;    // the five actions are always bound
-constexpr int kMaxVolume = 250;   // volumes run 0..250 in steps of 25
+constexpr int kActionKeys = 5;   // the five actions are always bound
+constexpr int kMaxVolume = 250;  // volumes run 0..250 in steps of 25
 
 // The bindings of a new player: walk left, walk right, jump, fire, repair.
 inline constexpr std::array<int, 5> kDefaultKeys{plat::vk::Left, plat::vk::Right, plat::vk::Up, plat::vk::Space,
@@ -74,10 +74,10 @@ bool SaveConfig(const std::filesystem::path& file, const SavedSettings& s, std::
 bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text, std::string* error);
 
 struct LoadReport {
-  bool found = false;       // the file existed and could be read
-  bool complete = false;    // every value was read as it should be
-  bool unreadable = false;  // something is there by that name but cannot be read: never save over it
-  std::string problem;      // what could not be read (first problem), empty when complete
+  bool found = false;             // the file existed and could be read
+  bool complete = false;          // every value was read as it should be
+  bool unreadable = false;        // something is there by that name but cannot be read: never save over it
+  std::string problem;            // what could not be read (first problem), empty when complete
   std::vector<std::string> lost;  // what the player lost, in words ("the profile \"Bob\"", "some key bindings")
 };
 

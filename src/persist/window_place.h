@@ -9,8 +9,8 @@ namespace persist {
 inline constexpr const char* kWindowFile = "Window.cfg";
 
 struct WindowPlace {
-  int x = 0, y = 0;            // the window's top left corner on the desktop
-  int width = 0, height = 0;   // its inner size
+  int x = 0, y = 0;           // the window's top left corner on the desktop
+  int width = 0, height = 0;  // its inner size
   bool operator==(const WindowPlace&) const = default;
 };
 

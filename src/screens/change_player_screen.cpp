@@ -1,8 +1,8 @@
 // The profile list: choose, create or delete a profile.
 #include "platform/core/keys.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 
 namespace screens {
 
@@ -49,8 +49,6 @@ class ChangePlayerScreen : public MenuScreen {
 
 }  // namespace
 
-std::unique_ptr<Screen> MakeChangePlayerScreen(ScreenHost& host) {
-  return std::make_unique<ChangePlayerScreen>(host);
-}
+std::unique_ptr<Screen> MakeChangePlayerScreen(ScreenHost& host) { return std::make_unique<ChangePlayerScreen>(host); }
 
 }  // namespace screens

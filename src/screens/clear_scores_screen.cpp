@@ -1,7 +1,7 @@
 // The question before every high-score table is cleared.
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 
 namespace screens {
 

@@ -7,10 +7,10 @@
 #include "platform/core/keys.h"
 #include "platform/render/canvas.h"
 #include "platform/render/font_set.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/key_tables.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 
 namespace screens {
 
@@ -144,7 +144,7 @@ class ControlsScreen : public MenuScreen {
   }
 
   std::array<int, kActionCount> editKeys_{};  // the key each edit holds
-  bool padCancelled_ = false;  // the pad's B ended a wait: its release is no Esc
+  bool padCancelled_ = false;                 // the pad's B ended a wait: its release is no Esc
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The question before a profile is deleted.
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/profiles.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 
 namespace screens {
 
@@ -35,8 +35,6 @@ class DeletePlayerScreen : public MenuScreen {
 
 }  // namespace
 
-std::unique_ptr<Screen> MakeDeletePlayerScreen(ScreenHost& host) {
-  return std::make_unique<DeletePlayerScreen>(host);
-}
+std::unique_ptr<Screen> MakeDeletePlayerScreen(ScreenHost& host) { return std::make_unique<DeletePlayerScreen>(host); }
 
 }  // namespace screens

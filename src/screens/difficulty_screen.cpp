@@ -2,9 +2,9 @@
 #include <cstdint>
 
 #include "platform/core/keys.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 
 namespace screens {
 
@@ -16,8 +16,7 @@ class DifficultyScreen : public MenuScreen {
 
   void Wire() override {
     const char* const buttons[] = {"b_choosedif_easy", "b_choosedif_medium", "b_choosedif_hard"};
-    for (int d = 0; d < 3; ++d)
-      OnClick(buttons[d], [this, d] { Choose(d); });
+    for (int d = 0; d < 3; ++d) OnClick(buttons[d], [this, d] { Choose(d); });
     OnClick("b_choosedif_back", [this] { Go(ScreenState::ChooseDifficulty, ScreenState::MainMenu); });
     SlideFromTop("scr_choosedif");
   }

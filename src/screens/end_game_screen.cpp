@@ -1,9 +1,9 @@
 // The last level done: the plumber celebrates, the picture of the cleared
 // board follows, then the score.
 #include "game/level_controller.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 #include "screens/sound_bank.h"
 #include "sprites/sprite.h"
 

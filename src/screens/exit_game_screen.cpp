@@ -1,6 +1,6 @@
 // The question before the game closes: yes leads to the share screen.
-#include "screens/screen_flow.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 
 namespace screens {
 

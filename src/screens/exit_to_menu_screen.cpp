@@ -1,6 +1,6 @@
 // The question whether to leave the running game for the menu.
-#include "screens/screen_flow.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 #include "screens/sound_bank.h"
 
 namespace screens {

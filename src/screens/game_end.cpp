@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/profiles.h"
+#include "screens/screen_flow.h"
 #include "screens/sound_bank.h"
 
 namespace screens {

@@ -1,8 +1,8 @@
 // Game over: the last life is gone; a key (after a second) or four seconds
 // lead on to the score.
 #include "platform/core/keys.h"
-#include "screens/screen_flow.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 #include "screens/sound_bank.h"
 
 namespace screens {

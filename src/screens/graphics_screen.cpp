@@ -3,10 +3,10 @@
 #include "platform/render/canvas.h"
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 #include "screens/screens.h"
 
 namespace screens {

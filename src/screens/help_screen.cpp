@@ -9,9 +9,9 @@
 #include "platform/render/canvas.h"
 #include "platform/render/font_set.h"
 #include "platform/render/image_set.h"
-#include "screens/screen_flow.h"
 #include "screens/help_text.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 
 namespace screens {
 
@@ -95,7 +95,8 @@ void DrawPageLines(plat::Canvas& canvas, plat::FontSet& fonts, const plat::Image
         plat::Font* label = keys ? keys : font;
         const float capHeight = cap ? float(cap->patternHeight) : kCapRise + 6;
         const float ty = capTop + (capHeight - 3 - float(label->TextHeight(r.text))) / 2;
-        label->TextOut(canvas, pen + (cw - float(label->TextWidth(r.text))) / 2, ty, r.text, plat::kWhite, plat::kWhite);
+        label->TextOut(canvas, pen + (cw - float(label->TextWidth(r.text))) / 2, ty, r.text, plat::kWhite,
+                       plat::kWhite);
       } else {
         // A soft dark edge keeps the letters clear over the page's glow.
         font->TextOut(canvas, pen + 1, top + 1.5f, r.text, kShadow, kShadow);
@@ -151,7 +152,8 @@ class HelpScreen : public MenuScreen {
     canvas.Draw(Host().Images().Find("helpscreen" + std::to_string(page_ + 1)), 0, kPageX + float(dx),
                 kPageY + float(dy), plat::kBlendAlpha);
     DrawPageLines(canvas, Host().Fonts(), Host().Images().Find("helpkey"),
-                  HelpPageLines(page_, SavedBindings(false), Host().PadConnected()), kPageX + float(dx), kPageY + float(dy));
+                  HelpPageLines(page_, SavedBindings(false), Host().PadConnected()), kPageX + float(dx),
+                  kPageY + float(dy));
   }
 
  private:

@@ -15,8 +15,8 @@ struct Action {
   std::string_view tag;   // as written in the texts, without braces
   std::string_view what;  // "the <what> key" when the key has no name
 };
-constexpr std::array<Action, kActionCount> kActions{{
-    {"left", "walk left"}, {"right", "walk right"}, {"jump", "jump"}, {"fire", "fire"}, {"repair", "repair"}}};
+constexpr std::array<Action, kActionCount> kActions{
+    {{"left", "walk left"}, {"right", "walk right"}, {"jump", "jump"}, {"fire", "fire"}, {"repair", "repair"}}};
 
 // The page texts; each page's picture holds its heading and scene.
 const std::array<std::vector<std::string_view>, kHelpPages> kPages{{
@@ -64,7 +64,8 @@ std::string WithKeys(std::string_view text, std::span<const int> bindings, KeySt
   out.reserve(text.size() + 16);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::size_t close = text[i] == '{' ? text.find('}', i) : std::string_view::npos;
-    const std::string_view tag = close == std::string_view::npos ? std::string_view() : text.substr(i + 1, close - i - 1);
+    const std::string_view tag =
+        close == std::string_view::npos ? std::string_view() : text.substr(i + 1, close - i - 1);
     const auto action = std::find_if(kActions.begin(), kActions.end(), [tag](const Action& a) { return a.tag == tag; });
     if (close == std::string_view::npos || action == kActions.end()) {
       out += text[i];

@@ -5,10 +5,10 @@
 #include "platform/core/keys.h"
 #include "platform/render/font_set.h"
 #include "screens/game_end.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 #include "screens/screens.h"
 
 namespace screens {
@@ -99,7 +99,7 @@ class HighScoresScreen : public MenuScreen {
   }
 
   plat::Argb cellTop_ = plat::kWhite, cellBottom_ = plat::kWhite;  // the cells' own colours
-  int nameWidth_ = 0;  // the name column as laid out
+  int nameWidth_ = 0;                                              // the name column as laid out
   int newTable_ = 0;
   int newRow_ = -1;  // the row entered after a game, -1 for none
 };

@@ -1,12 +1,12 @@
 // The first-level tip: how to repair a pipe, with the repair key as bound.
 #include "game/level_controller.h"
 #include "platform/core/keys.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/help_text.h"
 #include "screens/key_tables.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 
 namespace screens {
 

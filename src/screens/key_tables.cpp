@@ -9,7 +9,7 @@ namespace {
 using namespace plat::vk;
 
 // The keys bound by their code rather than by the character they type.
-constexpr int kSpecialKeys[] = {Tab,  Shift, Control, Space, Prior, Next,  End,
+constexpr int kSpecialKeys[] = {Tab,  Shift, Control, Space, Prior, Next,   End,
                                 Home, Left,  Up,      Right, Down,  Insert, Delete};
 
 KeySet MakeCharKeys() {
@@ -53,17 +53,29 @@ int UpperKey(int code) { return (code >= 'a' && code <= 'z') ? code - 32 : code;
 
 int CharacterOfKey(int vk) {
   switch (vk) {
-    case 106: return '*';
-    case 107: return '+';
-    case 111: case 191: return '/';
-    case 186: return ';';
-    case 187: return '=';
-    case 188: return ',';
-    case 192: return '`';
-    case 219: return '[';
-    case 220: return '\\';
-    case 221: return ']';
-    default: return 0;
+    case 106:
+      return '*';
+    case 107:
+      return '+';
+    case 111:
+    case 191:
+      return '/';
+    case 186:
+      return ';';
+    case 187:
+      return '=';
+    case 188:
+      return ',';
+    case 192:
+      return '`';
+    case 219:
+      return '[';
+    case 220:
+      return '\\';
+    case 221:
+      return ']';
+    default:
+      return 0;
   }
 }
 
@@ -140,21 +152,36 @@ void KeyTables::ReturnKey(int code) {
 
 std::string KeyName(int code) {
   switch (code) {
-    case Tab: return "Tab";
-    case Shift: return "Shift";
-    case Control: return "Ctrl";
-    case Space: return "Space";
-    case Prior: return "PageUp";
-    case Next: return "PageDown";
-    case End: return "End";
-    case Home: return "Home";
-    case Left: return "Left";
-    case Up: return "Up";
-    case Right: return "Right";
-    case Down: return "Down";
-    case Insert: return "Insert";
-    case Delete: return "Delete";
-    default: break;
+    case Tab:
+      return "Tab";
+    case Shift:
+      return "Shift";
+    case Control:
+      return "Ctrl";
+    case Space:
+      return "Space";
+    case Prior:
+      return "PageUp";
+    case Next:
+      return "PageDown";
+    case End:
+      return "End";
+    case Home:
+      return "Home";
+    case Left:
+      return "Left";
+    case Up:
+      return "Up";
+    case Right:
+      return "Right";
+    case Down:
+      return "Down";
+    case Insert:
+      return "Insert";
+    case Delete:
+      return "Delete";
+    default:
+      break;
   }
   // Only codes of the character set itself: 112 is F1, not a lower-case p.
   if (code >= 0 && code < 256 && CompleteCharKeys().test(code)) return std::string(1, char(code));

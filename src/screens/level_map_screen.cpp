@@ -4,10 +4,10 @@
 
 #include "game/level_controller.h"
 #include "platform/core/keys.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 #include "screens/sound_bank.h"
 #include "sprites/sprite.h"
 

@@ -9,9 +9,9 @@
 #include "platform/core/log.h"
 #include "platform/core/system.h"
 #include "platform/render/font_set.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 #include "screens/sound_bank.h"
 
 namespace screens {
@@ -69,8 +69,7 @@ class PlayingScreen : public LevelViewScreen {
     if (round.LevelFinished) {
       if (round.StateTimer >= kCelebrationSeconds)
         host.Menu().EnterState(LevelNumber < kLastLevel ? ScreenState::StageComplete : ScreenState::EndGame);
-      else
-        round.StateTimer += FrameTime;
+      else round.StateTimer += FrameTime;
     }
   }
   void Leave() override { Host().Level().ClearLevel(); }

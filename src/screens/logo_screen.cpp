@@ -1,10 +1,10 @@
 // The logo fades in over two seconds, stays a second, then fades out. After
 // its first second a key, a click or a pad button skips to the end of that.
 #include "common/rounding.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/menu_sprites.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 #include "screens/screens.h"
 #include "sprites/sprite.h"
 

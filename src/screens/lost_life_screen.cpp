@@ -1,8 +1,8 @@
 // A life lost: a moment's pause, then the plumber is back at the start, blinking.
 #include "game/level_controller.h"
 #include "particles/particle_manager.h"
-#include "screens/screen_flow.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 
 namespace screens {
 
@@ -35,7 +35,8 @@ class LostLifeScreen : public SceneScreen {
     ScreenHost& host = Host();
     host.Round().LifeLost = false;
     host.SetLives(host.GetLives() - 1);
-    if (particles::ParticleManager* effects = host.Particles()) effects->Spawn("life_change.pss", {224, 44});  // over the HUD lives
+    if (particles::ParticleManager* effects = host.Particles())
+      effects->Spawn("life_change.pss", {224, 44});  // over the HUD lives
   }
   bool CloseRequested() override { return AskToLeave(ScreenState::LostLife, ScreenState::ExitToMenu); }
   const SparkleRow& Sparkles() const override { return kSparklesInGame; }

@@ -2,9 +2,9 @@
 #include "game/level_controller.h"
 #include "platform/core/keys.h"
 #include "platform/render/font_set.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 #include "screens/screens.h"
 
 namespace screens {
@@ -33,9 +33,9 @@ class MainMenuScreen : public MenuScreen {
     OnClick("b_mainmenu_presshere", [this] { Go(CurrentState, ScreenState::ChangePlayer); });
     OnClick("b_mainmenu_logo", [] { OpenPublisherLink(); });
 
-    const std::pair<const char*, int> buttons[] = {
-        {"b_mainmenu_startgame", 0}, {"b_mainmenu_options", 50},  {"b_mainmenu_presshere", 100},
-        {"b_mainmenu_highscore", 200}, {"b_mainmenu_help", 250}, {"b_mainmenu_exit", 300}};
+    const std::pair<const char*, int> buttons[] = {{"b_mainmenu_startgame", 0},   {"b_mainmenu_options", 50},
+                                                   {"b_mainmenu_presshere", 100}, {"b_mainmenu_highscore", 200},
+                                                   {"b_mainmenu_help", 250},      {"b_mainmenu_exit", 300}};
     for (auto [name, extra] : buttons) SlideFromRight(name, extra);
     if (plat::gui::Control* logo = Host().Gui().Find("b_mainmenu_logo")) {
       // The logo button leaves to the left, without wobbling.

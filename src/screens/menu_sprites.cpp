@@ -26,8 +26,7 @@ void MenuCursor::DoMove(float dt) {
   FollowMouse();
 }
 
-MenuSprite::MenuSprite(SpriteEngine& engine, float x, float y, const std::string& image)
-    : Sprite(engine) {
+MenuSprite::MenuSprite(SpriteEngine& engine, float x, float y, const std::string& image) : Sprite(engine) {
   SetImageName(image);
   SetX(x);
   SetY(y);

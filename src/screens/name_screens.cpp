@@ -6,10 +6,10 @@
 // Done on an empty name takes the offered one.
 #include "persist/code_page.h"
 #include "platform/core/keys.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/profiles.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 
 namespace screens {
 
@@ -90,12 +90,14 @@ class NameScreen : public MenuScreen {
 
 std::unique_ptr<Screen> MakeEnterNameScreen(ScreenHost& host) {
   return std::make_unique<NameScreen>(
-      host, NameScreen::Parts{ScreenState::EnterName, ScreenState::MainMenu, "scr_entername", "edit_name1", "b_entername_create", nullptr});
+      host, NameScreen::Parts{ScreenState::EnterName, ScreenState::MainMenu, "scr_entername", "edit_name1",
+                              "b_entername_create", nullptr});
 }
 
 std::unique_ptr<Screen> MakeCreatePlayerScreen(ScreenHost& host) {
-  return std::make_unique<NameScreen>(host, NameScreen::Parts{ScreenState::CreatePlayer, ScreenState::ChangePlayer, "scr_create",
-                                                                "edit_name", "b_create_create", "b_create_cancel"});
+  return std::make_unique<NameScreen>(
+      host, NameScreen::Parts{ScreenState::CreatePlayer, ScreenState::ChangePlayer, "scr_create", "edit_name",
+                              "b_create_create", "b_create_cancel"});
 }
 
 }  // namespace screens

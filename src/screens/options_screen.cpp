@@ -1,9 +1,9 @@
 // Options: the three settings screens, and the tips and story check boxes.
 #include "platform/core/keys.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 
 namespace screens {
 

@@ -29,24 +29,49 @@ bool IsArrow(int key) { return key >= vk::Left && key <= vk::Down; }
 int PadKeys::KeyFor(Source source, PadMode mode, const PadBindings& bindings) {
   if (mode == PadMode::Menu) {
     switch (source) {
-      case kDpadUp: case kStickUp: return vk::Up;
-      case kDpadDown: case kStickDown: return vk::Down;
-      case kDpadLeft: case kStickLeft: return vk::Left;
-      case kDpadRight: case kStickRight: return vk::Right;
-      case kA: case kStart: return vk::Return;
-      case kB: case kBack: return vk::Escape;
-      default: return 0;
+      case kDpadUp:
+      case kStickUp:
+        return vk::Up;
+      case kDpadDown:
+      case kStickDown:
+        return vk::Down;
+      case kDpadLeft:
+      case kStickLeft:
+        return vk::Left;
+      case kDpadRight:
+      case kStickRight:
+        return vk::Right;
+      case kA:
+      case kStart:
+        return vk::Return;
+      case kB:
+      case kBack:
+        return vk::Escape;
+      default:
+        return 0;
     }
   }
   switch (source) {
-    case kDpadLeft: case kStickLeft: return bindings[0];
-    case kDpadRight: case kStickRight: return bindings[1];
-    case kA: return bindings[2];
-    case kX: case kRightTrigger: return bindings[3];
-    case kB: case kLeftTrigger: return bindings[4];
-    case kStart: return 'P';
-    case kBack: return vk::Escape;
-    default: return 0;
+    case kDpadLeft:
+    case kStickLeft:
+      return bindings[0];
+    case kDpadRight:
+    case kStickRight:
+      return bindings[1];
+    case kA:
+      return bindings[2];
+    case kX:
+    case kRightTrigger:
+      return bindings[3];
+    case kB:
+    case kLeftTrigger:
+      return bindings[4];
+    case kStart:
+      return 'P';
+    case kBack:
+      return vk::Escape;
+    default:
+      return 0;
   }
 }
 

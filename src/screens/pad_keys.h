@@ -50,8 +50,23 @@ class PadKeys {
  private:
   // What can press a key: the buttons, the d-pad and stick directions, the triggers.
   enum Source : int {
-    kA, kB, kX, kY, kBack, kStart, kDpadUp, kDpadDown, kDpadLeft, kDpadRight,
-    kStickUp, kStickDown, kStickLeft, kStickRight, kLeftTrigger, kRightTrigger, kSourceCount
+    kA,
+    kB,
+    kX,
+    kY,
+    kBack,
+    kStart,
+    kDpadUp,
+    kDpadDown,
+    kDpadLeft,
+    kDpadRight,
+    kStickUp,
+    kStickDown,
+    kStickLeft,
+    kStickRight,
+    kLeftTrigger,
+    kRightTrigger,
+    kSourceCount
   };
   struct Pad {
     std::bitset<plat::kPadButtonCount> buttons;

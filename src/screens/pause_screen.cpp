@@ -6,10 +6,10 @@
 #include "platform/core/keys.h"
 #include "platform/render/canvas.h"
 #include "platform/render/font_set.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/key_tables.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 
 namespace screens {
 

@@ -98,7 +98,8 @@ ServerSettings ParseSettings(std::string_view text, ServerSettings base, std::ve
   return base;
 }
 
-ServerSettings LoadSettings(const std::filesystem::path& file, ServerSettings base, std::vector<std::string>* problems) {
+ServerSettings LoadSettings(const std::filesystem::path& file, ServerSettings base,
+                            std::vector<std::string>* problems) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return base;
   // A settings file is a few lines; anything much larger is not one.
@@ -153,9 +154,7 @@ std::string BuildRecord(const ScoreEntry& entry, char key, std::string_view toke
   return record;
 }
 
-std::string VersionQueryUrl(const std::string& server) {
-  return server + kScript + "?version&prg=Drainfall";
-}
+std::string VersionQueryUrl(const std::string& server) { return server + kScript + "?version&prg=Drainfall"; }
 
 std::string SubmitUrl(const std::string& server, std::string_view code) {
   return server + kScript + "?hs&prg=Drainfall&inf=" + std::string(code);

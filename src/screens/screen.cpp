@@ -10,10 +10,10 @@
 #include "platform/render/canvas.h"
 #include "platform/render/font_set.h"
 #include "platform/render/image_set.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/key_tables.h"
 #include "screens/menu_sprites.h"
+#include "screens/screen_flow.h"
 #include "screens/screens.h"
 #include "sprites/sprite.h"
 

@@ -29,10 +29,10 @@ struct KeyTables;
 
 // The round being played, shared by the screens and the level's host.
 struct RoundState {
-  float StateTimer = 0;       // seconds into the current timed screen
+  float StateTimer = 0;        // seconds into the current timed screen
   bool LevelFinished = false;  // every pipe repaired
   bool LifeLost = false;
-  bool BoardCleared = false;   // the end-of-game picture has replaced the level
+  bool BoardCleared = false;  // the end-of-game picture has replaced the level
 };
 
 class ScreenHost {

@@ -1,7 +1,7 @@
 #include "screens/screen_set.h"
 
-#include "screens/screen_flow.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 
 namespace screens {
 

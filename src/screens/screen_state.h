@@ -48,37 +48,68 @@ constexpr std::size_t StateIndex(ScreenState s) { return std::size_t(s); }
 // numbers no state has.
 constexpr std::string_view ScreenStateName(ScreenState s) {
   switch (s) {
-    case ScreenState::ExitToMenu: return "ExitToMenu";
-    case ScreenState::EnterName: return "EnterName";
-    case ScreenState::None: return "None";
-    case ScreenState::Logo: return "Logo";
-    case ScreenState::MainMenu: return "MainMenu";
-    case ScreenState::Help: return "Help";
-    case ScreenState::Options: return "Options";
-    case ScreenState::HighScores: return "HighScores";
-    case ScreenState::ClearScores: return "ClearScores";
-    case ScreenState::ExitGame: return "ExitGame";
-    case ScreenState::Playing: return "Playing";
-    case ScreenState::GameOver: return "GameOver";
-    case ScreenState::ChooseDifficulty: return "ChooseDifficulty";
-    case ScreenState::StageComplete: return "StageComplete";
-    case ScreenState::Pause: return "Pause";
-    case ScreenState::CreatePlayer: return "CreatePlayer";
-    case ScreenState::ChangePlayer: return "ChangePlayer";
-    case ScreenState::DeletePlayer: return "DeletePlayer";
-    case ScreenState::YourScore: return "YourScore";
-    case ScreenState::SendScore: return "SendScore";
-    case ScreenState::LostLife: return "LostLife";
-    case ScreenState::SoundOptions: return "SoundOptions";
-    case ScreenState::GraphicsOptions: return "GraphicsOptions";
-    case ScreenState::ControlsOptions: return "ControlsOptions";
-    case ScreenState::StartLevel: return "StartLevel";
-    case ScreenState::EndGame: return "EndGame";
-    case ScreenState::YourCountry: return "YourCountry";
-    case ScreenState::Share: return "Share";
-    case ScreenState::Story: return "Story";
-    case ScreenState::HowToPlay: return "HowToPlay";
-    case ScreenState::LevelMap: return "LevelMap";
+    case ScreenState::ExitToMenu:
+      return "ExitToMenu";
+    case ScreenState::EnterName:
+      return "EnterName";
+    case ScreenState::None:
+      return "None";
+    case ScreenState::Logo:
+      return "Logo";
+    case ScreenState::MainMenu:
+      return "MainMenu";
+    case ScreenState::Help:
+      return "Help";
+    case ScreenState::Options:
+      return "Options";
+    case ScreenState::HighScores:
+      return "HighScores";
+    case ScreenState::ClearScores:
+      return "ClearScores";
+    case ScreenState::ExitGame:
+      return "ExitGame";
+    case ScreenState::Playing:
+      return "Playing";
+    case ScreenState::GameOver:
+      return "GameOver";
+    case ScreenState::ChooseDifficulty:
+      return "ChooseDifficulty";
+    case ScreenState::StageComplete:
+      return "StageComplete";
+    case ScreenState::Pause:
+      return "Pause";
+    case ScreenState::CreatePlayer:
+      return "CreatePlayer";
+    case ScreenState::ChangePlayer:
+      return "ChangePlayer";
+    case ScreenState::DeletePlayer:
+      return "DeletePlayer";
+    case ScreenState::YourScore:
+      return "YourScore";
+    case ScreenState::SendScore:
+      return "SendScore";
+    case ScreenState::LostLife:
+      return "LostLife";
+    case ScreenState::SoundOptions:
+      return "SoundOptions";
+    case ScreenState::GraphicsOptions:
+      return "GraphicsOptions";
+    case ScreenState::ControlsOptions:
+      return "ControlsOptions";
+    case ScreenState::StartLevel:
+      return "StartLevel";
+    case ScreenState::EndGame:
+      return "EndGame";
+    case ScreenState::YourCountry:
+      return "YourCountry";
+    case ScreenState::Share:
+      return "Share";
+    case ScreenState::Story:
+      return "Story";
+    case ScreenState::HowToPlay:
+      return "HowToPlay";
+    case ScreenState::LevelMap:
+      return "LevelMap";
   }
   return "";
 }

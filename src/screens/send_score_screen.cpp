@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "screens/game_end.h"
-#include "screens/screen_flow.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 #include "screens/screens.h"
 
 namespace screens {

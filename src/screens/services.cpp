@@ -7,9 +7,9 @@
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
+#include "screens/globals.h"
 #include "screens/score_sender.h"
 #include "screens/score_submit.h"
-#include "screens/globals.h"
 #include "screens/screens.h"
 
 namespace screens {

@@ -2,9 +2,9 @@
 // before the exit button works, and the close it leads to.
 #include "platform/core/keys.h"
 #include "platform/render/canvas.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 #include "screens/screens.h"
 #include "share/share_screen.h"
 

@@ -7,8 +7,8 @@
 #include "platform/sound/sound_system.h"
 
 struct Song {
-  int Stream = -1;      // the loaded effect
-  int Channel = -1;     // voice of the last start, -1 after a stop
+  int Stream = -1;   // the loaded effect
+  int Channel = -1;  // voice of the last start, -1 after a stop
   bool Playing = false;
   std::string Name;
 };

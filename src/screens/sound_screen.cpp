@@ -1,8 +1,8 @@
 // Sound settings: music and effects volume in ten steps each.
 #include "platform/core/keys.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 #include "screens/sound_bank.h"
 
 namespace screens {

@@ -5,9 +5,9 @@
 #include "game/level_controller.h"
 #include "platform/core/keys.h"
 #include "screens/count_up.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 
 namespace screens {
 

@@ -10,10 +10,10 @@
 #include "platform/render/device.h"
 #include "platform/render/font_set.h"
 #include "platform/render/image_set.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 
 namespace screens {
 
@@ -74,8 +74,7 @@ class StoryScreen : public Screen {
     const int page = std::clamp(StoryPage, 0, 3);
     for (int i = 0; i < 3; ++i) {
       const std::string line(kStoryText[page][i]);
-      font->TextOut(canvas, 400 - font->TextWidth(line) / 2.0f, 470 - (1.5f - i) * h, line, plat::kWhite,
-                    plat::kWhite);
+      font->TextOut(canvas, 400 - font->TextWidth(line) / 2.0f, 470 - (1.5f - i) * h, line, plat::kWhite, plat::kWhite);
     }
   }
 };

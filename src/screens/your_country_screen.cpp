@@ -1,11 +1,11 @@
 // The player's country, sent with the score.
 #include "persist/code_page.h"
 #include "platform/core/keys.h"
-#include "screens/screen_flow.h"
+#include "screens/game_end.h"
 #include "screens/globals.h"
 #include "screens/profiles.h"
-#include "screens/game_end.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 #include "screens/screens.h"
 
 namespace screens {

@@ -4,9 +4,9 @@
 #include "platform/render/font_set.h"
 #include "screens/count_up.h"
 #include "screens/game_end.h"
-#include "screens/screen_flow.h"
 #include "screens/globals.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_flow.h"
 #include "screens/screens.h"
 
 namespace screens {

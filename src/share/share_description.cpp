@@ -123,8 +123,8 @@ ShareDescription ParseShareDescription(const std::string& text, bool (*exists)(c
   // an hour is held at an hour (and seconds * 10 can no longer overflow).
   d.countdown = std::clamp(seconds, 0, kMaxCountdownSeconds) * 10;
   const auto c = r.Numbers(3);
-  d.countdownColor = std::uint32_t(c[0] & 0xFF) | (std::uint32_t(c[1] & 0xFF) << 8) |
-                     (std::uint32_t(c[2] & 0xFF) << 16) | 0xFF000000u;
+  d.countdownColor =
+      std::uint32_t(c[0] & 0xFF) | (std::uint32_t(c[1] & 0xFF) << 8) | (std::uint32_t(c[2] & 0xFF) << 16) | 0xFF000000u;
   d.ownTextSize = r.Text() == "TRUE";
   // Digits taller than the screen would only make the font huge.
   if (d.ownTextSize) d.textSize = std::min(r.Numbers(1)[0], kMaxTextSize);

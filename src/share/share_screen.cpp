@@ -109,13 +109,12 @@ void ShareScreen::DrawScreen(plat::Canvas& canvas, plat::FontSet& fonts) {
       if (b.Name == "exit") b.Active = true;
   if (Countdown > 0) {
     if (const plat::Image* bubble = countdownBubble_)
-      canvas.Draw(bubble, 0, float(CountdownX - bubble->patternWidth / 2), float(CountdownY - bubble->patternHeight / 2),
-                  plat::kBlendAlpha);
+      canvas.Draw(bubble, 0, float(CountdownX - bubble->patternWidth / 2),
+                  float(CountdownY - bubble->patternHeight / 2), plat::kBlendAlpha);
     if (plat::Font* font = fonts.Find("sharetext")) {
       const std::string text = std::to_string(Countdown / 10 + 1);
       const int w = font->TextWidth(text), h = font->TextHeight(text);
-      font->TextOut(canvas, float(CountdownX - w / 2), float(CountdownY - h / 2), text, CountdownColor,
-                    CountdownColor);
+      font->TextOut(canvas, float(CountdownX - w / 2), float(CountdownY - h / 2), text, CountdownColor, CountdownColor);
     }
   }
 }

@@ -175,10 +175,8 @@ void Sprite::Draw() {
     canvas->DrawRotate(image, patternIndex_, cx, cy, angle, sx, color, plat::kBlendAlpha, mirror, flip);
   } else {
     const plat::FRect dest{cx - w * sx * 0.5f, cy - h * sy * 0.5f, w * sx, h * sy};
-    if (plainTransform)
-      canvas->DrawStretch(image, patternIndex_, dest, color, plat::kBlendAlpha);
-    else
-      canvas->DrawTransformed(image, patternIndex_, dest, angle, mirror, flip, color);
+    if (plainTransform) canvas->DrawStretch(image, patternIndex_, dest, color, plat::kBlendAlpha);
+    else canvas->DrawTransformed(image, patternIndex_, dest, angle, mirror, flip, color);
   }
 }
 
@@ -199,7 +197,7 @@ void AnimatedSprite::Assign(const Sprite& other) {
 }
 
 void AnimatedSprite::SetAnim(const std::string& imageName, int first, int count, float speed, bool looped,
-                              bool mirrored, bool animate, int playMode) {
+                             bool mirrored, bool animate, int playMode) {
   SetImageName(imageName);
   AnimStart = first;
   AnimCount = count;
@@ -212,7 +210,7 @@ void AnimatedSprite::SetAnim(const std::string& imageName, int first, int count,
 }
 
 void AnimatedSprite::SetAnimPlain(const std::string& imageName, int first, int count, float speed, bool looped,
-                                   int playMode) {
+                                  int playMode) {
   SetAnim(imageName, first, count, speed, looped, MirrorX, DoAnimate, playMode);
 }
 
@@ -279,12 +277,9 @@ void MovingSprite::UpdateVelocity() {
 }
 
 void MovingSprite::SetSpeed(float value) {
-  if (value > MaxSpeed)
-    Speed = MaxSpeed;
-  else if (value < MinSpeed)
-    Speed = MinSpeed;
-  else
-    Speed = value;
+  if (value > MaxSpeed) Speed = MaxSpeed;
+  else if (value < MinSpeed) Speed = MinSpeed;
+  else Speed = value;
   UpdateVelocity();
 }
 

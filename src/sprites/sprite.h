@@ -128,7 +128,7 @@ class Sprite {
   int CollideMode = cmCircle;
   IntRect CollideRect;
   PointF CollidePos;                    // centre for cmCircle
-  int CollideRadius = 0;                 // radius for cmCircle
+  int CollideRadius = 0;                // radius for cmCircle
   std::array<PointF, 4> CollideQuad{};  // convex corners, in order, for cmQuad
 
  private:

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/plumber.h"
 #include "game/level_controller.h"
+#include "game/plumber.h"
 #include "persist/config_file.h"
 
 namespace testing_support {

@@ -22,7 +22,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-
 using Host = FakeLevelHost;
 
 // The level with nothing that moves by chance: no monsters, no bonus bubbles.
@@ -68,9 +67,9 @@ Pictures& SharedPictures() {
 
 std::string Describe(int level, std::size_t index, const Step& step, const Plumber& plumber, int frame) {
   std::ostringstream out;
-  out << "level " << level << ", step " << index + 1 << " (" << step.what << "), frame " << frame
-      << ": feet at x " << FootX(plumber) << " y " << FootY(plumber) << ", jump state " << int(plumber.JumpState)
-      << ", actor state " << int(plumber.Stance);
+  out << "level " << level << ", step " << index + 1 << " (" << step.what << "), frame " << frame << ": feet at x "
+      << FootX(plumber) << " y " << FootY(plumber) << ", jump state " << int(plumber.JumpState) << ", actor state "
+      << int(plumber.Stance);
   if (const Pipe* pipe = plumber.NearPipe) out << ", at the pipe at (" << pipe->X() << ", " << pipe->Y() << ")";
   else out << ", at no pipe";
   return out.str();
@@ -113,10 +112,18 @@ void PlayRoute(const Route& route) {
       ASSERT_EQ(host.livesLost, 0) << "fell out of the level; " << Describe(route.level, i, step, plumber, frame);
       airborne = airborne || plumber.JumpState != jsNone;
       switch (step.until) {
-        case Until::XAtLeast: done = FootX(plumber) >= step.value; break;
-        case Until::XAtMost: done = FootX(plumber) <= step.value; break;
-        case Until::Airborne: done = airborne; break;
-        case Until::Above: done = FootY(plumber) < step.value; break;
+        case Until::XAtLeast:
+          done = FootX(plumber) >= step.value;
+          break;
+        case Until::XAtMost:
+          done = FootX(plumber) <= step.value;
+          break;
+        case Until::Airborne:
+          done = airborne;
+          break;
+        case Until::Above:
+          done = FootY(plumber) < step.value;
+          break;
         case Until::Landed:
           if (airborne && plumber.JumpState == jsNone) {
             ASSERT_NEAR(FootY(plumber), step.value, 12)
@@ -124,7 +131,9 @@ void PlayRoute(const Route& route) {
             done = true;
           }
           break;
-        case Until::Repaired: done = level.PipeCount() < pipesBefore; break;
+        case Until::Repaired:
+          done = level.PipeCount() < pipesBefore;
+          break;
       }
     }
     ASSERT_TRUE(done) << "step did not finish in " << step.budget << " frames; "

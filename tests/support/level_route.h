@@ -17,12 +17,12 @@ constexpr Keys kNone = 0, kL = 1u << akLeft, kR = 1u << akRight, kUp = 1u << akJ
 // What ends a step. Positions are the character's feet: the middle of the
 // foot span and the sole line.
 enum class Until {
-  XAtLeast,   // feet at value or to the right
-  XAtMost,    // feet at value or to the left
-  Airborne,   // off the ground (a jump has started)
-  Above,      // soles above value (rising through a jump)
-  Landed,     // standing again after being in the air, on the floor at value
-  Repaired,   // one more pipe repaired
+  XAtLeast,  // feet at value or to the right
+  XAtMost,   // feet at value or to the left
+  Airborne,  // off the ground (a jump has started)
+  Above,     // soles above value (rising through a jump)
+  Landed,    // standing again after being in the air, on the floor at value
+  Repaired,  // one more pipe repaired
 };
 
 struct Step {

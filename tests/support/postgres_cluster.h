@@ -55,11 +55,15 @@ class PostgresCluster {
   }
 
   // Stops the server and starts it again (every connection is lost).
-  bool Restart() { return ready_ && Run({bin_ + "/pg_ctl", "-D", Data(), "-w", "-m", "fast", "restart", "-o", Options(), "-l", Log()}); }
+  bool Restart() {
+    return ready_ && Run({bin_ + "/pg_ctl", "-D", Data(), "-w", "-m", "fast", "restart", "-o", Options(), "-l", Log()});
+  }
 
   // Stops the server (fast shutdown) and starts it again later: an outage.
   bool Stop() { return ready_ && Run({bin_ + "/pg_ctl", "-D", Data(), "-w", "-m", "fast", "stop"}); }
-  bool Start() { return ready_ && Run({bin_ + "/pg_ctl", "-D", Data(), "-w", "-t", "60", "start", "-o", Options(), "-l", Log()}); }
+  bool Start() {
+    return ready_ && Run({bin_ + "/pg_ctl", "-D", Data(), "-w", "-t", "60", "start", "-o", Options(), "-l", Log()});
+  }
 
   // A hung database: every server process stopped with SIGSTOP (they take
   // connections and keep them, but answer nothing) until Thaw.
@@ -99,7 +103,8 @@ class PostgresCluster {
       }
     }
     ::chmod(dir_.c_str(), 0700);
-    if (!Run({bin_ + "/initdb", "-D", Data(), "-U", "scores", "--auth=trust", "-E", "UTF8", "--no-locale", "--no-sync"})) {
+    if (!Run({bin_ + "/initdb", "-D", Data(), "-U", "scores", "--auth=trust", "-E", "UTF8", "--no-locale",
+              "--no-sync"})) {
       why_ = "initdb failed (see " + Log() + ")";
       return;
     }

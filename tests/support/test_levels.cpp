@@ -14,7 +14,8 @@ namespace {
 
 void Save(const std::filesystem::path& file, const game::MapData& map) {
   const std::vector<std::uint8_t> bytes = game::SaveMap(map);
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 }  // namespace
@@ -36,7 +37,8 @@ void WriteMonsterRoom(const std::filesystem::path& gameDir, int monsterCount) {
   map.Info.Params = {std::to_string(monsterCount)};
   std::vector<game::BlockInfo> blocks;
   for (int x = 40; x < 760; x += 40)
-    blocks.push_back({.X = x, .Y = 500, .Z = 0, .Kind = x == 640 ? 1 : 12, .ImageName = x == 640 ? "1_floor" : "1_turn_l"});
+    blocks.push_back(
+        {.X = x, .Y = 500, .Z = 0, .Kind = x == 640 ? 1 : 12, .ImageName = x == 640 ? "1_floor" : "1_turn_l"});
   for (int y = 380; y <= 460; y += 40) {
     blocks.push_back({.X = 0, .Y = y, .Z = 0, .Kind = 3, .ImageName = "1_block"});
     blocks.push_back({.X = 760, .Y = y, .Z = 0, .Kind = 3, .ImageName = "1_block"});
@@ -44,7 +46,8 @@ void WriteMonsterRoom(const std::filesystem::path& gameDir, int monsterCount) {
   map.Blocks.assign(blocks.rbegin(), blocks.rend());
   std::vector<game::MonsterInfo> monsters;
   monsters.push_back({.X = 60, .Y = 400, .Z = 0, .Kind = game::kStartKind, .Step = 1, .Path = {}});
-  for (int i = 0; i < monsterCount; ++i) monsters.push_back({.X = 600, .Y = 440, .Z = 20 + i, .Kind = 1, .Step = -1, .Path = {}});
+  for (int i = 0; i < monsterCount; ++i)
+    monsters.push_back({.X = 600, .Y = 440, .Z = 20 + i, .Kind = 1, .Step = -1, .Path = {}});
   map.Monsters.assign(monsters.rbegin(), monsters.rend());
   Save(gameDir / "data" / "level1.map", map);
 }

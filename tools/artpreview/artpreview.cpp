@@ -144,10 +144,9 @@ int main(int argc, char** argv) {
     cairo_set_source_surface(cr, p.surface.get(), 0, 0);
     cairo_paint(cr);
     cairo_surface_write_to_png(view.get(), (out + "/" + p.name + "_on_dark.png").c_str());
-    std::printf("%-22s %-6s %4d x %-4d patterns %d of %d x %d\n", p.name.c_str(),
-                p.archive.c_str(), cairo_image_surface_get_width(p.surface.get()),
-                cairo_image_surface_get_height(p.surface.get()), p.patternCount, p.patternWidth,
-                p.patternHeight);
+    std::printf("%-22s %-6s %4d x %-4d patterns %d of %d x %d\n", p.name.c_str(), p.archive.c_str(),
+                cairo_image_surface_get_width(p.surface.get()), cairo_image_surface_get_height(p.surface.get()),
+                p.patternCount, p.patternWidth, p.patternHeight);
   }
   // The main menu as the game stacks it: backdrop, title, then the buttons.
   const art::Picture* back = book.Find("back");
@@ -170,8 +169,7 @@ int main(int argc, char** argv) {
         cairo_paint(cr);
         cairo_restore(cr);
         // Captions as the game would put them: plain light text, centred.
-        const char* captions[] = {"Start game", "Options", "Player: Sam", "High scores", "Help",
-                                  "Exit"};
+        const char* captions[] = {"Start game", "Options", "Player: Sam", "High scores", "Help", "Exit"};
         cairo_select_font_face(cr, "Open Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
         cairo_set_font_size(cr, 18);
         cairo_text_extents_t e;
@@ -185,8 +183,7 @@ int main(int argc, char** argv) {
     cairo_surface_write_to_png(mock.get(), (out + "/mock_mainmenu.png").c_str());
   }
   // A settings dialog with one of each control, over the menu backdrop.
-  const char* parts[] = {"dialog", "editbox", "listbox", "checkbox", "gauge", "button_small",
-                         "button_arrow"};
+  const char* parts[] = {"dialog", "editbox", "listbox", "checkbox", "gauge", "button_small", "button_arrow"};
   bool all = back && title;
   for (const char* name : parts) all = all && book.Find(name);
   if (all) {

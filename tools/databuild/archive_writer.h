@@ -34,8 +34,7 @@ class ArchiveWriter {
 };
 
 // Replaces path with bytes through a temporary file and a rename.
-bool WriteFileAtomic(const std::filesystem::path& path, const void* data, std::size_t size,
-                     std::string* error);
+bool WriteFileAtomic(const std::filesystem::path& path, const void* data, std::size_t size, std::string* error);
 inline bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text, std::string* error) {
   return WriteFileAtomic(path, text.data(), text.size(), error);
 }

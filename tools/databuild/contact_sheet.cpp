@@ -112,8 +112,8 @@ bool RenderContactSheet(const art::ArtBook& book, std::vector<std::uint8_t>* png
   cairo_t* cr = context.get();
   Rgb(cr, 0x131519);
   cairo_paint(cr);
-  Text(cr, kMargin, 24, "Drainfall art: " + std::to_string(count) + (count == 1 ? " picture" : " pictures"), 16,
-       true, 0xE8ECF0);
+  Text(cr, kMargin, 24, "Drainfall art: " + std::to_string(count) + (count == 1 ? " picture" : " pictures"), 16, true,
+       0xE8ECF0);
 
   for (int i = 0; i < count; ++i) {
     const art::Picture& p = pictures[i];

@@ -46,7 +46,7 @@ struct NamedFont {
 // The greeting and "Level N" (hellotext) and "PAUSE" are lettered like the
 // game's titles, so they read over any backdrop.
 constexpr NamedFont kFonts[] = {
-    {"hellotext", true, 44, 2, 3}, {"PAUSE", true, 96, 4, 6}, {"text18", false, 18}, {"text14", false, 14},
+    {"hellotext", true, 44, 2, 3}, {"PAUSE", true, 96, 4, 6}, {"text18", false, 18},   {"text14", false, 14},
     {"text24", false, 24},         {"gamefont", true, 26},    {"sharetext", true, 48}, {"title", true, 36},
 };
 
@@ -108,7 +108,8 @@ class Build {
     ShareScreen();
     ContactSheet();
     if (errors_) {
-      log_ << "databuild: " << errors_ << (errors_ == 1 ? " error" : " errors") << "; the game folder was not changed\n";
+      log_ << "databuild: " << errors_ << (errors_ == 1 ? " error" : " errors")
+           << "; the game folder was not changed\n";
       return false;
     }
     return WriteAll();
@@ -170,8 +171,8 @@ class Build {
         }
         const int cells = (w / p.patternWidth) * (h / p.patternHeight);
         if (p.patternCount < 1 || p.patternCount > cells) {
-          Error(where + ": " + std::to_string(p.patternCount) + " patterns, but the grid has " +
-                std::to_string(cells) + " cells");
+          Error(where + ": " + std::to_string(p.patternCount) + " patterns, but the grid has " + std::to_string(cells) +
+                " cells");
           continue;
         }
       }
@@ -209,8 +210,8 @@ class Build {
   const FontFace* PickFace(const FontFace& wanted, const char* role) {
     if (fs::is_regular_file(wanted.file)) return &wanted;
     if (fs::is_regular_file(kFallbackFace.file)) {
-      Warn(std::string(wanted.file) + " is missing (package " + wanted.package + "); the " + role + " face falls back to " +
-           kFallbackFace.file);
+      Warn(std::string(wanted.file) + " is missing (package " + wanted.package + "); the " + role +
+           " face falls back to " + kFallbackFace.file);
       return &kFallbackFace;
     }
     Error(std::string("no ") + role + " face: neither " + wanted.file + " nor " + kFallbackFace.file + " exists");
@@ -239,9 +240,9 @@ class Build {
         Error(licence.string() + ": cannot read the licence of " + face->file + "; fonts do not ship without it");
         continue;
       }
-      page += LicenceSection(std::string("Font ") + fs::path(face->file).filename().string() + " (Debian package " +
-                                 face->package + ")",
-                             *text);
+      page += LicenceSection(
+          std::string("Font ") + fs::path(face->file).filename().string() + " (Debian package " + face->package + ")",
+          *text);
       for (const std::string& name : CommonLicenceNames(*text)) commonLicences.insert(name);
       AddFile(std::string("licenses/") + face->package + ".txt", std::move(*text), licence.string());
     }
@@ -345,8 +346,8 @@ class Build {
         Error(file.string() + ": cannot read");
         continue;
       }
-      auto result = CompileLayout(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()),
-                                  file.string());
+      auto result =
+          CompileLayout(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), file.string());
       if (!result.ok()) {
         Error(result.error);
         continue;
@@ -433,7 +434,8 @@ class Build {
     std::string why;
     if (readmeTarget_.empty()) return;  // the fonts failed; that error is reported already
     shareConfig_ = ShareConfigText(book_, readmeTarget_, &why);
-    if (!shareConfig_) Warn(std::string(kShareConfigPath) + " not written: " + why + "; the game will close without the share screen");
+    if (!shareConfig_)
+      Warn(std::string(kShareConfigPath) + " not written: " + why + "; the game will close without the share screen");
   }
 
   void ContactSheet() {

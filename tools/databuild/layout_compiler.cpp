@@ -19,8 +19,15 @@ using Json = nlohmann::ordered_json;
 constexpr int kMaxDepth = 32;
 
 enum Kind : unsigned {
-  kForm = 1, kPanel = 2, kPicture = 4, kButton = 8, kLabel = 16,
-  kEdit = 32, kListBox = 64, kGauge = 128, kCheckBox = 256,
+  kForm = 1,
+  kPanel = 2,
+  kPicture = 4,
+  kButton = 8,
+  kLabel = 16,
+  kEdit = 32,
+  kListBox = 64,
+  kGauge = 128,
+  kCheckBox = 256,
   kAnyKind = 511,
 };
 
@@ -30,8 +37,8 @@ struct KindName {
   const char* article;  // for messages: "a button", "an edit"
 };
 constexpr KindName kKinds[] = {
-    {"form", kForm, "a form"},       {"panel", kPanel, "a panel"},     {"picture", kPicture, "a picture"},
-    {"button", kButton, "a button"}, {"label", kLabel, "a label"},     {"edit", kEdit, "an edit"},
+    {"form", kForm, "a form"},           {"panel", kPanel, "a panel"}, {"picture", kPicture, "a picture"},
+    {"button", kButton, "a button"},     {"label", kLabel, "a label"}, {"edit", kEdit, "an edit"},
     {"listbox", kListBox, "a list box"}, {"gauge", kGauge, "a gauge"}, {"checkbox", kCheckBox, "a check box"},
 };
 
@@ -44,21 +51,33 @@ struct Key {
 };
 // Output order of the keys, whatever order the source gives them in.
 constexpr Key kKeys[] = {
-    {"visible", Type::Bool, kAnyKind},     {"enabled", Type::Bool, kAnyKind},
-    {"caption", Type::String, kAnyKind},   {"font", Type::String, kAnyKind},
-    {"font_color", Type::Color, kAnyKind}, {"font_color2", Type::Color, kAnyKind},
-    {"align", Type::Align, kAnyKind},      {"background", Type::Look, kAnyKind},
-    {"color", Type::Color, kAnyKind},      {"fit", Type::Count, kAnyKind},
-    {"idle", Type::Look, kButton},         {"hover", Type::Look, kButton},
-    {"down", Type::Look, kButton},         {"disabled", Type::Look, kButton},
-    {"checked", Type::Bool, kCheckBox},    {"checked_look", Type::Look, kCheckBox},
+    {"visible", Type::Bool, kAnyKind},
+    {"enabled", Type::Bool, kAnyKind},
+    {"caption", Type::String, kAnyKind},
+    {"font", Type::String, kAnyKind},
+    {"font_color", Type::Color, kAnyKind},
+    {"font_color2", Type::Color, kAnyKind},
+    {"align", Type::Align, kAnyKind},
+    {"background", Type::Look, kAnyKind},
+    {"color", Type::Color, kAnyKind},
+    {"fit", Type::Count, kAnyKind},
+    {"idle", Type::Look, kButton},
+    {"hover", Type::Look, kButton},
+    {"down", Type::Look, kButton},
+    {"disabled", Type::Look, kButton},
+    {"checked", Type::Bool, kCheckBox},
+    {"checked_look", Type::Look, kCheckBox},
     {"unchecked_look", Type::Look, kCheckBox},
-    {"max", Type::Positive, kGauge},       {"value", Type::Int, kGauge},
-    {"empty", Type::Look, kGauge},         {"full", Type::Look, kGauge},
+    {"max", Type::Positive, kGauge},
+    {"value", Type::Int, kGauge},
+    {"empty", Type::Look, kGauge},
+    {"full", Type::Look, kGauge},
     {"bar_color", Type::Color, kGauge},
-    {"items", Type::List, kListBox},       {"item_height", Type::Positive, kListBox},
+    {"items", Type::List, kListBox},
+    {"item_height", Type::Positive, kListBox},
     {"select_color", Type::Color, kListBox},
-    {"text", Type::String, kEdit},         {"max_length", Type::Count, kEdit},
+    {"text", Type::String, kEdit},
+    {"max_length", Type::Count, kEdit},
     {"key_capture", Type::Bool, kEdit},
     {"style", Type::Style, kAnyKind},
 };
@@ -88,9 +107,7 @@ std::string Lowered(std::string_view s) {
   return out;
 }
 
-bool IsNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
-}
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'; }
 
 bool IsName(std::string_view s) {
   if (s.empty()) return false;
@@ -291,7 +308,8 @@ class Compiler {
     for (const auto& k : kKinds)
       if (words[0] == k.name) kind = &k;
     if (!kind) throw Failure{"unknown control kind '" + std::string(words[0]) + "'"};
-    if (words.size() < 6) throw Failure{std::string("expected ") + kind->name + " <name> <left> <top> <width> <height>"};
+    if (words.size() < 6)
+      throw Failure{std::string("expected ") + kind->name + " <name> <left> <top> <width> <height>"};
 
     auto node = std::make_unique<Node>();
     node->kind = kind;
@@ -362,7 +380,8 @@ class Compiler {
     for (std::size_t i = from; i < words.size(); ++i) {
       const std::string_view word = words[i];
       const std::size_t eq = word.find('=');
-      if (eq == std::string_view::npos || eq == 0) throw Failure{"expected key=value, found '" + std::string(word) + "'"};
+      if (eq == std::string_view::npos || eq == 0)
+        throw Failure{"expected key=value, found '" + std::string(word) + "'"};
       const std::string_view keyName = word.substr(0, eq);
       std::size_t index = kKeyCount;
       for (std::size_t k = 0; k < kKeyCount; ++k)
@@ -378,7 +397,7 @@ class Compiler {
   static std::size_t StyleKey() { return kKeyCount - 1; }
 
   static Json ToJson(const Node& n) {
-    Json j = {{"type", n.kind->name}, {"name", n.name}, {"left", n.left},
+    Json j = {{"type", n.kind->name}, {"name", n.name},   {"left", n.left},
               {"top", n.top},         {"width", n.width}, {"height", n.height}};
     for (const auto& [index, value] : n.values) j[kKeys[index].name] = value;
     if (!n.children.empty()) {

@@ -13,8 +13,8 @@ struct LayoutControl {
 };
 
 struct LayoutCompileResult {
-  std::string json;   // {"forms": [...]}, empty on error
-  std::string error;  // "<file>:<line>: ..." on error
+  std::string json;                     // {"forms": [...]}, empty on error
+  std::string error;                    // "<file>:<line>: ..." on error
   std::vector<LayoutControl> controls;  // every control in source order, for checks across files
   bool ok() const { return error.empty(); }
 };

@@ -12,8 +12,9 @@ namespace {
 
 int Usage(const std::string& problem) {
   if (!problem.empty()) std::cerr << "databuild: " << problem << "\n";
-  std::cerr << "usage: databuild --assets <dir> --out <game dir> [--contact-sheet <png>] [--home-url <url>|--home-url=]\n"
-               "                 [--license <the game's LICENSE file>]\n";
+  std::cerr
+      << "usage: databuild --assets <dir> --out <game dir> [--contact-sheet <png>] [--home-url <url>|--home-url=]\n"
+         "                 [--license <the game's LICENSE file>]\n";
   return 2;
 }
 

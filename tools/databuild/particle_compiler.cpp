@@ -1,8 +1,8 @@
 #include "databuild/particle_compiler.h"
 
 #include <bit>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -30,22 +30,38 @@ struct Field {
 
 // The record, field by field, in the order of its bytes.
 constexpr Field kFields[] = {
-    {"FirstFrame", 0, Type::Count},        {"LastFrame", 4, Type::Int},
-    {"BlendMode", 12, Type::Blend},        {"EmitRate", 16, Type::Count},
-    {"EmitDuration", 20, Type::Float},     {"LifeMin", 24, Type::Float},
-    {"LifeMax", 28, Type::Float},          {"Direction", 32, Type::Angle},
-    {"Spread", 36, Type::Angle},           {"FollowMotion", 40, Type::Bool},
-    {"SpeedMin", 44, Type::Float},         {"SpeedMax", 48, Type::Float},
-    {"GravityMin", 52, Type::Float},       {"GravityMax", 56, Type::Float},
-    {"RadialMin", 60, Type::Float},        {"RadialMax", 64, Type::Float},
-    {"TangentialMin", 68, Type::Float},    {"TangentialMax", 72, Type::Float},
-    {"ScaleStart", 76, Type::Float},       {"ScaleMiddle", 80, Type::Float},
-    {"ScaleEnd", 84, Type::Float},         {"ScaleVariance", 88, Type::Fraction},
-    {"AngleStart", 92, Type::Angle},       {"AngleMiddle", 96, Type::Angle},
-    {"AngleEnd", 100, Type::Angle},        {"AngleVariance", 104, Type::Fraction},
-    {"ColorStart", 108, Type::Color},      {"ColorMiddle", 112, Type::Color},
-    {"ColorEnd", 116, Type::Color},        {"ColorVariance", 120, Type::Fraction},
-    {"AlphaVariance", 124, Type::Fraction}, {"MiddlePoint", 128, Type::Fraction},
+    {"FirstFrame", 0, Type::Count},
+    {"LastFrame", 4, Type::Int},
+    {"BlendMode", 12, Type::Blend},
+    {"EmitRate", 16, Type::Count},
+    {"EmitDuration", 20, Type::Float},
+    {"LifeMin", 24, Type::Float},
+    {"LifeMax", 28, Type::Float},
+    {"Direction", 32, Type::Angle},
+    {"Spread", 36, Type::Angle},
+    {"FollowMotion", 40, Type::Bool},
+    {"SpeedMin", 44, Type::Float},
+    {"SpeedMax", 48, Type::Float},
+    {"GravityMin", 52, Type::Float},
+    {"GravityMax", 56, Type::Float},
+    {"RadialMin", 60, Type::Float},
+    {"RadialMax", 64, Type::Float},
+    {"TangentialMin", 68, Type::Float},
+    {"TangentialMax", 72, Type::Float},
+    {"ScaleStart", 76, Type::Float},
+    {"ScaleMiddle", 80, Type::Float},
+    {"ScaleEnd", 84, Type::Float},
+    {"ScaleVariance", 88, Type::Fraction},
+    {"AngleStart", 92, Type::Angle},
+    {"AngleMiddle", 96, Type::Angle},
+    {"AngleEnd", 100, Type::Angle},
+    {"AngleVariance", 104, Type::Fraction},
+    {"ColorStart", 108, Type::Color},
+    {"ColorMiddle", 112, Type::Color},
+    {"ColorEnd", 116, Type::Color},
+    {"ColorVariance", 120, Type::Fraction},
+    {"AlphaVariance", 124, Type::Fraction},
+    {"MiddlePoint", 128, Type::Fraction},
     {"OldestOnTop", 132, Type::Bool},
 };
 
@@ -53,8 +69,7 @@ struct BlendName {
   const char* name;
   std::uint32_t code;
 };
-constexpr BlendName kBlendNames[] = {
-    {"opaque", 1}, {"alpha", 1284}, {"add", 0x0104}, {"multiply", 0x0008}};
+constexpr BlendName kBlendNames[] = {{"opaque", 1}, {"alpha", 1284}, {"add", 0x0104}, {"multiply", 0x0008}};
 constexpr int kFactorCount = 11;    // zero .. saturated source alpha
 constexpr int kOperationCount = 5;  // add .. maximum
 
@@ -99,9 +114,7 @@ std::optional<double> ParseReal(std::string_view s) {
   return v;
 }
 
-bool IsHexNumber(std::string_view s) {
-  return s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
-}
+bool IsHexNumber(std::string_view s) { return s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'); }
 
 // Parses one value into its 4 (or 1) bytes; returns an explanation on failure.
 std::optional<std::string> ParseValue(const Field& f, std::string_view v, std::uint32_t* out) {
@@ -140,8 +153,7 @@ std::optional<std::string> ParseValue(const Field& f, std::string_view v, std::u
         return std::nullopt;
       }
       auto n = IsHexNumber(v) ? ParseInteger(v, 16) : ParseInteger(v);
-      if (!n || *n < 0 || *n > UINT32_MAX)
-        return "expected opaque, alpha, add, multiply, a code or src,dst,op";
+      if (!n || *n < 0 || *n > UINT32_MAX) return "expected opaque, alpha, add, multiply, a code or src,dst,op";
       *out = std::uint32_t(*n);
       return std::nullopt;
     }
@@ -246,8 +258,7 @@ ParticleCompileResult CompileParticleScript(std::string_view text, std::string_v
       const std::string_view name = Trim(words.substr(gap));
       if (name != "data" && name != "gdata")
         return fail(lineNo, "unknown archive '" + std::string(name) + "' (data or gdata)");
-      if (archiveLine)
-        return fail(lineNo, "repeated archive line (first on line " + std::to_string(archiveLine) + ")");
+      if (archiveLine) return fail(lineNo, "repeated archive line (first on line " + std::to_string(archiveLine) + ")");
       archiveLine = lineNo;
       result.archive = std::string(name);
       continue;
@@ -286,13 +297,23 @@ std::string DecompileParticleScript(std::span<const std::uint8_t> bytes, std::st
     std::string value;
     switch (f.type) {
       case Type::Int:
-      case Type::Count: value = std::to_string(std::int32_t(v)); break;
-      case Type::Blend: value = BlendText(v); break;
+      case Type::Count:
+        value = std::to_string(std::int32_t(v));
+        break;
+      case Type::Blend:
+        value = BlendText(v);
+        break;
       case Type::Float:
       case Type::Angle:
-      case Type::Fraction: value = ShortestFloat(std::bit_cast<float>(v)); break;
-      case Type::Bool: value = record[f.offset] ? "true" : "false"; break;
-      case Type::Color: value = Hex8(v, "#"); break;
+      case Type::Fraction:
+        value = ShortestFloat(std::bit_cast<float>(v));
+        break;
+      case Type::Bool:
+        value = record[f.offset] ? "true" : "false";
+        break;
+      case Type::Color:
+        value = Hex8(v, "#");
+        break;
     }
     std::string name = f.name;
     name.resize(14, ' ');

@@ -44,9 +44,9 @@ std::optional<std::string> ShareConfigText(const art::ArtBook& book, const std::
     }
     size[i] = {cairo_image_surface_get_width(p->surface.get()), cairo_image_surface_get_height(p->surface.get())};
     const bool back = i == 0;
-    const bool fits = back ? (size[i].w == kScreenWidth && size[i].h == kScreenHeight)
-                           : (size[i].w > 0 && size[i].h > 0 && size[i].w <= kMaxButtonSide &&
-                              size[i].h <= kMaxButtonSide);
+    const bool fits =
+        back ? (size[i].w == kScreenWidth && size[i].h == kScreenHeight)
+             : (size[i].w > 0 && size[i].h > 0 && size[i].w <= kMaxButtonSide && size[i].h <= kMaxButtonSide);
     if (!fits) {
       *why = std::string("picture '") + kSharePictures[i] + "' is " + std::to_string(size[i].w) + " x " +
              std::to_string(size[i].h) + (back ? " (the back must be 800 x 600)" : " (buttons at most 512 x 512)");
@@ -58,8 +58,8 @@ std::optional<std::string> ShareConfigText(const art::ArtBook& book, const std::
     return std::nullopt;
   }
   const Size readme = size[1], readmeHover = size[2], exit = size[3], exitHover = size[4], exitDisabled = size[5];
-  if (kReadmeX + readme.w > kScreenWidth || kReadmeY + readme.h > kScreenHeight ||
-      kExitX + exit.w > kScreenWidth || kExitY + exit.h > kScreenHeight) {
+  if (kReadmeX + readme.w > kScreenWidth || kReadmeY + readme.h > kScreenHeight || kExitX + exit.w > kScreenWidth ||
+      kExitY + exit.h > kScreenHeight) {
     *why = "the buttons do not fit on the screen";
     return std::nullopt;
   }

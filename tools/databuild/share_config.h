@@ -11,8 +11,8 @@ namespace databuild {
 
 // Picture names config.ini uses; all must be in the book with archive
 // "wdata" (they ship as files wdata/<name>.png).
-inline constexpr const char* kSharePictures[] = {
-    "share_back", "share_readme", "share_readme_hover", "share_exit", "share_exit_hover", "share_exit_disabled"};
+inline constexpr const char* kSharePictures[] = {"share_back", "share_readme",     "share_readme_hover",
+                                                 "share_exit", "share_exit_hover", "share_exit_disabled"};
 
 constexpr int kShareCountdownSeconds = 5;
 
@@ -20,7 +20,6 @@ constexpr int kShareCountdownSeconds = 5;
 // missing or has a size the screen cannot use; a broken file is never
 // produced. openTarget is the game-folder path the first button opens, written
 // as the game writes paths ("licenses\\fonts-dosis.txt").
-std::optional<std::string> ShareConfigText(const art::ArtBook& book, const std::string& openTarget,
-                                           std::string* why);
+std::optional<std::string> ShareConfigText(const art::ArtBook& book, const std::string& openTarget, std::string* why);
 
 }  // namespace databuild

@@ -30,9 +30,9 @@
 #include "platform/render/sdl_device.h"
 
 namespace fs = std::filesystem;
-using particles::PointF;
 using particles::ParticleManager;
 using particles::ParticleSystem;
+using particles::PointF;
 
 namespace {
 
@@ -45,14 +45,14 @@ struct Row {
   std::vector<std::string> scripts;  // spawned together at the same point
   bool level = false;                // the level's own manager (gdata only), drawn by the holder
   std::string backdrop = "1_bg";
-  float x = 400, y = 400;            // spawn point (streams: the hero's top-left)
+  float x = 400, y = 400;  // spawn point (streams: the hero's top-left)
   Motion motion = Motion::None;
-  bool hero = false;                 // a stream: spawned at the nozzle and carried there
+  bool hero = false;  // a stream: spawned at the nozzle and carried there
   bool facingLeft = false;
-  std::string prop;                  // a picture drawn with its top-left at prop point
+  std::string prop;  // a picture drawn with its top-left at prop point
   float propX = 0, propY = 0;
-  bool panel = false;                // the HUD panel over the backdrop
-  float stopAt = -1;                 // stop (keeping particles) and untag at this time
+  bool panel = false;  // the HUD panel over the backdrop
+  float stopAt = -1;   // stop (keeping particles) and untag at this time
 };
 
 struct Sheet {
@@ -161,8 +161,8 @@ class Previewer {
       if (!row.prop.empty()) canvas_->Draw(images_->Find(row.prop), 0, row.propX, row.propY, plat::kBlendAlpha);
       if (row.hero) {
         const plat::Image* hero = images_->Find("actor_walk");
-        canvas_->DrawRotate(hero, walkFrame, heroX + kHeroW / 2.0f, heroY + 40, 0, 1, plat::kWhite,
-                            plat::kBlendAlpha, row.facingLeft);
+        canvas_->DrawRotate(hero, walkFrame, heroX + kHeroW / 2.0f, heroY + 40, 0, 1, plat::kWhite, plat::kBlendAlpha,
+                            row.facingLeft);
       }
       for (auto* s : held) s->Render(*canvas_, 0, 0);  // the holder's own pass
       for (int i = 0; i < manager.Count(); ++i)
@@ -171,9 +171,9 @@ class Previewer {
 
       SDL_Surface* shot = plat::CapturePresented(device_);
       if (!shot) continue;
-      const PointF focus = row.hero ? PointF{nozzle().X + (row.facingLeft ? -1 : 1) * (sheet.cellW / 2.0f - 50),
-                                               nozzle().Y - 10}
-                                     : PointF{row.x, row.y};
+      const PointF focus =
+          row.hero ? PointF{nozzle().X + (row.facingLeft ? -1 : 1) * (sheet.cellW / 2.0f - 50), nozzle().Y - 10}
+                   : PointF{row.x, row.y};
       SDL_Rect src{int(focus.X) - sheet.cellW / 2, int(focus.Y) - sheet.cellH / 2, sheet.cellW - 2, sheet.cellH - 2};
       src.x = std::clamp(src.x, 0, plat::Device::kWidth - src.w);
       src.y = std::clamp(src.y, 0, plat::Device::kHeight - src.h);
@@ -222,8 +222,8 @@ std::vector<Sheet> Sheets() {
     r.prop = "tube";
     r.propX = 372;
     r.propY = 300;
-    r.x = 372 + 28;   // the pipe's middle ...
-    r.y = 300 + 90;   // ... 10 px above its foot
+    r.x = 372 + 28;  // the pipe's middle ...
+    r.y = 300 + 90;  // ... 10 px above its foot
     r.stopAt = 3.0f;
     leaks.rows.push_back(r);
   }

@@ -95,7 +95,8 @@ int Compile(const std::string& src, const std::string& dst) {
   // The game also refuses a level whose first parameter is no monster count.
   const auto& params = r.map->Info.Params;
   if (params.empty() || !WholeNumber(params[0])) {
-    std::fprintf(stderr, "maptool: %s:%zu: the first 'param' must be the most monsters active at once, a whole number\n",
+    std::fprintf(stderr,
+                 "maptool: %s:%zu: the first 'param' must be the most monsters active at once, a whole number\n",
                  src.c_str(), FirstParamLine(text));
     return 1;
   }

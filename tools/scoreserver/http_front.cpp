@@ -6,16 +6,16 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/epoll.h>
-#include <sys/resource.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 
 namespace scoreserver {
 
@@ -25,12 +25,12 @@ struct HttpFront::Connection {
   enum State { Reading, Busy, Writing };
   int fd = -1;
   State state = Reading;
-  unsigned watched = 0;     // the epoll events it is registered for, 0: none
-  std::string peer;         // the socket's address, for the per-address cap
-  std::string address;      // the client's, for the service
-  bool metricsOnly = false; // accepted on the --metrics-bind address
-  bool viaProxy = false;    // came with a forwarding header
-  std::string in;           // bytes of the head(s) received so far
+  unsigned watched = 0;        // the epoll events it is registered for, 0: none
+  std::string peer;            // the socket's address, for the per-address cap
+  std::string address;         // the client's, for the service
+  bool metricsOnly = false;    // accepted on the --metrics-bind address
+  bool viaProxy = false;       // came with a forwarding header
+  std::string in;              // bytes of the head(s) received so far
   Clock::time_point deadline;  // for the head (Reading) or the whole reply (Writing)
   int served = 0;
   // The request being answered.
@@ -86,18 +86,30 @@ std::string_view Trim(std::string_view text) {
 
 const char* StatusText(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 413: return "Content Too Large";
-    case 429: return "Too Many Requests";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Error";
+    case 200:
+      return "OK";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 413:
+      return "Content Too Large";
+    case 429:
+      return "Too Many Requests";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Error";
   }
 }
 
@@ -113,7 +125,9 @@ std::string Format(const Reply& reply, bool keepAlive, bool withBody = true, con
   return out;
 }
 
-Reply Plain(int status, const std::string& text) { return Reply{status, "text/plain; charset=utf-8", "ERR " + text + "\n"}; }
+Reply Plain(int status, const std::string& text) {
+  return Reply{status, "text/plain; charset=utf-8", "ERR " + text + "\n"};
+}
 
 // Best effort on a socket about to close: whatever fits goes, nothing waits.
 void SendNow(int fd, const std::string& bytes) {
@@ -124,8 +138,7 @@ void SendNow(int fd, const std::string& bytes) {
 // ("::ffff:192.0.2.7") as plain IPv4.
 std::string PeerAddress(const sockaddr_storage& a) {
   char text[INET6_ADDRSTRLEN] = {};
-  if (a.ss_family == AF_INET)
-    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(a).sin_addr, text, sizeof text);
+  if (a.ss_family == AF_INET) inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(a).sin_addr, text, sizeof text);
   else if (a.ss_family == AF_INET6)
     inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(a).sin6_addr, text, sizeof text);
   const auto parsed = ParseIp(text);
@@ -240,8 +253,7 @@ bool HttpFront::Run() {
   rlimit files{};
   if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
     limits_.maxConnections = int(std::min<long long>(
-        limits_.maxConnections,
-        std::max<long long>(8, (long long)files.rlim_cur - limits_.reservedDescriptors - 16)));
+        limits_.maxConnections, std::max<long long>(8, (long long)files.rlim_cur - limits_.reservedDescriptors - 16)));
   epoll_event e{};
   e.events = EPOLLIN;
   for (int fd : {listen_, metricsListen_, wake_}) {
@@ -321,8 +333,9 @@ bool HttpFront::Run() {
   perAddress_.clear();
   open_ = 0;
   if (drainStarted) {
-    if (cut) LogLine(LogLevel::Warning, "stopped after " + std::to_string(int(limits_.drainSeconds)) + " s: " +
-                                            std::to_string(cut) + " requests cut");
+    if (cut)
+      LogLine(LogLevel::Warning, "stopped after " + std::to_string(int(limits_.drainSeconds)) +
+                                     " s: " + std::to_string(cut) + " requests cut");
     else LogLine(LogLevel::Info, "stopped: every request received was answered");
   }
   running_ = false;
@@ -471,8 +484,7 @@ void HttpFront::Read(Connection& c) {
 void HttpFront::Refuse(Connection& c, int status, const char* why) {
   SendNow(c.fd, Format(Plain(status, why), false));
   Count("-", "", status, 0);
-  if (AccessLogOn())
-    LogLine(LogLevel::Info, c.peer + " - - " + std::to_string(status) + " 0.0 ms (" + why + ")");
+  if (AccessLogOn()) LogLine(LogLevel::Info, c.peer + " - - " + std::to_string(status) + " 0.0 ms (" + why + ")");
   Close(c.fd);
 }
 
@@ -636,7 +648,8 @@ void HttpFront::Sweep() {
     ++repliesCut_;
     LogRequest(c, c.status, Since(c.started),
                (" (cut: the client took " + std::to_string(c.outAt) + " of " + std::to_string(c.out.size()) +
-                " bytes in " + std::to_string(int(limits_.writeSeconds)) + " s)").c_str());
+                " bytes in " + std::to_string(int(limits_.writeSeconds)) + " s)")
+                   .c_str());
     Close(fd);
   }
 }
@@ -731,7 +744,8 @@ void HttpFront::Answer(Connection& c) {
     c.broken = true;
     break;
   }
-  if (c.outAt == c.out.size() || c.broken) LogRequest(c, c.status, Since(c.started), c.broken ? " (client went away)" : "");
+  if (c.outAt == c.out.size() || c.broken)
+    LogRequest(c, c.status, Since(c.started), c.broken ? " (client went away)" : "");
   {
     std::lock_guard lock(mutex_);
     done_.push_back(&c);

@@ -26,15 +26,15 @@
 namespace scoreserver {
 
 struct FrontLimits {
-  int workers = 0;                       // 0: twice the cores, at least 4
-  double headSeconds = 5;                // to receive a request head, and to wait for the next one
-  double writeSeconds = 5;               // to hand over a whole reply
-  double queueSeconds = 5;               // a request waiting longer for a worker gets 503
-  double drainSeconds = 10;              // on Stop: to finish the requests in flight
-  std::size_t maxHeadBytes = 8192;       // request line and headers together
+  int workers = 0;                  // 0: twice the cores, at least 4
+  double headSeconds = 5;           // to receive a request head, and to wait for the next one
+  double writeSeconds = 5;          // to hand over a whole reply
+  double queueSeconds = 5;          // a request waiting longer for a worker gets 503
+  double drainSeconds = 10;         // on Stop: to finish the requests in flight
+  std::size_t maxHeadBytes = 8192;  // request line and headers together
   int maxHeaders = 64;
-  int maxPerAddress = 64;                // open connections from one address
-  int maxConnections = 10000;            // open connections in all
+  int maxPerAddress = 64;      // open connections from one address
+  int maxConnections = 10000;  // open connections in all
   int maxRequestsPerConnection = 100;
   // Descriptors kept free below the limit for the database pool, the
   // database files and the log (main adds --db-connections).
@@ -113,8 +113,8 @@ class HttpFront {
 
   std::mutex mutex_;
   std::condition_variable work_;
-  std::deque<Connection*> queue_;     // heads ready to answer
-  std::vector<Connection*> done_;     // answered (maybe with bytes left to write)
+  std::deque<Connection*> queue_;  // heads ready to answer
+  std::vector<Connection*> done_;  // answered (maybe with bytes left to write)
   std::vector<std::thread> workers_;
 
   // For /metrics.

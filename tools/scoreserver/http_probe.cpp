@@ -40,7 +40,8 @@ Answer Get(const std::string& host, int port, const std::string& target, double 
   using Clock = std::chrono::steady_clock;
   Answer a;
   const auto start = Clock::now();
-  const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
+  const auto deadline =
+      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
   auto finish = [&](const std::string& error) {
     a.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     a.error = error;

@@ -68,8 +68,8 @@ std::string Why(const probe::Answer& a) {
 }
 
 std::string Record(const std::string& name, long long score, char key, const std::string& token) {
-  std::string r = "type=1|name=" + name + "|score=" + std::to_string(score) + "|key=" + key + "|p=" + token +
-                  "|add=Loadland|z=";
+  std::string r =
+      "type=1|name=" + name + "|score=" + std::to_string(score) + "|key=" + key + "|p=" + token + "|add=Loadland|z=";
   while (r.size() % 5) r += '0';
   return r;
 }
@@ -109,7 +109,8 @@ int Slow(const Target& t, const std::string& mode, int pid, const std::string& f
       for (int i = 0; i < 100; ++i)
         store->Add({1, std::string(38, '"') + std::to_string(i % 10) + "&", 900000 + i, std::string(40, '&')}, nullptr);
     }
-    const std::string request = "GET " + std::string(kScript) + "?prg=Drainfall&show&type=1 HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string request =
+        "GET " + std::string(kScript) + "?prg=Drainfall&show&type=1 HTTP/1.1\r\nHost: x\r\n\r\n";
     std::string pipelined;
     for (int i = 0; i < 150; ++i) pipelined += request;
     for (int i = 0; i < 8; ++i) {
@@ -149,8 +150,8 @@ int Slow(const Target& t, const std::string& mode, int pid, const std::string& f
     headers.reserve(count * 6);
     for (std::size_t i = 0; i < count; ++i) headers += "a: b\r\n";
     const probe::Answer a = probe::Get(t.host, t.port, ordinary, 120, headers);
-    std::printf("%zu headers (%zu bytes): %s %d in %.3f s\n", count, headers.size(),
-                a.ok ? "status" : a.error.c_str(), a.status, a.seconds);
+    std::printf("%zu headers (%zu bytes): %s %d in %.3f s\n", count, headers.size(), a.ok ? "status" : a.error.c_str(),
+                a.status, a.seconds);
   } else {
     std::fprintf(stderr, "loadtest: --slow takes reader, drip, idle, headers or bigheaders\n");
     return 2;
@@ -164,7 +165,8 @@ int Slow(const Target& t, const std::string& mode, int pid, const std::string& f
                 a.status, a.seconds);
   }
   if (times.size() > 1)
-    std::printf("median %.3f s, slowest %.3f s\n", Percentile(times, 0.5), *std::max_element(times.begin(), times.end()));
+    std::printf("median %.3f s, slowest %.3f s\n", Percentile(times, 0.5),
+                *std::max_element(times.begin(), times.end()));
   std::printf("after:%s\n", Memory(pid).c_str());
   stop = true;
   for (auto& d : drips) d.join();
@@ -228,7 +230,8 @@ int main(int argc, char** argv) {
                  "                [--seconds S]     stop each client's rounds after S seconds\n"
                  "                [--expect-rate-limit]  a 429 on a version query is expected, not a failure\n"
                  "                [--db PATH|URL]   check that accepted scores are stored exactly once\n"
-                 "       loadtest --server URL --slow reader|drip|idle|headers|bigheaders [--pid SERVER_PID] [--from 127.0.0.2]\n"
+                 "       loadtest --server URL --slow reader|drip|idle|headers|bigheaders [--pid SERVER_PID] [--from "
+                 "127.0.0.2]\n"
                  "                [--db PATH|URL]   (reader: fill the table page first)\n");
     return 2;
   }
@@ -290,8 +293,9 @@ int main(int argc, char** argv) {
           // The refused half is the expected answer, and only a 403 is.
           const probe::Answer& refused = first.ok && first.status == 200 ? other : first;
           mine.back().ok = taken == 1 && refused.ok && refused.status == 403;
-          mine.back().why = taken == 2 ? "stored twice" : taken == 0 ? "both halves refused: " + Why(first) + " / " + Why(other)
-                                                                     : "the refused half: " + Why(refused);
+          mine.back().why = taken == 2   ? "stored twice"
+                            : taken == 0 ? "both halves refused: " + Why(first) + " / " + Why(other)
+                                         : "the refused half: " + Why(refused);
           if (mine.back().ok) mine.back().why.clear();
         } else {
           const probe::Answer sent = timed(mine, 1, submit, pick());
@@ -349,12 +353,15 @@ int main(int argc, char** argv) {
       else if (it->second > 1) ++duplicated;
     }
     for (const auto& name : refused) stray += counts.count(name) ? 1 : 0;
-    std::printf("exactly-once check: %zu stored names, %d accepted but missing, %d stored twice, %d refused but stored: %s\n",
-                counts.size(), missing, duplicated, stray,
-                missing == 0 && duplicated == 0 && stray == 0 && counts.size() == accepted.size() ? "PASS" : "FAIL");
+    std::printf(
+        "exactly-once check: %zu stored names, %d accepted but missing, %d stored twice, %d refused but stored: %s\n",
+        counts.size(), missing, duplicated, stray,
+        missing == 0 && duplicated == 0 && stray == 0 && counts.size() == accepted.size() ? "PASS" : "FAIL");
     good = good && missing == 0 && duplicated == 0 && stray == 0 && counts.size() == accepted.size();
   }
-  std::printf("%s\n", good ? "PASS" : ("FAIL: " + std::to_string(failedAll) + " requests failed" +
-                                         (doubleAccepted ? ", a submission accepted twice" : "")).c_str());
+  std::printf("%s\n", good ? "PASS"
+                           : ("FAIL: " + std::to_string(failedAll) + " requests failed" +
+                              (doubleAccepted ? ", a submission accepted twice" : ""))
+                                 .c_str());
   return good ? 0 : 1;
 }

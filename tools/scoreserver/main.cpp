@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
     if (arg == "--trust-forwarded-for")
       // Gone rather than kept as an alias: it trusted the header from every
       // client, and any one meaning given to it now would be a guess.
-      return Usage("--trust-forwarded-for is gone: it let any client choose its own address. Name the "
-                   "balancer's addresses with --trusted-proxy CIDR (repeatable) instead");
+      return Usage(
+          "--trust-forwarded-for is gone: it let any client choose its own address. Name the "
+          "balancer's addresses with --trusted-proxy CIDR (repeatable) instead");
     if (arg == "--no-access-log") {
       scoreserver::SetAccessLog(false);
       continue;
@@ -183,13 +184,13 @@ int main(int argc, char** argv) {
   std::string proxies;
   for (const auto& range : limits.trustedProxies)
     proxies += (proxies.empty() ? "" : ", ") + scoreserver::ToText(range.base) + "/" + std::to_string(range.bits);
-  scoreserver::LogLine(scoreserver::LogLevel::Info,
-                       "listening on " + host + ":" + std::to_string(bound) + ", scores in " + where + ", " +
-                           std::to_string(limits.workers) + " workers" +
-                           (postgres ? ", " + std::to_string(connections) + " database connections" : "") +
-                           ", trusted proxies: " + (proxies.empty() ? "none" : proxies) + ", /metrics " +
-                           (metricsBound >= 0 ? "on " + metricsHost + ":" + std::to_string(metricsBound)
-                                              : "to loopback clients"));
+  scoreserver::LogLine(
+      scoreserver::LogLevel::Info,
+      "listening on " + host + ":" + std::to_string(bound) + ", scores in " + where + ", " +
+          std::to_string(limits.workers) + " workers" +
+          (postgres ? ", " + std::to_string(connections) + " database connections" : "") +
+          ", trusted proxies: " + (proxies.empty() ? "none" : proxies) + ", /metrics " +
+          (metricsBound >= 0 ? "on " + metricsHost + ":" + std::to_string(metricsBound) : "to loopback clients"));
 
   std::thread stopper([&] {
     int signal = 0;

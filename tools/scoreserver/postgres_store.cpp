@@ -33,12 +33,14 @@ constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(727118)";
 // ON CONFLICT DO UPDATE, which always sees its newest version: two servers
 // counting one address at the same moment wait for each other, and the
 // limit is exact across every server on the database. $4 is the limit.
-#define DRAINFALL_COUNT_USE(WHERE)                                                                             \
-  "INSERT INTO address_use AS u (address, times, last_at) VALUES ($2::text, ARRAY[now()], now())"              \
-  " ON CONFLICT (address) DO UPDATE"                                                                           \
-  " SET times = array(SELECT t FROM unnest(u.times) t WHERE t > now() - interval '1 minute') || now(),"         \
+#define DRAINFALL_COUNT_USE(WHERE)                                                                      \
+  "INSERT INTO address_use AS u (address, times, last_at) VALUES ($2::text, ARRAY[now()], now())"       \
+  " ON CONFLICT (address) DO UPDATE"                                                                    \
+  " SET times = array(SELECT t FROM unnest(u.times) t WHERE t > now() - interval '1 minute') || now()," \
   " last_at = now() " WHERE " RETURNING 1"
 
+// The statements read as SQL; the formatter would cut them apart.
+// clang-format off
 const struct {
   const char* name;
   const char* sql;
@@ -93,6 +95,7 @@ const struct {
      "   LIMIT 2000 FOR UPDATE SKIP LOCKED) RETURNING 1)"
      " SELECT count(*) FROM gone"},
 };
+// clang-format on
 
 using Clock = std::chrono::steady_clock;
 
@@ -243,7 +246,8 @@ class PostgresStore final : public ScoreStore {
   }
 
   Redemption Spend(const std::string& token, const std::string& address) override {
-    const std::string capacity = std::to_string(rules_.capacity), perMinute = std::to_string(rules_.perAddressPerMinute);
+    const std::string capacity = std::to_string(rules_.capacity),
+                      perMinute = std::to_string(rules_.perAddressPerMinute);
     Result r = Query("spend", {token.c_str(), address.c_str(), capacity.c_str(), perMinute.c_str()});
     if (!r) return Redemption::Failed;
     return PQntuples(r.get()) == 1 ? Redemption::Stored : Redemption::UnknownToken;
@@ -254,7 +258,8 @@ class PostgresStore final : public ScoreStore {
     std::map<std::string, int> counts;
     Result r = Query("names", {prefix.c_str(), length.c_str()});
     if (r)
-      for (int i = 0; i < PQntuples(r.get()); ++i) counts[PQgetvalue(r.get(), i, 0)] = std::atoi(PQgetvalue(r.get(), i, 1));
+      for (int i = 0; i < PQntuples(r.get()); ++i)
+        counts[PQgetvalue(r.get(), i, 0)] = std::atoi(PQgetvalue(r.get(), i, 1));
     return counts;
   }
 
@@ -302,7 +307,8 @@ class PostgresStore final : public ScoreStore {
       state = PQconnectPoll(c);
     }
     // "already exists, skipping" and the like are not for the log.
-    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        c, [](void*, const char*) {}, nullptr);
     bool broken = false;
     // The server stops a statement that runs away by itself too.
     const std::string timeout = "SET statement_timeout = " + std::to_string(int(limits_.statementSeconds * 1000));
@@ -473,10 +479,9 @@ class PostgresStore final : public ScoreStore {
     std::lock_guard lock(mutex_);
     if (now - lastPoolLog_ < std::chrono::seconds(10)) return;
     lastPoolLog_ = now;
-    LogLine(LogLevel::Warning, "every database connection busy for " +
-                                   std::to_string(int(limits_.poolWaitSeconds * 1000)) + " ms: " +
-                                   std::to_string(stats_.poolTimeouts.load()) +
-                                   " requests answered 503 so far (raise --db-connections?)");
+    LogLine(LogLevel::Warning,
+            "every database connection busy for " + std::to_string(int(limits_.poolWaitSeconds * 1000)) + " ms: " +
+                std::to_string(stats_.poolTimeouts.load()) + " requests answered 503 so far (raise --db-connections?)");
   }
 
   // Old tokens go in the background, in batches that skip locked rows.

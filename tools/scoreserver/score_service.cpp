@@ -92,12 +92,23 @@ std::string HtmlEscape(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -113,20 +124,28 @@ RequestKind Classify(const Params& params) {
 
 const char* KindName(RequestKind kind) {
   switch (kind) {
-    case RequestKind::Version: return "version";
-    case RequestKind::Submit: return "submit";
-    case RequestKind::Table: return "table";
-    default: return "unknown";
+    case RequestKind::Version:
+      return "version";
+    case RequestKind::Submit:
+      return "submit";
+    case RequestKind::Table:
+      return "table";
+    default:
+      return "unknown";
   }
 }
 
 Reply ScoreService::Handle(const Params& params, const std::string& address) {
   if (One(params, "prg") != "Drainfall") return Refuse(400, "unknown program");
   switch (Classify(params)) {
-    case RequestKind::Version: return Version(address);
-    case RequestKind::Submit: return Submit(params, address);
-    case RequestKind::Table: return Show(params);
-    default: return Refuse(400, "unknown request");
+    case RequestKind::Version:
+      return Version(address);
+    case RequestKind::Submit:
+      return Submit(params, address);
+    case RequestKind::Table:
+      return Show(params);
+    default:
+      return Refuse(400, "unknown request");
   }
 }
 
@@ -162,8 +181,7 @@ Reply ScoreService::Health() {
 
 Reply ScoreService::Submit(const Params& params, const std::string& address) {
   const auto code = One(params, "inf");
-  if (!code || code->empty() || code->size() > kMaxCodeLength || code->size() % 8 != 0)
-    return Refuse(400, "bad code");
+  if (!code || code->empty() || code->size() > kMaxCodeLength || code->size() % 8 != 0) return Refuse(400, "bad code");
   // Every character must be ours: DecodeText would skip strangers silently
   // and shift the bytes that follow.
   if (code->find_first_not_of(persist::CodeAlphabet) != std::string::npos) return Refuse(400, "bad code");
@@ -175,15 +193,23 @@ Reply ScoreService::Submit(const Params& params, const std::string& address) {
     // The token is used up and the address charged: one guess of the key
     // costs a token and a share of the address's tokens per minute.
     switch (store_.Spend(parsed->token, address)) {
-      case Redemption::Stored: ++stats_.tokensSpent; return Refuse(400, "wrong key");
-      case Redemption::UnknownToken: return Refuse(403, "unknown or used token");
-      case Redemption::Failed: return Refuse(503, "the score database is unavailable, try again later");
+      case Redemption::Stored:
+        ++stats_.tokensSpent;
+        return Refuse(400, "wrong key");
+      case Redemption::UnknownToken:
+        return Refuse(403, "unknown or used token");
+      case Redemption::Failed:
+        return Refuse(503, "the score database is unavailable, try again later");
     }
   }
   switch (store_.Redeem(parsed->token, parsed->row)) {
-    case Redemption::Stored: ++stats_.tokensRedeemed; break;
-    case Redemption::UnknownToken: return Refuse(403, "unknown or used token");
-    case Redemption::Failed: return Refuse(503, "could not store the score now, try again later");
+    case Redemption::Stored:
+      ++stats_.tokensRedeemed;
+      break;
+    case Redemption::UnknownToken:
+      return Refuse(403, "unknown or used token");
+    case Redemption::Failed:
+      return Refuse(503, "could not store the score now, try again later");
   }
   Reply r;
   r.body = "OK\n";
@@ -201,15 +227,17 @@ Reply ScoreService::Show(const Params& params) {
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>Drainfall high scores: ";
   html += kDifficultyNames[t];
-  html += "</title>\n<style>body{font-family:sans-serif;background:#0b2a45;color:#e8f4ff}"
-          "table{border-collapse:collapse}td,th{padding:4px 12px;text-align:left}"
-          "tr:nth-child(even){background:#123a5e}a{color:#8fd3ff}</style>\n</head>\n<body>\n<h1>Drainfall high scores: ";
+  html +=
+      "</title>\n<style>body{font-family:sans-serif;background:#0b2a45;color:#e8f4ff}"
+      "table{border-collapse:collapse}td,th{padding:4px 12px;text-align:left}"
+      "tr:nth-child(even){background:#123a5e}a{color:#8fd3ff}</style>\n</head>\n<body>\n<h1>Drainfall high scores: ";
   html += kDifficultyNames[t];
   html += "</h1>\n<p>";
   for (int d = 0; d < 3; ++d) {
     if (d) html += " | ";
     if (d == t) html += kDifficultyNames[d];
-    else html += "<a href=\"?prg=Drainfall&amp;show&amp;type=" + std::to_string(d) + "\">" + kDifficultyNames[d] + "</a>";
+    else
+      html += "<a href=\"?prg=Drainfall&amp;show&amp;type=" + std::to_string(d) + "\">" + kDifficultyNames[d] + "</a>";
   }
   html += "</p>\n";
   if (!read) {

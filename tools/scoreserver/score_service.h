@@ -53,9 +53,9 @@ const char* KindName(RequestKind kind);  // "version", "submit", "table", "unkno
 // Counters for /metrics.
 struct ServiceStats {
   std::atomic<std::uint64_t> tokensIssued{0};
-  std::atomic<std::uint64_t> tokensRedeemed{0};    // a score stored
-  std::atomic<std::uint64_t> tokensSpent{0};       // used up by a wrong key
-  std::atomic<std::uint64_t> tokensRateLimited{0}; // version queries refused with 429
+  std::atomic<std::uint64_t> tokensRedeemed{0};     // a score stored
+  std::atomic<std::uint64_t> tokensSpent{0};        // used up by a wrong key
+  std::atomic<std::uint64_t> tokensRateLimited{0};  // version queries refused with 429
 };
 
 class ScoreService {

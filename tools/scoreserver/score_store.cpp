@@ -52,8 +52,8 @@ void ScoreStore::Answered() {
   stats_.up = 1;
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", Now() - downSince_);
-  LogLine(LogLevel::Warning, "database answers again after " + std::to_string(errorsWhileDown_) + " errors in " +
-                                 seconds + " s");
+  LogLine(LogLevel::Warning,
+          "database answers again after " + std::to_string(errorsWhileDown_) + " errors in " + seconds + " s");
 }
 
 std::string NewToken() {

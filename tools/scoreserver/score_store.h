@@ -62,9 +62,8 @@ class ScoreStore {
   // ("host=... dbname=...") opens PostgreSQL; anything else is an SQLite file.
   // The tables are made when missing. nullptr and a reason when the
   // database cannot be reached or is not ours.
-  static std::unique_ptr<ScoreStore> Open(const std::string& where, std::string* error,
-                                          const TokenRules& rules = {}, int connections = 4,
-                                          const DbLimits& limits = {});
+  static std::unique_ptr<ScoreStore> Open(const std::string& where, std::string* error, const TokenRules& rules = {},
+                                          int connections = 4, const DbLimits& limits = {});
   static bool IsPostgres(const std::string& where);
 
   virtual ~ScoreStore() = default;

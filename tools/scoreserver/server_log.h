@@ -42,7 +42,7 @@ struct StoreStats {
 class Histogram {
  public:
   static constexpr std::array<double, 13> kBounds = {0.001, 0.0025, 0.005, 0.01, 0.025, 0.05, 0.1,
-                                                      0.25,  0.5,    1,     2.5,  5,     10};
+                                                     0.25,  0.5,    1,     2.5,  5,     10};
   void Observe(double seconds);
   // "name_bucket{le=...} n" lines, then name_sum and name_count.
   std::string Render(const std::string& name) const;

@@ -55,7 +55,9 @@ class SqliteStore final : public ScoreStore {
         "CREATE TABLE IF NOT EXISTS address_use (address TEXT NOT NULL, at REAL NOT NULL);"
         "CREATE INDEX IF NOT EXISTS address_use_by_address ON address_use (address, at);"
         "CREATE INDEX IF NOT EXISTS address_use_by_time ON address_use (at);"
-        "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
+        "PRAGMA user_version = " +
+        std::to_string(kSchemaVersion) +
+        ";"
         "COMMIT;";
     if (!Exec(schema.c_str(), error)) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -74,8 +76,8 @@ class SqliteStore final : public ScoreStore {
     std::lock_guard lock(mutex_);
     std::vector<ScoreRow> rows;
     out->clear();
-    Statement s = Prepare(
-        "SELECT name, score, country FROM scores WHERE type = ?1 ORDER BY score DESC, id ASC LIMIT ?2");
+    Statement s =
+        Prepare("SELECT name, score, country FROM scores WHERE type = ?1 ORDER BY score DESC, id ASC LIMIT ?2");
     if (!s) return Fail();
     sqlite3_bind_int(s.get(), 1, type);
     sqlite3_bind_int(s.get(), 2, limit);
@@ -139,7 +141,9 @@ class SqliteStore final : public ScoreStore {
     bool ok = Exec("BEGIN IMMEDIATE", nullptr);
     if (ok) {
       Statement s = Prepare((std::string("INSERT INTO tokens (token, address, issued_at, expires_at, used) VALUES "
-                                         "(?1, '-', ") + kNow + ", " + kNow + ", 1)").c_str());
+                                         "(?1, '-', ") +
+                             kNow + ", " + kNow + ", 1)")
+                                .c_str());
       const std::string mark = "health:" + NewToken();
       ok = s && sqlite3_bind_text(s.get(), 1, mark.data(), int(mark.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
            sqlite3_step(s.get()) == SQLITE_DONE;
@@ -158,9 +162,10 @@ class SqliteStore final : public ScoreStore {
   bool Purge() override {
     std::lock_guard lock(mutex_);
     const std::string now = kNow;
-    const bool ok = Exec(("DELETE FROM tokens WHERE expires_at <= " + now + ";DELETE FROM address_use WHERE at <= " +
-                          now + " - 60").c_str(),
-                         nullptr);
+    const bool ok =
+        Exec(("DELETE FROM tokens WHERE expires_at <= " + now + ";DELETE FROM address_use WHERE at <= " + now + " - 60")
+                 .c_str(),
+             nullptr);
     return ok ? (Answered(), true) : Fail();
   }
 
@@ -203,8 +208,8 @@ class SqliteStore final : public ScoreStore {
     if (use) {
       sqlite3_bind_text(use.get(), 1, token.data(), int(token.size()), SQLITE_TRANSIENT);
       if (sqlite3_step(use.get()) == SQLITE_DONE)
-        result = sqlite3_changes(db_) == 1 ? (then() ? Redemption::Stored : Redemption::Failed)
-                                           : Redemption::UnknownToken;
+        result =
+            sqlite3_changes(db_) == 1 ? (then() ? Redemption::Stored : Redemption::Failed) : Redemption::UnknownToken;
     }
     if (result == Redemption::Failed) Fail();
     if (result == Redemption::Stored && !Exec("COMMIT", nullptr)) {
@@ -241,7 +246,8 @@ class SqliteStore final : public ScoreStore {
     const std::string now = kNow;
     if (rules_.perAddressPerMinute > 0) {
       // The write lock is held: the count and the insert see the same table.
-      Statement count = Prepare(("SELECT count(*) FROM address_use WHERE address = ?1 AND at > " + now + " - 60").c_str());
+      Statement count =
+          Prepare(("SELECT count(*) FROM address_use WHERE address = ?1 AND at > " + now + " - 60").c_str());
       if (!count) return TokenIssue::Failed;
       sqlite3_bind_text(count.get(), 1, address.data(), int(address.size()), SQLITE_TRANSIENT);
       if (sqlite3_step(count.get()) != SQLITE_ROW) return TokenIssue::Failed;
@@ -250,8 +256,9 @@ class SqliteStore final : public ScoreStore {
       Statement old = Prepare(("DELETE FROM address_use WHERE at <= " + now + " - 60").c_str());
       if (!old || sqlite3_step(old.get()) != SQLITE_DONE) return TokenIssue::Failed;
     }
-    Statement insert = Prepare(("INSERT INTO tokens (token, address, issued_at, expires_at) VALUES (?1, ?2, " + now +
-                                ", " + now + " + ?3)").c_str());
+    Statement insert = Prepare(
+        ("INSERT INTO tokens (token, address, issued_at, expires_at) VALUES (?1, ?2, " + now + ", " + now + " + ?3)")
+            .c_str());
     if (!insert) return TokenIssue::Failed;
     sqlite3_bind_text(insert.get(), 1, token.data(), int(token.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(insert.get(), 2, address.data(), int(address.size()), SQLITE_TRANSIENT);
@@ -277,8 +284,8 @@ std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, const Token
   std::string ignored;
   if (!error) error = &ignored;
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     *error = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close(db);

@@ -50,7 +50,10 @@ std::string MakeScript(int frames, unsigned seed) {
     s << f << ' ' << command << '\n';
   };
   auto escape = [&](int gap) { at(gap, "key " + std::to_string(kEscape)); };
-  struct Detour { std::vector<std::string> clicks; int escapes; };
+  struct Detour {
+    std::vector<std::string> clicks;
+    int escapes;
+  };
   const Detour detours[] = {{{"b_mainmenu_options", "b_options_sound", "b_sound_musicmin"}, 2},
                             {{"b_mainmenu_options", "b_options_graphics"}, 2},
                             {{"b_mainmenu_highscore", "b_highscore_back"}, 0},
@@ -113,8 +116,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     else if (a == "--wrapper") {
       std::istringstream words(v);
       for (std::string w; words >> w;) o.wrapper.push_back(w);
-    }
-    else return false;
+    } else return false;
   }
   return o.frames > 0;
 }
@@ -124,7 +126,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (!ParseArgs(argc, argv, o)) {
-    std::fprintf(stderr, "usage: soak [--frames N] [--seed N] [--game DIR] [--bin FILE] [--csv FILE] [--wrapper CMD]\n");
+    std::fprintf(stderr,
+                 "usage: soak [--frames N] [--seed N] [--game DIR] [--bin FILE] [--csv FILE] [--wrapper CMD]\n");
     return 2;
   }
   const fs::path dir = fs::temp_directory_path() / ("drainfall_soak_" + std::to_string(::getpid()));

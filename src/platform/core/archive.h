@@ -27,7 +27,7 @@ class Archive {
   bool IsOpen() const { return zip_ != nullptr; }
 
   int RecordCount() const;
-  std::string RecordName(int index) const;  // "" outside 0..RecordCount()-1
+  std::string RecordName(int index) const;      // "" outside 0..RecordCount()-1
   int FindRecord(std::string_view name) const;  // exact first, then any case; -1 if none
 
   // The record's bytes, or nothing when it is missing or cannot be read

@@ -8,12 +8,12 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
-#include <system_error>
 #include <string_view>
+#include <system_error>
 
+#include "platform/core/paths.h"
 #include "platform/core/sdl_keys.h"
 #include "platform/core/sdl_pads.h"
-#include "platform/core/paths.h"
 
 namespace plat {
 namespace {
@@ -55,11 +55,23 @@ bool ParseInt(std::string_view word, int& value) {
   return ec == std::errc() && ptr == end;
 }
 
-constexpr std::string_view kPadButtonNames[kPadButtonCount] = {
-    "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder", "rightshoulder",
-    "dpup", "dpdown", "dpleft", "dpright"};
-constexpr std::string_view kPadAxisNames[kPadAxisCount] = {"leftx", "lefty", "rightx", "righty", "lefttrigger",
-                                                           "righttrigger"};
+constexpr std::string_view kPadButtonNames[kPadButtonCount] = {"a",
+                                                               "b",
+                                                               "x",
+                                                               "y",
+                                                               "back",
+                                                               "guide",
+                                                               "start",
+                                                               "leftstick",
+                                                               "rightstick",
+                                                               "leftshoulder",
+                                                               "rightshoulder",
+                                                               "dpup",
+                                                               "dpdown",
+                                                               "dpleft",
+                                                               "dpright"};
+constexpr std::string_view kPadAxisNames[kPadAxisCount] = {"leftx",  "lefty",       "rightx",
+                                                           "righty", "lefttrigger", "righttrigger"};
 
 bool ParseFloat(std::string_view word, float& value) {
   if (word.empty()) return false;
@@ -74,7 +86,11 @@ std::vector<std::string> TypedCharacters(std::string_view text) {
   std::vector<std::string> out;
   for (std::size_t at = 0; at < text.size();) {
     const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t n = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t n = lead < 0x80             ? 1
+                    : (lead & 0xE0) == 0xC0 ? 2
+                    : (lead & 0xF0) == 0xE0 ? 3
+                    : (lead & 0xF8) == 0xF0 ? 4
+                                            : 0;
     bool whole = n > 0 && at + n <= text.size();
     for (std::size_t i = 1; whole && i < n; ++i) whole = (static_cast<unsigned char>(text[at + i]) & 0xC0) == 0x80;
     if (!whole) {
@@ -82,8 +98,8 @@ std::vector<std::string> TypedCharacters(std::string_view text) {
       continue;
     }
     // Control characters (tab, delete, C1) are keys, not text.
-    const bool control = n == 1 ? (lead < 32 || lead == 127)
-                                : n == 2 && lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+    const bool control =
+        n == 1 ? (lead < 32 || lead == 127) : n == 2 && lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
     if (!control) out.emplace_back(text.substr(at, n));
     at += n;
   }
@@ -165,8 +181,7 @@ void PollEvents(std::vector<InputEvent>& out) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (ev.button.button < SDL_BUTTON_LEFT || ev.button.button > SDL_BUTTON_RIGHT) break;
-        InputEvent e = Make(ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown
-                                                           : InputEvent::Type::MouseUp);
+        InputEvent e = Make(ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp);
         e.x = ev.button.x;
         e.y = ev.button.y;
         e.button = ev.button.button;  // SDL numbers them 1 left, 2 middle, 3 right too
@@ -316,7 +331,8 @@ bool InputScript::Load(const std::string& text, std::string* error) {
         const float lowest = *axis == PadAxis::LeftTrigger || *axis == PadAxis::RightTrigger ? 0.0f : -1.0f;
         if (!ParseFloat(valueWord, e.value) || e.value < lowest || e.value > 1.0f)
           return fail(lineNo, "axis " + std::string(word) + " needs a value from " + (lowest < 0 ? "-1" : "0") +
-                                  " to 1" + (valueWord.empty() ? std::string() : ", not '" + std::string(valueWord) + "'"));
+                                  " to 1" +
+                                  (valueWord.empty() ? std::string() : ", not '" + std::string(valueWord) + "'"));
       } else {
         return fail(lineNo, "unknown command '" + command + "'");
       }
@@ -372,8 +388,7 @@ bool InputScript::LoadFile(const std::string& path, std::string* error) {
 }
 
 void InputScript::EventsForFrame(int frame, std::vector<InputEvent>& out) {
-  auto first = std::lower_bound(steps_.begin(), steps_.end(), frame,
-                                [](const Step& s, int f) { return s.frame < f; });
+  auto first = std::lower_bound(steps_.begin(), steps_.end(), frame, [](const Step& s, int f) { return s.frame < f; });
   for (auto it = first; it != steps_.end() && it->frame == frame; ++it) out.push_back(it->event);
 }
 

@@ -14,8 +14,21 @@ namespace plat {
 // rightstick, leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright;
 // leftx, lefty, rightx, righty, lefttrigger, righttrigger.
 enum class PadButton : std::uint8_t {
-  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-  DpadUp, DpadDown, DpadLeft, DpadRight
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Guide,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight
 };
 constexpr int kPadButtonCount = 15;
 enum class PadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
@@ -28,18 +41,23 @@ std::optional<PadAxis> PadAxisFromName(std::string_view name);
 
 struct InputEvent {
   enum class Type {
-    KeyDown, KeyUp,     // key: virtual-key code (0 = unknown key, still delivered)
-    Char,               // text: a typed printable character (UTF-8); ch: the same when it is ASCII (32..126), else 0
-    MouseMove,          // x, y
-    MouseDown, MouseUp, // x, y, button (1 left, 2 middle, 3 right)
-    CloseRequest,       // the window's close button, Alt+F4 ...
-    Activate, Deactivate,  // the application gained or lost the focus (minimised counts as lost)
-    Exposed,            // the window was uncovered: its picture must be shown again
-    Quit,               // the process is told to end (SIGTERM ...)
-    ClickControl,       // scripted only: a left click on the GUI control called name
-    PadAdded, PadRemoved,        // pad: a game controller came or went
-    PadButtonDown, PadButtonUp,  // pad, padButton
-    PadAxisMotion                // pad, padAxis, value (sticks -1..1, right/down positive; triggers 0..1)
+    KeyDown,
+    KeyUp,      // key: virtual-key code (0 = unknown key, still delivered)
+    Char,       // text: a typed printable character (UTF-8); ch: the same when it is ASCII (32..126), else 0
+    MouseMove,  // x, y
+    MouseDown,
+    MouseUp,       // x, y, button (1 left, 2 middle, 3 right)
+    CloseRequest,  // the window's close button, Alt+F4 ...
+    Activate,
+    Deactivate,    // the application gained or lost the focus (minimised counts as lost)
+    Exposed,       // the window was uncovered: its picture must be shown again
+    Quit,          // the process is told to end (SIGTERM ...)
+    ClickControl,  // scripted only: a left click on the GUI control called name
+    PadAdded,
+    PadRemoved,  // pad: a game controller came or went
+    PadButtonDown,
+    PadButtonUp,   // pad, padButton
+    PadAxisMotion  // pad, padAxis, value (sticks -1..1, right/down positive; triggers 0..1)
   };
   Type type = Type::MouseMove;
   int key = 0;
@@ -49,8 +67,8 @@ struct InputEvent {
   int button = 0;
   bool shift = false, ctrl = false, alt = false;
   bool repeat = false;  // KeyDown: the key's auto-repeat, not a new press
-  std::string name;  // ClickControl: the control; PadAdded: the pad's own name
-  int pad = 0;  // the controller's id while it is plugged in (scripted pads count down from -1)
+  std::string name;     // ClickControl: the control; PadAdded: the pad's own name
+  int pad = 0;          // the controller's id while it is plugged in (scripted pads count down from -1)
   PadButton padButton = PadButton::A;
   PadAxis padAxis = PadAxis::LeftX;
   float value = 0;
@@ -94,7 +112,10 @@ class InputScript {
   int LastFrame() const;  // -1 for an empty script
 
  private:
-  struct Step { int frame; InputEvent event; };
+  struct Step {
+    int frame;
+    InputEvent event;
+  };
   std::vector<Step> steps_;
   std::vector<std::pair<int, std::string>> shots_;
 };

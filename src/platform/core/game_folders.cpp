@@ -46,7 +46,8 @@ GameFolders ChooseGameFolders(const FolderCandidates& c, bool (*writable)(const 
     f.tried = {c.programDir};
   } else {
     // A relocated install (bin/ beside share/) before the folder fixed at build time.
-    const fs::path besideProgram = c.programDir.empty() ? fs::path() : c.programDir.parent_path() / "share" / "drainfall";
+    const fs::path besideProgram =
+        c.programDir.empty() ? fs::path() : c.programDir.parent_path() / "share" / "drainfall";
     f.data = HoldsGameData(besideProgram) ? besideProgram : c.installedDir;
     f.installed = true;
     for (const fs::path& dir : {c.programDir, besideProgram, c.installedDir})

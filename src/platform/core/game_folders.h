@@ -20,9 +20,9 @@ struct FolderCandidates {
 };
 
 struct GameFolders {
-  std::filesystem::path data;   // the game reads its files here (and runs with it as working directory)
-  std::filesystem::path saves;  // Config.cfg and everything else the game writes
-  bool installed = false;       // the data came from an installed folder, not the program's own
+  std::filesystem::path data;                // the game reads its files here (and runs with it as working directory)
+  std::filesystem::path saves;               // Config.cfg and everything else the game writes
+  bool installed = false;                    // the data came from an installed folder, not the program's own
   std::vector<std::filesystem::path> tried;  // the folders looked at for the data, in order (none with --dir)
 };
 
@@ -36,8 +36,7 @@ std::string DataFileProblem(const std::filesystem::path& dir);
 
 // The pure rule: picks the folders from the candidates. `writable` says
 // whether a folder may be written to (tests pass their own).
-GameFolders ChooseGameFolders(const FolderCandidates& candidates,
-                              bool (*writable)(const std::filesystem::path&));
+GameFolders ChooseGameFolders(const FolderCandidates& candidates, bool (*writable)(const std::filesystem::path&));
 
 // The system's answer to "may this process write into dir?".
 bool FolderWritable(const std::filesystem::path& dir);

@@ -11,8 +11,10 @@
 namespace plat {
 namespace {
 
-static_assert(int(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT && int(PadButton::Back) == SDL_CONTROLLER_BUTTON_BACK);
-static_assert(int(PadAxis::RightTrigger) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT && int(PadAxis::RightY) == SDL_CONTROLLER_AXIS_RIGHTY);
+static_assert(int(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT &&
+              int(PadButton::Back) == SDL_CONTROLLER_BUTTON_BACK);
+static_assert(int(PadAxis::RightTrigger) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT &&
+              int(PadAxis::RightY) == SDL_CONTROLLER_AXIS_RIGHTY);
 
 // Open pads by joystick instance id: the id every later event carries.
 std::map<SDL_JoystickID, SDL_GameController*>& OpenPads() {
@@ -93,9 +95,9 @@ bool TranslatePadEvent(const SDL_Event& ev, std::vector<InputEvent>& out) {
     case SDL_CONTROLLERBUTTONUP: {
       // Buttons past the d-pad (paddles, touchpad, share) have no use in the game.
       if (!OpenPads().count(ev.cbutton.which) || ev.cbutton.button >= kPadButtonCount) return true;
-      InputEvent e = PadEvent(ev.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Type::PadButtonDown
-                                                                  : InputEvent::Type::PadButtonUp,
-                              ev.cbutton.which);
+      InputEvent e = PadEvent(
+          ev.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Type::PadButtonDown : InputEvent::Type::PadButtonUp,
+          ev.cbutton.which);
       // SDL's button numbers run in PadButton's order.
       e.padButton = PadButton(ev.cbutton.button);
       out.push_back(e);

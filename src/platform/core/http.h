@@ -11,10 +11,10 @@ struct HttpOptions {
 };
 
 struct HttpResult {
-  bool ok = false;       // true only for a reply with a 2xx status
-  long status = 0;       // HTTP status, 0 when no reply arrived
-  std::string body;      // the reply text (also filled for error statuses)
-  std::string error;     // why it failed, empty when ok
+  bool ok = false;    // true only for a reply with a 2xx status
+  long status = 0;    // HTTP status, 0 when no reply arrived
+  std::string body;   // the reply text (also filled for error statuses)
+  std::string error;  // why it failed, empty when ok
 };
 
 HttpResult HttpGet(const std::string& url, const HttpOptions& options = {});

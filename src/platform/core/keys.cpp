@@ -69,8 +69,7 @@ constexpr auto BuildTable() {
   std::size_t n = 0;
   for (int i = 0; i < 26; ++i) rows[n++] = {'A' + i, Sc(i, SDL_SCANCODE_A), SDLK_a + i};
   // SDL orders the digit row 1..9, 0.
-  for (int i = 0; i < 10; ++i)
-    rows[n++] = {'0' + i, i == 0 ? SDL_SCANCODE_0 : Sc(i - 1, SDL_SCANCODE_1), SDLK_0 + i};
+  for (int i = 0; i < 10; ++i) rows[n++] = {'0' + i, i == 0 ? SDL_SCANCODE_0 : Sc(i - 1, SDL_SCANCODE_1), SDLK_0 + i};
   for (int i = 0; i < 10; ++i)
     rows[n++] = {96 + i, i == 0 ? SDL_SCANCODE_KP_0 : Sc(i - 1, SDL_SCANCODE_KP_1),
                  i == 0 ? SDLK_KP_0 : SDLK_KP_1 + (i - 1)};

@@ -51,8 +51,8 @@ fs::path Resolve(std::string_view name, const fs::path& base) {
   std::replace(text.begin(), text.end(), '\\', '/');
 
   const fs::path asGiven(text);
-  fs::path result;      // what the caller gets back
-  fs::path lookupDir;   // where the next part is searched for
+  fs::path result;     // what the caller gets back
+  fs::path lookupDir;  // where the next part is searched for
   std::string rest = text;
   if (asGiven.is_absolute()) {
     result = asGiven.root_path();

@@ -25,9 +25,12 @@ std::function<bool(const std::string&)> gShellHandler;
 
 Uint32 BoxFlag(MessageKind kind) {
   switch (kind) {
-    case MessageKind::Error: return SDL_MESSAGEBOX_ERROR;
-    case MessageKind::Warning: return SDL_MESSAGEBOX_WARNING;
-    case MessageKind::Information: break;
+    case MessageKind::Error:
+      return SDL_MESSAGEBOX_ERROR;
+    case MessageKind::Warning:
+      return SDL_MESSAGEBOX_WARNING;
+    case MessageKind::Information:
+      break;
   }
   return SDL_MESSAGEBOX_INFORMATION;
 }
@@ -40,8 +43,8 @@ bool HeadlessVideo() {
 }
 
 bool Unreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~' || c == '/';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~' || c == '/';
 }
 
 std::string FileUrl(const std::filesystem::path& file) {
@@ -113,7 +116,9 @@ bool DisplayAvailable(std::string* why) {
     const char* x11 = SDL_getenv("DISPLAY");
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland))
-      *why = "No display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set (started from SSH or a text console?).";
+      *why =
+          "No display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set (started from SSH or a text "
+          "console?).";
     else
       *why = std::string("No display could be opened (DISPLAY=") + (x11 ? x11 : "") +
              ", WAYLAND_DISPLAY=" + (wayland ? wayland : "") + ").";
@@ -167,8 +172,7 @@ void ShowMessage(const std::string& title, const std::string& text, MessageKind 
     handler(title, text, kind);
     return;
   }
-  if (HeadlessVideo() ||
-      SDL_ShowSimpleMessageBox(BoxFlag(kind), title.c_str(), text.c_str(), nullptr) != 0) {
+  if (HeadlessVideo() || SDL_ShowSimpleMessageBox(BoxFlag(kind), title.c_str(), text.c_str(), nullptr) != 0) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   }
 }

@@ -433,8 +433,8 @@ void Gauge::Draw(DrawContext& dc, int originX, int originY) {
   if (full) {
     const Rect cell = full->PatternRect(Full.pattern);
     if (cell.w == Width && cell.h == Height) {
-      if (filled > 0) dc.canvas.DrawPart(full, Full.pattern, Rect{0, 0, filled, cell.h}, float(x), float(y),
-                                         kWhite, kBlendAlpha);
+      if (filled > 0)
+        dc.canvas.DrawPart(full, Full.pattern, Rect{0, 0, filled, cell.h}, float(x), float(y), kWhite, kBlendAlpha);
     } else if (filled > 0) {
       // The picture is scaled to the gauge: cut it with a clip instead.
       ClipScope clip(dc.canvas, Rect{x, y, filled, Height});

@@ -67,16 +67,16 @@ class Control {
   bool Enabled = true;
   // Draw and hit none of the children (a panel that is still growing in).
   bool ChildrenHidden = false;
-  std::string Caption;       // buttons, labels, check boxes, forms (title)
-  std::string FontName;      // "" = the root's default font
-  Argb FontColor = kWhite;   // top colour of the text
-  Argb FontColor2 = kWhite;  // bottom colour of the text
+  std::string Caption;           // buttons, labels, check boxes, forms (title)
+  std::string FontName;          // "" = the root's default font
+  Argb FontColor = kWhite;       // top colour of the text
+  Argb FontColor2 = kWhite;      // bottom colour of the text
   std::string Align = "center";  // text alignment: left, center, right
   // Above 0: a caption (or list row) wider than its box shrinks its font down
   // to this pixel size, then is cut with an ellipsis (names and countries).
   int FitMinSize = 0;
-  Look Background;           // drawn stretched to the control when set
-  Argb Color = 0;            // panel/form fill colour (0 = no fill)
+  Look Background;  // drawn stretched to the control when set
+  Argb Color = 0;   // panel/form fill colour (0 = no fill)
   std::function<void(Control&)> OnClick;
 
   Control* Parent() const { return parent_; }
@@ -109,12 +109,12 @@ class Control {
   // The keyboard's press on the focused control (Enter or Space); true when
   // the control did something with it.
   virtual bool Activate() { return false; }
-  bool Focused() const;   // it has the keyboard focus
+  bool Focused() const;  // it has the keyboard focus
 
   // The root this control belongs to (nullptr when detached).
   GuiRoot* Root() const;
-  bool Hovered() const;   // the mouse is over it (and it is showing)
-  bool Pressed() const;   // the left button went down on it and is still down
+  bool Hovered() const;  // the mouse is over it (and it is showing)
+  bool Pressed() const;  // the left button went down on it and is still down
 
  protected:
   void DrawCaption(DrawContext& dc, int x, int y, int w, int h, const std::string& text, bool enabled);
@@ -185,8 +185,8 @@ class Gauge : public Control {
  public:
   explicit Gauge(std::string name) : Control(Kind::Gauge, std::move(name)) {}
   int Max = 100;
-  int Value = 0;        // clamped to 0..Max when drawn
-  Look Empty, Full;     // the full look is cut to the filled width
+  int Value = 0;               // clamped to 0..Max when drawn
+  Look Empty, Full;            // the full look is cut to the filled width
   Argb BarColor = 0xFF35C8F0;  // used when there is no full look
   void Draw(DrawContext& dc, int originX, int originY) override;
 };
@@ -195,9 +195,9 @@ class ListBox : public Control {
  public:
   explicit ListBox(std::string name) : Control(Kind::ListBox, std::move(name)) { Align = "left"; }
   std::vector<std::string> Items;
-  int ItemIndex = -1;     // the selection, -1 = none
+  int ItemIndex = -1;  // the selection, -1 = none
   int ItemHeight = 24;
-  int TopIndex = 0;       // first row shown
+  int TopIndex = 0;  // first row shown
   Argb SelectColor = 0xC01478C8;
   std::function<void(ListBox&)> OnChange;
   void Draw(DrawContext& dc, int originX, int originY) override;
@@ -268,8 +268,8 @@ class OnScreenKeyboard : public Control {
   enum class KeyKind { Character, Space, Delete, Done };
   struct Key {
     KeyKind kind;
-    char ch;     // Character keys: the upper-case letter, digit or mark
-    Rect rect;   // relative to the keyboard (which covers the screen)
+    char ch;    // Character keys: the upper-case letter, digit or mark
+    Rect rect;  // relative to the keyboard (which covers the screen)
     int row;
   };
 
@@ -302,8 +302,8 @@ class OnScreenKeyboard : public Control {
   std::vector<Key> keys_;
   Edit* target_ = nullptr;
   int selected_ = 0;
-  int armedKey_ = 0;    // Enter or Esc went down while open: its release acts
-  int pressedKey_ = -1; // the key the mouse went down on
+  int armedKey_ = 0;     // Enter or Esc went down while open: its release acts
+  int pressedKey_ = -1;  // the key the mouse went down on
   float blink_ = 0;
 };
 
@@ -321,7 +321,10 @@ class GuiRoot : public Control {
   std::string DefaultFont = "text18";
 
   Control* FindControl(std::string_view name) { return Find(name); }
-  template <class T> T* FindAs(std::string_view name) { return dynamic_cast<T*>(Find(name)); }
+  template <class T>
+  T* FindAs(std::string_view name) {
+    return dynamic_cast<T*>(Find(name));
+  }
 
   // Routes an event: mouse events to the control under the point (topmost
   // first), keys and characters to the focused control. Returns true when a

@@ -105,7 +105,8 @@ class LayoutBuilder {
     double value = 0;
     if (it->is_number_integer() || it->is_number_unsigned() || it->is_number_float()) value = it->get<double>();
     else return Bad(path, std::string(key) + " must be a number");
-    if (!std::isfinite(value) || value != std::floor(value)) return Bad(path, std::string(key) + " must be a whole number");
+    if (!std::isfinite(value) || value != std::floor(value))
+      return Bad(path, std::string(key) + " must be a whole number");
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
       return Bad(path, std::string(key) + " is out of range");
     if (value < min) {
@@ -142,7 +143,7 @@ class LayoutBuilder {
     Argb value = 0;
     for (std::size_t i = 1; i < text.size(); ++i) {
       char c = text[i];
-      int digit = c >= '0' && c <= '9' ? c - '0'
+      int digit = c >= '0' && c <= '9'   ? c - '0'
                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                          : -1;
@@ -169,13 +170,12 @@ class LayoutBuilder {
 
   bool ReadCommon(const Json& j, Control& c, const std::string& path) {
     if (!ReadInt(j, "left", c.Left, path, std::numeric_limits<int>::min()) ||
-        !ReadInt(j, "top", c.Top, path, std::numeric_limits<int>::min()) ||
-        !ReadInt(j, "width", c.Width, path, 0) || !ReadInt(j, "height", c.Height, path, 0) ||
-        !ReadBool(j, "visible", c.Visible, path) || !ReadBool(j, "enabled", c.Enabled, path) ||
-        !ReadString(j, "caption", c.Caption, path) || !ReadString(j, "font", c.FontName, path) ||
-        !ReadColor(j, "font_color", c.FontColor, path) || !ReadColor(j, "font_color2", c.FontColor2, path) ||
-        !ReadLook(j, "background", c.Background, path) || !ReadColor(j, "color", c.Color, path) ||
-        !ReadInt(j, "fit", c.FitMinSize, path, 0))
+        !ReadInt(j, "top", c.Top, path, std::numeric_limits<int>::min()) || !ReadInt(j, "width", c.Width, path, 0) ||
+        !ReadInt(j, "height", c.Height, path, 0) || !ReadBool(j, "visible", c.Visible, path) ||
+        !ReadBool(j, "enabled", c.Enabled, path) || !ReadString(j, "caption", c.Caption, path) ||
+        !ReadString(j, "font", c.FontName, path) || !ReadColor(j, "font_color", c.FontColor, path) ||
+        !ReadColor(j, "font_color2", c.FontColor2, path) || !ReadLook(j, "background", c.Background, path) ||
+        !ReadColor(j, "color", c.Color, path) || !ReadInt(j, "fit", c.FitMinSize, path, 0))
       return false;
     // A single text colour paints the whole line.
     if (j.contains("font_color") && !j.contains("font_color2")) c.FontColor2 = c.FontColor;
@@ -202,7 +202,8 @@ class LayoutBuilder {
       }
       case Control::Kind::Gauge: {
         auto& g = static_cast<Gauge&>(c);
-        return ReadInt(j, "max", g.Max, path, 0) && ReadInt(j, "value", g.Value, path, std::numeric_limits<int>::min()) &&
+        return ReadInt(j, "max", g.Max, path, 0) &&
+               ReadInt(j, "value", g.Value, path, std::numeric_limits<int>::min()) &&
                ReadLook(j, "empty", g.Empty, path) && ReadLook(j, "full", g.Full, path) &&
                ReadColor(j, "bar_color", g.BarColor, path);
       }

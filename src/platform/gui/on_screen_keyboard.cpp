@@ -136,10 +136,18 @@ void OnScreenKeyboard::Move(int dx, int dy) {
 bool OnScreenKeyboard::KeyDown(const InputEvent& e) {
   if (!IsOpen()) return false;
   switch (e.key) {
-    case vk::Left: Move(-1, 0); break;
-    case vk::Right: Move(1, 0); break;
-    case vk::Up: Move(0, -1); break;
-    case vk::Down: Move(0, 1); break;
+    case vk::Left:
+      Move(-1, 0);
+      break;
+    case vk::Right:
+      Move(1, 0);
+      break;
+    case vk::Up:
+      Move(0, -1);
+      break;
+    case vk::Down:
+      Move(0, 1);
+      break;
     case vk::Return:
     case vk::Escape:
       if (!e.repeat) armedKey_ = e.key;
@@ -197,8 +205,7 @@ void OnScreenKeyboard::Draw(DrawContext& dc, int originX, int originY) {
   const Rect panel = PanelRect();
   if (const Image* back = dc.images.Find("dialog_600x330"))
     canvas.DrawStretch(back, 0, ToF(panel), kWhite, kBlendAlpha);
-  else
-    canvas.FillRect(ToF(panel), 0xF0102838);
+  else canvas.FillRect(ToF(panel), 0xF0102838);
 
   Font* text = dc.fonts.Find("text24");
   Font* small = dc.fonts.Find("text18");
@@ -247,10 +254,18 @@ void OnScreenKeyboard::Draw(DrawContext& dc, int originX, int originY) {
     if (chosen) DrawFocusRing(dc, key.rect.x, key.rect.y, key.rect.w, key.rect.h);
     std::string label;
     switch (key.kind) {
-      case KeyKind::Character: label = std::string(1, Typed(key.ch)); break;
-      case KeyKind::Space: label = "Space"; break;
-      case KeyKind::Delete: label = "Delete"; break;
-      case KeyKind::Done: label = "Done"; break;
+      case KeyKind::Character:
+        label = std::string(1, Typed(key.ch));
+        break;
+      case KeyKind::Space:
+        label = "Space";
+        break;
+      case KeyKind::Delete:
+        label = "Delete";
+        break;
+      case KeyKind::Done:
+        label = "Done";
+        break;
     }
     Font* font = key.kind == KeyKind::Character ? text : small;
     if (!font) continue;

@@ -20,7 +20,7 @@ constexpr std::array<SDL_BlendFactor, 11> kFactors = {
 // Operation bytes 0..4. The names follow Direct3D's, as SDL's renderers do:
 // SUBTRACT is source minus destination, REV_SUBTRACT the other way round.
 constexpr std::array<SDL_BlendOperation, 5> kOperations = {
-    SDL_BLENDOPERATION_ADD, SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDOPERATION_SUBTRACT,
+    SDL_BLENDOPERATION_ADD,     SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDOPERATION_SUBTRACT,
     SDL_BLENDOPERATION_MINIMUM, SDL_BLENDOPERATION_MAXIMUM,
 };
 
@@ -62,12 +62,18 @@ SDL_BlendMode NearestBuiltinBlend(BlendCode code) {
 
 SDL_BlendMode ExactBuiltinBlend(BlendCode code) {
   switch (code) {
-    case kBlendOpaque: return SDL_BLENDMODE_NONE;
-    case kBlendAlpha: return SDL_BLENDMODE_BLEND;
-    case kBlendAdd: return SDL_BLENDMODE_ADD;
-    case kBlendMultiply: return SDL_BLENDMODE_MOD;
-    case MakeBlendCode(0, 2, 0): return SDL_BLENDMODE_MOD;  // zero, src colour: the same product
-    default: return SDL_BLENDMODE_INVALID;
+    case kBlendOpaque:
+      return SDL_BLENDMODE_NONE;
+    case kBlendAlpha:
+      return SDL_BLENDMODE_BLEND;
+    case kBlendAdd:
+      return SDL_BLENDMODE_ADD;
+    case kBlendMultiply:
+      return SDL_BLENDMODE_MOD;
+    case MakeBlendCode(0, 2, 0):
+      return SDL_BLENDMODE_MOD;  // zero, src colour: the same product
+    default:
+      return SDL_BLENDMODE_INVALID;
   }
 }
 

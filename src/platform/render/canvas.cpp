@@ -86,7 +86,8 @@ bool ReadTexture(SDL_Renderer* renderer, SDL_Texture* texture, std::vector<std::
   SDL_SetTextureAlphaMod(texture, 255);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   pixels->assign(std::size_t(*width) * std::size_t(*height), 0);
-  const bool ok = SDL_SetRenderTarget(renderer, scratch) == 0 && SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0 &&
+  const bool ok = SDL_SetRenderTarget(renderer, scratch) == 0 &&
+                  SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0 &&
                   SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), *width * 4) == 0;
   SDL_SetTextureColorMod(texture, r, g, b);
   SDL_SetTextureAlphaMod(texture, a);
@@ -134,12 +135,9 @@ bool Canvas::Direct(BlendCode blend, raster::Target* target, int* mode) {
   const SDL_Surface* surface = raster_->target;
   SDL_Renderer* renderer = SdlOf(renderer_);
   const SDL_BlendMode chosen = FirstChoice(blend, customBlend_);
-  if (chosen == SDL_BLENDMODE_BLEND)
-    *mode = int(raster::Mode::kBlend);
-  else if (chosen == SDL_BLENDMODE_ADD)
-    *mode = int(raster::Mode::kAdd);
-  else
-    return false;
+  if (chosen == SDL_BLENDMODE_BLEND) *mode = int(raster::Mode::kBlend);
+  else if (chosen == SDL_BLENDMODE_ADD) *mode = int(raster::Mode::kAdd);
+  else return false;
   // Logical pixels must be the picture's own: no other target, no scaling.
   if (SDL_GetRenderTarget(renderer)) return false;
   float sx = 0, sy = 0;
@@ -350,8 +348,8 @@ void Canvas::DrawQuads(const Image* image, std::span<const Quad> quads, BlendCod
   }
   // The vertices carry the tint; the texture's own modulation stays neutral.
   Prepare(image, kWhite, blend);
-  SDL_RenderGeometry(SdlOf(renderer_), SdlOf(image->texture), vertices.data(), int(vertices.size()),
-                     indices.data(), int(indices.size()));
+  SDL_RenderGeometry(SdlOf(renderer_), SdlOf(image->texture), vertices.data(), int(vertices.size()), indices.data(),
+                     int(indices.size()));
 }
 
 namespace {

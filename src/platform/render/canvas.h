@@ -36,8 +36,7 @@ class Canvas {
   // The same, tinted: the colour multiplies the texels (alpha too).
   void DrawColor(const Image* image, int pattern, float x, float y, Argb color, BlendCode blend);
   // A rectangle of a pattern (pattern-local coordinates) drawn at (x, y).
-  void DrawPart(const Image* image, int pattern, const Rect& part, float x, float y, Argb color,
-                BlendCode blend);
+  void DrawPart(const Image* image, int pattern, const Rect& part, float x, float y, Argb color, BlendCode blend);
   // A pattern stretched to a rectangle.
   void DrawStretch(const Image* image, int pattern, const FRect& dest, Argb color, BlendCode blend);
   // A pattern centred on (cx, cy), rotated by angle (radians, clockwise on
@@ -52,8 +51,8 @@ class Canvas {
 
   // Many rotated, scaled, tinted patterns of one picture in one call (particles).
   struct Quad {
-    float cx, cy;   // centre
-    float angle;    // radians
+    float cx, cy;  // centre
+    float angle;   // radians
     float scale;
     int pattern;
     Argb color;

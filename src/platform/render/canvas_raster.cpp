@@ -76,10 +76,8 @@ inline void Add(std::uint32_t& d, std::uint32_t s) {
 
 inline void Put(std::uint32_t& d, std::uint32_t s, Mode mode) {
   if ((s >> 24) == 0) return;  // premultiplied: nothing at all
-  if (mode == Mode::kBlend)
-    Blend(d, s);
-  else
-    Add(d, s);
+  if (mode == Mode::kBlend) Blend(d, s);
+  else Add(d, s);
 }
 
 #if DRAINFALL_RASTER_SSE2
@@ -119,9 +117,7 @@ inline __m128i Blend(__m128i d, __m128i s) {
 }
 
 // Add on packed pixels: colour channels add and saturate, the target's alpha stays.
-inline __m128i Add(__m128i d, __m128i s) {
-  return _mm_adds_epu8(d, _mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF)));
-}
+inline __m128i Add(__m128i d, __m128i s) { return _mm_adds_epu8(d, _mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF))); }
 
 // Four packed pixels (premultiplied, tinted) put onto four target pixels.
 template <Mode kMode>
@@ -173,8 +169,7 @@ inline void Bilinear4(const std::uint32_t* base, int stride, __m128i iu, __m128i
   const __m128i s1 = sample(1, _mm_shuffle_epi32(wx, 0x55), _mm_shuffle_epi32(wy, 0x55));
   const __m128i s2 = sample(2, _mm_shuffle_epi32(wx, 0xAA), _mm_shuffle_epi32(wy, 0xAA));
   const __m128i s3 = sample(3, _mm_shuffle_epi32(wx, 0xFF), _mm_shuffle_epi32(wy, 0xFF));
-  const __m128i s =
-      _mm_packus_epi16(paint.Apply(_mm_packs_epi32(s0, s1)), paint.Apply(_mm_packs_epi32(s2, s3)));
+  const __m128i s = _mm_packus_epi16(paint.Apply(_mm_packs_epi32(s0, s1)), paint.Apply(_mm_packs_epi32(s2, s3)));
   const __m128i d = _mm_loadu_si128(target);
   _mm_storeu_si128(target, mode == Mode::kBlend ? Put4<Mode::kBlend>(d, s) : Put4<Mode::kAdd>(d, s));
 }
@@ -338,10 +333,8 @@ void FillQuad(const Target& target, const Texels& texels, const Rect& src, const
       }
       p = paint.Apply(p);
       if ((p >> 24) == 0) return;  // premultiplied: nothing at all
-      if constexpr (kMode == Mode::kBlend)
-        Blend(row[x], p);
-      else
-        Add(row[x], p);
+      if constexpr (kMode == Mode::kBlend) Blend(row[x], p);
+      else Add(row[x], p);
     };
     int x = xs;
 #if DRAINFALL_RASTER_SSE2
@@ -450,15 +443,11 @@ void DrawQuad(const Target& target, const Texels& texels, const Rect& source, co
   m.u0 = src.w / 2.0 - half + m.dudx * (0.5 - where.cx) + m.dudy * (0.5 - where.cy);
   m.v0 = src.h / 2.0 - half + m.dvdx * (0.5 - where.cx) + m.dvdy * (0.5 - where.cy);
   if (smooth) {
-    if (mode == Mode::kBlend)
-      FillQuad<true, Mode::kBlend>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
-    else
-      FillQuad<true, Mode::kAdd>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
+    if (mode == Mode::kBlend) FillQuad<true, Mode::kBlend>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
+    else FillQuad<true, Mode::kAdd>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
   } else {
-    if (mode == Mode::kBlend)
-      FillQuad<false, Mode::kBlend>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
-    else
-      FillQuad<false, Mode::kAdd>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
+    if (mode == Mode::kBlend) FillQuad<false, Mode::kBlend>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
+    else FillQuad<false, Mode::kAdd>(target, texels, src, visible, m, paint, x0, x1, y0, y1);
   }
 }
 
@@ -505,10 +494,8 @@ void Copy(const Target& target, const Texels& texels, const Rect& source, int x,
     }
 #if DRAINFALL_RASTER_SSE2
     if (useVector) {
-      if (mode == Mode::kBlend)
-        CopyRow<Mode::kBlend>(to, from, count, paint);
-      else
-        CopyRow<Mode::kAdd>(to, from, count, paint);
+      if (mode == Mode::kBlend) CopyRow<Mode::kBlend>(to, from, count, paint);
+      else CopyRow<Mode::kAdd>(to, from, count, paint);
       continue;
     }
 #endif

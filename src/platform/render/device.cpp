@@ -332,8 +332,7 @@ SDL_Surface* CapturePresented(const Device& device, std::string* error) {
   SDL_Rect clip{};
   SDL_RenderGetClipRect(o.renderer, &clip);
   SDL_SetRenderTarget(o.renderer, o.frames[o.shownFrame]);
-  const int read =
-      SDL_RenderReadPixels(o.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels, picture->pitch);
+  const int read = SDL_RenderReadPixels(o.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels, picture->pitch);
   if (read != 0) SdlFail(error, "Cannot read the picture back");
   SDL_SetRenderTarget(o.renderer, current);
   if (clipped) SDL_RenderSetClipRect(o.renderer, &clip);

@@ -23,11 +23,11 @@ namespace plat {
 
 struct DeviceOptions {
   std::string title = "Drainfall";
-  bool headless = false;     // no window: software renderer on an off-screen surface
-  bool fullScreen = false;   // desktop full screen
+  bool headless = false;    // no window: software renderer on an off-screen surface
+  bool fullScreen = false;  // desktop full screen
   bool vsync = false;
-  bool software = false;     // force the software renderer in a real window
-  std::string iconFile;      // the window's icon (a PNG); "" or unreadable: the desktop's default
+  bool software = false;  // force the software renderer in a real window
+  std::string iconFile;   // the window's icon (a PNG); "" or unreadable: the desktop's default
   // Where the window was last time; unset (or off every display): centred at 800 x 600.
   bool placed = false;
   int x = 0, y = 0, width = 0, height = 0;

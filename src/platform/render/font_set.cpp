@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/archive.h"
-#include "platform/render/sdl_render.h"
 #include "platform/core/text.h"
 #include "platform/render/canvas.h"
+#include "platform/render/sdl_render.h"
 
 namespace plat {
 namespace {
@@ -39,9 +39,8 @@ SDL_Surface* Lettered(TTF_Font* font, int outline, int shadow, SDL_Surface* fill
   TTF_SetFontOutline(font, 0);
   SDL_Surface* rim = glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
   if (glyphs) SDL_FreeSurface(glyphs);
-  SDL_Surface* out = rim ? SDL_CreateRGBSurfaceWithFormat(0, rim->w + shadow, rim->h + shadow, 32,
-                                                          SDL_PIXELFORMAT_ARGB8888)
-                         : nullptr;
+  SDL_Surface* out =
+      rim ? SDL_CreateRGBSurfaceWithFormat(0, rim->w + shadow, rim->h + shadow, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
   if (out && SDL_LockSurface(out) == 0) {
     if (SDL_LockSurface(rim) == 0) {
       if (SDL_LockSurface(fill) == 0) {
@@ -54,7 +53,8 @@ SDL_Surface* Lettered(TTF_Font* font, int outline, int shadow, SDL_Surface* fill
           const unsigned da = AlphaOf(dst), oa = alpha + da * (255 - alpha) / 255;
           auto mix = [&](unsigned s, unsigned d) { return oa ? (s * alpha + d * da * (255 - alpha) / 255) / oa : 0; };
           dst = MakeArgb(std::uint8_t(oa), std::uint8_t(mix(RedOf(colour), RedOf(dst))),
-                         std::uint8_t(mix(GreenOf(colour), GreenOf(dst))), std::uint8_t(mix(BlueOf(colour), BlueOf(dst))));
+                         std::uint8_t(mix(GreenOf(colour), GreenOf(dst))),
+                         std::uint8_t(mix(BlueOf(colour), BlueOf(dst))));
         };
         const unsigned fade = AlphaOf(top);
         const int fx = (rim->w - fill->w) / 2, fy = (rim->h - fill->h) / 2;  // the outline on every side
@@ -276,8 +276,7 @@ bool FontSet::Add(const std::string& name, std::shared_ptr<const std::vector<std
   return true;
 }
 
-bool FontSet::AddFromMemory(const std::string& name, std::vector<std::uint8_t> fontFile, int size,
-                            std::string* error) {
+bool FontSet::AddFromMemory(const std::string& name, std::vector<std::uint8_t> fontFile, int size, std::string* error) {
   return Add(name, std::make_shared<const std::vector<std::uint8_t>>(std::move(fontFile)), size, error);
 }
 

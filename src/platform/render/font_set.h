@@ -52,7 +52,10 @@ class Font {
   int TextHeight(std::string_view text);
 
  private:
-  struct CachedText { NativeTexture* texture; int w, h; };
+  struct CachedText {
+    NativeTexture* texture;
+    int w, h;
+  };
   static constexpr std::size_t kCacheSize = 128;
   void DropCache();
   NativeFont* Open(int size) const;

@@ -152,8 +152,8 @@ bool ImageSet::AddPixels(const std::string& name, const Argb* pixels, int width,
   if (!SetGrid(*image, width, height, patternWidth, patternHeight, patternCount, error)) return false;
   if (renderer_) {
     // Only read here: the texture takes a copy.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Argb*>(pixels), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Argb*>(pixels), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return Fail(error, "Picture \"" + name + "\": " + SDL_GetError());
     const bool made = MakeTexture(SdlOf(renderer_), smooth_, *image, surface, error);
     SDL_FreeSurface(surface);
@@ -186,8 +186,7 @@ bool AddSurface(ImageSet& set, const std::string& name, SDL_Surface* surface, in
 
 bool ImageSet::AddFromMemory(const std::string& name, const void* data, std::size_t size, int patternWidth,
                              int patternHeight, int patternCount, std::string* error) {
-  if (!data || size == 0 || size > std::size_t(INT_MAX))
-    return Fail(error, "Picture \"" + name + "\" has no data");
+  if (!data || size == 0 || size > std::size_t(INT_MAX)) return Fail(error, "Picture \"" + name + "\" has no data");
   SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
   SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!surface) return Fail(error, "Picture \"" + name + "\" does not decode: " + IMG_GetError());

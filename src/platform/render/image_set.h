@@ -47,8 +47,8 @@ class ImageSet {
   // returns false with the reason; pictures loaded before it stay.
   bool LoadFromArchive(const Archive& archive, std::string* error);
   // Adds a picture from PNG/JPEG bytes (pattern size 0 = the whole picture).
-  bool AddFromMemory(const std::string& name, const void* data, std::size_t size, int patternWidth,
-                     int patternHeight, int patternCount, std::string* error);
+  bool AddFromMemory(const std::string& name, const void* data, std::size_t size, int patternWidth, int patternHeight,
+                     int patternCount, std::string* error);
   // Adds a picture from a PNG/JPEG file (a real path).
   bool AddFromFile(const std::string& name, const std::filesystem::path& file, int patternWidth, int patternHeight,
                    int patternCount, std::string* error);
@@ -58,8 +58,8 @@ class ImageSet {
   bool AddPixels(const std::string& name, const Argb* pixels, int width, int height, int patternWidth,
                  int patternHeight, int patternCount, std::string* error);
   // Adds a picture's size and grid alone, checked as above: it draws nothing.
-  bool AddSize(const std::string& name, int width, int height, int patternWidth, int patternHeight,
-               int patternCount, std::string* error);
+  bool AddSize(const std::string& name, int width, int height, int patternWidth, int patternHeight, int patternCount,
+               std::string* error);
 
   // Lookup by name, any case; nullptr when unknown. When a name was added
   // twice the newer picture answers (the older one stays valid). A picture

@@ -11,8 +11,8 @@ namespace plat {
 struct Device::Objects {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Surface* surface = nullptr;  // headless target
-  SDL_Surface* shown = nullptr;    // headless: copy of the last presented picture
+  SDL_Surface* surface = nullptr;               // headless target
+  SDL_Surface* shown = nullptr;                 // headless: copy of the last presented picture
   SDL_Texture* frames[2] = {nullptr, nullptr};  // windowed: drawn into / last presented
   // Software in a window: frames are drawn into `surface` as headless, and a
   // software renderer of the window's own shows `shown` through this texture.
@@ -20,7 +20,7 @@ struct Device::Objects {
   SDL_Texture* presented = nullptr;
   int shownFrame = 0;
   bool coverByHand = false;  // full screen without a window manager: a bare window as big as the screen
-  bool ownVideo = false;  // we started SDL's video subsystem
+  bool ownVideo = false;     // we started SDL's video subsystem
 
   SDL_Texture* DrawTarget() const { return frames[1 - shownFrame]; }
   // The renderer that puts pictures on the screen (null headless).

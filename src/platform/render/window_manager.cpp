@@ -21,9 +21,9 @@ bool WindowManagerRunning(SDL_Window* window) {
   if (!xlib) return true;
   auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(xlib, "XInternAtom"));
   auto rootWindow = reinterpret_cast<Window (*)(Display*)>(dlsym(xlib, "XDefaultRootWindow"));
-  auto getProperty = reinterpret_cast<int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
-                                              unsigned long*, unsigned long*, unsigned char**)>(
-      dlsym(xlib, "XGetWindowProperty"));
+  auto getProperty =
+      reinterpret_cast<int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                               unsigned long*, unsigned char**)>(dlsym(xlib, "XGetWindowProperty"));
   auto xfree = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XFree"));
   bool running = true;
   if (internAtom && rootWindow && getProperty && xfree) {
