@@ -1018,9 +1018,14 @@ TEST_P(ScoreServerFaults, ASlowReaderDoesNotDelayAnOrdinaryRequest) {
     // Generous: a fault bound, not a speed test (the old front took 5 s).
     EXPECT_LT(answer.seconds, 1.0);
   }
-  // The readers' replies are given up when their time is over.
-  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-  const std::string metrics = server.Get("/metrics").body;
+  // The readers' replies are given up when their time is over (polled: a
+  // sanitizer build reaches that point later).
+  std::string metrics;
+  for (int tries = 0; tries < 40; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    metrics = server.Get("/metrics").body;
+    if (tries >= 13 && Contains(metrics, "scoreserver_replies_waiting_for_client 0")) break;
+  }
   EXPECT_TRUE(Contains(metrics, "scoreserver_replies_waiting_for_client 0")) << metrics;
   EXPECT_FALSE(Contains(metrics, "scoreserver_replies_cut_total 0\n")) << metrics;
   for (int fd : readers) ::close(fd);
