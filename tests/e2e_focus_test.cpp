@@ -25,8 +25,8 @@ namespace {
 testing_support::RunResult Play(const GameCopy& game, const std::string& script, int frames) {
   const fs::path file = game.Dir() / "script.txt";
   std::ofstream(file, std::ios::binary) << script;
-  return RunGame({"--headless", "--log-states", "--dir", game.Dir().string(), "--frames", std::to_string(frames),
-                  "--script", file.string()});
+  return RunGame({"--headless", "--log-states", "--seed", "1", "--dir", game.Dir().string(), "--frames",
+                  std::to_string(frames), "--script", file.string()});
 }
 
 void Prepare(const GameCopy& game, const persist::SavedSettings& s) {
