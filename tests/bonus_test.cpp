@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_random.h"
 #include "game/bonus.h"
 #include "game/level_controller.h"
 #include "game/plumber.h"
@@ -362,7 +363,7 @@ TEST_F(BonusTest, WeaponPickUpEndsRunningEffectsAndArrivalStartsAFullDuration) {
 
 TEST_F(BonusTest, KeyShuffleSwapsTheBindingsAndTheLevelRestoresThem) {
   const std::vector<int> original = host.keys;
-  std::srand(7);
+  common::SharedRandom().Seed(7);
   Bonus* bonus = LyingBonus(9);
   bonus->CollectBy(*plumber);
   EXPECT_FALSE(bonus->Visible());  // applied where it lies
@@ -457,7 +458,7 @@ TEST_F(BonusTest, ClearingTheLevelAppliesOnlyTheCollectedBonuses) {
 
 TEST_F(BonusTest, ShowerFallsAPictureWidthFromEitherEdgeForFiveSeconds) {
   for (unsigned seed = 1; seed <= 200; ++seed) {
-    std::srand(seed);
+    common::SharedRandom().Seed(seed);
     auto* shower = engine->Create<Shower>();
     EXPECT_GE(shower->X(), 120);
     EXPECT_LE(shower->X(), 800 - 120 - 1);

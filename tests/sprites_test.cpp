@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_random.h"
 #include "platform/render/canvas.h"
 #include "platform/render/device.h"
 #include "platform/render/image_set.h"
@@ -487,7 +488,7 @@ TEST(ShadingSprite, AnOwnerOutlivingItsShadowCarriesOn) {
 TEST(SpriteHelpers, RandomNeverLeavesItsRange) {
   EXPECT_EQ(Random(0), 0);
   EXPECT_EQ(Random(-3), 0);
-  std::srand(7);
+  common::SharedRandom().Seed(7);
   bool seen[4] = {};
   for (int i = 0; i < 400; ++i) {
     const int score = RandomKillScore();
@@ -544,7 +545,7 @@ TEST(SpriteHelpers, RandomSpawnTileTakesOnlyVisibleFloorsInsideTheScreenAndAwayF
     }
     const Sprite* avoid = c.avoid >= 0 ? tiles[std::size_t(c.avoid)] : nullptr;
     for (int seed = 1; seed <= 5; ++seed) {
-      std::srand(unsigned(seed));
+      common::SharedRandom().Seed(unsigned(seed));
       EXPECT_EQ(RandomSpawnTile(engine, c.distance, avoid), c.want >= 0 ? tiles[std::size_t(c.want)] : nullptr);
     }
   }

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/game_random.h"
 #include "persist/window_place.h"
 #include "platform/core/game_folders.h"
 #include "platform/core/keys.h"
@@ -59,8 +60,8 @@ bool App::Start(const StartOptions& options) {
   headless_ = options.headless;
   // 1. Numbers with '.'; the random generator from the clock.
   std::setlocale(LC_NUMERIC, "C");
-  if (options.seed >= 0) std::srand(unsigned(options.seed));  // reproducible runs
-  else std::srand(unsigned(std::time(nullptr)) ^ unsigned(plat::PerformanceCounter()));
+  if (options.seed >= 0) common::SharedRandom().Seed(std::uint32_t(options.seed));  // reproducible runs
+  else common::SharedRandom().Seed(std::uint32_t(std::time(nullptr)) ^ std::uint32_t(plat::PerformanceCounter()));
 
   // 2. The device, then every picture and font of the three archives.
   auto fail = [this](const std::string& why) {
@@ -307,9 +308,10 @@ void App::RunFrame() {
     // 2-3. A menu sparkle now and then, never while a screen fades.
     if (!menu_.Fading) ShineTimer -= FrameTime;
     if (ShineTimer < 0) {
-      ShineTimer = float(std::rand() % 50) / 8.0f;
-      const int k = std::rand() % 12;
-      const int n = std::rand() % 3;
+      common::GameRandom& random = common::SharedRandom();
+      ShineTimer = float(random.Next() % 50) / 8.0f;
+      const int k = int(random.Next() % 12);
+      const int n = int(random.Next() % 3);
       const screens::Screen* screen = menu_.Current();
       const SparkleRow& row = screen ? screen->Sparkles() : kSparklesNone;
       screens::SpawnSparkle(effects_.get(), "shine" + std::to_string(n + 1) + ".pss", row[k]);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <istream>
 
+#include "common/game_random.h"
 #include "common/rounding.h"
 #include "particles/particle_random.h"
 #include "platform/core/archive.h"
@@ -290,7 +291,7 @@ void ParticleSystem::EmitParticle() {
   p.X = PrevX + (X - PrevX) * d;
   p.Y = PrevY + (Y - PrevY) * d;
 
-  const EmitterPoint& e = Emitters[std::size_t(std::rand()) % Emitters.size()];
+  const EmitterPoint& e = Emitters[std::size_t(common::SharedRandom().Next()) % Emitters.size()];
   p.X = p.X + float(e.X) + ParticleRandom(-1, 1);
   p.Y = p.Y + float(e.Y) + ParticleRandom(-1, 1);
   p.RefX = X - p.X;

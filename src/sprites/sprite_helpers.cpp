@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/game_random.h"
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
 
 int BubbleIntervalRange = 15;
 
-int Random(int n) { return n > 0 ? std::rand() % n : 0; }
+int Random(int n) { return n > 0 ? int(common::SharedRandom().Next() % std::uint32_t(n)) : 0; }
 
-float RandomChance() { return float(double(std::rand()) / (double(RAND_MAX) + 1.0)); }
+float RandomChance() { return float(double(common::SharedRandom().Next()) / (double(common::GameRandom::kMax) + 1.0)); }
 
 float RandomBubbleDelay() { return float(Random(BubbleIntervalRange) + 15); }
 

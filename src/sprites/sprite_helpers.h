@@ -7,8 +7,8 @@
 
 class Tile;
 
-// Uniform integer in [0, n); 0 when n is 0 or less. Uses std::rand, which the
-// game seeds at start.
+// Uniform integer in [0, n); 0 when n is 0 or less. Draws from
+// common::SharedRandom(), which the game seeds at start.
 int Random(int n);
 // A chance: uniform in [0, 1).
 float RandomChance();
