@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "databuild/archive_writer.h"
 #include "persist/config_file.h"
 #include "persist/encoded_text.h"
+#include "persist/replay_file.h"
 #include "platform/core/archive.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +97,27 @@ int main(int argc, char** argv) {
   players.Players = {{"Ann", 16, 0}, {"Bob", 4, 0}};
   players.BoundKeyCount = 7;
   Put("config", "players.cfg", ConfigFile(players));
+
+  // A short replay, whole and as its inflated body (the target reads both).
+  persist::Replay replay;
+  replay.version = "1.0";
+  replay.profile = "Ann";
+  replay.frames.resize(3);
+  replay.frames[1].ms = 16;
+  replay.frames[1].events.resize(2);
+  replay.frames[1].events[0].type = plat::InputEvent::Type::KeyDown;
+  replay.frames[1].events[0].key = 37;
+  replay.frames[1].events[1].type = plat::InputEvent::Type::MouseDown;
+  replay.frames[1].events[1].x = 400;
+  replay.frames[1].events[1].button = 1;
+  replay.hashes = {{1, 12345}};
+  const std::string replayFile = persist::WriteReplay(replay);
+  Put("replay", "short.dfr", replayFile);
+  std::string body(std::uint8_t(replayFile[5]) | std::uint8_t(replayFile[6]) << 8, '\0');
+  uLongf bodySize = uLongf(body.size());
+  uncompress(reinterpret_cast<Bytef*>(body.data()), &bodySize, reinterpret_cast<const Bytef*>(replayFile.data() + 13),
+             uLong(replayFile.size() - 13));
+  Put("replay", "short.body", body);
 
   Put("server_ini", "score_server.ini", "# the score server\nserver=http://127.0.0.1:8080\nkey=w\n");
   Put("server_ini", "https.ini", "; other\r\nserver = https://scores.example.org/\r\nkey=Q\r\n");
