@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/directions.h"
 #include "platform/render/canvas.h"
 #include "platform/render/image_set.h"
 
@@ -270,10 +271,9 @@ void AnimatedSprite::DoMove(float dt) {
 // ---- MovingSprite
 
 void MovingSprite::UpdateVelocity() {
-  // Direction is an angle in 256 steps; the mask keeps negative steps in the circle.
-  const double a = 2.0 * std::numbers::pi * double(Direction & 255) / 256.0;
-  VelocityX = float(std::cos(a) * Speed);
-  VelocityY = float(std::sin(a) * Speed);
+  const common::DirectionVector& heading = common::Heading(Direction);
+  VelocityX = float(heading.cos * Speed);
+  VelocityY = float(heading.sin * Speed);
 }
 
 void MovingSprite::SetSpeed(float value) {

@@ -1,11 +1,14 @@
-// The game's random numbers are the same on every build: the sequence is fixed
-// by the seed alone, and on Linux it is the one the C library's rand() gives,
-// so games recorded before the generator was written out play the same.
+// The game's random numbers and the directions sprites move in are the same
+// on every build: the numbers follow from the seed alone, and on Linux both
+// are what the C library gives, so games play as they always have.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
+#include "common/directions.h"
 #include "common/game_random.h"
 
 TEST(GameRandom, KnownSequenceOfSeedOne) {
@@ -29,5 +32,16 @@ TEST(GameRandom, DrawsWhatTheLinuxCLibraryDraws) {
     for (int i = 0; i < 2000; ++i)
       ASSERT_EQ(random.Next(), std::uint32_t(std::rand())) << "seed " << seed << " draw " << i;
   }
+}
+#endif
+
+#ifdef __GLIBC__
+TEST(Directions, TableHoldsWhatTheLinuxCLibraryComputes) {
+  for (int d = 0; d < 256; ++d) {
+    volatile double a = 2.0 * std::numbers::pi * double(d) / 256.0;  // computed at run time, as the game did
+    EXPECT_EQ(common::Heading(d).cos, std::cos(a)) << d;
+    EXPECT_EQ(common::Heading(d).sin, std::sin(a)) << d;
+  }
+  EXPECT_EQ(&common::Heading(-1), &common::Heading(255));
 }
 #endif
