@@ -45,3 +45,11 @@ TEST(Directions, TableHoldsWhatTheLinuxCLibraryComputes) {
   EXPECT_EQ(&common::Heading(-1), &common::Heading(255));
 }
 #endif
+
+TEST(GameRandom, RestoredStateDrawsOnAsTheOriginal) {
+  common::GameRandom a(99);
+  for (int i = 0; i < 45; ++i) a.Next();
+  common::GameRandom b(5);
+  b.Restore(a.Words(), a.Front());
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(a.Next(), b.Next()) << i;
+}

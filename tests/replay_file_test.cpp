@@ -23,9 +23,18 @@ Replay Sample() {
   r.version = "1.4.0";
   r.profile = "Zoë Ångström-Plumber";
   r.difficulty = 2;
-  r.startLevel = 3;
+  r.profileLevel = 12;
+  r.showStory = false;
+  r.bindings = {37, 39, 38, 32, 17, 0, -1};
+  r.shineTimer = 2.375f;
+  r.fading = true;
+  r.fadePos = 0.64f, r.fadeDir = -1;
+  r.bonusBubbleTime = 21.5f;
+  r.mouseX = -100, r.mouseY = 599;
+  r.heldKeys = {17, 255};
   for (std::size_t i = 0; i < r.randomWords.size(); ++i) r.randomWords[i] = std::uint32_t(i * 2654435761u);
   r.randomFront = 30;
+  r.particleRandom = 0xdeadbeef;
   auto key = Event(Type::KeyDown);
   key.key = 37;
   key.shift = key.repeat = true;
@@ -87,9 +96,21 @@ TEST(ReplayFile, WhatIsWrittenIsReadBack) {
   EXPECT_EQ(got.version, want.version);
   EXPECT_EQ(got.profile, want.profile);
   EXPECT_EQ(got.difficulty, want.difficulty);
-  EXPECT_EQ(got.startLevel, want.startLevel);
+  EXPECT_EQ(got.profileLevel, want.profileLevel);
+  EXPECT_EQ(got.showStory, want.showStory);
+  EXPECT_EQ(got.showTips, want.showTips);
+  EXPECT_EQ(got.bindings, want.bindings);
+  EXPECT_EQ(got.shineTimer, want.shineTimer);
+  EXPECT_EQ(got.fading, want.fading);
+  EXPECT_EQ(got.fadePos, want.fadePos);
+  EXPECT_EQ(got.fadeDir, want.fadeDir);
+  EXPECT_EQ(got.bonusBubbleTime, want.bonusBubbleTime);
+  EXPECT_EQ(got.mouseX, want.mouseX);
+  EXPECT_EQ(got.mouseY, want.mouseY);
+  EXPECT_EQ(got.heldKeys, want.heldKeys);
   EXPECT_EQ(got.randomWords, want.randomWords);
   EXPECT_EQ(got.randomFront, want.randomFront);
+  EXPECT_EQ(got.particleRandom, want.particleRandom);
   ASSERT_EQ(got.frames.size(), want.frames.size());
   for (std::size_t f = 0; f < want.frames.size(); ++f) {
     EXPECT_EQ(got.frames[f].ms, want.frames[f].ms);
@@ -155,7 +176,9 @@ TEST(ReplayFile, FieldsOutOfRangeAreRefused) {
   };
   const Case cases[] = {
       {"difficulty", [](Replay& r) { r.difficulty = 3; }},
-      {"start level", [](Replay& r) { r.startLevel = 0; }},
+      {"held key", [](Replay& r) { r.heldKeys.push_back(256); }},
+      {"too many bindings", [](Replay& r) { r.bindings.assign(persist::kMaxReplayKeys + 1, 32); }},
+      {"sparkle timer", [](Replay& r) { r.shineTimer = std::numeric_limits<float>::infinity(); }},
       {"random front", [](Replay& r) { r.randomFront = 31; }},
       {"pad button", [](Replay& r) { r.frames[3].events[1].padButton = plat::PadButton(plat::kPadButtonCount); }},
       {"pad axis", [](Replay& r) { r.frames[3].events[2].padAxis = plat::PadAxis(plat::kPadAxisCount); }},

@@ -257,6 +257,7 @@ void App::SaveWindowPlace() {
 void App::SaveConfig() { SaveConfig(false); }
 
 void App::SaveConfig(bool quietly) {
+  if (playing_) return;  // a replay's profile and settings are not the player's
   SaveWindowPlace();
   if (!configLocked_.empty()) {
     plat::Log(plat::LogLevel::Warning, "not saved: " + configLocked_ + " cannot be read and is kept as it is");
@@ -278,7 +279,7 @@ void App::SaveConfig(bool quietly) {
 }
 
 void App::SaveIfChanged() {
-  if (savedLines_.empty()) return;  // start-up has not read the file yet
+  if (savedLines_.empty() || playing_) return;  // start-up has not read the file yet; a replay saves nothing
   SaveWindowPlace();
   if (!configLocked_.empty()) return;  // told once at start-up; the file stays as it is
   Settings.FullScreen = device_.FullScreen();
@@ -300,9 +301,15 @@ void App::RunFrame() {
     plat::ShowMessage("Drainfall", startNotice_, plat::MessageKind::Warning);
     startNotice_.clear();
   }
+  inFrame_ = true;
+  struct InFrame {
+    bool& flag;
+    ~InFrame() { flag = false; }
+  } inFrame{inFrame_};
   try {
     // 1. The frame time, capped.
     const std::uint32_t now = plat::TickCount();
+    BeginFrameRecord(now - LastTick);
     FrameTime = LastTick != 0 ? std::min((now - LastTick) * 0.001f, kMaxFrameTime) : 0.0f;
     LastTick = now;
     // 2-3. A menu sparkle now and then, never while a screen fades.
@@ -331,6 +338,7 @@ void App::RunFrame() {
       std::printf("state %d %s\n", int(CurrentState), std::string(ScreenStateName(CurrentState)).c_str());
       std::fflush(stdout);
     }
+    EndFrameRecord();
     if (terminated_) return;
     device_.Clear(plat::kBlack);
     if (screens::Screen* screen = menu_.Current()) screen->Draw();
@@ -399,6 +407,12 @@ void App::HandlePadEvent(const plat::InputEvent& e) {
 
 void App::HandleEvent(const plat::InputEvent& e) {
   using T = plat::InputEvent::Type;
+  // Input from outside (not what a pad or the on-screen keyboard makes of it) is what a replay feeds.
+  struct Depth {
+    int& depth;
+    ~Depth() { --depth; }
+  } depth{++eventDepth_};
+  if (eventDepth_ == 1 && !inFrame_) RecordInput(e);
   switch (e.type) {
     case T::PadAdded:
     case T::PadRemoved:
@@ -502,6 +516,7 @@ bool App::MayClose() {
 
 void App::FinishClosing() {
   if (LogStates) std::printf("closed\n");
+  if (recording_) FinishRecording();  // a game left by closing the window is kept too
   SaveConfig();
   screens::OpenPublisherLink();
   terminated_ = true;

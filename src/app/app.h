@@ -2,7 +2,9 @@
 // The main window: owns the device and everything drawn with it, runs the
 // start-up sequence, one frame per timer tick, and the closing sequence. The
 // screens reach it through ScreenHost; the level through AppLevelHost.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "app/protected_value.h"
 #include "game/level_controller.h"
 #include "particles/particle_manager.h"
+#include "persist/replay_file.h"
 #include "persist/window_place.h"
 #include "platform/core/archive.h"
 #include "platform/core/events.h"
@@ -93,6 +96,30 @@ class App : public screens::ScreenHost {
   float MouseX() const override { return mouseX_; }
   float MouseY() const override { return mouseY_; }
   bool PadConnected() const override { return pads_.Connected(); }
+  void GameStarts() override;
+
+  // Replays (app_replay.cpp). Every game is recorded from the moment its
+  // difficulty is chosen until it is over, won or left, and written to
+  // replays/last.dfr in the save folder.
+  // Sets the game up to play a replay instead of the player (after Start):
+  // the replay's profile, settings and bindings, nothing ever saved, the
+  // difficulty screen on view. The host then clicks the difficulty and feeds
+  // the frames; ReplayDifficultyButton names the control.
+  void PrepareReplay(persist::Replay replay);
+  std::string ReplayDifficultyButton() const;
+  const persist::Replay* PlayingReplay() const { return playing_ ? &*playing_ : nullptr; }
+  // How the replay's hashes compared so far.
+  struct ReplayCheck {
+    std::size_t compared = 0;
+    std::optional<std::uint32_t> firstDifference;  // the first frame whose hash differed
+  };
+  const ReplayCheck& Check() const { return check_; }
+  bool ReplayRunning() const { return replayRunning_; }
+  std::uint32_t PlayedFrames() const { return playedFrames_; }
+  // The hash of everything the game's course depends on.
+  std::uint64_t StateHash() const;
+  // Frames between two state hashes.
+  static constexpr std::uint32_t kHashEvery = 60;
 
   void LoadConfig();
   // The level controller, or null before start-up has made it.
@@ -154,4 +181,21 @@ class App : public screens::ScreenHost {
   float mouseX_ = -100, mouseY_ = -100;  // off screen until the mouse moves
   int loggedState_ = -1;
   int swallowedKey_ = 0;  // went down as a window key (F11, Alt+Enter): its release is no menu key
+
+  // Replays: the game being recorded, the events it received since its last
+  // frame, the replay being played and where it stands.
+  std::optional<persist::Replay> recording_;
+  std::vector<plat::InputEvent> pendingEvents_;
+  int eventDepth_ = 0;    // HandleEvent calling itself (pads, the on-screen keyboard): only the outer call is input
+  bool inFrame_ = false;  // events RunFrame makes (a pad's repeats) are not input either
+  bool gameWon_ = false;  // the recorded game reached its end screen
+  std::optional<persist::Replay> playing_;
+  bool replayRunning_ = false;  // the replay's game has started
+  std::uint32_t playedFrames_ = 0;
+  std::size_t nextHash_ = 0;
+  ReplayCheck check_;
+  void RecordInput(const plat::InputEvent& e);
+  void BeginFrameRecord(std::uint32_t ms);
+  void EndFrameRecord();
+  void FinishRecording();
 };

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -110,6 +112,86 @@ void StartPads() {
   else plat::Log(plat::LogLevel::Info, mappings.string() + ": " + std::to_string(added) + " controller mappings");
 }
 
+// A recorded game, read whole; nullopt with the reason when it cannot be.
+std::optional<persist::Replay> LoadReplay(const std::string& path, std::string* error) {
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  if (!in) {
+    *error = "cannot open the file";
+    return std::nullopt;
+  }
+  // Read no more than a replay may be: a huge file is refused, not swallowed.
+  std::string bytes;
+  bytes.resize(persist::kMaxReplayBody + 1);
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  bytes.resize(std::size_t(in.gcount()));
+  if (bytes.size() > persist::kMaxReplayBody) {
+    *error = "the replay is too large";
+    return std::nullopt;
+  }
+  persist::Replay replay;
+  if (!persist::ReadReplay(bytes, &replay, error)) return std::nullopt;
+  return replay;
+}
+
+// Plays a recorded game: the difficulty screen settles, the recorded choice is
+// clicked, then every frame gets its recorded input and clock step. Returns the
+// exit code: with --verify, 0 only when every state hash and the outcome match.
+int PlayReplay(App& app, persist::Replay replay, const Options& options) {
+  const std::uint64_t claimedScore = replay.score;
+  const int claimedLevel = replay.lastLevel;
+  const std::size_t hashCount = replay.hashes.size();
+  app.PrepareReplay(std::move(replay));
+  // The difficulty screen comes in (a few seconds at most).
+  for (int i = 0; i < 600 && !app.Terminated() && (i < 2 || app.Menu().Fading); ++i) {
+    plat::AdvanceFixedClock(16);
+    app.RunFrame();
+  }
+  ClickControl(app, app.ReplayDifficultyButton());
+  if (!app.ReplayRunning()) {
+    std::printf("replay: the game would not start\n");
+    return 1;
+  }
+  const persist::Replay& r = *app.PlayingReplay();
+  std::vector<plat::InputEvent> window;
+  std::size_t played = 0;
+  for (const persist::ReplayFrame& f : r.frames) {
+    if (plat::QuitSignal() != 0) break;
+    if (!options.headless) {
+      // Watching: the window's own close ends it; other input is the replay's.
+      window.clear();
+      plat::PollEvents(window);
+      for (const auto& e : window)
+        if (e.type == plat::InputEvent::Type::CloseRequest || e.type == plat::InputEvent::Type::Quit) return 0;
+    }
+    for (const auto& e : f.events) {
+      app.HandleEvent(e);
+      if (app.Terminated()) break;
+    }
+    if (app.Terminated()) break;
+    plat::AdvanceFixedClock(f.ms);
+    app.RunFrame();
+    ++played;
+    if (!options.headless) plat::Delay(f.ms);
+  }
+  const App::ReplayCheck& check = app.Check();
+  std::printf("replay: score %d, level %d, difficulty %d\n", app.GetScore(), int(LevelNumber), int(Difficulty));
+  bool ok = true;
+  if (check.firstDifference) {
+    std::printf("replay: differs from the recording at frame %u\n", unsigned(*check.firstDifference));
+    ok = false;
+  } else if (played < r.frames.size() || check.compared < hashCount) {
+    std::printf("replay: ended after %zu of %zu frames\n", played, r.frames.size());
+    ok = false;
+  } else if (std::uint64_t(std::max(0, app.GetScore())) != claimedScore || int(LevelNumber) != claimedLevel) {
+    std::printf("replay: claims score %llu, level %d\n", static_cast<unsigned long long>(claimedScore), claimedLevel);
+    ok = false;
+  } else {
+    std::printf("replay: verified, %zu frames, %zu state hashes match\n", played, check.compared);
+  }
+  std::fflush(stdout);
+  return options.verify && !ok ? 1 : 0;
+}
+
 // The display went away and the settings are saved: end here. Closing the
 // window, the renderer or SDL would only talk to a display that is gone (and
 // Xlib ends the program on the first refusal anyway).
@@ -141,6 +223,17 @@ int RunGame(const Options& options, const char* argv0) {
       plat::Log(plat::LogLevel::Error, error);
       return 2;
     }
+  }
+  std::optional<persist::Replay> replay;
+  if (!options.replay.empty()) {
+    std::string error;
+    replay = LoadReplay(options.replay, &error);
+    if (!replay) {
+      std::fprintf(stderr, "drainfall: %s: %s\n", options.replay.c_str(), error.c_str());
+      return 2;
+    }
+    // The recorded frame times drive the clock, in a window too.
+    plat::UseFixedClock();
   }
   // Resolve output paths before moving into the game folder.
   std::string screenshot = options.screenshot;
@@ -198,71 +291,80 @@ int RunGame(const Options& options, const char* argv0) {
       // A display that goes away takes no settings with it. No message box:
       // there is nowhere left to show it.
       if (!options.headless) plat::WatchDisplay([&app] { app.SaveConfig(true); });
-      std::vector<plat::InputEvent> events;
-      // Frames come no faster than the display shows them (and never more
-      // than 200 a second): a menu has nothing to gain from more, and a vsync
-      // that does not wait (some drivers, Xvfb) must not leave it spinning.
-      const double frameMs = 1000.0 / std::min(kMaxFps, app.Device().RefreshRate());
-      double due = 0;  // when the next frame may start, on the clock below
-      const auto clockStart = std::chrono::steady_clock::now();
-      auto clockMs = [&] {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clockStart).count();
-      };
-      std::uint32_t lastTimer1 = plat::TickCount();  // the 100 ms window timer
-      for (int frame = 0; !app.Terminated(); ++frame) {
-        if (plat::QuitSignal() != 0) {
-          // The session is ending: keep what the player has, skip the
-          // goodbyes (share screen, web page) and leave at once.
-          app.SaveConfig();  // first: the output may be gone with the terminal
-          plat::Log(plat::LogLevel::Info, "signal " + std::to_string(plat::QuitSignal()) + ": saved and quitting");
-          break;
-        }
-        events.clear();
-        plat::PollEvents(events);
-        script.EventsForFrame(frame, events);
-        for (const auto& e : events) {
-          if (e.type == plat::InputEvent::Type::ClickControl) ClickControl(app, e.name);
-          else app.HandleEvent(e);
-          if (app.Terminated()) break;
-        }
-        if (app.Terminated()) break;
-        if (plat::DisplayLost()) EndWithoutDisplay();
-
-        if (options.headless) {
-          plat::AdvanceFixedClock(std::uint32_t(options.frameMs));
-        } else {
-          // Unfocused or minimised: nothing is drawn; wake for the next event.
-          if (!app.TimerEnabled()) {
-            plat::WaitForEvent(100);
-            --frame;
-            continue;
-          }
-          const double now = clockMs();
-          if (now < due) plat::Delay(std::uint32_t(std::ceil(due - now)));
-          // A late frame starts the count afresh rather than hurrying to catch up.
-          due = std::max(due + frameMs, clockMs());
-        }
-        // The window timer ticks on its own clock, between frames.
-        while (plat::TickCount() - lastTimer1 >= 100) {
-          lastTimer1 += 100;
-          app.RunSlowTimer();
-        }
-        app.RunFrame();
-        if (plat::DisplayLost()) EndWithoutDisplay();
-
-        for (const auto& shot : script.ShotsForFrame(frame)) {
-          const auto path = std::filesystem::absolute(startDir / shot).string();
+      if (replay) {
+        exitCode = PlayReplay(app, std::move(*replay), options);
+        if (!screenshot.empty()) {
           std::string error;
-          if (!app.Device().SaveScreenshot(path, &error))
-            plat::Log(plat::LogLevel::Error, "screenshot " + path + ": " + error);
+          if (!app.Device().SaveScreenshot(screenshot, &error))
+            plat::Log(plat::LogLevel::Error, "screenshot " + screenshot + ": " + error);
         }
-        if (options.frames > 0 && frame + 1 >= options.frames) break;
-      }
-      if (!screenshot.empty()) {
-        std::string error;
-        if (!app.Device().SaveScreenshot(screenshot, &error)) {
-          plat::Log(plat::LogLevel::Error, "screenshot " + screenshot + ": " + error);
-          exitCode = 1;
+      } else {
+        std::vector<plat::InputEvent> events;
+        // Frames come no faster than the display shows them (and never more
+        // than 200 a second): a menu has nothing to gain from more, and a vsync
+        // that does not wait (some drivers, Xvfb) must not leave it spinning.
+        const double frameMs = 1000.0 / std::min(kMaxFps, app.Device().RefreshRate());
+        double due = 0;  // when the next frame may start, on the clock below
+        const auto clockStart = std::chrono::steady_clock::now();
+        auto clockMs = [&] {
+          return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clockStart).count();
+        };
+        std::uint32_t lastTimer1 = plat::TickCount();  // the 100 ms window timer
+        for (int frame = 0; !app.Terminated(); ++frame) {
+          if (plat::QuitSignal() != 0) {
+            // The session is ending: keep what the player has, skip the
+            // goodbyes (share screen, web page) and leave at once.
+            app.SaveConfig();  // first: the output may be gone with the terminal
+            plat::Log(plat::LogLevel::Info, "signal " + std::to_string(plat::QuitSignal()) + ": saved and quitting");
+            break;
+          }
+          events.clear();
+          plat::PollEvents(events);
+          script.EventsForFrame(frame, events);
+          for (const auto& e : events) {
+            if (e.type == plat::InputEvent::Type::ClickControl) ClickControl(app, e.name);
+            else app.HandleEvent(e);
+            if (app.Terminated()) break;
+          }
+          if (app.Terminated()) break;
+          if (plat::DisplayLost()) EndWithoutDisplay();
+
+          if (options.headless) {
+            plat::AdvanceFixedClock(std::uint32_t(options.frameMs));
+          } else {
+            // Unfocused or minimised: nothing is drawn; wake for the next event.
+            if (!app.TimerEnabled()) {
+              plat::WaitForEvent(100);
+              --frame;
+              continue;
+            }
+            const double now = clockMs();
+            if (now < due) plat::Delay(std::uint32_t(std::ceil(due - now)));
+            // A late frame starts the count afresh rather than hurrying to catch up.
+            due = std::max(due + frameMs, clockMs());
+          }
+          // The window timer ticks on its own clock, between frames.
+          while (plat::TickCount() - lastTimer1 >= 100) {
+            lastTimer1 += 100;
+            app.RunSlowTimer();
+          }
+          app.RunFrame();
+          if (plat::DisplayLost()) EndWithoutDisplay();
+
+          for (const auto& shot : script.ShotsForFrame(frame)) {
+            const auto path = std::filesystem::absolute(startDir / shot).string();
+            std::string error;
+            if (!app.Device().SaveScreenshot(path, &error))
+              plat::Log(plat::LogLevel::Error, "screenshot " + path + ": " + error);
+          }
+          if (options.frames > 0 && frame + 1 >= options.frames) break;
+        }
+        if (!screenshot.empty()) {
+          std::string error;
+          if (!app.Device().SaveScreenshot(screenshot, &error)) {
+            plat::Log(plat::LogLevel::Error, "screenshot " + screenshot + ": " + error);
+            exitCode = 1;
+          }
         }
       }
     }

@@ -54,11 +54,20 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!value(out.screenshot)) return false;
     } else if (a == "--script") {
       if (!value(out.script)) return false;
+    } else if (a == "--replay") {
+      if (!value(out.replay)) return false;
+    } else if (a == "--verify") {
+      out.verify = true;
     } else {
       if (error) *error = "unknown option '" + a + "'";
       return false;
     }
   }
+  if (out.verify && out.replay.empty()) {
+    if (error) *error = "--verify needs --replay FILE";
+    return false;
+  }
+  if (out.verify) out.headless = true;
   return true;
 }
 
@@ -74,6 +83,11 @@ std::string UsageText() {
          "Options:\n"
          "  --dir DIR          the game folder to play from (see Files)\n"
          "  --software         draw without OpenGL (slow or broken graphics drivers)\n"
+         "  --replay FILE      watch a recorded game (replays/last.dfr in the save folder is\n"
+         "                     the last one played)\n"
+         "  --verify           with --replay: play it headless, check it against its state\n"
+         "                     hashes, print the score, level and difficulty; exit 0 when\n"
+         "                     every hash matched\n"
          "  --version          print the version and quit\n"
          "  --help             print this help and quit\n"
          "\n"

@@ -17,6 +17,8 @@ struct Options {
   bool logStates = false;  // --log-states: print each screen state as it is entered
   bool logSounds = false;  // --log-sounds: print each sound effect as it is played
   int seed = -1;           // --seed N: a fixed seed for the random generator
+  std::string replay;      // --replay FILE: play a recorded game instead of the player
+  bool verify = false;     // --verify: replay headless, check every state hash, print the outcome
   bool help = false;
   bool version = false;  // --version: print "drainfall <version>" and quit
 };

@@ -47,9 +47,15 @@ class GameRandom {
     return result;
   }
 
-  // The whole state, for hashing a running game and for tests.
+  // The whole state, for hashing a running game and for replays.
   const std::array<std::uint32_t, kWords>& Words() const { return words_; }
   std::size_t Front() const { return front_; }
+  // Takes up a state Words and Front gave (front is taken modulo kWords).
+  void Restore(const std::array<std::uint32_t, kWords>& words, std::size_t front) {
+    words_ = words;
+    front_ = front % kWords;
+    rear_ = (front_ + kWords - 3) % kWords;
+  }
 
  private:
   std::array<std::uint32_t, kWords> words_{};

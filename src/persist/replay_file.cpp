@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace persist {
@@ -222,9 +223,23 @@ std::string Body(const Replay& replay) {
   w.Text(replay.version);
   w.Text(replay.profile);
   w.Number(replay.difficulty);
-  w.Number(replay.startLevel);
+  w.Number(replay.profileLevel);
+  w.Number((replay.showStory ? 1 : 0) | (replay.showTips ? 2 : 0));
+  w.Number(replay.bindings.size());
+  for (int key : replay.bindings) w.Signed(key);
   for (std::uint32_t word : replay.randomWords) w.Number(word);
   w.Number(replay.randomFront);
+  w.Number(replay.particleRandom);
+  for (float f : {replay.shineTimer, replay.fadePos, replay.fadeDir, replay.bonusBubbleTime}) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    w.Number(bits);
+  }
+  w.Number(replay.fading ? 1 : 0);
+  w.Signed(replay.mouseX);
+  w.Signed(replay.mouseY);
+  w.Number(replay.heldKeys.size());
+  for (int key : replay.heldKeys) w.Number(std::uint64_t(std::uint32_t(key)));
   w.Number(replay.frames.size());
   MousePoint mouse;
   for (const ReplayFrame& f : replay.frames) {
@@ -256,14 +271,37 @@ bool ParseBody(std::string_view body, Replay* out, std::string* error) {
   if (!r.Text(&replay.version) || !r.Text(&replay.profile)) return fail("header");
   if (!r.Bounded(2, &n)) return fail("difficulty");
   replay.difficulty = std::uint8_t(n);
-  if (!r.Bounded(255, &n) || n == 0) return fail("start level");
-  replay.startLevel = std::uint8_t(n);
+  if (!r.Bounded(255, &n)) return fail("profile level");
+  replay.profileLevel = std::uint8_t(n);
+  if (!r.Bounded(3, &n)) return fail("settings");
+  replay.showStory = n & 1, replay.showTips = n & 2;
+  if (!r.Bounded(kMaxReplayKeys, &n)) return fail("key bindings");
+  replay.bindings.resize(n);
+  for (int& key : replay.bindings)
+    if (!r.Int(&key)) return fail("key bindings");
   for (std::uint32_t& word : replay.randomWords) {
     if (!r.Bounded(0xffffffffu, &n)) return fail("random state");
     word = std::uint32_t(n);
   }
   if (!r.Bounded(replay.randomWords.size() - 1, &n)) return fail("random state");
   replay.randomFront = std::uint8_t(n);
+  if (!r.Bounded(0xffffffffu, &n)) return fail("random state");
+  replay.particleRandom = std::uint32_t(n);
+  for (float* f : {&replay.shineTimer, &replay.fadePos, &replay.fadeDir, &replay.bonusBubbleTime}) {
+    if (!r.Bounded(0xffffffffu, &n)) return fail("timers");
+    const auto bits = std::uint32_t(n);
+    std::memcpy(f, &bits, sizeof bits);
+    if (!std::isfinite(*f)) return fail("timers");
+  }
+  if (!r.Bounded(1, &n)) return fail("timers");
+  replay.fading = n == 1;
+  if (!r.Int(&replay.mouseX) || !r.Int(&replay.mouseY)) return fail("mouse");
+  if (!r.Bounded(kMaxReplayKeys, &n)) return fail("held keys");
+  replay.heldKeys.resize(n);
+  for (int& key : replay.heldKeys) {
+    if (!r.Bounded(255, &n)) return fail("held keys");
+    key = int(n);
+  }
   std::uint64_t frames = 0;
   if (!r.Bounded(kMaxReplayFrames, &frames)) return fail("frame count");
   // Every frame takes at least two bytes: no count can ask for more than the body holds.

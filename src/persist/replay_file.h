@@ -28,6 +28,7 @@ constexpr std::size_t kMaxReplayBody = 32u << 20;   // bytes after inflating
 constexpr std::size_t kMaxReplayFrames = 4u << 20;  // about 19 hours at 60 frames a second
 constexpr std::size_t kMaxReplayEvents = 1u << 20;  // in all frames together
 constexpr std::size_t kMaxReplayText = 256;         // any string inside
+constexpr std::size_t kMaxReplayKeys = 256;         // key bindings, keys held
 
 struct ReplayFrame {
   std::uint32_t ms = 0;  // the clock's step into this frame
@@ -40,12 +41,23 @@ struct ReplayHash {
 };
 
 struct Replay {
+  // Where the game started: the moment the difficulty was chosen.
   std::string version;  // the build that recorded it
   std::string profile;  // the player's name
   std::uint8_t difficulty = 0;
-  std::uint8_t startLevel = 1;
-  std::array<std::uint32_t, 31> randomWords{};  // the generator at the start
+  std::uint8_t profileLevel = 1;  // the highest level the profile could pick on the level map
+  bool showStory = true, showTips = true;
+  std::vector<int> bindings;                    // the key bindings, Config.cfg's order
+  std::array<std::uint32_t, 31> randomWords{};  // the random generator
   std::uint8_t randomFront = 3;
+  std::uint32_t particleRandom = 0;  // the effects' own generator (the picture, not the game)
+  float shineTimer = 0;              // seconds until the next menu sparkle
+  bool fading = false;               // the screens' transition: running, where, which way
+  float fadePos = 0, fadeDir = 1;
+  float bonusBubbleTime = 0;  // seconds until a bonus bubble: its clock runs on from game to game
+  int mouseX = 0, mouseY = 0;
+  std::vector<int> heldKeys;  // virtual-key codes held down
+
   std::vector<ReplayFrame> frames;
   std::vector<ReplayHash> hashes;
   // The outcome as the recording game saw it.

@@ -32,6 +32,7 @@ class DifficultyScreen : public MenuScreen {
   void Choose(int d) {
     Difficulty = std::uint8_t(d);
     Host().SetLives(InitialLives[d]);
+    Host().GameStarts();
     // Go plays the one "check" of the click.
     Go(ScreenState::ChooseDifficulty, Settings.ShowStory ? ScreenState::Story : ScreenState::LevelMap);
   }

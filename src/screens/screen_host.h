@@ -71,6 +71,9 @@ class ScreenHost {
   virtual float MouseY() const = 0;
   // A game controller is plugged in (or a scripted one).
   virtual bool PadConnected() const { return false; }
+  // The difficulty is chosen: a game starts here (it is recorded from this
+  // moment, and a replay takes up its state here).
+  virtual void GameStarts() {}
 
   // A control of the screen layouts by name. When the layouts lack it, a
   // detached stand-in answers, so a missing control never stops the game.
