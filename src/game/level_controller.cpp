@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/bonus.h"
 #include "game/bubble.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -278,7 +279,7 @@ void LevelController::UpdateLevel(float dt) {
   BonusBubbleTime -= dt;
   if (BonusBubbleTime < 0) {
     BonusBubbleTime = RandomBubbleDelay();
-    CreateBonusBubble(BonusKinds[std::size_t(std::clamp(host_.Difficulty(), 0, 2))][std::size_t(Random(11))]);
+    CreateBonusBubble(DrawBonusKind(std::clamp(host_.Difficulty(), 0, 2)));
   }
   EndTimers(dt);
 
