@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "common/kinds.h"
 #include "game/level_context.h"
 #include "game/map_file.h"
 #include "game/pipe.h"
