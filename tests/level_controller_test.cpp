@@ -90,7 +90,7 @@ TEST_F(GameLevelTest, MissingMapEndsTheGameAndBuildsNothing) {
   level->Build(7);
   EXPECT_FALSE(level->Loaded);
   EXPECT_TRUE(host.finished);
-  EXPECT_EQ(host.level, 16);
+  EXPECT_EQ(host.level, kLastLevel);
   EXPECT_TRUE(level->DamagedMap().empty());
   EXPECT_EQ(engine->Count(), 0);
   level->UpdateLevel(0.1f);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/levels.h"
 #include "game/level_context.h"
 #include "game/map_file.h"
 #include "game/pipe.h"
@@ -31,7 +32,7 @@ extern float BallLife;              // kWeaponBallLife while a weapon bonus runs
 extern std::vector<int> SavedKeys;  // key bindings as they were at the build
 
 // The last level; finishing it ends the game.
-inline constexpr int kLastLevel = 16;
+inline constexpr int kLastLevel = common::kLevelCount;
 
 // Seconds range of the bonus-bubble clock by difficulty (easy, medium, hard).
 inline constexpr std::array<int, 3> kBubbleIntervalRanges{15, 20, 40};
