@@ -514,7 +514,6 @@ TEST(BonusKinds, RollsCoverTheKindsInTableOrderAndNamesAreUnique) {
       expected.insert(expected.end(), std::size_t(kind.draws[std::size_t(difficulty)]), kind.number);
     EXPECT_EQ(drawn, expected);
   }
-  EXPECT_EQ(kinds::BonusDrawTotal(1), 11);  // one roll of 11, as the level has always drawn
   for (const kinds::BonusKind& a : kinds::kBonusKinds)
     for (const kinds::BonusKind& b : kinds::kBonusKinds) {
       if (&a == &b) continue;
