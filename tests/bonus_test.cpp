@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/bonus_kinds.h"
 #include "common/game_random.h"
 #include "game/bonus.h"
 #include "game/level_controller.h"
@@ -63,9 +64,8 @@ class BonusTest : public ::testing::Test {
  protected:
   void SetUp() override {
     images = std::make_unique<plat::ImageSet>();
-    for (const char* name : {"bonus1.1", "bonus1.2", "bonus1.3", "bonus1.4", "bonus2.1", "bonus2.2", "bonus3", "bonus4",
-                             "bonus5", "bonus6", "bonus7", "bonus9", "bonus10", "bonus12", "bonus15"})
-      Picture(name, kBonusSize, kBonusSize, 4);
+    for (const kinds::BonusKind& kind : kinds::kBonusKinds)
+      for (const std::string& name : kinds::PictureNames(kind)) Picture(name, kBonusSize, kBonusSize, 4);
     Picture("_booble", kBubbleSize, kBubbleSize, 3);
     Picture("washoff", 120, 200, 2);
     Picture("actor_walk", 64, 80, 10);
@@ -491,7 +491,7 @@ TEST_F(BonusTest, MonsterDropLandsWhereTheMonsterWas) {
   for (int i = 0; i < 50; ++i) {
     Bonus* bonus = DropMonsterBonus(*level, *monster);
     EXPECT_NE(bonus->Kind, 2);
-    EXPECT_TRUE(std::find(BonusKinds[1].begin(), BonusKinds[1].end(), bonus->Kind) != BonusKinds[1].end());
+    EXPECT_NE(kinds::FindBonusKind(bonus->Kind), nullptr);
     EXPECT_EQ(bonus->ArcStartX, 120);
     EXPECT_EQ(bonus->ArcStartY, 250);
     EXPECT_TRUE(bonus->Flying);
@@ -501,3 +501,28 @@ TEST_F(BonusTest, MonsterDropLandsWhereTheMonsterWas) {
 }
 
 }  // namespace
+
+// The table's draw: every roll of Random(total) lands on one kind, the kinds in
+// table order, each as often as its draws; numbers and names are unique.
+TEST(BonusKinds, RollsCoverTheKindsInTableOrderAndNamesAreUnique) {
+  for (int difficulty = 0; difficulty < 3; ++difficulty) {
+    SCOPED_TRACE(difficulty);
+    std::vector<int> drawn;
+    for (int roll = 0; roll < kinds::BonusDrawTotal(difficulty); ++roll)
+      drawn.push_back(kinds::DrawnBonus(difficulty, roll).number);
+    std::vector<int> expected;
+    for (const kinds::BonusKind& kind : kinds::kBonusKinds)
+      expected.insert(expected.end(), std::size_t(kind.draws[std::size_t(difficulty)]), kind.number);
+    EXPECT_EQ(drawn, expected);
+  }
+  for (const kinds::BonusKind& a : kinds::kBonusKinds)
+    for (const kinds::BonusKind& b : kinds::kBonusKinds) {
+      if (&a == &b) continue;
+      EXPECT_NE(a.number, b.number) << a.name;
+      EXPECT_NE(a.name, b.name);
+      EXPECT_NE(a.soundFile, b.soundFile) << a.name;
+    }
+  // An unhurt character is offered a kind that exists.
+  for (const kinds::BonusKind& kind : kinds::kBonusKinds)
+    if (kind.unhurtGets != 0) EXPECT_NE(kinds::FindBonusKind(kind.unhurtGets), nullptr) << kind.name;
+}

@@ -8,9 +8,14 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "common/block_kinds.h"
+#include "common/bonus_kinds.h"
+#include "common/monster_kinds.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -191,6 +196,52 @@ TEST(GameData, TheLicencesButtonShowsEveryLicence) {
     EXPECT_NE(page.find(read(entry.path())), std::string::npos) << target << " lacks " << entry.path();
   }
   EXPECT_GE(fonts, 1);
+}
+
+// Every picture and sound the kind tables name is in the built game: a kind
+// added without its drawing or its sound shows up here by name.
+TEST(GameData, EveryKindHasEveryAssetItNames) {
+  std::set<std::string> pictures;
+  for (const char* archive : {"Data/data.fgg", "Data/gdata.fgg", "data/data1.fgg"}) {
+    Zip zip(kGame / archive);
+    ASSERT_TRUE(zip.Open()) << archive;
+    const auto manifest = zip.Read("images.json");
+    ASSERT_TRUE(manifest) << archive;
+    const json images = json::parse(*manifest)["images"];
+    for (const auto& img : images) pictures.insert(img["name"].get<std::string>());
+  }
+  const auto expectPicture = [&](const std::string& name, std::string_view kind) {
+    EXPECT_TRUE(pictures.count(name)) << kind << " names the picture " << name;
+  };
+
+  for (const kinds::MonsterKind& kind : kinds::kMonsterKinds)
+    for (std::string_view suffix : kinds::kMonsterPictureSuffixes)
+      expectPicture(kinds::PictureName(kind) + std::string(suffix), kind.name);
+
+  for (const kinds::BonusKind& kind : kinds::kBonusKinds) {
+    for (const std::string& name : kinds::PictureNames(kind)) expectPicture(name, kind.name);
+    if (kind.hudIcon) expectPicture(kinds::HudIconName(kind), kind.name);
+    const fs::path sound = kGame / "Sounds" / std::string(kind.soundFile);
+    std::ifstream file(sound, std::ios::binary);
+    char riff[4] = {};
+    file.read(riff, 4);
+    EXPECT_EQ(std::string(riff, 4), "RIFF") << kind.name << " names the sound " << sound;
+  }
+
+  for (const kinds::BlockKind& kind : kinds::kBlockKinds) {
+    switch (kind.art) {
+      case kinds::BlockArt::Slab:
+      case kinds::BlockArt::Block:
+        for (int theme = 1; theme <= 4; ++theme)
+          expectPicture(std::to_string(theme) + "_" + std::string(kind.picture), kind.name);
+        break;
+      case kinds::BlockArt::Spring:
+        expectPicture(std::string(kind.picture), kind.name);
+        break;
+      case kinds::BlockArt::None:
+        break;
+    }
+  }
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(GameLevelTest, MissingMapEndsTheGameAndBuildsNothing) {
   level->Build(7);
   EXPECT_FALSE(level->Loaded);
   EXPECT_TRUE(host.finished);
-  EXPECT_EQ(host.level, 16);
+  EXPECT_EQ(host.level, kLastLevel);
   EXPECT_TRUE(level->DamagedMap().empty());
   EXPECT_EQ(engine->Count(), 0);
   level->UpdateLevel(0.1f);
@@ -264,3 +264,30 @@ TEST_F(GameLevelTest, DrawsWhenHudPicturesAreMissing) {
 }
 
 }  // namespace
+
+// The block table gives the sets the walkers and monsters test the same kinds
+// the maps have always meant: a change to an entry shows here.
+TEST(BlockKinds, SetsFromTheTableKeepTheMapsMeaning) {
+  const struct {
+    const char* name;
+    TileKindSet set;
+    std::vector<int> kinds;
+  } cases[] = {
+      {"landing", LandingKinds, {1, 3, 4, 5, 6, 7, 8, 9, 11, 12}},
+      {"solid", SolidKinds, {3, 4, 5}},
+      {"climb", ClimbKinds, {1, 4, 6, 7, 8, 9, 11, 12}},
+      {"right turn", RightTurnKinds, {6, 8, 11}},
+      {"left turn", LeftTurnKinds, {7, 9, 12}},
+      {"spring", SpringKinds, {2}},
+      {"drop target", DropTargetKinds, {1}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> in;
+    for (int kind = 0; kind < 32; ++kind)
+      if (c.set.Contains(kind)) in.push_back(kind);
+    EXPECT_EQ(in, c.kinds) << c.name;
+  }
+  EXPECT_EQ(kinds::RoleOf(0), kinds::BlockRole::Decoration);
+  EXPECT_EQ(kinds::RoleOf(5), kinds::BlockRole::Pipe);
+  for (int kind : {1, 2, 10, 13, 15}) EXPECT_EQ(kinds::RoleOf(kind), kinds::BlockRole::Tile) << kind;
+}

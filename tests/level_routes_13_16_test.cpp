@@ -2,8 +2,11 @@
 // start to every pipe (see support/level_route.h).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <string>
 
+#include "common/levels.h"
 #include "support/level_route.h"
 
 using namespace testing_support;
@@ -13,7 +16,7 @@ namespace {
 // The character walks 3 px a frame; a jump rises 88 px and, walking, carries
 // it about 90 px sideways onto a floor 80 px higher, or 145 px to a floor at
 // the same height. A spring on the ground throws it up to a floor 240 px higher.
-const Route kRoutes[] = {
+const std::vector<Route> kRoutes = {
     // Gutter junction: up the left tower, across the top gap, down the right.
     {13,
      {
@@ -173,5 +176,7 @@ TEST_P(LevelRoutes13To16, EveryPipeCanBeRepaired) { PlayRoute(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelRoutes13To16, ::testing::ValuesIn(kRoutes),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST(LevelRoutes13To16List, HasARouteForEachOfItsLevels) { ExpectRoutesFor(kRoutes, 13, common::kLevelCount); }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // to every pipe (see support/level_route.h).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/level_route.h"
 
 using namespace testing_support;
@@ -11,7 +13,7 @@ namespace {
 // Floors are 80 px apart; soles rest 2 px below a floor's top. A jump rises
 // 88 px, so a floor straight above is one hop; walking, a jump carries the
 // plumber about 90 px sideways onto a floor 80 px higher, 145 px across a gap.
-const Route kRoutes[] = {
+const std::vector<Route> kRoutes = {
     // Boiler stairs: up the left staircase, over the top walkway, down the right.
     {5,
      {
@@ -202,5 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelRoutes5To8, ::testing::ValuesIn(kRoutes),
   const std::string name = "Level" + std::to_string(info.param.level);
   return way == 1 ? name : name + "Way" + std::to_string(way);
 });
+
+TEST(LevelRoutes5To8List, HasARouteForEachOfItsLevels) { ExpectRoutesFor(kRoutes, 5, 8); }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // springs, so every route takes at least one spring throw.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <string>
 
 #include "support/level_route.h"
@@ -16,7 +18,7 @@ namespace {
 // the same height; a spring throws it about 264 px up. A fall is slow and a
 // held key carries it about 100 px sideways on the way down, so long drops
 // are taken with no key held.
-const Route kRoutes[] = {
+const std::vector<Route> kRoutes = {
     // Overflow channel: two flooded gaps in the floor, a spring up to the left ledge.
     {9,
      {
@@ -169,5 +171,7 @@ TEST_P(LevelRoutes9To12, EveryPipeCanBeRepaired) { PlayRoute(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelRoutes9To12, ::testing::ValuesIn(kRoutes),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST(LevelRoutes9To12List, HasARouteForEachOfItsLevels) { ExpectRoutesFor(kRoutes, 9, 12); }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // from the start to every pipe (see support/level_route.h).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/level_route.h"
 
 using namespace testing_support;
@@ -11,7 +13,7 @@ namespace {
 // Routes from each start. The character walks 3 px a frame; a jump rises 88 px
 // and, walking, carries it about 90 px sideways onto a floor 80 px higher, or
 // 145 px to a floor at the same height.
-const Route kRoutes[] = {
+const std::vector<Route> kRoutes = {
     // Brick sewer: ground, a bump, and floors 80 px apart.
     {1,
      {
@@ -132,5 +134,7 @@ TEST_P(LevelRoutes, EveryPipeCanBeRepaired) { PlayRoute(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelRoutes, ::testing::ValuesIn(kRoutes),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST(LevelRoutesList, HasARouteForEachOfItsLevels) { ExpectRoutesFor(kRoutes, 1, 4); }
 
 }  // namespace

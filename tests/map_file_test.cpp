@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 
+#include "common/levels.h"
 #include "game/map_file.h"
 #include "game/map_text.h"
 #include "support/run_game.h"
@@ -352,12 +353,12 @@ TEST(ShippedLevels, MonstersPatrolOneFloorAndStayOffSprings) {
   }
 }
 
-// A game runs through levels 1 to 16 and ends early at the first missing one.
-TEST(ShippedLevels, AreNumberedOneToSixteen) {
+// A game runs through the levels of the table and ends early at the first missing one.
+TEST(ShippedLevels, AreTheLevelsOfTheTable) {
   std::set<int> numbers;
   for (const fs::path& src : LevelSources()) numbers.insert(std::stoi(src.stem().string().substr(5)));
   std::set<int> expected;
-  for (int n = 1; n <= 16; ++n) expected.insert(n);
+  for (const common::Level& level : common::kLevels) expected.insert(level.number);
   EXPECT_EQ(numbers, expected);
 }
 
@@ -372,11 +373,12 @@ TEST(ShippedLevels, AreSoundLevels) {
     const MapData& m = *parsed.map;
     ASSERT_FALSE(m.Info.Params.empty());
     EXPECT_NO_THROW((void)std::stoi(m.Info.Params[0]));
-    // The level map groups the stations in fours: levels 1-4 are the brick
-    // sewer, 5-8 the boiler room, 9-12 the flooded cellar, 13-16 the rooftops;
-    // every tile of a level is of its own theme.
+    // Every tile of a level is of its own theme (the table's: the district of
+    // the level map its station is in).
     const int number = std::stoi(src.stem().string().substr(5));  // "level12"
-    const std::string theme = std::to_string((number - 1) / 4 + 1);
+    const common::Level* level = common::FindLevel(number);
+    ASSERT_NE(level, nullptr) << "no level " << number << " in common/levels.h";
+    const std::string theme = std::to_string(level->theme);
     EXPECT_EQ(m.Info.Background, theme + "_bg");
     for (const BlockInfo& b : m.Blocks)
       if (b.ImageName.size() > 2 && b.ImageName[1] == '_' && b.ImageName[0] >= '1' && b.ImageName[0] <= '4') {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "art/art.h"
-#include "art/levelmap_art.h"
+#include "common/levels.h"
 #include "databuild/layout_compiler.h"
 
 namespace fs = std::filesystem;
@@ -164,19 +164,21 @@ TEST_F(Layouts, LooksNameDrawnPicturesAndDialogsFitTheirForms) {
   }
 }
 
+// One hatch a level, centred on its station, and none for a level the game lacks.
 TEST_F(Layouts, MapHatchesSitOnTheMapStations) {
-  const auto& stations = art::LevelMapStations();
   const Control* form = Find("scr_levelmap");
   ASSERT_NE(form, nullptr);
-  for (int n = 1; n <= 16; ++n) {
+  for (const common::Level& level : common::kLevels) {
+    const int n = level.number;
     const Control* c = Find("map" + std::to_string(n));
-    ASSERT_NE(c, nullptr) << n;
+    ASSERT_NE(c, nullptr) << "no button map" << n << " in assets/layouts/gameflow.layout";
     EXPECT_EQ(c->node["caption"], std::to_string(n));
     const int cx = c->screenX - form->screenX + c->node["width"].get<int>() / 2;
     const int cy = c->screenY - form->screenY + c->node["height"].get<int>() / 2;
-    EXPECT_EQ(cx, stations[n - 1].x) << "map" << n;
-    EXPECT_EQ(cy, stations[n - 1].y) << "map" << n;
+    EXPECT_EQ(cx, level.stationX) << "map" << n;
+    EXPECT_EQ(cy, level.stationY) << "map" << n;
   }
+  EXPECT_EQ(Find("map" + std::to_string(common::kLevelCount + 1)), nullptr);
 }
 
 }  // namespace

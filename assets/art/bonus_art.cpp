@@ -29,12 +29,15 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "art/art.h"
 #include "art/draw_kit.h"
 #include "art/hero_palette.h"
 #include "art/level_art.h"
+#include "common/bonus_kinds.h"
 
 namespace art {
 
@@ -638,38 +641,69 @@ void DrawBonusPicture(cairo_t* cr, BonusPic kind, double phase, double cx, doubl
   cairo_restore(cr);
 }
 
+namespace {
+
+// The drawing of each picture of a bonus kind, by the kind's name
+// (common/bonus_kinds.h), in the order of its picture variants.
+struct BonusLook {
+  std::string_view bonus;
+  std::vector<BonusPic> pictures;
+};
+const std::vector<BonusLook>& BonusLooks() {
+  static const std::vector<BonusLook> looks = {
+      {"score", {BonusPic::GoldCoin, BonusPic::SilverCoin, BonusPic::Ruby, BonusPic::Emerald}},
+      {"heart", {BonusPic::Heart, BonusPic::WingedHeart}},
+      {"life", {BonusPic::OneUp}},
+      {"water_balls", {BonusPic::Balls}},
+      {"big_flow", {BonusPic::BigStream}},
+      {"long_flow", {BonusPic::LongStream}},
+      {"wash_all", {BonusPic::Bomb}},
+      {"shuffle_keys", {BonusPic::Jester}},
+      {"rush", {BonusPic::Rush}},
+      {"freeze", {BonusPic::Freeze}},
+      {"shower", {BonusPic::Shower}},
+  };
+  return looks;
+}
+
+const std::vector<BonusPic>* LookOf(const kinds::BonusKind& kind) {
+  for (const BonusLook& look : BonusLooks())
+    if (look.bonus == kind.name) return &look.pictures;
+  return nullptr;
+}
+
+}  // namespace
+
 void DrawBonusArt(ArtBook& book) {
-  struct Entry {
-    const char* name;
-    BonusPic pic;
-  };
-  const Entry bonuses[] = {
-      {"bonus1.1", BonusPic::GoldCoin}, {"bonus1.2", BonusPic::SilverCoin}, {"bonus1.3", BonusPic::Ruby},
-      {"bonus1.4", BonusPic::Emerald},  {"bonus2.1", BonusPic::Heart},      {"bonus2.2", BonusPic::WingedHeart},
-      {"bonus3", BonusPic::OneUp},      {"bonus4", BonusPic::Balls},        {"bonus5", BonusPic::BigStream},
-      {"bonus6", BonusPic::LongStream}, {"bonus7", BonusPic::Bomb},         {"bonus9", BonusPic::Jester},
-      {"bonus10", BonusPic::Rush},      {"bonus12", BonusPic::Freeze},      {"bonus15", BonusPic::Shower},
-  };
+  // Every picture each kind names; a kind without a look here has none (the
+  // kind-assets test names it).
   constexpr int kFrames = 8;
-  for (const Entry& e : bonuses) {
-    Surface s = PaintSheet(kBonus, kBonus, kFrames, [&](cairo_t* cr, int f) {
-      DrawBonusPicture(cr, e.pic, f / double(kFrames), kBonus / 2.0, kBonus / 2.0, 29);
-    });
-    AddLevelPicture(book, e.name, "gdata", std::move(s), kBonus, kBonus, kFrames);
+  for (const kinds::BonusKind& kind : kinds::kBonusKinds) {
+    const std::vector<BonusPic>* look = LookOf(kind);
+    if (!look) continue;
+    const std::vector<std::string> names = kinds::PictureNames(kind);
+    for (std::size_t i = 0; i < names.size() && i < look->size(); ++i) {
+      const BonusPic pic = (*look)[i];
+      Surface s = PaintSheet(kBonus, kBonus, kFrames, [&](cairo_t* cr, int f) {
+        DrawBonusPicture(cr, pic, f / double(kFrames), kBonus / 2.0, kBonus / 2.0, 29);
+      });
+      AddLevelPicture(book, names[i].c_str(), "gdata", std::move(s), kBonus, kBonus, kFrames);
+    }
   }
-  // The HUD icons: the same pictures, larger and with a heavier outline on a soft glow.
-  const Entry icons[] = {{"bonus4b", BonusPic::Balls},      {"bonus5b", BonusPic::BigStream},
-                         {"bonus6b", BonusPic::LongStream}, {"bonus9b", BonusPic::Jester},
-                         {"bonus10b", BonusPic::Rush},      {"bonus12b", BonusPic::Freeze}};
+  // The HUD icons of the timed kinds: the same pictures, larger and with a
+  // heavier outline on a soft glow.
   constexpr int kIconFrames = 6;
-  for (const Entry& e : icons) {
+  for (const kinds::BonusKind& kind : kinds::kBonusKinds) {
+    const std::vector<BonusPic>* look = LookOf(kind);
+    if (!kind.hudIcon || !look || look->empty()) continue;
+    const BonusPic pic = look->front();
     Surface s = PaintSheet(kIcon, kIcon, kIconFrames, [&](cairo_t* cr, int f) {
       const double c = kIcon / 2.0;
       const double glow = 0.22 + 0.1 * std::sin(2 * std::numbers::pi * f / kIconFrames);
       FillRadialGlow(cr, c, c, 17, {0.45, 0.85, 1, glow}, {0.45, 0.85, 1, 0});
-      DrawBonusPicture(cr, e.pic, f / double(kIconFrames), c, c + 0.5, 34, 2.6);
+      DrawBonusPicture(cr, pic, f / double(kIconFrames), c, c + 0.5, 34, 2.6);
     });
-    AddLevelPicture(book, e.name, "gdata", std::move(s), kIcon, kIcon, kIconFrames);
+    AddLevelPicture(book, kinds::HudIconName(kind).c_str(), "gdata", std::move(s), kIcon, kIcon, kIconFrames);
   }
   Surface shower = PaintSheet(kShowerW, kShowerH, 4, [&](cairo_t* cr, int f) { Shower(cr, f); });
   AddLevelPicture(book, "washoff", "gdata", std::move(shower), kShowerW, kShowerH, 4);

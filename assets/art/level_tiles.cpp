@@ -5,12 +5,22 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "art/brand_art.h"
 #include "art/level_art.h"
+#include "common/block_kinds.h"
 
 namespace art {
+
+using kinds::BlockArt;
+using kinds::BlockKind;
+using kinds::BlockKindNamed;
+using kinds::BlockSurface;
+using kinds::BlockTurn;
+using kinds::kBlockKinds;
 
 namespace {
 constexpr int kGrid = 40;  // tile width; blocks are kGrid x kGrid
@@ -46,33 +56,34 @@ TileStyle StyleOf(int theme) {
 
 // The walking line of a tile kind across its width, as the game computes it:
 // 0 is the tile's top, h its bottom.
-double SurfaceAt(int kind, double x, double w, double h) {
+double SurfaceAt(BlockSurface surface, double x, double w, double h) {
   const double t = std::clamp(x / w, 0.0, 1.0);
-  switch (kind) {
-    case 6:
+  switch (surface) {
+    case BlockSurface::HalfSlopeLeft:
       return t < 0.5 ? (0.5 - t) * h : 0;
-    case 7:
+    case BlockSurface::HalfSlopeRight:
       return t > 0.5 ? (t - 0.5) * h : 0;
-    case 8:
+    case BlockSurface::SlopeUp:
       return (1 - t) * h;
-    case 9:
+    case BlockSurface::SlopeDown:
       return t * h;
-    default:
-      return 0;
+    case BlockSurface::Flat:
+      break;
   }
+  return 0;
 }
 
 // The slab's outline: the walking line on top, straight down the sides, flat bottom.
 // Half slopes get a rounded shoulder that stays within a pixel of the walking line.
-void SlabPath(cairo_t* cr, int kind, double w, double h) {
+void SlabPath(cairo_t* cr, BlockSurface surface, double w, double h) {
   cairo_new_sub_path(cr);
-  if (kind == 6) {
+  if (surface == BlockSurface::HalfSlopeLeft) {
     cairo_move_to(cr, 0, h);
     cairo_line_to(cr, 0, h * 0.5 + 1);
     cairo_curve_to(cr, 0, h * 0.25, w * 0.28, 0, w * 0.5, 0);
     cairo_line_to(cr, w, 0);
     cairo_line_to(cr, w, h);
-  } else if (kind == 7) {
+  } else if (surface == BlockSurface::HalfSlopeRight) {
     cairo_move_to(cr, 0, h);
     cairo_line_to(cr, 0, 0);
     cairo_line_to(cr, w * 0.5, 0);
@@ -80,43 +91,43 @@ void SlabPath(cairo_t* cr, int kind, double w, double h) {
     cairo_line_to(cr, w, h);
   } else {
     cairo_move_to(cr, 0, h);
-    cairo_line_to(cr, 0, SurfaceAt(kind, 0, w, h));
-    cairo_line_to(cr, w, SurfaceAt(kind, w, w, h));
+    cairo_line_to(cr, 0, SurfaceAt(surface, 0, w, h));
+    cairo_line_to(cr, w, SurfaceAt(surface, w, w, h));
     cairo_line_to(cr, w, h);
   }
   cairo_close_path(cr);
 }
 
 // Only the top line of the slab (and the rounded end of a half slope).
-void TopLinePath(cairo_t* cr, int kind, double w, double h) {
+void TopLinePath(cairo_t* cr, BlockSurface surface, double w, double h) {
   cairo_new_sub_path(cr);
-  if (kind == 6) {
+  if (surface == BlockSurface::HalfSlopeLeft) {
     cairo_move_to(cr, 0, h);
     cairo_line_to(cr, 0, h * 0.5 + 1);
     cairo_curve_to(cr, 0, h * 0.25, w * 0.28, 0, w * 0.5, 0);
     cairo_line_to(cr, w + 1, 0);
-  } else if (kind == 7) {
+  } else if (surface == BlockSurface::HalfSlopeRight) {
     cairo_move_to(cr, -1, 0);
     cairo_line_to(cr, w * 0.5, 0);
     cairo_curve_to(cr, w * 0.72, 0, w, h * 0.25, w, h * 0.5 + 1);
     cairo_line_to(cr, w, h);
   } else {
-    cairo_move_to(cr, -1, SurfaceAt(kind, 0, w, h) - (kind == 9 ? 0.5 : 0));
-    cairo_line_to(cr, w + 1, SurfaceAt(kind, w, w, h) - (kind == 8 ? 0.5 : 0));
+    cairo_move_to(cr, -1, SurfaceAt(surface, 0, w, h) - (surface == BlockSurface::SlopeDown ? 0.5 : 0));
+    cairo_line_to(cr, w + 1, SurfaceAt(surface, w, w, h) - (surface == BlockSurface::SlopeUp ? 0.5 : 0));
   }
 }
 
 // The same walking line shifted down by d (for the cap band under it).
-void CapBandPath(cairo_t* cr, int kind, double w, double h, double d) {
+void CapBandPath(cairo_t* cr, BlockSurface surface, double w, double h, double d) {
   cairo_new_sub_path(cr);
   const int steps = 40;
   for (int i = 0; i <= steps; ++i) {
     const double x = w * i / steps;
-    double y = SurfaceAt(kind, x, w, h);
-    if (kind == 6 && x < w * 0.5) {
+    double y = SurfaceAt(surface, x, w, h);
+    if (surface == BlockSurface::HalfSlopeLeft && x < w * 0.5) {
       const double u = 1 - x / (w * 0.5);
       y = (h * 0.5) * u * u;
-    } else if (kind == 7 && x > w * 0.5) {
+    } else if (surface == BlockSurface::HalfSlopeRight && x > w * 0.5) {
       const double u = x / (w * 0.5) - 1;
       y = (h * 0.5) * u * u;
     }
@@ -243,9 +254,9 @@ void RoofFace(cairo_t* cr, const TileStyle& s, double w, double h, Rng& rng) {
 }
 
 // One slab tile (floor, half slope, slope or turn marker) of w x h.
-void DrawSlab(cairo_t* cr, int kind, const TileStyle& s, double w, double h, int variant) {
-  Rng rng(s.seed * 977 + kind * 31 + variant);
-  auto slab = [&](cairo_t* c) { SlabPath(c, kind, w, h); };
+void DrawSlab(cairo_t* cr, const BlockKind& kind, const TileStyle& s, double w, double h, int variant) {
+  Rng rng(s.seed * 977 + kind.number * 31 + variant);
+  auto slab = [&](cairo_t* c) { SlabPath(c, kind.surface, w, h); };
   cairo_save(cr);
   cairo_new_path(cr);
   slab(cr);
@@ -266,8 +277,8 @@ void DrawSlab(cairo_t* cr, int kind, const TileStyle& s, double w, double h, int
       break;
   }
   // Turn markers: a soft chevron pressed into the face, pointing where monsters turn.
-  if (kind == 11 || kind == 12) {
-    const double dir = kind == 11 ? 1 : -1, cx = w / 2, cy = h * 0.6;
+  if (kind.turn != BlockTurn::None && kind.surface == BlockSurface::Flat) {
+    const double dir = kind.turn == BlockTurn::Right ? 1 : -1, cx = w / 2, cy = h * 0.6;
     for (int pass = 0; pass < 2; ++pass) {
       cairo_new_path(cr);
       cairo_move_to(cr, cx - dir * 5, cy - 4.5);
@@ -291,31 +302,32 @@ void DrawSlab(cairo_t* cr, int kind, const TileStyle& s, double w, double h, int
   }
   // The cap: a lit band along the walking line, brightest at its top edge.
   cairo_new_path(cr);
-  CapBandPath(cr, kind, w, h, 0);
+  CapBandPath(cr, kind.surface, w, h, 0);
   cairo_set_line_width(cr, 11);
   SetColor(cr, s.capDark);
   cairo_stroke(cr);
   cairo_new_path(cr);
-  CapBandPath(cr, kind, w, h, 0);
+  CapBandPath(cr, kind.surface, w, h, 0);
   cairo_set_line_width(cr, 7.5);
   SetColor(cr, s.cap);
   cairo_stroke(cr);
   cairo_new_path(cr);
-  CapBandPath(cr, kind, w, h, 1.6);
+  CapBandPath(cr, kind.surface, w, h, 1.6);
   cairo_set_line_width(cr, 1.1);
   SetColor(cr, WithAlpha(Lighter(s.cap, 0.6), 0.9));
   cairo_stroke(cr);
   // Wet glints on the cap.
   for (int i = 0; i < 2; ++i) {
     const double gx = rng.Range(5, w - 14), gl = rng.Range(4, 9);
-    const double gy = SurfaceAt(kind, gx, w, h) + 3.2;
-    const double gy2 = SurfaceAt(kind, gx + gl, w, h) + 3.2;
+    const double gy = SurfaceAt(kind.surface, gx, w, h) + 3.2;
+    const double gy2 = SurfaceAt(kind.surface, gx + gl, w, h) + 3.2;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     StrokeLine(cr, gx, gy, gx + gl, gy2, 1.3, {1, 1, 1, 0.75});
   }
   if (s.material == Material::Steel) {
     // The rail's joint and a hazard notch at the seam.
-    StrokeLine(cr, 0.6, SurfaceAt(kind, 0, w, h), 0.6, SurfaceAt(kind, 0, w, h) + 5.5, 1.0, WithAlpha(s.capDark, 0.9));
+    StrokeLine(cr, 0.6, SurfaceAt(kind.surface, 0, w, h), 0.6, SurfaceAt(kind.surface, 0, w, h) + 5.5, 1.0,
+               WithAlpha(s.capDark, 0.9));
   }
   cairo_restore(cr);
   // Ink: the walking line and the bottom. The sides stay open so slabs join.
@@ -326,7 +338,7 @@ void DrawSlab(cairo_t* cr, int kind, const TileStyle& s, double w, double h, int
   cairo_clip(cr);
   cairo_translate(cr, 0, 1.0);
   cairo_new_path(cr);
-  TopLinePath(cr, kind, w, h);
+  TopLinePath(cr, kind.surface, w, h);
   cairo_set_line_width(cr, 2.0);
   SetColor(cr, pal::kInk);
   cairo_stroke(cr);
@@ -791,33 +803,32 @@ void DrawTipArrow(cairo_t* cr, int frame, int frames) {
 void DrawLevelTileArt(ArtBook& book) {
   // Per theme (first character of the level's background name), every tile
   // kind at the 40 px grid: slabs are 40 x 20, blocks 40 x 40.
-  struct Kind {
-    const char* suffix;
-    int kind;
-  };
-  const Kind slabs[] = {{"floor", 1},      {"floor_l", 6}, {"floor_r", 7}, {"slope_up", 8},
-                        {"slope_down", 9}, {"turn_r", 11}, {"turn_l", 12}};
   for (int theme = 1; theme <= 4; ++theme) {
     const TileStyle style = StyleOf(theme);
-    for (const Kind& k : slabs) {
+    for (const BlockKind& kind : kBlockKinds) {
+      if (kind.art != BlockArt::Slab) continue;
       Surface s = NewSurface(kGrid, kSlab);
       const Context context(cairo_create(s.get()));
-      cairo_t* cr = context.get();
-      DrawSlab(cr, k.kind, style, kGrid, kSlab, 0);
-      const std::string name = std::to_string(theme) + "_" + k.suffix;
+      DrawSlab(context.get(), kind, style, kGrid, kSlab, 0);
+      const std::string name = std::to_string(theme) + "_" + std::string(kind.picture);
       AddLevelPicture(book, name.c_str(), "gdata", std::move(s));
     }
-    Surface s = NewSurface(kGrid, kGrid);
-    const Context context(cairo_create(s.get()));
-    cairo_t* cr = context.get();
-    DrawBlock(cr, style, kGrid);
-    const std::string name = std::to_string(theme) + "_block";
-    AddLevelPicture(book, name.c_str(), "gdata", std::move(s));
+    std::vector<std::string_view> blocks;  // kinds may share a block picture
+    for (const BlockKind& kind : kBlockKinds) {
+      if (kind.art != BlockArt::Block || std::find(blocks.begin(), blocks.end(), kind.picture) != blocks.end())
+        continue;
+      blocks.push_back(kind.picture);
+      Surface s = NewSurface(kGrid, kGrid);
+      const Context context(cairo_create(s.get()));
+      DrawBlock(context.get(), style, kGrid);
+      const std::string name = std::to_string(theme) + "_" + std::string(kind.picture);
+      AddLevelPicture(book, name.c_str(), "gdata", std::move(s));
+    }
   }
 
   // Spring1: 6 patterns of 40 x 40. Pattern 0 is the spring at rest (a spring
   // tile shows it until first used); a bounce plays 0..5 once and rests on 5.
-  AddLevelPicture(book, "Spring1", "gdata",
+  AddLevelPicture(book, std::string(BlockKindNamed("spring").picture).c_str(), "gdata",
                   PaintSheet(kGrid, kGrid, 6,
                              [](cairo_t* cr, int f) {
                                static const double pad[] = {4, 20, 0.5, 11, 2.5, 4};

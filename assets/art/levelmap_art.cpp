@@ -11,32 +11,9 @@
 #include "art/brand_art.h"
 #include "art/draw_kit.h"
 #include "art/help_props.h"
+#include "common/levels.h"
 
 namespace art {
-
-const std::array<MapStation, 16>& LevelMapStations() {
-  // Up through the sewer, down through the boiler room, up through the
-  // cellar, down over the roofs: one pipe, no crossings.
-  static const std::array<MapStation, 16> kStations = {{
-      {60, 420},
-      {150, 370},
-      {90, 290},
-      {160, 205},
-      {250, 170},
-      {340, 240},
-      {260, 320},
-      {345, 400},
-      {440, 415},
-      {530, 360},
-      {455, 280},
-      {540, 200},
-      {635, 165},
-      {725, 235},
-      {645, 315},
-      {730, 395},
-  }};
-  return kStations;
-}
 
 namespace {
 
@@ -395,17 +372,18 @@ void ZoneBox(cairo_t* cr, const Zone& z, int index) {
 
 // A smooth curve through the stations (Catmull-Rom turned into Bezier pieces).
 void StationPath(cairo_t* cr) {
-  const auto& s = LevelMapStations();
+  const auto& s = common::kLevels;
   cairo_new_path(cr);
-  cairo_move_to(cr, s[0].x, s[0].y);
+  cairo_move_to(cr, s[0].stationX, s[0].stationY);
   for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-    const MapStation& p0 = s[i == 0 ? 0 : i - 1];
-    const MapStation& p1 = s[i];
-    const MapStation& p2 = s[i + 1];
-    const MapStation& p3 = s[std::min(i + 2, s.size() - 1)];
+    const common::Level& p0 = s[i == 0 ? 0 : i - 1];
+    const common::Level& p1 = s[i];
+    const common::Level& p2 = s[i + 1];
+    const common::Level& p3 = s[std::min(i + 2, s.size() - 1)];
     const double t = 1.0 / 6;
-    cairo_curve_to(cr, p1.x + (p2.x - p0.x) * t, p1.y + (p2.y - p0.y) * t, p2.x - (p3.x - p1.x) * t,
-                   p2.y - (p3.y - p1.y) * t, p2.x, p2.y);
+    cairo_curve_to(cr, p1.stationX + (p2.stationX - p0.stationX) * t, p1.stationY + (p2.stationY - p0.stationY) * t,
+                   p2.stationX - (p3.stationX - p1.stationX) * t, p2.stationY - (p3.stationY - p1.stationY) * t,
+                   p2.stationX, p2.stationY);
   }
 }
 
@@ -445,9 +423,9 @@ void CopperRun(cairo_t* cr) {
 
 void Stations(cairo_t* cr) {
   const Metal cu = CopperMetal();
-  for (const auto& s : LevelMapStations()) {
+  for (const common::Level& s : common::kLevels) {
     // A copper junction collar; the hatch button sits inside it.
-    auto collar = [&](cairo_t* c) { EllipsePath(c, s.x, s.y, 25, 25); };
+    auto collar = [&](cairo_t* c) { EllipsePath(c, s.stationX, s.stationY, 25, 25); };
     cairo_save(cr);
     cairo_translate(cr, 3, 4);
     cairo_new_path(cr);
@@ -455,9 +433,9 @@ void Stations(cairo_t* cr) {
     cairo_set_source_rgba(cr, 0, 0.02, 0.05, 0.5);
     cairo_fill(cr);
     cairo_restore(cr);
-    ToonShapeGradient(cr, collar, s.y - 25, s.y + 25, cu.shine, cu.light, cu.dark, 3, 4, 2.5);
+    ToonShapeGradient(cr, collar, s.stationY - 25, s.stationY + 25, cu.shine, cu.light, cu.dark, 3, 4, 2.5);
     cairo_new_path(cr);
-    EllipsePath(cr, s.x, s.y, 19, 19);
+    EllipsePath(cr, s.stationX, s.stationY, 19, 19);
     SetColor(cr, Hex(0x0A1420));
     cairo_fill(cr);
   }

@@ -32,7 +32,6 @@
 #include "art/art.h"
 #include "art/draw_kit.h"
 #include "art/level_art.h"
-#include "common/kinds.h"
 #include "common/monster_kinds.h"
 
 namespace art {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string_view>
 
+#include "common/bonus_kinds.h"
 #include "sound/synth.h"
 #include "sound/wav_writer.h"
 
@@ -183,14 +185,14 @@ Buffer Blip(double hz, double seconds) {
 // ---- the effects -------------------------------------------------------
 
 // Score: a bright two-note ding over a little plop.
-Buffer Bonus1(Rng&) {
+Buffer BonusScore(Rng&) {
   Buffer b = Sequence({{88, 0.0, 0.35}, {95, 0.07, 0.5}}, Chime);
   MixInto(b, Drop(600, 1500, 0.06), 0.0, 0.6f, kRate);
   return b;
 }
 
 // Health: a warm rising major arpeggio.
-Buffer Bonus2(Rng&) {
+Buffer BonusHeart(Rng&) {
   auto voice = [](double hz, double s) {
     Buffer t = Tone({.wave = Wave::Triangle, .from = hz, .to = hz, .seconds = s, .decay = s});
     MixInto(t, Bell(hz * 2.0, s, 0.4), 0.0, 0.3f, kRate);
@@ -200,7 +202,7 @@ Buffer Bonus2(Rng&) {
 }
 
 // Extra life: a quick climb over two octaves that ends in a trill.
-Buffer Bonus3(Rng&) {
+Buffer BonusLife(Rng&) {
   std::vector<Step> steps;
   const double notes[] = {67, 71, 74, 79, 83, 86, 91};
   for (int i = 0; i < 7; ++i) steps.push_back({notes[i], i * 0.05, 0.2, 0.8f});
@@ -211,7 +213,7 @@ Buffer Bonus3(Rng&) {
 }
 
 // Water balls: a bubbly power-up sweep with plops on top.
-Buffer Bonus4(Rng&) {
+Buffer BonusWaterBalls(Rng&) {
   Buffer b = Tone({.wave = Wave::Square,
                    .from = 220,
                    .to = 880,
@@ -231,7 +233,7 @@ Buffer Bonus4(Rng&) {
 }
 
 // Big stream: a deep whoosh rising into a full chord.
-Buffer Bonus5(Rng& rng) {
+Buffer BonusBigFlow(Rng& rng) {
   Buffer b =
       Noise({.seconds = 0.45, .attack = 0.2, .decay = 0.3, .band = Band::Mid, .from = 300, .to = 2500, .q = 1.5}, rng);
   MixInto(b, Sequence({{55, 0.25, 0.45}, {62, 0.25, 0.45}, {67, 0.25, 0.45}}, Brass), 0.0, 0.5f, kRate);
@@ -239,7 +241,7 @@ Buffer Bonus5(Rng& rng) {
 }
 
 // Long stream: a long rising glide with an echo behind it.
-Buffer Bonus6(Rng&) {
+Buffer BonusLongFlow(Rng&) {
   Buffer b = Tone({.wave = Wave::Triangle,
                    .from = 300,
                    .to = 1400,
@@ -254,14 +256,14 @@ Buffer Bonus6(Rng&) {
 }
 
 // Every monster washed away: a big splash under a bright chord.
-Buffer Bonus7(Rng& rng) {
+Buffer BonusWashAll(Rng& rng) {
   Buffer b = Splash(0.6, 1.0, 8, rng);
   MixInto(b, Sequence({{72, 0.05, 0.8}, {76, 0.05, 0.8}, {79, 0.05, 0.8}, {84, 0.12, 0.8}}, Chime), 0.0, 0.7f, kRate);
   return b;
 }
 
 // Scrambled keys: a dizzy wobble that wanders up and down.
-Buffer Bonus9(Rng&) {
+Buffer BonusShuffleKeys(Rng&) {
   Buffer b = MakeBuffer(0.7, kRate);
   Oscillator a(Wave::Square, kRate, 0.4), c(Wave::Square, kRate, 0.4);
   OnePole lp;
@@ -275,7 +277,7 @@ Buffer Bonus9(Rng&) {
 }
 
 // Monsters in a rush: staccato notes that speed up as they climb.
-Buffer Bonus10(Rng&) {
+Buffer BonusRush(Rng&) {
   std::vector<Step> steps;
   double at = 0.0, gap = 0.09;
   for (int i = 0; i < 9; ++i) {
@@ -287,7 +289,7 @@ Buffer Bonus10(Rng&) {
 }
 
 // Monsters frozen: icy high bells falling slowly, with a shimmer.
-Buffer Bonus12(Rng& rng) {
+Buffer BonusFreeze(Rng& rng) {
   Buffer b = Sequence({{96, 0.0, 0.7}, {91, 0.1, 0.7}, {88, 0.2, 0.7}, {84, 0.3, 0.7}},
                       [](double hz, double s) { return Bell(hz, s, 1.2); });
   MixInto(b,
@@ -298,7 +300,7 @@ Buffer Bonus12(Rng& rng) {
 }
 
 // Shower: rain drops pattering under a rising chime.
-Buffer Bonus15(Rng& rng) {
+Buffer BonusShower(Rng& rng) {
   Buffer b = MakeBuffer(0.9, kRate);
   for (int i = 0; i < 26; ++i) {
     const double f = rng.Range(700.0f, 1800.0f);
@@ -593,19 +595,22 @@ struct Recipe {
   bool restarted = false;  // begun again every frame while held: no fade-in
 };
 
-// File names as the game's sound bank loads them.
+// Each bonus kind's sound, by the kind's name (common/bonus_kinds.h).
+struct BonusRecipe {
+  std::string_view bonus;
+  Buffer (*make)(Rng&);
+};
+constexpr BonusRecipe kBonusRecipes[] = {
+    {"score", BonusScore},      {"heart", BonusHeart},
+    {"life", BonusLife},        {"water_balls", BonusWaterBalls},
+    {"big_flow", BonusBigFlow}, {"long_flow", BonusLongFlow},
+    {"wash_all", BonusWashAll}, {"shuffle_keys", BonusShuffleKeys},
+    {"rush", BonusRush},        {"freeze", BonusFreeze},
+    {"shower", BonusShower},
+};
+
+// The other effects, by the file names the game's sound bank loads.
 constexpr Recipe kRecipes[] = {
-    {"bonus1.wav", Bonus1},
-    {"bonus2.wav", Bonus2},
-    {"bonus3.wav", Bonus3},
-    {"bonus4.wav", Bonus4},
-    {"bonus5.wav", Bonus5},
-    {"bonus6.wav", Bonus6},
-    {"bonus7.wav", Bonus7},
-    {"bonus8.wav", Bonus9},
-    {"bonus9.wav", Bonus10},
-    {"bonus10.wav", Bonus12},
-    {"bonus11.wav", Bonus15},
     {"gameover.wav", GameOver},
     {"startlevel.wav", StartLevel},
     {"stagecomplete.wav", StageComplete},
@@ -636,11 +641,31 @@ void Level(Buffer& b) {
 }  // namespace
 
 std::vector<SoundFile> SynthesiseEffects() {
+  // Each recipe has its own noise: the n-th seed of one chain, n being the
+  // place the effect had when the set was first made (the first eleven
+  // bonuses, then the other effects), so a bonus added later takes a place
+  // after them and leaves every other file as it was.
+  const auto seedAt = [](std::size_t n) {
+    std::uint32_t seed = 0x5EED1234u;
+    for (std::size_t i = 0; i < n; ++i) seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  constexpr std::size_t kFirstBonuses = 11;
+  std::vector<std::pair<std::size_t, Recipe>> recipes;
+  std::size_t bonusCount = 0;
+  for (const kinds::BonusKind& bonus : kinds::kBonusKinds) {
+    const auto* found = std::find_if(std::begin(kBonusRecipes), std::end(kBonusRecipes),
+                                     [&](const BonusRecipe& r) { return r.bonus == bonus.name; });
+    if (found == std::end(kBonusRecipes)) continue;  // no sound: the kind plays silently
+    const std::size_t n = bonusCount < kFirstBonuses ? bonusCount : std::size(kRecipes) + bonusCount;
+    recipes.push_back({n, {bonus.soundFile.data(), found->make}});
+    ++bonusCount;
+  }
+  for (std::size_t i = 0; i < std::size(kRecipes); ++i) recipes.push_back({kFirstBonuses + i, kRecipes[i]});
+
   std::vector<SoundFile> files;
-  std::uint32_t seed = 0x5EED1234u;
-  for (const Recipe& r : kRecipes) {
-    Rng rng(seed);
-    seed = seed * 1664525u + 1013904223u;
+  for (const auto& [n, r] : recipes) {
+    Rng rng(seedAt(n));
     Buffer b = r.make(rng);
     // A millisecond of fade keeps starts and cut-offs free of clicks; a
     // stream restarted every frame would dip to silence at each start with it.

@@ -116,4 +116,7 @@ constexpr const MonsterKind* FindMonsterKind(int number) {
 // The prefix of the kind's pictures and of the monster's sprite name.
 inline std::string PictureName(const MonsterKind& kind) { return "e" + std::to_string(kind.number); }
 
+// The pictures every kind has: its prefix and one of these (walk, jump, alarm, attack, shot).
+inline constexpr std::array<std::string_view, 5> kMonsterPictureSuffixes{"_go", "_jump", "_alarm", "_fire", "_shot"};
+
 }  // namespace kinds

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/kinds.h"
+#include "common/bonus_kinds.h"
 #include "common/rounding.h"
 #include "game/level_controller.h"
 #include "particles/particle_manager.h"
@@ -63,8 +64,37 @@ void SwapStream(Plumber& plumber, particles::ParticleManager* manager, WeaponKin
 
 // A heart is offered only to a hurt character; an unhurt one gets points.
 std::int32_t OfferedKind(const LevelController& level, std::int32_t kind) {
+  const BonusKind* entry = FindBonusKind(kind);
   const Plumber* plumber = level.PlumberRef;
-  return kind == bkHeart && plumber && plumber->Health > 1 ? bkScore : kind;
+  return entry && entry->unhurtGets != 0 && plumber && plumber->Health > 1 ? entry->unhurtGets : kind;
+}
+
+// The HUD point a collected bonus flies to; none: it acts where it lies.
+std::optional<PointF> FlightTarget(BonusFlight flight) {
+  switch (flight) {
+    case BonusFlight::Score:
+      return hud::kScorePoint;
+    case BonusFlight::Hearts:
+      return PointF{hud::kHeartsPoint.X + 16, hud::kHeartsPoint.Y + 16};
+    case BonusFlight::Lives:
+      return hud::kLivesPoint;
+    case BonusFlight::Panel:
+      return hud::kBonusPoint;
+    case BonusFlight::None:
+      break;
+  }
+  return std::nullopt;
+}
+
+WeaponKind WeaponOf(BonusEffect effect) {
+  switch (effect) {
+    case BonusEffect::BigFlow:
+      return wpBigFlow;
+    case BonusEffect::LongFlow:
+      return wpLongFlow;
+    default:
+      return wpBalls;
+  }
 }
 
 // A w x h rectangle at the sprite's rounded position.
@@ -78,9 +108,6 @@ PointF CentredOn(PointF p, const Sprite& sprite) {
 }
 
 }  // namespace
-
-float WeaponBonusTime(int difficulty) { return float(20 + (10 - 5 * difficulty)); }
-float SpeedBonusTime(int difficulty) { return float(3 + (6 - 3 * difficulty)); }
 
 // ---- Bonus
 
@@ -99,10 +126,10 @@ particles::ParticleSystem* Bonus::LiveStandEffect() {
 
 void Bonus::SetKind(std::int32_t kind) {
   Kind = kind;
-  std::string image;
-  if (kind == bkScore) image = "bonus1." + std::to_string(Random(4) + 1);
-  else if (kind == bkHeart) image = "bonus2." + std::to_string(Random(2) + 1);
-  else image = "bonus" + std::to_string(kind);
+  const BonusKind* entry = FindBonusKind(kind);
+  std::string image = "bonus" + std::to_string(kind);
+  if (entry && entry->pictureVariants > 0)
+    image = PictureName(*entry) + "." + std::to_string(Random(entry->pictureVariants) + 1);
   SetAnim(image, 0, 0, 6, true, false, true, pmForward);
   AnimCount = PatternCount();
   BonusWidth = Width();
@@ -261,43 +288,26 @@ void Bonus::CollectBy(Plumber& plumber) {
     TargetY = target.Y;
     ShowTime = kFlyTime;
   };
-  switch (Kind) {
-    case bkScore:
-      flyTo(hud::kScorePoint);
-      break;
-    case bkHeart:
-      if (plumber.Health > 0) {
-        plumber.SetHealth(plumber.Health + Plumber::FullHealth + 0.00001f);
-        if (plumber.Health > Plumber::FullHealth) plumber.SetHealth(Plumber::FullHealth);
-      }
-      level_.HeartsShown = false;  // the hearts come back when the heart arrives
-      flyTo({hud::kHeartsPoint.X + 16, hud::kHeartsPoint.Y + 16});
-      break;
-    case bkLife:
-      flyTo(hud::kLivesPoint);
-      break;
-    case bkBalls:
-    case bkBigFlow:
-    case bkLongFlow:
-    case bkRush:
-    case bkFreeze:
-      CancelTimedEffects(level_);
-      flyTo(hud::kBonusPoint);
-      break;
-    case bkWashAll: {
-      // Every monster in play is washed off at once; no score for these.
-      const std::vector<Sprite*> sprites = Engine().Sprites();  // washing off may add effects
-      for (Sprite* sprite : sprites) {
-        auto* foe = dynamic_cast<Foe*>(sprite);
-        if (foe && sprite->Visible() && !foe->FoeEntering()) foe->WashOffFoe();
-      }
-      ShowTime = 0;
-      break;
+  const BonusKind* entry = FindBonusKind(Kind);
+  const BonusEffect effect = entry ? entry->effect : BonusEffect::None;
+  if (effect == BonusEffect::Heart) {
+    if (plumber.Health > 0) {
+      plumber.SetHealth(plumber.Health + Plumber::FullHealth + 0.00001f);
+      if (plumber.Health > Plumber::FullHealth) plumber.SetHealth(Plumber::FullHealth);
     }
-    default:  // bkShuffleKeys, bkShower: applied where the bonus lies, on its next move
-      ShowTime = 0;
-      break;
+    level_.HeartsShown = false;  // the hearts come back when the heart arrives
+  } else if (effect == BonusEffect::WashAll) {
+    // Every monster in play is washed off at once; no score for these.
+    const std::vector<Sprite*> sprites = Engine().Sprites();  // washing off may add effects
+    for (Sprite* sprite : sprites) {
+      auto* foe = dynamic_cast<Foe*>(sprite);
+      if (foe && sprite->Visible() && !foe->FoeEntering()) foe->WashOffFoe();
+    }
   }
+  const BonusFlight flight = entry ? entry->flight : BonusFlight::None;
+  if (flight == BonusFlight::Panel) CancelTimedEffects(level_);
+  if (const std::optional<PointF> target = FlightTarget(flight)) flyTo(*target);
+  else ShowTime = 0;  // applied where the bonus lies, on its next move
 
   ReleaseStandEffect();  // no twinkles trail a bonus on its way to the HUD
   Collected = true;
@@ -313,34 +323,37 @@ void Bonus::ApplyEffect() {
   Plumber* plumber = level_.PlumberRef;
   LevelHost& host = level_.Host();
   const int difficulty = ClampedDifficulty(level_);
-  switch (Kind) {
-    case bkScore: {
+  const BonusKind* entry = FindBonusKind(Kind);
+  const BonusEffect effect = entry ? entry->effect : BonusEffect::None;
+  const float seconds = entry ? entry->seconds[std::size_t(difficulty)] : 0;
+  switch (effect) {
+    case BonusEffect::Score: {
       PlumberHost& scores = host.HostForPlumber();
       scores.SetScore(scores.GetScore() + 1000 + Random(4) * 1000);
       break;
     }
-    case bkHeart:
+    case BonusEffect::Heart:
       level_.HeartsShown = true;
       break;
-    case bkLife:
+    case BonusEffect::Life:
       host.SetLives(host.GetLives() + 1);
       break;
-    case bkBalls:
-    case bkBigFlow:
-    case bkLongFlow: {
-      const WeaponKind weapon = Kind == bkBalls ? wpBalls : Kind == bkBigFlow ? wpBigFlow : wpLongFlow;
+    case BonusEffect::WaterBalls:
+    case BonusEffect::BigFlow:
+    case BonusEffect::LongFlow: {
+      const WeaponKind weapon = WeaponOf(effect);
       if (!plumber || plumber->Weapon != weapon) level_.WeaponTime = 0;
-      level_.WeaponTime += WeaponBonusTime(difficulty);
+      level_.WeaponTime += seconds;
       if (plumber) {
         plumber->Weapon = weapon;
         SwapStream(*plumber, host.GlobalParticles(), weapon);
       }
       break;
     }
-    case bkShuffleKeys: {
+    case BonusEffect::ShuffleKeys: {
       // Not once the level is gone: its clearing has already put the keys back.
       if (!level_.Loaded) break;
-      level_.KeyShuffleTime += kKeyShuffleBonusTime;
+      level_.KeyShuffleTime += seconds;
       const std::span<int> keys = host.BoundKeys();
       const int count = int(keys.size());
       for (int n = 0; n < 10; ++n) {
@@ -349,26 +362,29 @@ void Bonus::ApplyEffect() {
       }
       break;
     }
-    case bkRush:
-      level_.RushTime += SpeedBonusTime(difficulty);
+    case BonusEffect::Rush:
+      level_.RushTime += seconds;
       break;
-    case bkFreeze:
-      level_.FreezeTime += SpeedBonusTime(difficulty);
+    case BonusEffect::Freeze:
+      level_.FreezeTime += seconds;
       break;
-    case bkShower:
+    case BonusEffect::Shower:
       // A shower made while the level is being cleared would outlive it.
       if (level_.Loaded) Engine().Create<Shower>();
       break;
-    default:
+    case BonusEffect::WashAll:  // done at pick-up
+    case BonusEffect::None:
       break;
   }
-  host.PlaySound("bonus" + std::to_string(Kind));
+  host.PlaySound(BonusSoundName(Kind));
 }
 
 // ---- BonusCarrier
 
+std::int32_t DrawBonusKind(int difficulty) { return DrawnBonus(difficulty, Random(BonusDrawTotal(difficulty))).number; }
+
 std::int32_t RandomBonusKind(LevelController& level) {
-  return OfferedKind(level, BonusKinds[std::size_t(ClampedDifficulty(level))][std::size_t(Random(11))]);
+  return OfferedKind(level, DrawBonusKind(ClampedDifficulty(level)));
 }
 
 BonusCarrier::BonusCarrier(SpriteEngine& engine, LevelController& level, std::int32_t kind)

@@ -18,11 +18,6 @@ class ParticleSystem;
 
 class LevelController;
 
-// Seconds a timed bonus runs for a difficulty (0 easy, 1 medium, 2 hard).
-float WeaponBonusTime(int difficulty);            // kinds 4, 5, 6: 30, 25, 20
-float SpeedBonusTime(int difficulty);             // kinds 10, 12: 9, 6, 3
-inline constexpr float kKeyShuffleBonusTime = 4;  // kind 9
-
 class Bonus : public JumpingSprite, public Pickup {
  public:
   static constexpr float kLieTime = 10;   // seconds a dropped bonus lies in the level
@@ -38,8 +33,8 @@ class Bonus : public JumpingSprite, public Pickup {
   // CollectBonus: the immediate effect and the flight to the HUD.
   void CollectBy(Plumber& plumber) override;
 
-  // The kind and its picture ("bonus1.1".."bonus1.4", "bonus2.1"/"bonus2.2",
-  // otherwise "bonus" + kind), animated at 6 frames per second.
+  // The kind and its picture (one of the kind's variants at random, else
+  // "bonus" + kind; common/bonus_kinds.h), animated at 6 frames per second.
   void SetKind(std::int32_t kind);
   // Releases the bonus into the level: an arc onto a random floor tile, or a
   // hop and a fall when there is none.
@@ -97,7 +92,7 @@ class BonusBubble : public BonusCarrier {
   void Burst() override;  // the bubble pops as well
 };
 
-// The shower of bonus 15: falls from the top through everything for 5 seconds.
+// The shower of the shower bonus: falls from the top through everything for 5 seconds.
 // It does nothing itself; monsters that touch it are washed off.
 class Shower : public MovingSprite {
  public:
@@ -111,6 +106,8 @@ class Shower : public MovingSprite {
   float LifeTime = kLifeTime;
 };
 
+// A bonus kind drawn at random for a difficulty (0..2), by the kinds' draws.
+std::int32_t DrawBonusKind(int difficulty);
 // A bonus kind drawn for the level's difficulty; a heart becomes a score
 // bonus when the character is unhurt (health above 1).
 std::int32_t RandomBonusKind(LevelController& level);

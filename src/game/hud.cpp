@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/bonus_kinds.h"
 #include "game/level_controller.h"
 #include "platform/render/canvas.h"
 #include "platform/render/font_set.h"
@@ -22,18 +23,29 @@ int HeartCount(int lives, bool heartsShown, float health) {
 
 std::string BonusSeconds(float seconds) { return std::to_string(std::lround(seconds)); }
 
+namespace {
+
+// The HUD icon of the bonus with this effect ("" when it has none: nothing shows).
+std::string IconOf(kinds::BonusEffect effect) {
+  const kinds::BonusKind* kind = kinds::FindBonusKind(effect);
+  return kind && kind->hudIcon ? kinds::HudIconName(*kind) : std::string();
+}
+
+}  // namespace
+
 std::optional<BonusIndicator> PickBonusIndicator(float keyShuffleTime, float rushTime, float freezeTime,
                                                  WeaponKind weapon, float weaponTime) {
-  if (keyShuffleTime > 0) return BonusIndicator{"bonus9b", keyShuffleTime};
-  if (rushTime > 0) return BonusIndicator{"bonus10b", rushTime};
-  if (freezeTime > 0) return BonusIndicator{"bonus12b", freezeTime};
+  using kinds::BonusEffect;
+  if (keyShuffleTime > 0) return BonusIndicator{IconOf(BonusEffect::ShuffleKeys), keyShuffleTime};
+  if (rushTime > 0) return BonusIndicator{IconOf(BonusEffect::Rush), rushTime};
+  if (freezeTime > 0) return BonusIndicator{IconOf(BonusEffect::Freeze), freezeTime};
   switch (weapon) {
     case wpBigFlow:
-      return BonusIndicator{"bonus5b", weaponTime};
+      return BonusIndicator{IconOf(BonusEffect::BigFlow), weaponTime};
     case wpLongFlow:
-      return BonusIndicator{"bonus6b", weaponTime};
+      return BonusIndicator{IconOf(BonusEffect::LongFlow), weaponTime};
     case wpBalls:
-      return BonusIndicator{"bonus4b", weaponTime};
+      return BonusIndicator{IconOf(BonusEffect::WaterBalls), weaponTime};
     default:
       return std::nullopt;
   }

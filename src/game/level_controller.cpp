@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/bonus.h"
 #include "game/bubble.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -193,7 +194,8 @@ void LevelController::BuildBlock(const game::BlockInfo& block) {
   plat::ImageSet* images = engine_.Images();
   const plat::Image* image = images ? images->Find(block.ImageName) : nullptr;
 
-  if (block.Kind == kinds::kDecorationBlock) {
+  const kinds::BlockRole role = kinds::RoleOf(block.Kind);
+  if (role == kinds::BlockRole::Decoration) {
     auto* decoration = engine_.Create<AnimatedSprite>();
     decoration->SetImageName(block.ImageName);
     decoration->DoAnimate = false;
@@ -208,7 +210,7 @@ void LevelController::BuildBlock(const game::BlockInfo& block) {
     return;
   }
 
-  if (block.Kind == kinds::kPipeBlock) {
+  if (role == kinds::BlockRole::Pipe) {
     auto* pipe = engine_.Create<Pipe>(*this);
     AddPipe(pipe);
     pipe->SetImageName(block.ImageName);
@@ -235,7 +237,7 @@ void LevelController::BuildBlock(const game::BlockInfo& block) {
   auto* tile = engine_.Create<Tile>();
   tile->Kind = block.Kind;
   if (image) {
-    if (block.Kind == kSpringKind) {
+    if (SpringKinds.Contains(block.Kind)) {  // holds its picture until the first bounce
       tile->SetImageName(block.ImageName);
       tile->DoAnimate = false;
     } else {
@@ -278,7 +280,7 @@ void LevelController::UpdateLevel(float dt) {
   BonusBubbleTime -= dt;
   if (BonusBubbleTime < 0) {
     BonusBubbleTime = RandomBubbleDelay();
-    CreateBonusBubble(BonusKinds[std::size_t(std::clamp(host_.Difficulty(), 0, 2))][std::size_t(Random(11))]);
+    CreateBonusBubble(DrawBonusKind(std::clamp(host_.Difficulty(), 0, 2)));
   }
   EndTimers(dt);
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/kinds.h"
+#include "common/levels.h"
 #include "game/level_context.h"
 #include "game/map_file.h"
 #include "game/pipe.h"
@@ -31,18 +31,8 @@ extern float MonsterSpeedFactor;    // 0.001 frozen, 1.9 rushing, else 1
 extern float BallLife;              // kWeaponBallLife while a weapon bonus runs, else kBallLife
 extern std::vector<int> SavedKeys;  // key bindings as they were at the build
 
-// Bonus kinds a bubble or a washed-off monster may carry, per difficulty.
-inline constexpr std::array<std::array<int, 11>, 3> BonusKinds{{
-    {kinds::bkScore, kinds::bkHeart, kinds::bkLife, kinds::bkBalls, kinds::bkBigFlow, kinds::bkLongFlow,
-     kinds::bkWashAll, kinds::bkShuffleKeys, kinds::bkRush, kinds::bkFreeze, kinds::bkShower},
-    {kinds::bkScore, kinds::bkHeart, kinds::bkLife, kinds::bkBalls, kinds::bkBigFlow, kinds::bkLongFlow,
-     kinds::bkWashAll, kinds::bkShuffleKeys, kinds::bkRush, kinds::bkFreeze, kinds::bkShower},
-    {kinds::bkScore, kinds::bkHeart, kinds::bkLife, kinds::bkBalls, kinds::bkBigFlow, kinds::bkLongFlow,
-     kinds::bkWashAll, kinds::bkShuffleKeys, kinds::bkRush, kinds::bkFreeze, kinds::bkShower},
-}};
-
 // The last level; finishing it ends the game.
-inline constexpr int kLastLevel = 16;
+inline constexpr int kLastLevel = common::kLevelCount;
 
 // Seconds range of the bonus-bubble clock by difficulty (easy, medium, hard).
 inline constexpr std::array<int, 3> kBubbleIntervalRanges{15, 20, 40};

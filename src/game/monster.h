@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-#include "common/kinds.h"
 #include "common/monster_kinds.h"
 #include "game/plumber.h"
 #include "sprites/walking.h"

@@ -1,5 +1,6 @@
 #include "screens/sound_bank.h"
 
+#include "common/bonus_kinds.h"
 #include "platform/core/paths.h"
 
 namespace {
@@ -7,19 +8,9 @@ struct EffectFile {
   const char* name;
   const char* file;
 };
-// Callers use the name; several files carry another one.
+// Callers use the name; several files carry another one. The bonuses' sounds
+// come first, from their table.
 constexpr EffectFile kEffects[] = {
-    {"bonus1", "Sounds/bonus1.wav"},
-    {"bonus2", "Sounds/bonus2.wav"},
-    {"bonus3", "Sounds/bonus3.wav"},
-    {"bonus4", "Sounds/bonus4.wav"},
-    {"bonus5", "Sounds/bonus5.wav"},
-    {"bonus6", "Sounds/bonus6.wav"},
-    {"bonus7", "Sounds/bonus7.wav"},
-    {"bonus9", "Sounds/bonus8.wav"},
-    {"bonus10", "Sounds/bonus9.wav"},
-    {"bonus12", "Sounds/bonus10.wav"},
-    {"bonus15", "Sounds/bonus11.wav"},
     {"gameover", "Sounds/gameover.wav"},
     {"startlevel", "Sounds/startlevel.wav"},
     {"stagecomplete", "Sounds/stagecomplete.wav"},
@@ -41,6 +32,8 @@ constexpr EffectFile kEffects[] = {
 
 void SoundBank::LoadSounds() {
   Sounds.resize(32);
+  for (const kinds::BonusKind& bonus : kinds::kBonusKinds)
+    AddSound("Sounds/" + std::string(bonus.soundFile), kinds::BonusSoundName(bonus.number));
   for (const auto& e : kEffects) AddSound(e.file, e.name);
 }
 

@@ -25,20 +25,20 @@ float TileSurfaceY(const Sprite& sprite, int bottomOffset, float x) {
   if (!tile) return y;
   const float width = float(tile->TileWidth()), height = float(tile->TileHeight());
   const float t = width > 0 ? std::clamp((x - float(tile->CollideRect.Left)) / width, 0.0f, 1.0f) : 0.0f;
-  switch (tile->Kind) {
-    case 6:  // left half rises to the top, right half flat
+  switch (kinds::SurfaceOf(tile->Kind)) {
+    case kinds::BlockSurface::HalfSlopeLeft:  // left half rises to the top, right half flat
       if (t < 0.5f) y += (0.5f - t) * height;
       break;
-    case 7:  // left half flat, right half falls
+    case kinds::BlockSurface::HalfSlopeRight:  // left half flat, right half falls
       if (t > 0.5f) y += (t - 0.5f) * height;
       break;
-    case 8:  // rises from the lower left corner to the upper right
+    case kinds::BlockSurface::SlopeUp:  // rises from the lower left corner to the upper right
       y += (1.0f - t) * height;
       break;
-    case 9:  // falls from the upper left corner to the lower right
+    case kinds::BlockSurface::SlopeDown:  // falls from the upper left corner to the lower right
       y += t * height;
       break;
-    default:
+    case kinds::BlockSurface::Flat:
       break;
   }
   return y;
@@ -54,7 +54,7 @@ int PatternCountOf(const SpriteEngine& engine, const std::string& name) {
 Tile* RandomSpawnTile(const SpriteEngine& engine, float minDistance, const Sprite* avoid) {
   const auto candidate = [&](Sprite* sprite) -> Tile* {
     auto* tile = dynamic_cast<Tile*>(sprite);
-    if (!tile || !tile->Visible() || tile->Kind != kFloorKind) return nullptr;
+    if (!tile || !tile->Visible() || !DropTargetKinds.Contains(tile->Kind)) return nullptr;
     if (!(tile->Y() > 60 && tile->Y() < 600 && tile->X() > 20 && tile->X() < 760)) return nullptr;
     if (avoid && minDistance >= 0) {
       const float dx = tile->X() - avoid->X(), dy = tile->Y() - avoid->Y();

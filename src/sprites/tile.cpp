@@ -26,7 +26,7 @@ void Tile::SetTileHeight(int height) {
 
 void Tile::UpdateCollideRect() {
   const float x = X(), y = Y();
-  if (Kind == kSpringKind) {
+  if (SpringKinds.Contains(Kind)) {
     // A spring's box is as wide as the tile is high and starts 25 pixels
     // below its top: only its pad bounces.
     CollideRect = {RoundInt(x), RoundInt(y + 25.0f), RoundInt(x + float(tileHeight_)),

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "common/kinds.h"
+#include "common/block_kinds.h"
 #include "sprites/sprite.h"
 
 // A set of tile kinds (0..31).
@@ -14,18 +14,32 @@ struct TileKindSet {
   constexpr TileKindSet(std::initializer_list<int> kinds) {
     for (int kind : kinds) Mask |= std::uint32_t(1) << kind;
   }
+  // The kinds of the block table with this property.
+  template <typename Property>
+  static constexpr TileKindSet Where(Property has) {
+    TileKindSet set{};
+    for (const kinds::BlockKind& kind : kinds::kBlockKinds)
+      if (has(kind)) set.Mask |= std::uint32_t(1) << kind.number;
+    return set;
+  }
   constexpr bool Contains(int kind) const { return kind >= 0 && kind < 32 && ((Mask >> kind) & 1u) != 0; }
 };
 
-// Kind 5 (kinds::kPipeBlock) is a pipe, never a tile, but stays in the sets as the maps define them.
-inline constexpr TileKindSet LandingKinds{1, 3, 4, 5, 6, 7, 8, 9, 11, 12};  // a falling walker lands on these
-inline constexpr TileKindSet SolidKinds{3, 4, 5};                           // walls and ceilings
-inline constexpr TileKindSet ClimbKinds{1, 4, 6, 7, 8, 9, 11, 12};
-inline constexpr TileKindSet RightTurnKinds{6, 8, 11};
-inline constexpr TileKindSet LeftTurnKinds{7, 9, 12};
+// The sets the walking and monster rules test, from common/block_kinds.h.
+inline constexpr TileKindSet LandingKinds = TileKindSet::Where([](const kinds::BlockKind& k) { return k.landing; });
+inline constexpr TileKindSet SolidKinds = TileKindSet::Where([](const kinds::BlockKind& k) { return k.solid; });
+inline constexpr TileKindSet ClimbKinds = TileKindSet::Where([](const kinds::BlockKind& k) { return k.climb; });
+inline constexpr TileKindSet RightTurnKinds =
+    TileKindSet::Where([](const kinds::BlockKind& k) { return k.turn == kinds::BlockTurn::Right; });
+inline constexpr TileKindSet LeftTurnKinds =
+    TileKindSet::Where([](const kinds::BlockKind& k) { return k.turn == kinds::BlockTurn::Left; });
+inline constexpr TileKindSet SpringKinds = TileKindSet::Where([](const kinds::BlockKind& k) { return k.spring; });
+inline constexpr TileKindSet DropTargetKinds =
+    TileKindSet::Where([](const kinds::BlockKind& k) { return k.dropTarget; });
 
-constexpr int kFloorKind = kinds::kFloorBlock;
-constexpr int kSpringKind = kinds::kSpringBlock;
+// The kinds tests and tools build by hand.
+constexpr int kFloorKind = kinds::BlockKindNamed("floor").number;
+constexpr int kSpringKind = kinds::BlockKindNamed("spring").number;
 
 class Tile : public AnimatedSprite {
  public:

@@ -79,7 +79,7 @@ void WalkingSprite::CheckGround() {
         if (float(r.Right) <= float(PrevLeft) + kFootTolerance) SetX(float(r.Right - BoxLeft) + kFootTolerance);
         if (float(r.Left) >= float(PrevRight) - kFootTolerance) SetX(float(r.Left - BoxRight) - kFootTolerance);
       }
-      if (tile->Kind == kSpringKind && JumpState == jsFalling) {
+      if (SpringKinds.Contains(tile->Kind) && JumpState == jsFalling) {
         SetY(tile->Y() - float(BoxBottom));
         NextJumpState = jsNone;
         Gravity = kGravity;

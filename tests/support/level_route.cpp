@@ -1,6 +1,7 @@
 #include "support/level_route.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <memory>
@@ -144,6 +145,15 @@ void PlayRoute(const Route& route) {
   for (const Pipe* pipe : level.Pipes) leaking << " (" << pipe->X() << ", " << pipe->Y() << ")";
   EXPECT_EQ(level.PipeCount(), 0) << "level " << route.level << ": pipes still leaking at" << leaking.str();
   EXPECT_TRUE(host.finished) << "level " << route.level;
+}
+
+void ExpectRoutesFor(const std::vector<Route>& routes, int first, int last) {
+  std::vector<int> levels, expected;
+  for (const Route& route : routes) levels.push_back(route.level);
+  for (int n = first; n <= last; ++n) expected.push_back(n);
+  std::sort(levels.begin(), levels.end());
+  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());  // some levels have two
+  EXPECT_EQ(levels, expected) << "a route for each level " << first << " to " << last;
 }
 
 }  // namespace testing_support

@@ -54,4 +54,8 @@ void PrintTo(const Route& route, std::ostream* out);
 // the running test with the level, step, frame and where the plumber was.
 void PlayRoute(const Route& route);
 
+// Every level from first to last, and no other, has a route among these (a route file's
+// share of the levels; the last file's share ends at the last level).
+void ExpectRoutesFor(const std::vector<Route>& routes, int first, int last);
+
 }  // namespace testing_support

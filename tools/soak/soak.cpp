@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/levels.h"
 #include "persist/config_file.h"
 
 namespace fs = std::filesystem;
@@ -69,7 +70,7 @@ std::string MakeScript(int frames, unsigned seed) {
 
     at(pick(60, 80), "clickon b_mainmenu_startgame");
     at(pick(60, 80), std::string("clickon ") + difficulties[pick(0, 1)]);
-    at(pick(60, 80), "clickon map" + std::to_string(pick(1, 16)));
+    at(pick(60, 80), "clickon map" + std::to_string(pick(1, common::kLevelCount)));
     at(pick(20, 30), "clickon b_levelmap_start");
     // Play: action keys pressed and let go at random.
     const int end = f + pick(1200, 3000);
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
   s.ShowTips = false;
   s.ShowStory = false;
   s.PlayerCount = 1;
-  s.Players = {{"Soak", 16, 0}};
+  s.Players = {{"Soak", common::kLevelCount, 0}};
   s.BoundKeys = {kLeft, kRight, kUp, kFire, kControl};
   std::string error;
   if (!persist::SaveConfig(dir / "Config.cfg", s, &error)) {
