@@ -10,6 +10,7 @@ class AppLevelHost : public LevelHost, public PlumberHost {
   explicit AppLevelHost(App& form) : form_(form) {}
 
   // LevelHost
+  GameSession& Session() override;
   int GetScore() const override;
   int GetLives() const override;
   int LevelNumber() const override;

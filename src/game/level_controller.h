@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/kinds.h"
+#include "game/game_session.h"
 #include "game/level_context.h"
 #include "game/map_file.h"
 #include "game/pipe.h"
@@ -25,11 +26,6 @@ namespace plat {
 class Archive;
 class FontSet;
 }  // namespace plat
-
-// Shared values the level sets while bonuses run and other objects read.
-extern float MonsterSpeedFactor;    // 0.001 frozen, 1.9 rushing, else 1
-extern float BallLife;              // kWeaponBallLife while a weapon bonus runs, else kBallLife
-extern std::vector<int> SavedKeys;  // key bindings as they were at the build
 
 // Bonus kinds a bubble or a washed-off monster may carry, per difficulty.
 inline constexpr std::array<std::array<int, 11>, 3> BonusKinds{{
@@ -51,6 +47,8 @@ inline constexpr std::array<int, 3> kBubbleIntervalRanges{15, 20, 40};
 class LevelHost {
  public:
   virtual ~LevelHost() = default;
+  // The game being played: what the running bonuses change lives there.
+  virtual GameSession& Session() = 0;
   virtual int GetScore() const = 0;
   virtual int GetLives() const = 0;
   virtual int LevelNumber() const = 0;
@@ -163,6 +161,7 @@ class LevelController : public LevelContext {
 
   SpriteEngine& Engine() const { return engine_; }
   LevelHost& Host() const { return host_; }
+  GameSession& Session() const { return host_.Session(); }
   // Why the last Build found no playable map (empty when it did).
   const std::string& LastError() const { return lastError_; }
   // The last Build found the map file but refused it (damaged): the real path,

@@ -36,7 +36,7 @@ class PlumberHost {
   virtual ~PlumberHost() = default;
   // The key bound to the action is held (KeyState at BoundKeys[action]).
   virtual bool KeyHeld(PlumberAction action) const = 0;
-  // The screen flow is in a playing state (IsInGame).
+  // The screen flow is in a playing state (ScreenFlow::InGame).
   virtual bool InGame() const = 0;
   // Restarts the effect when it is still playing.
   virtual void PlaySound(const std::string& name) = 0;

@@ -15,6 +15,7 @@ namespace testing_support {
 class FakeLevelHost : public LevelHost, public PlumberHost {
  public:
   // LevelHost
+  GameSession& Session() override { return session; }
   int GetScore() const override { return score; }
   int GetLives() const override { return lives; }
   int LevelNumber() const override { return level; }
@@ -48,6 +49,7 @@ class FakeLevelHost : public LevelHost, public PlumberHost {
   std::vector<int> keys{persist::kDefaultKeys.begin(), persist::kDefaultKeys.end()};
   std::vector<std::string> sounds;
   particles::ParticleManager* particles = nullptr;  // the window's effects, if a test has them
+  GameSession session;                              // what the running bonuses change
 };
 
 }  // namespace testing_support
