@@ -79,6 +79,7 @@ class App : public screens::ScreenHost {
   particles::ParticleManager* Particles() override { return effects_.get(); }
   ShareScreen* Share() override { return share_.get(); }
   MenuCursor* Cursor() override { return cursor_; }
+  // SoundSink: into the sound bank at the saved effects volume.
   void PlaySound(const std::string& name) override;
   // Writes "Config.cfg" from the live settings; a failure is reported once
   // (quietly: logged only, for when no message box can be shown).

@@ -44,7 +44,7 @@ inline constexpr int kLastLevel = 16;
 inline constexpr std::array<int, 3> kBubbleIntervalRanges{15, 20, 40};
 
 // What the level needs from the window around it.
-class LevelHost {
+class LevelHost : public virtual SoundSink {
  public:
   virtual ~LevelHost() = default;
   // The game being played: what the running bonuses change lives there.
@@ -55,7 +55,6 @@ class LevelHost {
   virtual void SetLevelNumber(int level) = 0;
   virtual int Difficulty() const = 0;  // 0 easy, 1 medium, 2 hard
   virtual bool ShowTips() const = 0;
-  virtual void PlaySound(const std::string& name) = 0;
   virtual bool BoardCleared() const = 0;
   virtual void SetLevelFinished() = 0;
   // The first-level hint screen (the screen flow removes every prompt).
@@ -150,6 +149,7 @@ class LevelController : public LevelContext {
   std::string Background() const override { return Loader.Info().Background; }
   particles::ParticleManager* OwnParticles() override { return &OwnParticles_; }
   particles::ParticleManager* GlobalParticles() override { return host_.GlobalParticles(); }
+  // SoundSink: the level's sounds are the host's.
   void PlaySound(const std::string& name) override { host_.PlaySound(name); }
   bool BoardCleared() const override { return host_.BoardCleared(); }
   void AllPipesRepaired() override;

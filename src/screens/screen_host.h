@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/game_session.h"
+#include "game/sound_sink.h"
 #include "platform/gui/gui.h"
 
 namespace plat {
@@ -49,7 +50,7 @@ struct FrameClock {
   std::uint32_t LastTick = 0;  // tick count of the previous frame, 0 = none yet
 };
 
-class ScreenHost {
+class ScreenHost : public virtual SoundSink {
  public:
   virtual ~ScreenHost() = default;
 
@@ -75,7 +76,6 @@ class ScreenHost {
   virtual ShareScreen* Share() = 0;
   virtual MenuCursor* Cursor() = 0;
 
-  virtual void PlaySound(const std::string& name) = 0;
   // Writes "Config.cfg" from the live settings.
   virtual void SaveConfig() = 0;
   // A close request; the window closes when the current screen allows it.

@@ -22,7 +22,6 @@ class FakeLevelHost : public LevelHost, public PlumberHost {
   void SetLevelNumber(int n) override { level = n; }
   int Difficulty() const override { return difficulty; }
   bool ShowTips() const override { return false; }
-  void PlaySound(const std::string& name) override { sounds.push_back(name); }
   bool BoardCleared() const override { return boardCleared; }
   void SetLevelFinished() override { finished = true; }
   bool LevelFinished() const override { return finished; }
@@ -32,6 +31,9 @@ class FakeLevelHost : public LevelHost, public PlumberHost {
   PlumberHost& HostForPlumber() override { return *this; }
   void SetLives(int n) override { lives = n; }
   void StartNewGame() override { ++newGames; }
+
+  // SoundSink, for both
+  void PlaySound(const std::string& name) override { sounds.push_back(name); }
 
   // PlumberHost
   bool KeyHeld(PlumberAction action) const override { return (held >> action) & 1u; }
