@@ -31,7 +31,6 @@
 #include "platform/core/system.h"
 #include "platform/render/canvas_raster.h"
 #include "platform/render/sdl_render.h"
-#include "screens/globals.h"
 #include "screens/screen_state.h"
 
 int main(int argc, char** argv) {
@@ -88,8 +87,8 @@ int main(int argc, char** argv) {
       app.RunFrame();
     };
     for (int i = 0; i < 400; ++i) frame();  // the logo, then the main menu
-    LevelNumber = level;
-    Difficulty = 0;
+    app.Session().LevelNumber = level;
+    app.Session().Difficulty = 0;
     app.SetLives(10);
     app.Menu().EnterState(ScreenState::Playing);
     for (int i = 0; i < 150; ++i) frame();  // the level's start, the plumber lands

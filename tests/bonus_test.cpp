@@ -89,9 +89,7 @@ class BonusTest : public ::testing::Test {
     level->Loaded = true;
     level->BonusBubbleTime = 1000;
     level->BubbleTime = 1000;
-    SavedKeys = host.keys;
-    MonsterSpeedFactor = 1;
-    BallLife = 100.2f;
+    host.session.SavedKeys = host.keys;
   }
   void TearDown() override {
     level.reset();
@@ -335,7 +333,7 @@ TEST_F(BonusTest, WeaponPickUpEndsRunningEffectsAndArrivalStartsAFullDuration) {
     SCOPED_TRACE(c.name);
     level->WeaponTime = 7;
     level->RushTime = 2;
-    MonsterSpeedFactor = 1.9f;
+    host.session.MonsterSpeedFactor = 1.9f;
     plumber->Weapon = c.running;
     plumber->SetState(asStandRight);
     plumber->Stream = host.manager.Spawn("longflow_r.pss", {0, 0});
@@ -356,7 +354,7 @@ TEST_F(BonusTest, WeaponPickUpEndsRunningEffectsAndArrivalStartsAFullDuration) {
     EXPECT_EQ(level->WeaponTime, 25);  // medium, whatever ran before
     EXPECT_EQ(EmitRateOf(plumber->Stream), c.streamOnArrival);
     EXPECT_EQ(level->RushTime, 0);  // ended by the level's next update, with its default back
-    EXPECT_EQ(MonsterSpeedFactor, 1);
+    EXPECT_EQ(host.session.MonsterSpeedFactor, 1);
     level->WeaponTime = 0;
   }
 }

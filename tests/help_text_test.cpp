@@ -3,10 +3,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
-#include "game/level_controller.h"  // SavedKeys
+#include "persist/config_file.h"
 #include "platform/core/keys.h"
-#include "screens/globals.h"
 #include "screens/help_text.h"
 
 namespace {
@@ -77,18 +77,17 @@ TEST(HelpText, PadButtonsFollowTheControlsPagesWhenAPadIsIn) {
 
 // While the key-mixing bonus runs, the tip still shows the keys as saved.
 TEST(HelpText, SavedBindingsIgnoreTheMixingBonus) {
-  const auto before = Settings;
-  Settings.BoundKeyCount = 5;
-  for (int i = 0; i < 5; ++i) Settings.BoundKeys[std::size_t(i)] = kDefaults[std::size_t(i)];
-  SavedKeys.clear();
-  EXPECT_EQ(screens::SavedBindings(false), std::vector<int>(kDefaults.begin(), kDefaults.end()));
-  EXPECT_EQ(screens::SavedBindings(true), std::vector<int>(kDefaults.begin(), kDefaults.end()));
+  persist::SavedSettings settings;
+  settings.BoundKeyCount = 5;
+  for (int i = 0; i < 5; ++i) settings.BoundKeys[std::size_t(i)] = kDefaults[std::size_t(i)];
+  std::vector<int> saved;
+  EXPECT_EQ(screens::SavedBindings(settings, saved, false), std::vector<int>(kDefaults.begin(), kDefaults.end()));
+  EXPECT_EQ(screens::SavedBindings(settings, saved, true), std::vector<int>(kDefaults.begin(), kDefaults.end()));
 
-  SavedKeys.assign(kDefaults.begin(), kDefaults.end());
-  std::swap(Settings.BoundKeys[0], Settings.BoundKeys[4]);  // the bonus mixed them
-  EXPECT_EQ(screens::SavedBindings(true).front(), vk::Left);
-  EXPECT_EQ(screens::SavedBindings(false).front(), vk::Control);
-  Settings = before;
+  saved.assign(kDefaults.begin(), kDefaults.end());
+  std::swap(settings.BoundKeys[0], settings.BoundKeys[4]);  // the bonus mixed them
+  EXPECT_EQ(screens::SavedBindings(settings, saved, true).front(), vk::Left);
+  EXPECT_EQ(screens::SavedBindings(settings, saved, false).front(), vk::Control);
 }
 
 }  // namespace

@@ -139,8 +139,8 @@ TEST_F(GameLevelTest, BuildMakesTilesPipesAndTheCharacter) {
   EXPECT_EQ(level->PlumberRef->StartFacing, -1);
   EXPECT_FLOAT_EQ(level->PlumberRef->Health, Plumber::FullHealth);
   EXPECT_EQ(level->PlumberRef->Weapon, wpFlow);
-  EXPECT_EQ(BubbleIntervalRange, 20);
-  EXPECT_EQ(SavedKeys, host.keys);
+  EXPECT_EQ(host.session.BubbleIntervalRange, 20);
+  EXPECT_EQ(host.session.SavedKeys, host.keys);
 
   // Repairing the only pipe wins the level.
   level->Pipes[0]->SetProgress(1);
@@ -193,31 +193,31 @@ TEST_F(GameLevelTest, TimersRestoreTheirDefaultsWhenTheyRunOut) {
   level->PlumberRef->Weapon = wpBalls;
 
   level->UpdateLevel(0.1f);  // all running: the later rush wins the speed
-  EXPECT_FLOAT_EQ(MonsterSpeedFactor, 1.9f);
-  EXPECT_FLOAT_EQ(BallLife, 100);
+  EXPECT_FLOAT_EQ(host.session.MonsterSpeedFactor, 1.9f);
+  EXPECT_FLOAT_EQ(host.session.BallLife, 100);
   level->UpdateLevel(0.1f);  // freeze and confusion end
   EXPECT_EQ(level->FreezeTime, 0);
   EXPECT_EQ(level->KeyShuffleTime, 0);
-  EXPECT_EQ(host.keys, SavedKeys);
-  EXPECT_FLOAT_EQ(MonsterSpeedFactor, 1.9f);
+  EXPECT_EQ(host.keys, host.session.SavedKeys);
+  EXPECT_FLOAT_EQ(host.session.MonsterSpeedFactor, 1.9f);
   level->UpdateLevel(0.1f);  // rush and the weapon end
-  EXPECT_FLOAT_EQ(MonsterSpeedFactor, 1);
-  EXPECT_FLOAT_EQ(BallLife, 100.2f);
+  EXPECT_FLOAT_EQ(host.session.MonsterSpeedFactor, 1);
+  EXPECT_FLOAT_EQ(host.session.BallLife, 100.2f);
   EXPECT_EQ(level->PlumberRef->Weapon, wpFlow);
 }
 
 TEST_F(GameLevelTest, NewGameEndsEveryBonusAndStartsAtLevelOne) {
   level->FreezeTime = level->RushTime = level->WeaponTime = level->KeyShuffleTime = 3;
-  MonsterSpeedFactor = 1.9f;
-  BallLife = kWeaponBallLife;
+  host.session.MonsterSpeedFactor = 1.9f;
+  host.session.BallLife = kWeaponBallLife;
   host.level = 7;
   level->NewGame();
   EXPECT_EQ(level->FreezeTime, 0);
   EXPECT_EQ(level->RushTime, 0);
   EXPECT_EQ(level->WeaponTime, 0);
   EXPECT_EQ(level->KeyShuffleTime, 0);
-  EXPECT_FLOAT_EQ(MonsterSpeedFactor, 1);
-  EXPECT_FLOAT_EQ(BallLife, kBallLife);
+  EXPECT_FLOAT_EQ(host.session.MonsterSpeedFactor, 1);
+  EXPECT_FLOAT_EQ(host.session.BallLife, kBallLife);
   EXPECT_EQ(host.level, 1);
   EXPECT_EQ(host.newGames, 1);  // the host's score and round start over too
 }
@@ -230,7 +230,7 @@ TEST_F(GameLevelTest, ClearLevelRestoresKeysAndKeepsOnlyTheCursor) {
   host.keys = {1, 2, 3, 4, 5};
   level->ClearLevel();
   EXPECT_FALSE(level->Loaded);
-  EXPECT_EQ(host.keys, SavedKeys);
+  EXPECT_EQ(host.keys, host.session.SavedKeys);
   EXPECT_EQ(level->PipeCount(), 0);
   ASSERT_EQ(engine->Count(), 1);
   EXPECT_EQ(engine->Items(0), cursor);

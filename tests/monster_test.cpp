@@ -34,7 +34,6 @@ constexpr float kStandY = kFloorY + 2 - 54;  // a 56 px monster standing on the 
 class MonsterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MonsterSpeedFactor = 1;
     images = std::make_unique<plat::ImageSet>();
     AddPicture("floor", 40, 20, 1);
     AddPicture("pipe", 56, 100, 1);
@@ -58,7 +57,6 @@ class MonsterTest : public ::testing::Test {
     level.reset();
     engine.reset();
     std::filesystem::remove_all(dir);
-    MonsterSpeedFactor = 1;
   }
   void AddPicture(const std::string& name, int w, int h, int count) {
     testing_support::AddBlankPicture(*images, name, w, h, count);
@@ -260,7 +258,7 @@ TEST_F(MonsterTest, FrightStopsKindsWithoutFrightSpeed) {
     m->Kill();
   }
   // Nearly stopped by the snowflake bonus is not frozen: it still walks its cycle.
-  MonsterSpeedFactor = 0.001f;
+  host.session.MonsterSpeedFactor = 0.001f;
   Monster* m = AddMonster(3, 400);
   EXPECT_FALSE(m->IsFrozen());
   Run(0.1f);

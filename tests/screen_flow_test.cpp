@@ -28,14 +28,13 @@ struct NoHost : screens::ScreenHost {
   ScreenFlow& Menu() override { std::abort(); }
   SoundBank& Bank() override { std::abort(); }
   screens::KeyTables& Keys() override { std::abort(); }
-  screens::RoundState& Round() override { std::abort(); }
+  persist::SavedSettings& Settings() override { std::abort(); }
+  GameSession& Session() override { std::abort(); }
+  screens::MenuState& MenuMemory() override { std::abort(); }
+  float FrameTime() const override { return 0; }
   particles::ParticleManager* Particles() override { return nullptr; }
   ShareScreen* Share() override { return nullptr; }
   MenuCursor* Cursor() override { return nullptr; }
-  int GetScore() const override { return 0; }
-  void SetScore(int) override {}
-  int GetLives() const override { return 0; }
-  void SetLives(int) override {}
   void PlaySound(const std::string&) override {}
   void SaveConfig() override {}
   void Close() override {}
@@ -70,7 +69,7 @@ struct MenuFixture : ::testing::Test {
   std::vector<std::string> log;
 
   void SetUp() override {
-    CurrentState = ScreenState::None;
+    menu.CurrentState = ScreenState::None;
     // The form screens of the test take the 0.35 s slide; the game's own states are instant.
     for (int s = 0; s < kStateCount; ++s) {
       const bool form = ScreenState(s) == A || ScreenState(s) == B || ScreenState(s) == C;
@@ -82,7 +81,7 @@ struct MenuFixture : ::testing::Test {
   // One frame as the main window runs it.
   void Frame(float dt) {
     menu.FadePos += menu.FadeDir * dt;
-    menu.UpdateState(CurrentState);
+    menu.UpdateState(menu.CurrentState);
   }
   void Frames(int n, float dt = 0.05f) {
     for (int i = 0; i < n; ++i) Frame(dt);
@@ -96,10 +95,10 @@ struct MenuFixture : ::testing::Test {
 
 TEST_F(MenuFixture, EnterRunsTheHandlerBeforeTheStateChanges) {
   ScreenState seen = ScreenState(99);
-  ScreenAt(A).OnEnter = [&] { seen = CurrentState; };
+  ScreenAt(A).OnEnter = [&] { seen = menu.CurrentState; };
   menu.EnterState(A);
   EXPECT_EQ(seen, ScreenState::None);
-  EXPECT_EQ(CurrentState, A);
+  EXPECT_EQ(menu.CurrentState, A);
   EXPECT_TRUE(menu.Fading);
   Frames(6);  // 0.3 s
   EXPECT_TRUE(menu.Fading);
@@ -116,12 +115,12 @@ TEST_F(MenuFixture, LeaveThenEnterWaitsForTheFadeOut) {
   log.clear();
   menu.LeaveState(A);
   menu.EnterState(B);
-  EXPECT_EQ(CurrentState, A);
+  EXPECT_EQ(menu.CurrentState, A);
   Frames(6);  // 0.3 of the 0.35 s fade-out
   EXPECT_EQ(Log(), "");
   Frames(2);
   EXPECT_EQ(Log(), "leave 4; enter 6; ");
-  EXPECT_EQ(CurrentState, B);
+  EXPECT_EQ(menu.CurrentState, B);
 }
 
 TEST_F(MenuFixture, AScreenStillComingInTurnsRound) {
@@ -147,7 +146,7 @@ TEST_F(MenuFixture, SecondClickQueuesBehindTheFirst) {
   menu.EnterState(C);
   Frames(20);
   EXPECT_EQ(Log(), "leave 4; enter 6; leave 6; enter 5; ");
-  EXPECT_EQ(CurrentState, C);
+  EXPECT_EQ(menu.CurrentState, C);
 }
 
 TEST_F(MenuFixture, EnteringFromAnEnterHandlerLeavesThePreviousScreenAgain) {
@@ -160,7 +159,7 @@ TEST_F(MenuFixture, EnteringFromAnEnterHandlerLeavesThePreviousScreenAgain) {
   menu.EnterState(ScreenState::Playing);
   Frames(6);
   EXPECT_EQ(Log(), "leave 32; enter 11; leave 32; enter 26; ");
-  EXPECT_EQ(CurrentState, ScreenState::StartLevel);
+  EXPECT_EQ(menu.CurrentState, ScreenState::StartLevel);
 }
 
 TEST_F(MenuFixture, QuietEnteringDuringAFadeSkipsTheEnterHandler) {
@@ -173,7 +172,7 @@ TEST_F(MenuFixture, QuietEnteringDuringAFadeSkipsTheEnterHandler) {
   menu.EnterStateQuiet(ScreenState::Playing);
   Frames(3);
   EXPECT_EQ(Log(), "leave 16; ");
-  EXPECT_EQ(CurrentState, ScreenState::Playing);
+  EXPECT_EQ(menu.CurrentState, ScreenState::Playing);
 }
 
 TEST_F(MenuFixture, FadeStartCallsTheSparkleStop) {
@@ -200,7 +199,7 @@ TEST(ScreenItems, SlideGrowAndWobble) {
   ScreenFlow menu;
   menu.Register(ScreenState::GameOver,
                 std::make_unique<LogScreen>(host, log, int(ScreenState::GameOver), screens::kFormFade));
-  CurrentState = ScreenState::GameOver;
+  menu.CurrentState = ScreenState::GameOver;
   menu.ScreenAt(ScreenState::GameOver)->Items = {ScreenItem::SlidingFromRight(&slide), ScreenItem::Growing(&grow)};
   const float d = menu.Duration(ScreenState::GameOver);
   ASSERT_FLOAT_EQ(d, 0.35f);

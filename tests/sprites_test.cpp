@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,48 @@ TEST(SpriteEngine, DestroysItsSpritesFromTheLastToTheFirst) {
     engine.Create<Probe>("d", &log)->Kill();  // dead but not yet freed
   }
   EXPECT_EQ(Join(log), "free b, free a, free d, free c");
+}
+
+// Sprites killed here and there, freed in batches: each is destroyed exactly
+// once, the others stay in place and reachable.
+TEST(SpriteEngine, FreesEachKilledSpriteOnceWhateverOrderTheyDie) {
+  const struct {
+    const char* kill;  // letters of the sprites to kill before one FreeDead
+    const char* left;  // the list afterwards
+  } cases[] = {{"", "a b c d e f"}, {"a", "b c d e f"}, {"f", "a b c d e"},
+               {"bdf", "a c e"},    {"fca", "b d e"},   {"abcdef", ""}};
+  for (const auto& c : cases) {
+    std::vector<std::string> log;
+    {
+      SpriteEngine engine;
+      for (const char* n : {"f", "e", "d", "c", "b", "a"}) engine.Create<Probe>(n, &log);
+      for (const char* k = c.kill; *k; ++k) Named(engine, std::string(1, *k))->Kill();
+      engine.FreeDead();
+      EXPECT_EQ(Names(engine), c.left) << c.kill;
+      EXPECT_EQ(log.size(), std::strlen(c.kill)) << c.kill;
+      // What is left is still whole: it moves once each.
+      log.clear();
+      engine.Move(0.01f);
+      EXPECT_EQ(log.size(), 6 - std::strlen(c.kill)) << c.kill;
+      log.clear();
+    }
+    EXPECT_EQ(log.size(), 6 - std::strlen(c.kill)) << c.kill;  // the engine frees the rest once
+  }
+}
+
+// A sprite whose construction fails never joins the engine.
+TEST(SpriteEngine, ASpriteThatFailsToBuildLeavesNothingBehind) {
+  struct Faulty : Sprite {
+    explicit Faulty(SpriteEngine& engine) : Sprite(engine) { throw std::runtime_error("no picture"); }
+  };
+  std::vector<std::string> log;
+  SpriteEngine engine;
+  engine.Create<Probe>("a", &log);
+  EXPECT_THROW(engine.Create<Faulty>(), std::runtime_error);
+  EXPECT_EQ(Names(engine), "a");
+  engine.Create<Probe>("b", &log)->Kill();
+  engine.FreeDead();
+  EXPECT_EQ(Join(log), "free b");
 }
 
 TEST(SpriteEngine, AMovePassMovesEverySpriteOnceAndNewSpritesWaitForTheNext) {

@@ -23,6 +23,7 @@
 #include "screens/screens.h"
 
 namespace {
+constexpr const char* kConfigFile = "Config.cfg";
 constexpr float kMaxFrameTime = 0.1f;  // a stall never moves the game more than this
 constexpr float kCursorHotX = 5.0f, kCursorHotY = 7.0f;
 constexpr float kPadNoteSeconds = 3.0f;
@@ -68,7 +69,7 @@ bool App::Start(const StartOptions& options) {
     plat::Log(plat::LogLevel::Error, "start-up failed: " + why);
     // The player (or a packager) learns which file is to blame.
     plat::ShowMessage("Drainfall", "Failed to initialize device!\n\n" + why, plat::MessageKind::Error);
-    CurrentState = ScreenState::Share;
+    menu_.CurrentState = ScreenState::Share;
     terminated_ = true;
     return false;
   };
@@ -139,31 +140,31 @@ bool App::Start(const StartOptions& options) {
   // 6. Every bindable key is free.
   keys_.ResetFreeSets();
   // 7-9. Defaults: settings, tables, profiles, keys.
-  Settings = persist::SavedSettings{};
+  settings_ = persist::SavedSettings{};
   SetScore(0);
-  Settings.Players.assign(1, persist::PlayerProfile{"", 0, 0});
-  Settings.BoundKeys = persist::DefaultBindings();
-  Settings.BoundKeyCount = screens::kActionCount;
+  settings_.Players.assign(1, persist::PlayerProfile{"", 0, 0});
+  settings_.BoundKeys = persist::DefaultBindings();
+  settings_.BoundKeyCount = screens::kActionCount;
   // 10. The saved file.
   startStep_ = "loading the settings";
   LoadConfig();
   // 11. Bound keys are no longer free.
-  for (int i = 0; i < Settings.BoundKeyCount; ++i) keys_.TakeKey(Settings.BoundKeys[i]);
+  for (int i = 0; i < settings_.BoundKeyCount; ++i) keys_.TakeKey(settings_.BoundKeys[i]);
   // 12-13. The display as saved.
-  if (Settings.FullScreen && !device_.SetFullScreen(true)) Settings.FullScreen = false;
-  canvas_->SetAntialias(Settings.Antialias);
-  images_->SetSmooth(Settings.Antialias);
-  device_.SetVSync(Settings.VSync);
+  if (settings_.FullScreen && !device_.SetFullScreen(true)) settings_.FullScreen = false;
+  canvas_->SetAntialias(settings_.Antialias);
+  images_->SetSmooth(settings_.Antialias);
+  device_.SetVSync(settings_.VSync);
   // 14. One sprite engine for the menus and the level.
   sprites_ = std::make_unique<SpriteEngine>(canvas_.get(), images_.get());
   // 15. The name shown and sent is the current profile's.
-  Settings.PlayerName = Settings.Players[Settings.CurrentPlayer].Name;
+  settings_.PlayerName = settings_.Players[settings_.CurrentPlayer].Name;
   // Saves come when something changes; what was read counts as saved.
-  Settings.FullScreen = device_.FullScreen();
-  savedLines_ = persist::ConfigLines(Settings);
+  settings_.FullScreen = device_.FullScreen();
+  savedLines_ = persist::ConfigLines(settings_);
   // 16-17. Music and effects.
   startStep_ = "loading the music and sound effects";
-  bank_.LoadMusic(Settings.MusicVolume);
+  bank_.LoadMusic(settings_.MusicVolume);
   bank_.PlayMusic(bank_.Music1);
   bank_.LoadSounds();
   // 18. The game draws its own pointer.
@@ -178,7 +179,7 @@ bool App::Start(const StartOptions& options) {
   cursor_->HotX = kCursorHotX;
   cursor_->HotY = kCursorHotY;
   // 21-22. The first screen.
-  ShineTimer = 0;
+  menuMemory_.ShineTimer = 0;
   menu_.EnterState(ScreenState::Logo);
   // 23. The level controller, on the same sprite engine.
   startStep_ = "making the level";
@@ -195,12 +196,12 @@ bool App::Start(const StartOptions& options) {
 
 void App::PlaySound(const std::string& name) {
   if (LogSounds) std::printf("sound %s\n", name.c_str());
-  bank_.PlaySound(name, Settings.EffectsVolume);
+  bank_.PlaySound(name, settings_.EffectsVolume);
 }
 
 void App::LoadConfig() {
   const auto path = plat::SavePath(kConfigFile);
-  const persist::LoadReport report = persist::LoadConfig(path, Settings);
+  const persist::LoadReport report = persist::LoadConfig(path, settings_);
   if (report.unreadable) {
     // Saving would put a new file in its place and lose every profile in it.
     std::error_code ec;
@@ -263,11 +264,11 @@ void App::SaveConfig(bool quietly) {
     plat::Log(plat::LogLevel::Warning, "not saved: " + configLocked_ + " cannot be read and is kept as it is");
     return;
   }
-  Settings.FullScreen = device_.FullScreen();
-  Settings.Antialias = canvas_ ? canvas_->Antialias() : Settings.Antialias;
+  settings_.FullScreen = device_.FullScreen();
+  settings_.Antialias = canvas_ ? canvas_->Antialias() : settings_.Antialias;
   std::string error;
-  if (plat::EnsureSaveFolder(&error) && persist::SaveConfig(plat::SavePath(kConfigFile), Settings, &error)) {
-    savedLines_ = persist::ConfigLines(Settings);
+  if (plat::EnsureSaveFolder(&error) && persist::SaveConfig(plat::SavePath(kConfigFile), settings_, &error)) {
+    savedLines_ = persist::ConfigLines(settings_);
     return;
   }
   plat::Log(plat::LogLevel::Error, error);
@@ -282,14 +283,14 @@ void App::SaveIfChanged() {
   if (savedLines_.empty() || playing_) return;  // start-up has not read the file yet; a replay saves nothing
   SaveWindowPlace();
   if (!configLocked_.empty()) return;  // told once at start-up; the file stays as it is
-  Settings.FullScreen = device_.FullScreen();
-  Settings.Antialias = canvas_ ? canvas_->Antialias() : Settings.Antialias;
-  if (persist::ConfigLines(Settings) != savedLines_) SaveConfig();
+  settings_.FullScreen = device_.FullScreen();
+  settings_.Antialias = canvas_ ? canvas_->Antialias() : settings_.Antialias;
+  if (persist::ConfigLines(settings_) != savedLines_) SaveConfig();
 }
 
 void App::FailFrame(const std::string& what) {
   // An error while drawing ends the game with its own text, through the share screen.
-  CurrentState = ScreenState::Share;
+  menu_.CurrentState = ScreenState::Share;
   if (share_) share_->Countdown = 0;
   plat::ShowMessage("Drainfall", what, plat::MessageKind::Error);
   terminated_ = true;
@@ -309,14 +310,14 @@ void App::RunFrame() {
   try {
     // 1. The frame time, capped.
     const std::uint32_t now = plat::TickCount();
-    BeginFrameRecord(now - LastTick);
-    FrameTime = LastTick != 0 ? std::min((now - LastTick) * 0.001f, kMaxFrameTime) : 0.0f;
-    LastTick = now;
+    BeginFrameRecord(now - clock_.LastTick);
+    clock_.FrameTime = clock_.LastTick != 0 ? std::min((now - clock_.LastTick) * 0.001f, kMaxFrameTime) : 0.0f;
+    clock_.LastTick = now;
     // 2-3. A menu sparkle now and then, never while a screen fades.
-    if (!menu_.Fading) ShineTimer -= FrameTime;
-    if (ShineTimer < 0) {
+    if (!menu_.Fading) menuMemory_.ShineTimer -= clock_.FrameTime;
+    if (menuMemory_.ShineTimer < 0) {
       common::GameRandom& random = common::SharedRandom();
-      ShineTimer = float(random.Next() % 50) / 8.0f;
+      menuMemory_.ShineTimer = float(random.Next() % 50) / 8.0f;
       const int k = int(random.Next() % 12);
       const int n = int(random.Next() % 3);
       const screens::Screen* screen = menu_.Current();
@@ -331,11 +332,11 @@ void App::RunFrame() {
     if (keyboard_ && keyboard_->IsOpen() && (!keyboard_->Target()->Showing() || (menu_.Fading && menu_.FadeDir < 0)))
       keyboard_->Close();
     // 4-5. The transition, then the screen's own update, then the picture.
-    menu_.FadePos += menu_.FadeDir * FrameTime;
-    menu_.UpdateState(CurrentState);
-    if (LogStates && loggedState_ != int(CurrentState)) {
-      loggedState_ = int(CurrentState);
-      std::printf("state %d %s\n", int(CurrentState), std::string(ScreenStateName(CurrentState)).c_str());
+    menu_.FadePos += menu_.FadeDir * clock_.FrameTime;
+    menu_.UpdateState(menu_.CurrentState);
+    if (LogStates && loggedState_ != int(menu_.CurrentState)) {
+      loggedState_ = int(menu_.CurrentState);
+      std::printf("state %d %s\n", int(menu_.CurrentState), std::string(ScreenStateName(menu_.CurrentState)).c_str());
       std::fflush(stdout);
     }
     EndFrameRecord();
@@ -355,7 +356,7 @@ void App::RunFrame() {
 
 void App::DrawPadNote() {
   if (padNoteTime_ <= 0) return;
-  padNoteTime_ -= FrameTime;
+  padNoteTime_ -= clock_.FrameTime;
   plat::Font* font = fonts_ ? fonts_->Find("text18") : nullptr;
   if (!font || !font->Valid() || !canvas_) return;
   // A plate at the foot of the screen, fading out over its last half second.
@@ -377,7 +378,8 @@ void App::RunSlowTimer() {
 screens::PadBindings App::PadActionKeys() const {
   // The keys as the player bound them: a running key shuffle moves the
   // actions under the pad's buttons exactly as under the keyboard's keys.
-  const std::vector<int> keys = screens::SavedBindings(level_ && level_->Loaded && level_->KeyShuffleTime > 0);
+  const std::vector<int> keys =
+      screens::SavedBindings(settings_, session_.SavedKeys, level_ && level_->Loaded && level_->KeyShuffleTime > 0);
   screens::PadBindings bindings{};
   for (std::size_t i = 0; i < bindings.size() && i < keys.size(); ++i) bindings[i] = keys[i];
   return bindings;
@@ -385,7 +387,7 @@ screens::PadBindings App::PadActionKeys() const {
 
 void App::HandlePadEvent(const plat::InputEvent& e) {
   // The level and its pause take the action keys; every other screen the menu keys.
-  const bool level = IsInGame() || CurrentState == ScreenState::Pause;
+  const bool level = menu_.InGame() || menu_.CurrentState == ScreenState::Pause;
   // A screen may want any pad button as such (the logo skips on one).
   if (e.type == plat::InputEvent::Type::PadButtonDown)
     if (screens::Screen* screen = menu_.Current()) screen->HandleEvent(e);
@@ -469,7 +471,7 @@ void App::HandleEvent(const plat::InputEvent& e) {
     case T::Deactivate:
       if (!device_.Initialized()) return;  // before the device is up the message is dropped
       timerEnabled_ = e.type == T::Activate;
-      LastTick = plat::TickCount();  // the first frame back counts from now
+      clock_.LastTick = plat::TickCount();  // the first frame back counts from now
       if (e.type == T::Deactivate)
         if (screens::Screen* screen = menu_.Current()) screen->FocusLost();
       return;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/level_host.h"
-#include "app/protected_value.h"
 #include "game/level_controller.h"
 #include "particles/particle_manager.h"
+#include "persist/config_file.h"
 #include "persist/replay_file.h"
 #include "persist/window_place.h"
 #include "platform/core/archive.h"
@@ -22,7 +22,6 @@
 #include "platform/render/font_set.h"
 #include "platform/render/image_set.h"
 #include "platform/sound/sound_system.h"
-#include "screens/globals.h"
 #include "screens/key_tables.h"
 #include "screens/menu_sprites.h"
 #include "screens/pad_keys.h"
@@ -48,7 +47,7 @@ class App : public screens::ScreenHost {
   // The start-up sequence. False when the game cannot start (the player has
   // been told why); the program then ends.
   bool Start(const StartOptions& options);
-  // One frame: measures FrameTime, runs the current screen and draws it.
+  // One frame: measures the frame time, runs the current screen and draws it.
   void RunFrame();
   // Every 100 ms: the screen's slow timer (the share screen's count-down).
   void RunSlowTimer();
@@ -76,14 +75,14 @@ class App : public screens::ScreenHost {
   ScreenFlow& Menu() override { return menu_; }
   SoundBank& Bank() override { return bank_; }
   screens::KeyTables& Keys() override { return keys_; }
-  screens::RoundState& Round() override { return round_; }
+  persist::SavedSettings& Settings() override { return settings_; }
+  GameSession& Session() override { return session_; }
+  screens::MenuState& MenuMemory() override { return menuMemory_; }
+  float FrameTime() const override { return clock_.FrameTime; }
   particles::ParticleManager* Particles() override { return effects_.get(); }
   ShareScreen* Share() override { return share_.get(); }
   MenuCursor* Cursor() override { return cursor_; }
-  int GetScore() const override { return int(score_.Get()); }
-  void SetScore(int v) override { score_.Set(v); }
-  int GetLives() const override { return int(lives_.Get()); }
-  void SetLives(int v) override { lives_.Set(v); }
+  // SoundSink: into the sound bank at the saved effects volume.
   void PlaySound(const std::string& name) override;
   // Writes "Config.cfg" from the live settings; a failure is reported once
   // (quietly: logged only, for when no message box can be shown).
@@ -129,6 +128,10 @@ class App : public screens::ScreenHost {
   bool LogSounds = false;  // and each sound effect as it is played
 
  private:
+  persist::SavedSettings settings_;
+  GameSession session_;
+  screens::MenuState menuMemory_;
+  screens::FrameClock clock_;
   plat::Device device_;
   std::unique_ptr<plat::Canvas> canvas_;
   std::unique_ptr<plat::ImageSet> images_;
@@ -144,7 +147,6 @@ class App : public screens::ScreenHost {
   AppLevelHost levelHost_{*this};
   std::unique_ptr<LevelController> level_;
   ScreenFlow menu_;
-  screens::RoundState round_;
   std::unique_ptr<plat::ImageSet> sharePictures_;
   std::unique_ptr<ShareScreen> share_;
 
@@ -168,7 +170,6 @@ class App : public screens::ScreenHost {
   plat::gui::OnScreenKeyboard* keyboard_ = nullptr;
   bool injecting_ = false;  // its Done is passing Enter on to the screen
   bool RouteToKeyboard(const plat::InputEvent& e);
-  ProtectedValue score_, lives_;
   bool terminated_ = false;
   bool timerEnabled_ = false;
   bool headless_ = false;

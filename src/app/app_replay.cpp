@@ -45,7 +45,7 @@ void App::GameStarts() {
     // The replay takes up the recorded game's state where the player chose.
     random.Restore(playing_->randomWords, playing_->randomFront);
     particles::ResetParticleRandom(playing_->particleRandom);
-    ShineTimer = playing_->shineTimer;
+    menuMemory_.ShineTimer = playing_->shineTimer;
     // The difficulty screen may still be coming in: its way out starts from there.
     menu_.Fading = playing_->fading;
     menu_.FadePos = playing_->fadePos;
@@ -68,18 +68,18 @@ void App::GameStarts() {
   recording_.emplace();
   persist::Replay& r = *recording_;
   r.version = DRAINFALL_VERSION;
-  r.profile = Settings.PlayerName;
-  r.difficulty = Difficulty;
-  if (Settings.CurrentPlayer >= 0 && Settings.CurrentPlayer < int(Settings.Players.size()))
-    r.profileLevel = std::uint8_t(std::clamp(Settings.Players[std::size_t(Settings.CurrentPlayer)].Level, 0, 255));
-  r.showStory = Settings.ShowStory;
-  r.showTips = Settings.ShowTips;
-  const int bound = std::clamp(Settings.BoundKeyCount, 0, persist::kMaxBoundKeys);
-  r.bindings.assign(Settings.BoundKeys.begin(), Settings.BoundKeys.begin() + bound);
+  r.profile = settings_.PlayerName;
+  r.difficulty = session_.Difficulty;
+  if (settings_.CurrentPlayer >= 0 && settings_.CurrentPlayer < int(settings_.Players.size()))
+    r.profileLevel = std::uint8_t(std::clamp(settings_.Players[std::size_t(settings_.CurrentPlayer)].Level, 0, 255));
+  r.showStory = settings_.ShowStory;
+  r.showTips = settings_.ShowTips;
+  const int bound = std::clamp(settings_.BoundKeyCount, 0, persist::kMaxBoundKeys);
+  r.bindings.assign(settings_.BoundKeys.begin(), settings_.BoundKeys.begin() + bound);
   r.randomWords = random.Words();
   r.randomFront = std::uint8_t(random.Front());
   r.particleRandom = particles::ParticleRandomState();
-  r.shineTimer = ShineTimer;
+  r.shineTimer = menuMemory_.ShineTimer;
   r.fading = menu_.Fading;
   r.fadePos = menu_.FadePos;
   r.fadeDir = menu_.FadeDir;
@@ -108,7 +108,7 @@ void App::EndFrameRecord() {
     persist::Replay& r = *recording_;
     if (r.frames.empty()) return;
     const auto frame = std::uint32_t(r.frames.size() - 1);
-    const bool ends = !InGame(CurrentState);
+    const bool ends = !InGame(menu_.CurrentState);
     if (ends || (frame + 1) % kHashEvery == 0) r.hashes.push_back({frame, StateHash()});
     if (ends) FinishRecording();
     return;
@@ -129,8 +129,8 @@ void App::FinishRecording() {
   recording_.reset();
   pendingEvents_.clear();
   r.score = std::uint64_t(std::max(0, GetScore()));
-  r.lastLevel = std::uint8_t(std::clamp(int(LevelNumber), 0, 255));
-  r.finished = CurrentState == ScreenState::EndGame;
+  r.lastLevel = std::uint8_t(std::clamp(int(session_.LevelNumber), 0, 255));
+  r.finished = menu_.CurrentState == ScreenState::EndGame;
   std::error_code ec;
   const std::filesystem::path dir = plat::SavePath("replays");
   std::filesystem::create_directories(dir, ec);
@@ -141,13 +141,13 @@ void App::FinishRecording() {
 
 std::uint64_t App::StateHash() const {
   common::StateHash h;
-  h.Int(int(CurrentState));
-  h.Int(LevelNumber);
-  h.Int(Difficulty);
-  h.Int(GetScore());
-  h.Int(GetLives());
-  h.Float(FrameTime);
-  h.Float(ShineTimer);
+  h.Int(int(menu_.CurrentState));
+  h.Int(session_.LevelNumber);
+  h.Int(session_.Difficulty);
+  h.Int(session_.Score.Get());
+  h.Int(session_.Lives.Get());
+  h.Float(clock_.FrameTime);
+  h.Float(menuMemory_.ShineTimer);
   h.Float(menu_.FadePos);
   const common::GameRandom& random = common::SharedRandom();
   for (std::uint32_t word : random.Words()) h.Int(word);
@@ -177,16 +177,16 @@ std::uint64_t App::StateHash() const {
 void App::PrepareReplay(persist::Replay replay) {
   playing_ = std::move(replay);
   const persist::Replay& r = *playing_;
-  Settings.Players.assign(1, persist::PlayerProfile{r.profile, r.profileLevel, 0});
-  Settings.PlayerCount = 1;
-  Settings.CurrentPlayer = 0;
-  Settings.PlayerName = r.profile;
-  Settings.ShowStory = r.showStory;
-  Settings.ShowTips = r.showTips;
-  Settings.BoundKeys = persist::DefaultBindings();
-  const std::size_t bound = std::min(r.bindings.size(), Settings.BoundKeys.size());
-  std::copy_n(r.bindings.begin(), bound, Settings.BoundKeys.begin());
-  Settings.BoundKeyCount = std::max(int(bound), persist::kActionKeys);
+  settings_.Players.assign(1, persist::PlayerProfile{r.profile, r.profileLevel, 0});
+  settings_.PlayerCount = 1;
+  settings_.CurrentPlayer = 0;
+  settings_.PlayerName = r.profile;
+  settings_.ShowStory = r.showStory;
+  settings_.ShowTips = r.showTips;
+  settings_.BoundKeys = persist::DefaultBindings();
+  const std::size_t bound = std::min(r.bindings.size(), settings_.BoundKeys.size());
+  std::copy_n(r.bindings.begin(), bound, settings_.BoundKeys.begin());
+  settings_.BoundKeyCount = std::max(int(bound), persist::kActionKeys);
   // As the main menu's "start game" does, without the walk there: the start-up
   // screen goes at once, whatever transition it had begun.
   level_->NewGame();

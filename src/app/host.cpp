@@ -174,7 +174,8 @@ int PlayReplay(App& app, persist::Replay replay, const Options& options) {
     if (!options.headless) plat::Delay(f.ms);
   }
   const App::ReplayCheck& check = app.Check();
-  std::printf("replay: score %d, level %d, difficulty %d\n", app.GetScore(), int(LevelNumber), int(Difficulty));
+  std::printf("replay: score %d, level %d, difficulty %d\n", app.GetScore(), int(app.Session().LevelNumber),
+              int(app.Session().Difficulty));
   bool ok = true;
   if (check.firstDifference) {
     std::printf("replay: differs from the recording at frame %u\n", unsigned(*check.firstDifference));
@@ -182,7 +183,8 @@ int PlayReplay(App& app, persist::Replay replay, const Options& options) {
   } else if (played < r.frames.size() || check.compared < hashCount) {
     std::printf("replay: ended after %zu of %zu frames\n", played, r.frames.size());
     ok = false;
-  } else if (std::uint64_t(std::max(0, app.GetScore())) != claimedScore || int(LevelNumber) != claimedLevel) {
+  } else if (std::uint64_t(std::max(0, app.GetScore())) != claimedScore ||
+             int(app.Session().LevelNumber) != claimedLevel) {
     std::printf("replay: claims score %llu, level %d\n", static_cast<unsigned long long>(claimedScore), claimedLevel);
     ok = false;
   } else {

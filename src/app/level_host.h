@@ -10,13 +10,13 @@ class AppLevelHost : public LevelHost, public PlumberHost {
   explicit AppLevelHost(App& form) : form_(form) {}
 
   // LevelHost
+  GameSession& Session() override;
   int GetScore() const override;
   int GetLives() const override;
   int LevelNumber() const override;
   void SetLevelNumber(int level) override;
   int Difficulty() const override;
   bool ShowTips() const override;
-  void PlaySound(const std::string& name) override;
   bool BoardCleared() const override;
   void SetLevelFinished() override;
   void ShowHowToPlay() override;
@@ -26,6 +26,9 @@ class AppLevelHost : public LevelHost, public PlumberHost {
   void SetLives(int lives) override;
   bool LevelFinished() const override;
   void StartNewGame() override;
+
+  // SoundSink, for both
+  void PlaySound(const std::string& name) override;
 
   // PlumberHost
   bool KeyHeld(PlumberAction action) const override;

@@ -4,6 +4,7 @@
 // pipe can be exercised without a character, a map or a window.
 #include <string>
 
+#include "game/sound_sink.h"
 #include "sprites/sprite.h"
 
 namespace particles {
@@ -12,7 +13,7 @@ class ParticleManager;
 
 class Pipe;
 
-class LevelContext {
+class LevelContext : public virtual SoundSink {
  public:
   virtual ~LevelContext() = default;
 
@@ -26,7 +27,6 @@ class LevelContext {
   // The level's own effects (leaks) and the window's effects drawn over all.
   virtual particles::ParticleManager* OwnParticles() = 0;
   virtual particles::ParticleManager* GlobalParticles() = 0;
-  virtual void PlaySound(const std::string& name) = 0;
   // The window's "board cleared" flag: ambience stops.
   virtual bool BoardCleared() const = 0;
 

@@ -11,10 +11,6 @@
 #include "sprites/sprite_helpers.h"
 #include "sprites/tile.h"
 
-float MonsterSpeedFactor = 1.0f;
-float BallLife = kBallLife;
-std::vector<int> SavedKeys;
-
 namespace {
 
 // Params[0] as a whole decimal number; nothing for any other text.
@@ -33,7 +29,7 @@ LevelController::LevelController(SpriteEngine& engine, LevelHost& host, plat::Fo
                                  std::filesystem::path mapBase)
     : engine_(engine), host_(host), fonts_(fonts), mapBase_(std::move(mapBase)) {
   if (engine.Images()) OwnParticles_.Image = engine.Images()->Find("particles");
-  BonusBubbleTime = RandomBubbleDelay();
+  BonusBubbleTime = RandomBubbleDelay(Session().BubbleIntervalRange);
 }
 
 // The sprites belong to the engine; only the lists go.
@@ -70,8 +66,9 @@ void LevelController::SetCharacterPipe(Pipe* pipe) {
 
 void LevelController::NewGame() {
   FreezeTime = RushTime = WeaponTime = KeyShuffleTime = 0;
-  MonsterSpeedFactor = 1.0f;
-  BallLife = kBallLife;
+  GameSession& session = Session();
+  session.MonsterSpeedFactor = 1.0f;
+  session.BallLife = kBallLife;
   host_.SetLevelNumber(1);
   host_.StartNewGame();
 }
@@ -79,7 +76,7 @@ void LevelController::NewGame() {
 void LevelController::Build(int level) {
   ClearLevel();
   const std::span<int> keys = host_.BoundKeys();
-  SavedKeys.assign(keys.begin(), keys.end());
+  Session().SavedKeys.assign(keys.begin(), keys.end());
   HeartsShown = true;
   lastError_.clear();
   damagedMap_.clear();
@@ -186,7 +183,7 @@ void LevelController::Build(int level) {
 
   plumber->Respawn();
   plumber->Health = Plumber::FullHealth;
-  BubbleIntervalRange = kBubbleIntervalRanges[std::size_t(std::clamp(host_.Difficulty(), 0, 2))];
+  Session().BubbleIntervalRange = kBubbleIntervalRanges[std::size_t(std::clamp(host_.Difficulty(), 0, 2))];
   Loaded = true;
 }
 
@@ -257,7 +254,8 @@ void LevelController::BuildBlock(const game::BlockInfo& block) {
 void LevelController::ClearLevel() {
   // Undo a running key shuffle first.
   const std::span<int> keys = host_.BoundKeys();
-  std::copy_n(SavedKeys.begin(), std::min(SavedKeys.size(), keys.size()), keys.begin());
+  const std::vector<int>& saved = Session().SavedKeys;
+  std::copy_n(saved.begin(), std::min(saved.size(), keys.size()), keys.begin());
   Loaded = false;
 
   for (int i = engine_.Count() - 1; i >= 0; --i) {
@@ -279,7 +277,7 @@ void LevelController::UpdateLevel(float dt) {
 
   BonusBubbleTime -= dt;
   if (BonusBubbleTime < 0) {
-    BonusBubbleTime = RandomBubbleDelay();
+    BonusBubbleTime = RandomBubbleDelay(Session().BubbleIntervalRange);
     CreateBonusBubble(DrawBonusKind(std::clamp(host_.Difficulty(), 0, 2)));
   }
   EndTimers(dt);
@@ -288,22 +286,23 @@ void LevelController::UpdateLevel(float dt) {
 }
 
 void LevelController::EndTimers(float dt) {
+  GameSession& session = Session();
   if (FreezeTime > 0) {
     FreezeTime -= dt;
     if (FreezeTime > 0) {
-      MonsterSpeedFactor = 0.001f;
+      session.MonsterSpeedFactor = 0.001f;
     } else {
       FreezeTime = 0;
-      MonsterSpeedFactor = 1;
+      session.MonsterSpeedFactor = 1;
     }
   }
   if (RushTime > 0) {
     RushTime -= dt;
     if (RushTime > 0) {
-      MonsterSpeedFactor = 1.9f;
+      session.MonsterSpeedFactor = 1.9f;
     } else {
       RushTime = 0;
-      MonsterSpeedFactor = 1;
+      session.MonsterSpeedFactor = 1;
     }
   }
   if (KeyShuffleTime > 0) {
@@ -311,16 +310,16 @@ void LevelController::EndTimers(float dt) {
     if (KeyShuffleTime <= 0) {
       KeyShuffleTime = 0;
       const std::span<int> keys = host_.BoundKeys();
-      std::copy_n(SavedKeys.begin(), std::min(SavedKeys.size(), keys.size()), keys.begin());
+      std::copy_n(session.SavedKeys.begin(), std::min(session.SavedKeys.size(), keys.size()), keys.begin());
     }
   }
   if (WeaponTime > 0) {
     WeaponTime -= dt;
     if (WeaponTime > 0) {
-      BallLife = kWeaponBallLife;
+      session.BallLife = kWeaponBallLife;
     } else {
       WeaponTime = 0;
-      BallLife = kBallLife;
+      session.BallLife = kBallLife;
       if (Plumber* plumber = PlumberRef) {
         plumber->Weapon = wpFlow;
         if (plumber->Stream) {

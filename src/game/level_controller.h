@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/levels.h"
+#include "game/game_session.h"
 #include "game/level_context.h"
 #include "game/map_file.h"
 #include "game/pipe.h"
@@ -26,11 +27,6 @@ class Archive;
 class FontSet;
 }  // namespace plat
 
-// Shared values the level sets while bonuses run and other objects read.
-extern float MonsterSpeedFactor;    // 0.001 frozen, 1.9 rushing, else 1
-extern float BallLife;              // kWeaponBallLife while a weapon bonus runs, else kBallLife
-extern std::vector<int> SavedKeys;  // key bindings as they were at the build
-
 // The last level; finishing it ends the game.
 inline constexpr int kLastLevel = common::kLevelCount;
 
@@ -38,16 +34,17 @@ inline constexpr int kLastLevel = common::kLevelCount;
 inline constexpr std::array<int, 3> kBubbleIntervalRanges{15, 20, 40};
 
 // What the level needs from the window around it.
-class LevelHost {
+class LevelHost : public virtual SoundSink {
  public:
   virtual ~LevelHost() = default;
+  // The game being played: what the running bonuses change lives there.
+  virtual GameSession& Session() = 0;
   virtual int GetScore() const = 0;
   virtual int GetLives() const = 0;
   virtual int LevelNumber() const = 0;
   virtual void SetLevelNumber(int level) = 0;
   virtual int Difficulty() const = 0;  // 0 easy, 1 medium, 2 hard
   virtual bool ShowTips() const = 0;
-  virtual void PlaySound(const std::string& name) = 0;
   virtual bool BoardCleared() const = 0;
   virtual void SetLevelFinished() = 0;
   // The first-level hint screen (the screen flow removes every prompt).
@@ -142,6 +139,7 @@ class LevelController : public LevelContext {
   std::string Background() const override { return Loader.Info().Background; }
   particles::ParticleManager* OwnParticles() override { return &OwnParticles_; }
   particles::ParticleManager* GlobalParticles() override { return host_.GlobalParticles(); }
+  // SoundSink: the level's sounds are the host's.
   void PlaySound(const std::string& name) override { host_.PlaySound(name); }
   bool BoardCleared() const override { return host_.BoardCleared(); }
   void AllPipesRepaired() override;
@@ -153,6 +151,7 @@ class LevelController : public LevelContext {
 
   SpriteEngine& Engine() const { return engine_; }
   LevelHost& Host() const { return host_; }
+  GameSession& Session() const { return host_.Session(); }
   // Why the last Build found no playable map (empty when it did).
   const std::string& LastError() const { return lastError_; }
   // The last Build found the map file but refused it (damaged): the real path,

@@ -66,7 +66,7 @@ void Monster::Kill() {
 void Monster::Draw() { WalkingSprite::Draw(); }
 
 bool Monster::IsFrozen() const {
-  return std::fabs(WalkSpeed) < 0.0001f || MonsterSpeedFactor < 0.0001f ||
+  return std::fabs(WalkSpeed) < 0.0001f || level_.Session().MonsterSpeedFactor < 0.0001f ||
          (FrightTime > 0 && KindInfo().frightFactor < 0.0001f);
 }
 
@@ -330,7 +330,7 @@ void Monster::MoveAlongPath(float dt) {
   }
 
   if (JumpState == jsNone && !DoJump) {
-    const float step = WalkSpeed * factor * dt * MonsterSpeedFactor;
+    const float step = WalkSpeed * factor * dt * level_.Session().MonsterSpeedFactor;
     if (State == msWalkLeft) SetX(X() - step);
     if (State == msWalkRight) SetX(X() + step);
   }

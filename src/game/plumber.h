@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/sound_sink.h"
 #include "sprites/sprite.h"
 #include "sprites/walking.h"
 
@@ -31,15 +32,13 @@ inline constexpr float kBallLife = 100.2f;
 inline constexpr float kWeaponBallLife = 100.0f;
 
 // What the character needs from the game around it.
-class PlumberHost {
+class PlumberHost : public virtual SoundSink {
  public:
   virtual ~PlumberHost() = default;
   // The key bound to the action is held (KeyState at BoundKeys[action]).
   virtual bool KeyHeld(PlumberAction action) const = 0;
-  // The screen flow is in a playing state (IsInGame).
+  // The screen flow is in a playing state (ScreenFlow::InGame).
   virtual bool InGame() const = 0;
-  // Restarts the effect when it is still playing.
-  virtual void PlaySound(const std::string& name) = 0;
   // The global effect manager; may be null (no effects then).
   virtual particles::ParticleManager* Particles() = 0;
   virtual int GetScore() const = 0;

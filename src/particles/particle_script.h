@@ -1,10 +1,13 @@
 #pragma once
 // A particle script: the fixed 136-byte record (".pss") that describes one
 // effect. The record is little-endian with no header; it is read and written
-// field by field so the in-memory layout never matters.
+// field by field (kScriptFields below) so the in-memory layout never matters.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
+#include <string_view>
+#include <variant>
 
 namespace particles {
 
@@ -43,5 +46,78 @@ struct ParticleScript {
 
   bool operator==(const ParticleScript&) const = default;
 };
+
+// One field of the record: its name (as the effect sources spell it), where
+// its bytes are, the member it fills and, for a float, the range it is read
+// within. The reader, the writer and the data builder's compiler all walk
+// this one table.
+struct ScriptField {
+  using Member = std::variant<std::int32_t ParticleScript::*, std::uint32_t ParticleScript::*, float ParticleScript::*,
+                              std::uint8_t ParticleScript::*>;
+  static constexpr float kAny = std::numeric_limits<float>::infinity();
+
+  std::string_view name;
+  std::size_t offset;
+  std::size_t size;  // 4, or 1 for the two flags
+  Member member;
+  float lo = -kAny, hi = kAny;
+};
+
+// In the order of the bytes; 41..43 and 133..135 are padding, always 0.
+inline constexpr ScriptField kScriptFields[] = {
+    {"FirstFrame", 0, 4, &ParticleScript::FirstFrame},
+    {"LastFrame", 4, 4, &ParticleScript::LastFrame},
+    {"Reserved", 8, 4, &ParticleScript::Reserved},
+    {"BlendMode", 12, 4, &ParticleScript::BlendMode},
+    {"EmitRate", 16, 4, &ParticleScript::EmitRate},
+    {"EmitDuration", 20, 4, &ParticleScript::EmitDuration},
+    {"LifeMin", 24, 4, &ParticleScript::LifeMin},
+    {"LifeMax", 28, 4, &ParticleScript::LifeMax},
+    {"Direction", 32, 4, &ParticleScript::Direction},
+    {"Spread", 36, 4, &ParticleScript::Spread},
+    {"FollowMotion", 40, 1, &ParticleScript::FollowMotion},
+    {"SpeedMin", 44, 4, &ParticleScript::SpeedMin},
+    {"SpeedMax", 48, 4, &ParticleScript::SpeedMax},
+    {"GravityMin", 52, 4, &ParticleScript::GravityMin},
+    {"GravityMax", 56, 4, &ParticleScript::GravityMax},
+    {"RadialMin", 60, 4, &ParticleScript::RadialMin},
+    {"RadialMax", 64, 4, &ParticleScript::RadialMax},
+    {"TangentialMin", 68, 4, &ParticleScript::TangentialMin},
+    {"TangentialMax", 72, 4, &ParticleScript::TangentialMax},
+    {"ScaleStart", 76, 4, &ParticleScript::ScaleStart, -ParticleScript::kMaxScale, ParticleScript::kMaxScale},
+    {"ScaleMiddle", 80, 4, &ParticleScript::ScaleMiddle, -ParticleScript::kMaxScale, ParticleScript::kMaxScale},
+    {"ScaleEnd", 84, 4, &ParticleScript::ScaleEnd, -ParticleScript::kMaxScale, ParticleScript::kMaxScale},
+    {"ScaleVariance", 88, 4, &ParticleScript::ScaleVariance, 0, 1},
+    {"AngleStart", 92, 4, &ParticleScript::AngleStart},
+    {"AngleMiddle", 96, 4, &ParticleScript::AngleMiddle},
+    {"AngleEnd", 100, 4, &ParticleScript::AngleEnd},
+    {"AngleVariance", 104, 4, &ParticleScript::AngleVariance, 0, 1},
+    {"ColorStart", 108, 4, &ParticleScript::ColorStart},
+    {"ColorMiddle", 112, 4, &ParticleScript::ColorMiddle},
+    {"ColorEnd", 116, 4, &ParticleScript::ColorEnd},
+    {"ColorVariance", 120, 4, &ParticleScript::ColorVariance, 0, 1},
+    {"AlphaVariance", 124, 4, &ParticleScript::AlphaVariance, 0, 1},
+    {"MiddlePoint", 128, 4, &ParticleScript::MiddlePoint, 0, 1},
+    {"OldestOnTop", 132, 1, &ParticleScript::OldestOnTop},
+};
+
+// The field of that name (exact spelling), or null.
+constexpr const ScriptField* FindScriptField(std::string_view name) {
+  for (const ScriptField& f : kScriptFields)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+// Each field's size matches its member, and fields follow each other inside the record.
+constexpr bool ScriptFieldsFit() {
+  std::size_t end = 0;
+  for (const ScriptField& f : kScriptFields) {
+    const std::size_t size = std::visit([](auto m) { return sizeof(ParticleScript{}.*m); }, f.member);
+    if (f.size != size || f.offset < end || f.offset + f.size > ParticleScript::kRecordSize) return false;
+    end = f.offset + f.size;
+  }
+  return true;
+}
+static_assert(ScriptFieldsFit(), "particle record fields overlap, leave the record or mismatch their members");
 
 }  // namespace particles

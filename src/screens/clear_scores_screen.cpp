@@ -1,5 +1,5 @@
 // The question before every high-score table is cleared.
-#include "screens/globals.h"
+#include "persist/config_file.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
 
@@ -14,7 +14,7 @@ class ClearScoresScreen : public MenuScreen {
   void Wire() override {
     OnClick("b_clear_yes", [this] {
       Host().PlaySound("check");
-      persist::ResetHighScores(Settings.HighScores);
+      persist::ResetHighScores(Settings().HighScores);
       Go(ScreenState::ClearScores, ScreenState::HighScores, false);
     });
     OnClick("b_clear_no", [this] { Go(ScreenState::ClearScores, ScreenState::HighScores); });

@@ -4,10 +4,10 @@
 // while an edit waits, the pad's B cancels and the rest of the pad is ignored.
 #include <array>
 
+#include "persist/config_file.h"
 #include "platform/core/keys.h"
 #include "platform/render/canvas.h"
 #include "platform/render/font_set.h"
-#include "screens/globals.h"
 #include "screens/key_tables.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
@@ -24,10 +24,10 @@ class ControlsScreen : public MenuScreen {
 
   void Wire() override {
     for (int i = 0; i < kActionCount; ++i) WireKeyEdit(i);
-    OnClick("b_controls_back", [this] { Go(CurrentState, ScreenState::Options); });
+    OnClick("b_controls_back", [this] { Go(CurrentState(), ScreenState::Options); });
     OnClick("b_controls_default", [this] {
       Host().PlaySound("check");
-      auto& s = Settings;
+      auto& s = Settings();
       for (int i = 0; i < s.BoundKeyCount && i < kActionCount; ++i) {
         Host().Keys().ReturnKey(editKeys_[i]);
         s.BoundKeys[i] = persist::kDefaultKeys[i];
@@ -39,7 +39,7 @@ class ControlsScreen : public MenuScreen {
   }
   void Enter() override {
     Host().ShowForm("scr_controls");
-    for (int i = 0; i < Settings.BoundKeyCount && i < kActionCount; ++i) SetEditKey(i, Settings.BoundKeys[i]);
+    for (int i = 0; i < Settings().BoundKeyCount && i < kActionCount; ++i) SetEditKey(i, Settings().BoundKeys[i]);
   }
   void Update() override {
     if (Released(plat::vk::Escape)) Click("b_controls_back");
@@ -80,13 +80,13 @@ class ControlsScreen : public MenuScreen {
     ScreenHost& host = Host();
     if (auto* focused = dynamic_cast<Edit*>(host.Gui().FocusedControl()))
       if (focused->KeyCapture) host.Gui().SetFocus(nullptr);
-    for (int i = 0; i < Settings.BoundKeyCount && i < kActionCount; ++i) {
+    for (int i = 0; i < Settings().BoundKeyCount && i < kActionCount; ++i) {
       Edit& e = host.Ctl<Edit>(EditName(i));
       if (e.Text.empty()) {
         e.Text = KeyName(editKeys_[i]);
         host.Keys().TakeKey(editKeys_[i]);
       }
-      Settings.BoundKeys[i] = editKeys_[i];
+      Settings().BoundKeys[i] = editKeys_[i];
     }
     host.HideForm("scr_controls");
   }

@@ -1,5 +1,5 @@
 // The question before a profile is deleted.
-#include "screens/globals.h"
+#include "persist/config_file.h"
 #include "screens/profiles.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
@@ -16,7 +16,7 @@ class DeletePlayerScreen : public MenuScreen {
     OnClick("b_delete_yes", [this] {
       if (Host().Menu().Fading) return;
       Host().PlaySound("check");
-      DeletePlayer(Settings, Settings.CurrentPlayer);
+      DeletePlayer(Settings(), Settings().CurrentPlayer);
       Go(ScreenState::DeletePlayer, ScreenState::ChangePlayer, false);
     });
     OnClick("b_delete_no", [this] { Go(ScreenState::DeletePlayer, ScreenState::ChangePlayer); });
@@ -24,7 +24,7 @@ class DeletePlayerScreen : public MenuScreen {
   }
   void Enter() override {
     Host().ShowForm("scr_delete");
-    Host().C("delete_name").Caption = Settings.Players[Settings.CurrentPlayer].Name;
+    Host().C("delete_name").Caption = Settings().Players[Settings().CurrentPlayer].Name;
   }
   OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override { AnswerKeys("b_delete_yes", "b_delete_no"); }

@@ -1,14 +1,18 @@
 // The difficulty of a new game: its lives, then the story or the level map.
+#include <array>
 #include <cstdint>
 
+#include "persist/config_file.h"
 #include "platform/core/keys.h"
-#include "screens/globals.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
 
 namespace screens {
 
 namespace {
+
+// Lives a new game starts with: easy, medium, hard.
+constexpr std::array<std::int32_t, 3> kInitialLives{10, 5, 3};
 
 class DifficultyScreen : public MenuScreen {
  public:
@@ -30,11 +34,11 @@ class DifficultyScreen : public MenuScreen {
 
  private:
   void Choose(int d) {
-    Difficulty = std::uint8_t(d);
-    Host().SetLives(InitialLives[d]);
+    Session().Difficulty = std::uint8_t(d);
+    Host().SetLives(kInitialLives[d]);
     Host().GameStarts();
     // Go plays the one "check" of the click.
-    Go(ScreenState::ChooseDifficulty, Settings.ShowStory ? ScreenState::Story : ScreenState::LevelMap);
+    Go(ScreenState::ChooseDifficulty, Settings().ShowStory ? ScreenState::Story : ScreenState::LevelMap);
   }
 };
 

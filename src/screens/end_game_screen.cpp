@@ -1,7 +1,6 @@
 // The last level done: the plumber celebrates, the picture of the cleared
 // board follows, then the score.
 #include "game/level_controller.h"
-#include "screens/globals.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
 #include "screens/sound_bank.h"
@@ -28,7 +27,7 @@ class EndGameScreen : public SceneScreen {
   void Update() override {
     ScreenHost& host = Host();
     RoundState& round = host.Round();
-    round.StateTimer += FrameTime;
+    round.StateTimer += FrameTime();
     if (round.StateTimer > kBoardAfter && !round.BoardCleared) {
       round.BoardCleared = true;
       for (Sprite* s : host.Sprites().Sprites())

@@ -16,7 +16,7 @@ class ExitGameScreen : public MenuScreen {
       Host().SaveConfig();
       Host().Menu().EnterState(ScreenState::Share);
     });
-    OnClick("b_exit_no", [this] { Go(CurrentState, ScreenState::MainMenu); });
+    OnClick("b_exit_no", [this] { Go(CurrentState(), ScreenState::MainMenu); });
     if (ScreenItem* it = SlideFromTop("scr_exitgame")) {
       // In diagonally from the upper right, wobbling on both axes.
       it->DX = 810 - it->HomeX;

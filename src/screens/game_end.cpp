@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "screens/globals.h"
+#include "persist/config_file.h"
 #include "screens/profiles.h"
 #include "screens/screen_flow.h"
 #include "screens/sound_bank.h"
 
 namespace screens {
-
-int NewScoreRow = -1;
 
 void FinishGame(ScreenHost& host, ScreenState from) {
   ScreenFlow& menu = host.Menu();
@@ -19,11 +17,13 @@ void FinishGame(ScreenHost& host, ScreenState from) {
   host.PlaySound("check");
   menu.LeaveState(from);
   menu.LeaveState(ScreenState::Playing);
-  const int rank = InsertScore(Settings.HighScores[std::min<int>(Difficulty, 2)], Settings.PlayerName, host.GetScore());
+  persist::SavedSettings& settings = host.Settings();
+  const int difficulty = host.Session().Difficulty;
+  const int rank = InsertScore(settings.HighScores[std::min(difficulty, 2)], settings.PlayerName, host.GetScore());
   if (rank > 0) {
     host.SaveConfig();  // a place in the table is kept at once, not at the next screen
-    ShownTable = Difficulty;
-    NewScoreRow = rank - 1;
+    host.MenuMemory().ShownTable = std::uint8_t(difficulty);
+    host.MenuMemory().NewScoreRow = rank - 1;
     menu.EnterState(ScreenState::HighScores);
   } else {
     menu.EnterState(ScreenState::MainMenu);

@@ -10,9 +10,4 @@ namespace screens {
 // screen on view (the send question, or the country without a score server).
 void FinishGame(ScreenHost& host, ScreenState from);
 
-// The row (0..9) of table ShownTable that the last finished game's score went
-// into, drawn highlighted on the high-score screen that follows; -1 when no
-// new entry waits to be shown (that screen takes it when it comes in).
-extern int NewScoreRow;
-
 }  // namespace screens

@@ -114,7 +114,7 @@ class HelpScreen : public MenuScreen {
   using MenuScreen::MenuScreen;
 
   void Wire() override {
-    OnClick("b_help_back", [this] { Go(CurrentState, ScreenState::MainMenu); });
+    OnClick("b_help_back", [this] { Go(CurrentState(), ScreenState::MainMenu); });
     OnClick("b_help_previous", [this] {
       Host().PlaySound("check");
       if (page_ > 0) --page_;
@@ -152,8 +152,8 @@ class HelpScreen : public MenuScreen {
     canvas.Draw(Host().Images().Find("helpscreen" + std::to_string(page_ + 1)), 0, kPageX + float(dx),
                 kPageY + float(dy), plat::kBlendAlpha);
     DrawPageLines(canvas, Host().Fonts(), Host().Images().Find("helpkey"),
-                  HelpPageLines(page_, SavedBindings(false), Host().PadConnected()), kPageX + float(dx),
-                  kPageY + float(dy));
+                  HelpPageLines(page_, SavedBindings(Settings(), Session().SavedKeys, false), Host().PadConnected()),
+                  kPageX + float(dx), kPageY + float(dy));
   }
 
  private:

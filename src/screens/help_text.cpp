@@ -4,7 +4,7 @@
 #include <array>
 
 #include "game/level_controller.h"
-#include "screens/globals.h"
+#include "persist/config_file.h"
 #include "screens/key_tables.h"
 
 namespace screens {
@@ -95,10 +95,10 @@ std::string RepairTip(std::span<const int> bindings) {
   return WithKeys("Hold {repair} at a leaking pipe to repair it.", bindings, KeyStyle::Plain);
 }
 
-std::vector<int> SavedBindings(bool mixed) {
-  const int count = std::clamp(Settings.BoundKeyCount, 0, persist::kMaxBoundKeys);
-  std::vector<int> keys(Settings.BoundKeys.begin(), Settings.BoundKeys.begin() + count);
-  if (mixed) std::copy_n(SavedKeys.begin(), std::min(SavedKeys.size(), keys.size()), keys.begin());
+std::vector<int> SavedBindings(const persist::SavedSettings& settings, std::span<const int> savedKeys, bool mixed) {
+  const int count = std::clamp(settings.BoundKeyCount, 0, persist::kMaxBoundKeys);
+  std::vector<int> keys(settings.BoundKeys.begin(), settings.BoundKeys.begin() + count);
+  if (mixed) std::copy_n(savedKeys.begin(), std::min(savedKeys.size(), keys.size()), keys.begin());
   return keys;
 }
 

@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace persist {
+struct SavedSettings;
+}
+
 namespace screens {
 
 constexpr int kHelpPages = 15;
@@ -29,7 +33,7 @@ std::vector<std::string> HelpPageLines(int page, std::span<const int> bindings, 
 std::string RepairTip(std::span<const int> bindings);
 
 // The bindings the player saved: while the key-mixing bonus runs (mixed),
-// the keys as they were before it.
-std::vector<int> SavedBindings(bool mixed);
+// the keys as they were before it (savedKeys, kept by the level's build).
+std::vector<int> SavedBindings(const persist::SavedSettings& settings, std::span<const int> savedKeys, bool mixed);
 
 }  // namespace screens

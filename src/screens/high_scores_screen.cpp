@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "persist/config_file.h"
 #include "platform/core/keys.h"
 #include "platform/render/font_set.h"
 #include "screens/game_end.h"
-#include "screens/globals.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
@@ -31,7 +31,7 @@ class HighScoresScreen : public MenuScreen {
     OnClick("b_highscore_clear", [this] { Go(ScreenState::HighScores, ScreenState::ClearScores); });
     OnClick("b_highscore_view", [this] {
       Host().PlaySound("check");
-      OpenHighScorePage(ShownTable);
+      OpenHighScorePage(MenuMemory().ShownTable);
     });
     for (int i = 0; i < 3; ++i) OnClick(kTabs[i], [this, i] { ShowTable(i, true); });
     SlideFromTop("scr_highscore");
@@ -43,14 +43,14 @@ class HighScoresScreen : public MenuScreen {
   void Enter() override {
     Host().ShowForm("scr_highscore");
     // Straight after a game, the new entry stands out for this visit.
-    newTable_ = ShownTable;
-    newRow_ = NewScoreRow;
-    NewScoreRow = -1;
+    newTable_ = MenuMemory().ShownTable;
+    newRow_ = MenuMemory().NewScoreRow;
+    MenuMemory().NewScoreRow = -1;
     // No score server, no online table to view.
     Host().C("b_highscore_view").Enabled = ScoreServerConfigured();
-    ShowTable(ShownTable, false);
+    ShowTable(MenuMemory().ShownTable, false);
     // The keyboard starts on the tab shown, so only one tab looks chosen.
-    Host().Gui().SetFocus(Host().Gui().Find(kTabs[ShownTable]));
+    Host().Gui().SetFocus(Host().Gui().Find(kTabs[MenuMemory().ShownTable]));
   }
   void Update() override {
     if (Released(plat::vk::Escape)) Click("b_highscore_back");
@@ -68,10 +68,10 @@ class HighScoresScreen : public MenuScreen {
     ScreenHost& host = Host();
     if (sound) host.PlaySound("check");
     difficulty = std::clamp(difficulty, 0, persist::kTableCount - 1);
-    ShownTable = std::uint8_t(difficulty);
+    MenuMemory().ShownTable = std::uint8_t(difficulty);
     for (const char* panel : {"t1", "t2", "t3"}) host.C(panel).Color = kTabColours[difficulty];
     for (int i = 0; i < 3; ++i) SetAllLooks(host.Ctl<Button>(kTabs[i]), i == difficulty ? 1 : 0);
-    const auto& table = Settings.HighScores[difficulty];
+    const auto& table = Settings().HighScores[difficulty];
     const int highlighted = difficulty == newTable_ ? newRow_ : -1;
     for (int r = 0; r < 10; ++r) {
       const bool mine = r == highlighted;

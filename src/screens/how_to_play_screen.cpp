@@ -1,7 +1,7 @@
 // The first-level tip: how to repair a pipe, with the repair key as bound.
 #include "game/level_controller.h"
+#include "persist/config_file.h"
 #include "platform/core/keys.h"
-#include "screens/globals.h"
 #include "screens/help_text.h"
 #include "screens/key_tables.h"
 #include "screens/looks.h"
@@ -22,8 +22,8 @@ class HowToPlayScreen : public SceneScreen {
   void Wire() override {
     OnClick("b_howtoplay_next", [this] { ReturnToGame(ScreenState::HowToPlay); });
     OnClick("b_howtoplay_tips", [this] {
-      Settings.ShowTips = !Settings.ShowTips;
-      SetCheckLook(Host().Ctl<Button>("b_howtoplay_tips"), !Settings.ShowTips);
+      Settings().ShowTips = !Settings().ShowTips;
+      SetCheckLook(Host().Ctl<Button>("b_howtoplay_tips"), !Settings().ShowTips);
     });
     Grow("scr_howtoplay");
   }
@@ -34,7 +34,8 @@ class HowToPlayScreen : public SceneScreen {
     host.ShowForm("scr_howtoplay");
     // The tip names the repair key as the player has bound it.
     const LevelController& level = host.Level();
-    host.C("tiptext").Caption = RepairTip(SavedBindings(level.Loaded && level.KeyShuffleTime > 0));
+    host.C("tiptext").Caption =
+        RepairTip(SavedBindings(Settings(), Session().SavedKeys, level.Loaded && level.KeyShuffleTime > 0));
     if (Plumber* a = host.Level().PlumberRef) a->StandKeepingFacing();
     // "Got it!" first: a stray fire key must not tick "Don't show tips".
     host.Gui().SetFocus(host.Gui().Find("b_howtoplay_next"));

@@ -4,7 +4,6 @@
 
 #include "game/level_controller.h"
 #include "platform/core/keys.h"
-#include "screens/globals.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
@@ -37,7 +36,7 @@ class LevelMapScreen : public MenuScreen {
     // button is disabled and takes no click.
     for (int n = 1; n <= kLastLevel; ++n)
       OnClick(StationName(n), [this, n] {
-        if (n <= ReachedLevel() && n != LevelNumber) Choose(n);
+        if (n <= ReachedLevel() && n != Session().LevelNumber) Choose(n);
       });
   }
   void Enter() override {
@@ -49,9 +48,9 @@ class LevelMapScreen : public MenuScreen {
     if (Released(plat::vk::Return) || Released(plat::vk::Space)) {
       Click("b_levelmap_start");
     } else if (Released(plat::vk::Left) || Released(plat::vk::Up)) {
-      if (LevelNumber > 1) Choose(LevelNumber - 1);
+      if (Session().LevelNumber > 1) Choose(Session().LevelNumber - 1);
     } else if (Released(plat::vk::Right) || Released(plat::vk::Down)) {
-      if (LevelNumber < ReachedLevel()) Choose(LevelNumber + 1);
+      if (Session().LevelNumber < ReachedLevel()) Choose(Session().LevelNumber + 1);
     }
   }
   void Leave() override {
@@ -73,7 +72,7 @@ class LevelMapScreen : public MenuScreen {
 
   // Level n becomes the chosen one, with the click sound.
   void Choose(int n) {
-    LevelNumber = n;
+    Session().LevelNumber = n;
     Host().PlaySound("check");
     Refresh();
   }
@@ -87,7 +86,7 @@ class LevelMapScreen : public MenuScreen {
     for (int n = 1; n <= kLastLevel; ++n) {
       Button& b = Host().Ctl<Button>(StationName(n));
       b.Enabled = n <= ReachedLevel();
-      if (n == LevelNumber) {
+      if (n == Session().LevelNumber) {
         // The chosen station keeps its own look (the arrow is over it).
         SetAllLooks(b, kChosenLook);
         RemoveArrow();

@@ -9,7 +9,6 @@
 #include "platform/core/log.h"
 #include "platform/core/system.h"
 #include "platform/render/font_set.h"
-#include "screens/globals.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
 #include "screens/sound_bank.h"
@@ -30,10 +29,10 @@ class PlayingScreen : public LevelViewScreen {
     host.SetCursorVisible(false);
     LevelController& level = host.Level();
     level.FreezeTime = 0;
-    MonsterSpeedFactor = 1.0f;
+    Session().MonsterSpeedFactor = 1.0f;
     // A level that cannot be built ends the game as level 16 would: name the
     // one that was asked for.
-    const int asked = LevelNumber;
+    const int asked = Session().LevelNumber;
     level.Build(asked);
     if (!level.LastError().empty())
       plat::Log(plat::LogLevel::Warning, "level " + std::to_string(asked) + ": " + level.LastError());
@@ -68,8 +67,8 @@ class PlayingScreen : public LevelViewScreen {
     if (round.LifeLost) host.Menu().EnterState(host.GetLives() < 2 ? ScreenState::GameOver : ScreenState::LostLife);
     if (round.LevelFinished) {
       if (round.StateTimer >= kCelebrationSeconds)
-        host.Menu().EnterState(LevelNumber < kLastLevel ? ScreenState::StageComplete : ScreenState::EndGame);
-      else round.StateTimer += FrameTime;
+        host.Menu().EnterState(Session().LevelNumber < kLastLevel ? ScreenState::StageComplete : ScreenState::EndGame);
+      else round.StateTimer += FrameTime();
     }
   }
   void Leave() override { Host().Level().ClearLevel(); }
@@ -94,7 +93,7 @@ class StartLevelScreen : public LevelViewScreen {
   }
   void Update() override {
     RoundState& round = Host().Round();
-    round.StateTimer += FrameTime;
+    round.StateTimer += FrameTime();
     if (round.StateTimer >= kBannerSeconds) {
       Host().Menu().EnterStateQuiet(ScreenState::Playing);
       Host().Menu().FadePos = 0;
@@ -108,7 +107,7 @@ class StartLevelScreen : public LevelViewScreen {
   void DrawOverLevel() override {
     plat::Font* font = Host().Fonts().Find("hellotext");
     if (!font) return;
-    const std::string text = "Level " + std::to_string(LevelNumber);
+    const std::string text = "Level " + std::to_string(Session().LevelNumber);
     const float timer = Host().Round().StateTimer;
     const int a = std::clamp(common::RoundInt((kBannerSeconds - timer) * 255 * 0.333333333), 0, 255);
     const plat::Argb colour = plat::MakeArgb(std::uint8_t(a), 255, 255, 255);

@@ -1,7 +1,7 @@
 // The logo fades in over two seconds, stays a second, then fades out. After
 // its first second a key, a click or a pad button skips to the end of that.
 #include "common/rounding.h"
-#include "screens/globals.h"
+#include "persist/config_file.h"
 #include "screens/menu_sprites.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
@@ -34,7 +34,7 @@ class LogoScreen : public Screen {
     return e.type == T::KeyDown || e.type == T::KeyUp || e.type == T::Char;
   }
   void Update() override {
-    shownFor_ += FrameTime;
+    shownFor_ += FrameTime();
     const float t = Host().Menu().FadePos;
     MenuSprite* logo = logo_;
     if (t > 0 && t <= kFadeIn) {
@@ -51,14 +51,14 @@ class LogoScreen : public Screen {
     logo_ = nullptr;
   }
   void Draw() override {
-    Host().Sprites().Move(FrameTime);
+    Host().Sprites().Move(FrameTime());
     Host().Sprites().Draw();
-    UpdateEffects(Host().Particles(), FrameTime);
+    UpdateEffects(Host().Particles(), FrameTime());
     DrawCursor(Host());
   }
 
  private:
-  static ScreenState Next() { return Settings.PlayerCount <= 0 ? ScreenState::EnterName : ScreenState::MainMenu; }
+  ScreenState Next() const { return Settings().PlayerCount <= 0 ? ScreenState::EnterName : ScreenState::MainMenu; }
   // The fade-out is cut to nothing: the next screen comes on the next frame.
   void Skip() {
     if (skipped_) return;

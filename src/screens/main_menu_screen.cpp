@@ -1,8 +1,8 @@
 // The main menu: a new game, options, profiles, high scores, help and the way out.
 #include "game/level_controller.h"
+#include "persist/config_file.h"
 #include "platform/core/keys.h"
 #include "platform/render/font_set.h"
-#include "screens/globals.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
 #include "screens/screens.h"
@@ -24,13 +24,13 @@ class MainMenuScreen : public MenuScreen {
     });
     OnClick("b_mainmenu_highscore", [this] {
       Host().PlaySound("check");
-      ShownTable = 0;
-      Go(CurrentState, ScreenState::HighScores, false);
+      MenuMemory().ShownTable = 0;
+      Go(CurrentState(), ScreenState::HighScores, false);
     });
-    OnClick("b_mainmenu_options", [this] { Go(CurrentState, ScreenState::Options); });
-    OnClick("b_mainmenu_help", [this] { Go(CurrentState, ScreenState::Help); });
-    OnClick("b_mainmenu_exit", [this] { Go(CurrentState, ScreenState::ExitGame); });
-    OnClick("b_mainmenu_presshere", [this] { Go(CurrentState, ScreenState::ChangePlayer); });
+    OnClick("b_mainmenu_options", [this] { Go(CurrentState(), ScreenState::Options); });
+    OnClick("b_mainmenu_help", [this] { Go(CurrentState(), ScreenState::Help); });
+    OnClick("b_mainmenu_exit", [this] { Go(CurrentState(), ScreenState::ExitGame); });
+    OnClick("b_mainmenu_presshere", [this] { Go(CurrentState(), ScreenState::ChangePlayer); });
     OnClick("b_mainmenu_logo", [] { OpenPublisherLink(); });
 
     const std::pair<const char*, int> buttons[] = {{"b_mainmenu_startgame", 0},   {"b_mainmenu_options", 50},
@@ -60,9 +60,10 @@ class MainMenuScreen : public MenuScreen {
     // not enough: the "!" stays.
     plat::gui::Control& hello = Host().C("hello");
     plat::Font* font = Host().Fonts().Find(hello.FontName);
-    hello.Caption = font && font->Valid() && hello.FitMinSize > 0
-                        ? plat::gui::FitPart(*font, "Hello, ", Settings.PlayerName, "!", hello.Width, hello.FitMinSize)
-                        : "Hello, " + Settings.PlayerName + "!";
+    hello.Caption =
+        font && font->Valid() && hello.FitMinSize > 0
+            ? plat::gui::FitPart(*font, "Hello, ", Settings().PlayerName, "!", hello.Width, hello.FitMinSize)
+            : "Hello, " + Settings().PlayerName + "!";
   }
   void Update() override {
     if (Released(plat::vk::Escape)) Click("b_mainmenu_exit");

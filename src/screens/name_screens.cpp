@@ -5,8 +5,8 @@
 // offers "Player": the pad's A brings up the on-screen keyboard, and its
 // Done on an empty name takes the offered one.
 #include "persist/code_page.h"
+#include "persist/config_file.h"
 #include "platform/core/keys.h"
-#include "screens/globals.h"
 #include "screens/profiles.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
@@ -35,7 +35,7 @@ class NameScreen : public MenuScreen {
     Host().Ctl<Edit>(parts_.edit).AcceptCharacter = persist::CanHold;
     OnClick(parts_.create, [this] {
       if (Host().Menu().Fading) return;
-      AddPlayer(Settings, TrimmedText());
+      AddPlayer(Settings(), TrimmedText());
       Go(parts_.state, parts_.next);
     });
     if (parts_.cancel) {

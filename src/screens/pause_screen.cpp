@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "persist/config_file.h"
 #include "platform/core/keys.h"
 #include "platform/render/canvas.h"
 #include "platform/render/font_set.h"
-#include "screens/globals.h"
 #include "screens/key_tables.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
@@ -51,7 +51,7 @@ class PauseScreen : public SceneScreen {
 
   void Enter() override {
     Host().SetCursorVisible(true);
-    hint_ = PauseHint(Settings, Host().PadConnected());
+    hint_ = PauseHint(Settings(), Host().PadConnected());
   }
   void Update() override {
     if (Released(plat::vk::F1) || Released('P') || Released(plat::vk::Pause)) {

@@ -5,12 +5,12 @@
 
 #include "game/bubble.h"
 #include "game/level_controller.h"
+#include "persist/config_file.h"
 #include "platform/core/keys.h"
 #include "platform/gui/gui.h"
 #include "platform/render/canvas.h"
 #include "platform/render/font_set.h"
 #include "platform/render/image_set.h"
-#include "screens/globals.h"
 #include "screens/key_tables.h"
 #include "screens/menu_sprites.h"
 #include "screens/screen_flow.h"
@@ -173,7 +173,7 @@ ScreenItem* Screen::Grow(const char* name) {
 
 void MoveSprites(ScreenHost& host) {
   host.Sprites().FreeDead();
-  host.Sprites().Move(FrameTime);
+  host.Sprites().Move(host.FrameTime());
 }
 
 void DrawCursor(ScreenHost& host, bool animate) {
@@ -181,13 +181,13 @@ void DrawCursor(ScreenHost& host, bool animate) {
   if (!cursor || !cursor->Visible()) return;
   // Moved and drawn once more, on top of the GUI. Where the engine's pass has
   // animated it already, it only takes the newest mouse point.
-  if (animate) cursor->DoMove(FrameTime);
+  if (animate) cursor->DoMove(host.FrameTime());
   else cursor->FollowMouse();
   cursor->Draw();
 }
 
 void MenuEnding(ScreenHost& host, int dx, int dy) {
-  UpdateEffects(host.Particles(), FrameTime);
+  UpdateEffects(host.Particles(), host.FrameTime());
   DrawEffects(host.Particles(), host.Canvas(), dx, dy);
   DrawCursor(host);
 }
@@ -204,7 +204,7 @@ void MenuScreen::Draw() {
   ScreenHost& host = Host();
   int dx = 0, dy = 0;
   SlideOffset(dx, dy);
-  host.Gui().UpdateAll(FrameTime);
+  host.Gui().UpdateAll(host.FrameTime());
   MoveSprites(host);
   plat::Canvas& canvas = host.Canvas();
   canvas.Draw(host.Images().Find("back"), 0, 0, 0, plat::kBlendOpaque);
@@ -223,14 +223,14 @@ void SceneScreen::Draw() {
   sprites.FreeDead();
   if (frozen_) {
     for (const auto& d : level.Decorations)
-      if (Sprite* s = d.get()) s->DoMove(FrameTime);
+      if (Sprite* s = d.get()) s->DoMove(host.FrameTime());
     for (Sprite* s : std::vector<Sprite*>(sprites.Sprites()))
-      if (dynamic_cast<Bubble*>(s)) s->DoMove(FrameTime);
+      if (dynamic_cast<Bubble*>(s)) s->DoMove(host.FrameTime());
   } else {
-    sprites.Move(FrameTime);
+    sprites.Move(host.FrameTime());
   }
-  level.UpdateAmbient(FrameTime);
-  UpdateEffects(host.Particles(), FrameTime);
+  level.UpdateAmbient(host.FrameTime());
+  UpdateEffects(host.Particles(), host.FrameTime());
   if (host.Round().BoardCleared) {
     host.Canvas().Draw(host.Images().Find("endgame"), 0, 0, 0, plat::kBlendAlpha);
     sprites.Draw();
@@ -239,7 +239,7 @@ void SceneScreen::Draw() {
     DrawEffects(host.Particles(), host.Canvas(), 0, 0);
     DrawOverLevel();
   }
-  host.Gui().UpdateAll(FrameTime);
+  host.Gui().UpdateAll(host.FrameTime());
   plat::gui::DrawContext dc{host.Canvas(), host.Images(), host.Fonts()};
   host.Gui().DrawAll(dc);
   DrawCursor(host, frozen_);
@@ -253,13 +253,18 @@ void SceneScreen::ReturnToGame(ScreenState overlay) {
 void LevelViewScreen::Draw() {
   ScreenHost& host = Host();
   MoveSprites(host);
-  host.Level().UpdateLevel(FrameTime);
-  UpdateEffects(host.Particles(), FrameTime);
+  host.Level().UpdateLevel(host.FrameTime());
+  UpdateEffects(host.Particles(), host.FrameTime());
   host.Level().DrawLevel();
   DrawEffects(host.Particles(), host.Canvas(), 0, 0);
   DrawOverLevel();
 }
 
-int& ReachedLevel() { return Settings.Players[Settings.CurrentPlayer].Level; }
+int& Screen::ReachedLevel() const {
+  persist::SavedSettings& settings = host_.Settings();
+  return settings.Players[settings.CurrentPlayer].Level;
+}
+
+ScreenState Screen::CurrentState() const { return host_.Menu().CurrentState; }
 
 }  // namespace screens

@@ -83,6 +83,13 @@ class Screen {
 
  protected:
   ScreenHost& Host() const { return host_; }
+  persist::SavedSettings& Settings() const { return host_.Settings(); }
+  GameSession& Session() const { return host_.Session(); }
+  MenuState& MenuMemory() const { return host_.MenuMemory(); }
+  float FrameTime() const { return host_.FrameTime(); }
+  ScreenState CurrentState() const;
+  // The profile's furthest level (the level map opens up to it).
+  int& ReachedLevel() const;
   bool Released(int key) const;
   // Runs a button's click as if the player had clicked it (keys use this).
   void Click(const std::string& button);
@@ -161,8 +168,5 @@ void MoveSprites(ScreenHost& host);
 void DrawCursor(ScreenHost& host, bool animate = false);
 // The effects and the cursor close every menu picture.
 void MenuEnding(ScreenHost& host, int dx, int dy);
-
-// The profile's furthest level (the level map opens up to it).
-int& ReachedLevel();
 
 }  // namespace screens

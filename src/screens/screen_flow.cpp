@@ -5,10 +5,6 @@
 #include "common/rounding.h"
 #include "platform/gui/gui.h"
 
-ScreenState CurrentState = ScreenState::Logo;
-
-bool IsInGame() { return CurrentState == ScreenState::Playing || CurrentState == ScreenState::StartLevel; }
-
 void ScreenFlow::Register(ScreenState state, std::unique_ptr<screens::Screen> screen) {
   if (StateIndex(state) < kStateCount) screens_[StateIndex(state)] = std::move(screen);
 }

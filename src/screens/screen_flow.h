@@ -13,6 +13,7 @@
 
 class ScreenFlow {
  public:
+  ScreenState CurrentState = ScreenState::Logo;  // the screen on view; set by the first EnterState
   bool Fading = false;
   bool Quiet = false;
   float FadePos = 0;
@@ -35,6 +36,9 @@ class ScreenFlow {
   void WireScreens();
   // A state's transition length: its screen's, one frame without one.
   float Duration(ScreenState state) const;
+
+  // The character and the level take input only here.
+  bool InGame() const { return CurrentState == ScreenState::Playing || CurrentState == ScreenState::StartLevel; }
 
   void EnterState(ScreenState s);
   void EnterStateQuiet(ScreenState s);

@@ -1,10 +1,13 @@
 #pragma once
 // What the screens need of the main window, as the level reaches it through
 // LevelHost: its parts (GUI, canvas, pictures, sprites, the level, the
-// screen controller, sound, keys, effects), the score and lives, and the
-// few window services a screen calls (save, close, cursor).
+// screen controller, sound, keys, effects), the game being played, the saved
+// settings, and the few window services a screen calls (save, close, cursor).
+#include <cstdint>
 #include <string>
 
+#include "game/game_session.h"
+#include "game/sound_sink.h"
 #include "platform/gui/gui.h"
 
 namespace plat {
@@ -22,20 +25,32 @@ class ScreenFlow;
 class ShareScreen;
 class SoundBank;
 class SpriteEngine;
+namespace persist {
+struct SavedSettings;
+}
 
 namespace screens {
 
 struct KeyTables;
 
-// The round being played, shared by the screens and the level's host.
-struct RoundState {
-  float StateTimer = 0;        // seconds into the current timed screen
-  bool LevelFinished = false;  // every pipe repaired
-  bool LifeLost = false;
-  bool BoardCleared = false;  // the end-of-game picture has replaced the level
+// What the menus remember from one screen to the next (never saved).
+struct MenuState {
+  std::uint8_t ShownTable = 0;  // the high-score table on view
+  // The row (0..9) of table ShownTable that the last finished game's score
+  // went into, drawn highlighted on the high-score screen that follows; -1
+  // when no new entry waits to be shown (that screen takes it when it comes in).
+  int NewScoreRow = -1;
+  float ShineTimer = 0;  // seconds until the next menu sparkle
+  std::int32_t StoryPage = 0;
 };
 
-class ScreenHost {
+// The frame clock: how long the last frame took.
+struct FrameClock {
+  float FrameTime = 0;         // seconds since the previous frame, at most 0.1
+  std::uint32_t LastTick = 0;  // tick count of the previous frame, 0 = none yet
+};
+
+class ScreenHost : public virtual SoundSink {
  public:
   virtual ~ScreenHost() = default;
 
@@ -49,18 +64,18 @@ class ScreenHost {
   virtual ScreenFlow& Menu() = 0;
   virtual SoundBank& Bank() = 0;
   virtual KeyTables& Keys() = 0;
-  virtual RoundState& Round() = 0;
+  // Settings, high-score tables, profiles and key bindings: everything
+  // "Config.cfg" keeps.
+  virtual persist::SavedSettings& Settings() = 0;
+  virtual GameSession& Session() = 0;
+  virtual MenuState& MenuMemory() = 0;
+  // Seconds since the previous frame, at most 0.1.
+  virtual float FrameTime() const = 0;
   // May be missing (start-up not that far, or no share screen in this build).
   virtual particles::ParticleManager* Particles() = 0;
   virtual ShareScreen* Share() = 0;
   virtual MenuCursor* Cursor() = 0;
 
-  virtual int GetScore() const = 0;
-  virtual void SetScore(int score) = 0;
-  virtual int GetLives() const = 0;
-  virtual void SetLives(int lives) = 0;
-
-  virtual void PlaySound(const std::string& name) = 0;
   // Writes "Config.cfg" from the live settings.
   virtual void SaveConfig() = 0;
   // A close request; the window closes when the current screen allows it.
@@ -74,6 +89,12 @@ class ScreenHost {
   // The difficulty is chosen: a game starts here (it is recorded from this
   // moment, and a replay takes up its state here).
   virtual void GameStarts() {}
+
+  RoundState& Round() { return Session().Round; }
+  int GetScore() { return int(Session().Score.Get()); }
+  void SetScore(int score) { Session().Score.Set(score); }
+  int GetLives() { return int(Session().Lives.Get()); }
+  void SetLives(int lives) { Session().Lives.Set(lives); }
 
   // A control of the screen layouts by name. When the layouts lack it, a
   // detached stand-in answers, so a missing control never stops the game.

@@ -113,9 +113,3 @@ constexpr std::string_view ScreenStateName(ScreenState s) {
   }
   return "";
 }
-
-// The screen on view; set by the first EnterState.
-extern ScreenState CurrentState;
-
-// The character and the level take input only here.
-bool IsInGame();

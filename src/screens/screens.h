@@ -37,10 +37,11 @@ void OpenDocument(const std::string& target);
 
 // A score server is set, by the build or by a "score_server.ini".
 bool ScoreServerConfigured();
-// Sends a finished game's score to the score server on a worker thread
-// (false when a send is already under way; network errors are silent). The
-// send-score screen polls it each frame and shows any message itself.
-bool StartScoreSend(int score);
+// Sends a finished game's score, with the player's name and country, to the
+// score server on a worker thread (false when a send is already under way;
+// network errors are silent). The send-score screen polls it each frame and
+// shows any message itself.
+bool StartScoreSend(int score, int difficulty, const std::string& name, const std::string& country);
 bool ScoreSending();
 bool WaitForScoreSend(int ms);
 std::optional<scores::SubmitOutcome> TakeScoreSendOutcome();

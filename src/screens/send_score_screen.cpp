@@ -2,6 +2,7 @@
 // table when the score made it in.
 #include <optional>
 
+#include "persist/config_file.h"
 #include "screens/game_end.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
@@ -45,7 +46,7 @@ class SendScoreScreen : public SceneScreen {
   void StartSending() {
     ScreenHost& host = Host();
     if (host.Menu().Fading || ScoreSending()) return;
-    if (!StartScoreSend(host.GetScore())) return;
+    if (!StartScoreSend(host.GetScore(), Session().Difficulty, Settings().PlayerName, Settings().Country)) return;
     host.C("b_sendscore_yes").Enabled = false;
     host.C("b_sendscore_no").Enabled = false;
     host.C("l_sendscore_sending").Visible = true;

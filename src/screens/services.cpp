@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "particles/particle_manager.h"
+#include "persist/config_file.h"
 #include "platform/core/game_folders.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
-#include "screens/globals.h"
 #include "screens/score_sender.h"
 #include "screens/score_submit.h"
 #include "screens/screens.h"
@@ -77,15 +77,6 @@ scores::ServerSettings ScoreServer() {
 
 namespace {
 
-scores::ScoreEntry EntryWith(int score) {
-  scores::ScoreEntry entry;
-  entry.difficulty = Difficulty;
-  entry.name = Settings.PlayerName;
-  entry.score = score;
-  entry.country = Settings.Country;
-  return entry;
-}
-
 scores::ScoreSender& Sender() {
   static scores::ScoreSender sender;
   return sender;
@@ -95,7 +86,14 @@ scores::ScoreSender& Sender() {
 
 bool ScoreServerConfigured() { return !ScoreServer().server.empty(); }
 
-bool StartScoreSend(int score) { return Sender().Start(ScoreServer(), EntryWith(score)); }
+bool StartScoreSend(int score, int difficulty, const std::string& name, const std::string& country) {
+  scores::ScoreEntry entry;
+  entry.difficulty = difficulty;
+  entry.name = name;
+  entry.score = score;
+  entry.country = country;
+  return Sender().Start(ScoreServer(), entry);
+}
 bool ScoreSending() { return Sender().Busy(); }
 bool WaitForScoreSend(int ms) { return Sender().WaitFor(ms); }
 std::optional<scores::SubmitOutcome> TakeScoreSendOutcome() { return Sender().Poll(); }

@@ -2,7 +2,6 @@
 // before the exit button works, and the close it leads to.
 #include "platform/core/keys.h"
 #include "platform/render/canvas.h"
-#include "screens/globals.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
 #include "screens/screens.h"
@@ -22,7 +21,7 @@ class ShareExitScreen : public Screen {
       // Nothing to show: close now. The state is set first, as only the
       // share screen lets the window close.
       if (share) share->Countdown = 0;
-      CurrentState = ScreenState::Share;
+      Host().Menu().CurrentState = ScreenState::Share;
       Host().Close();
     }
   }
@@ -35,7 +34,7 @@ class ShareExitScreen : public Screen {
       share->UpdateHover(Host().MouseX(), Host().MouseY());
       share->DrawScreen(Host().Canvas(), Host().Fonts());
     }
-    UpdateEffects(Host().Particles(), FrameTime);
+    UpdateEffects(Host().Particles(), FrameTime());
     DrawCursor(Host(), true);
   }
   bool HandleEvent(const plat::InputEvent& e) override {

@@ -1,6 +1,6 @@
 // Sound settings: music and effects volume in ten steps each.
+#include "persist/config_file.h"
 #include "platform/core/keys.h"
-#include "screens/globals.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
 #include "screens/sound_bank.h"
@@ -18,7 +18,7 @@ class SoundScreen : public MenuScreen {
   using MenuScreen::MenuScreen;
 
   void Wire() override {
-    OnClick("b_sound_back", [this] { Go(CurrentState, ScreenState::Options); });
+    OnClick("b_sound_back", [this] { Go(CurrentState(), ScreenState::Options); });
     OnClick("b_sound_musicmin", [this] { ChangeMusic(-kVolumeStep); });
     OnClick("b_sound_musicmax", [this] { ChangeMusic(kVolumeStep); });
     OnClick("b_sound_fxmin", [this] { ChangeEffects(-kVolumeStep); });
@@ -38,7 +38,7 @@ class SoundScreen : public MenuScreen {
 
  private:
   void RefreshVolumeButtons() {
-    auto& s = Settings;
+    auto& s = Settings();
     Host().Ctl<Gauge>("bar_music").Value = s.MusicVolume;
     Host().Ctl<Gauge>("bar_fx").Value = s.EffectsVolume;
     Host().C("b_sound_musicmax").Enabled = s.MusicVolume < kMaxVolume;
@@ -59,7 +59,7 @@ class SoundScreen : public MenuScreen {
   }
 
   void ChangeMusic(int delta) {
-    int& v = Settings.MusicVolume;
+    int& v = Settings().MusicVolume;
     Step(v, delta, "b_sound_musicmin", "b_sound_musicmax");
     Host().Bank().SetMusicVolume(v);
     Host().Ctl<Gauge>("bar_music").Value = v;
@@ -67,7 +67,7 @@ class SoundScreen : public MenuScreen {
   }
 
   void ChangeEffects(int delta) {
-    int& v = Settings.EffectsVolume;
+    int& v = Settings().EffectsVolume;
     Step(v, delta, "b_sound_fxmin", "b_sound_fxmax");
     Host().Ctl<Gauge>("bar_fx").Value = v;
     Host().PlaySound("check");  // at the new volume

@@ -5,7 +5,6 @@
 #include "game/level_controller.h"
 #include "platform/core/keys.h"
 #include "screens/count_up.h"
-#include "screens/globals.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
 
@@ -26,8 +25,8 @@ class StageCompleteScreen : public SceneScreen {
       if (menu.Fading) return;
       menu.LeaveState(ScreenState::StageComplete);
       menu.LeaveState(ScreenState::Playing);
-      ++LevelNumber;
-      ReachedLevel() = std::max(ReachedLevel(), int(LevelNumber));
+      ++Session().LevelNumber;
+      ReachedLevel() = std::max(ReachedLevel(), int(Session().LevelNumber));
       menu.EnterState(ScreenState::LevelMap);
     });
     Grow("scr_stagecomplete");
@@ -44,9 +43,9 @@ class StageCompleteScreen : public SceneScreen {
   OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override {
     ScreenHost& host = Host();
-    host.Round().StateTimer += FrameTime;
+    host.Round().StateTimer += FrameTime();
     if (host.Round().StateTimer > kFormAfter) {
-      countUpTime_ += FrameTime;
+      countUpTime_ += FrameTime();
       if (!host.C("scr_stagecomplete").Visible) {
         host.ShowForm("scr_stagecomplete");
         host.SetCursorVisible(true);

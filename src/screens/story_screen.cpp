@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "persist/config_file.h"
 #include "platform/core/keys.h"
 #include "platform/gui/gui.h"
 #include "platform/render/canvas.h"
 #include "platform/render/device.h"
 #include "platform/render/font_set.h"
 #include "platform/render/image_set.h"
-#include "screens/globals.h"
 #include "screens/looks.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
@@ -38,15 +38,15 @@ class StoryScreen : public Screen {
     OnClick("b_prehistory_next", [this] { Go(ScreenState::Story, ScreenState::LevelMap); });
     OnClick("b_prehistory_start", [this] { Go(ScreenState::Story, ScreenState::LevelMap); });
     OnClick("b_prehistory_check", [this] {
-      Settings.ShowStory = !Settings.ShowStory;
-      SetCheckLook(Host().Ctl<Button>("b_prehistory_check"), !Settings.ShowStory);
+      Settings().ShowStory = !Settings().ShowStory;
+      SetCheckLook(Host().Ctl<Button>("b_prehistory_check"), !Settings().ShowStory);
     });
   }
   void Enter() override {
-    StoryPage = 0;
+    MenuMemory().StoryPage = 0;
     Host().ShowForm("scr_prehistory");
     Host().C("b_prehistory_start").Visible = false;
-    SetCheckLook(Host().Ctl<Button>("b_prehistory_check"), !Settings.ShowStory);
+    SetCheckLook(Host().Ctl<Button>("b_prehistory_check"), !Settings().ShowStory);
   }
   OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override {
@@ -56,7 +56,7 @@ class StoryScreen : public Screen {
   void Leave() override { Host().HideForm("scr_prehistory"); }
   void Draw() override {
     ScreenHost& host = Host();
-    host.Gui().UpdateAll(FrameTime);
+    host.Gui().UpdateAll(FrameTime());
     DrawStory();
     plat::gui::DrawContext dc{host.Canvas(), host.Images(), host.Fonts()};
     host.Gui().DrawAll(dc);
@@ -66,12 +66,12 @@ class StoryScreen : public Screen {
  private:
   void DrawStory() {
     plat::Canvas& canvas = Host().Canvas();
-    const plat::Image* picture = Host().Images().Find("preh" + std::to_string(StoryPage));
+    const plat::Image* picture = Host().Images().Find("preh" + std::to_string(MenuMemory().StoryPage));
     if (picture) canvas.Draw(picture, 0, (plat::Device::kWidth - picture->patternWidth) * 0.5f, 0, plat::kBlendAlpha);
     plat::Font* font = Host().Fonts().Find("text18");
     if (!font) return;
     const int h = font->TextHeight("X");
-    const int page = std::clamp(StoryPage, 0, 3);
+    const int page = std::clamp(MenuMemory().StoryPage, 0, 3);
     for (int i = 0; i < 3; ++i) {
       const std::string line(kStoryText[page][i]);
       font->TextOut(canvas, 400 - font->TextWidth(line) / 2.0f, 470 - (1.5f - i) * h, line, plat::kWhite, plat::kWhite);

@@ -1,8 +1,8 @@
 // The player's country, sent with the score.
 #include "persist/code_page.h"
+#include "persist/config_file.h"
 #include "platform/core/keys.h"
 #include "screens/game_end.h"
-#include "screens/globals.h"
 #include "screens/profiles.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
@@ -31,7 +31,7 @@ class YourCountryScreen : public SceneScreen {
   void Enter() override {
     ScreenHost& host = Host();
     host.ShowForm("scr_ycountry");
-    host.Ctl<Edit>("e_ycountry").Text = Settings.Country;
+    host.Ctl<Edit>("e_ycountry").Text = Settings().Country;
     host.C("b_ycountry_next").Visible = true;
     host.C("b_ycountry_next").Enabled = false;
     host.Gui().SetFocus(host.Gui().Find("e_ycountry"));
@@ -44,7 +44,7 @@ class YourCountryScreen : public SceneScreen {
     if (named && Released(plat::vk::Return)) Click("b_ycountry_next");
   }
   void Leave() override {
-    Settings.Country = Host().Ctl<Edit>("e_ycountry").Text;  // as typed
+    Settings().Country = Host().Ctl<Edit>("e_ycountry").Text;  // as typed
     Host().HideForm("scr_ycountry");
   }
   const SparkleRow& Sparkles() const override { return kSparklesTop; }

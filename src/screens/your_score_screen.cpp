@@ -4,7 +4,6 @@
 #include "platform/render/font_set.h"
 #include "screens/count_up.h"
 #include "screens/game_end.h"
-#include "screens/globals.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_flow.h"
 #include "screens/screens.h"
@@ -38,8 +37,8 @@ class YourScoreScreen : public SceneScreen {
   OwnKeys KeysInUse() const override { return kEnterAndSpace; }
   void Update() override {
     ScreenHost& host = Host();
-    host.Round().StateTimer += FrameTime;
-    countUpTime_ += FrameTime;
+    host.Round().StateTimer += FrameTime();
+    countUpTime_ += FrameTime();
     CountUp(host, &countUpTime_, "yourscore", "b_yourscore_next");
     if (Released(plat::vk::Return) || Released(plat::vk::Space)) {
       if (host.C("b_yourscore_next").Visible) Click("b_yourscore_next");
@@ -57,7 +56,7 @@ class YourScoreScreen : public SceneScreen {
     plat::Font* font = Host().Fonts().Find("text18");
     if (file.empty() || !font) return;
     plat::Canvas& canvas = Host().Canvas();
-    const std::string lines[] = {"The file of level " + std::to_string(LevelNumber) + " is damaged:", file};
+    const std::string lines[] = {"The file of level " + std::to_string(Session().LevelNumber) + " is damaged:", file};
     float y = kNoticeTop;
     for (const std::string& line : lines) {
       const bool wide = font->TextWidth(line) > kNoticeWidth && line.size() > 60;

@@ -5,6 +5,19 @@
 // destroys dead sprites at FreeDead (the start of the next game frame).
 // Sprites live in one list sorted by Z; a new sprite goes in front of the
 // sprites of its own Z, so of two equal Z the later one is drawn behind.
+//
+// Lifetime, in full:
+// - Create<T> is the only way to make a sprite. The engine holds it in a
+//   unique_ptr; callers get a plain pointer they never delete.
+// - Kill() marks a sprite dead and puts it on the dead list, once. A dead
+//   sprite stays in the draw list: it is still moved and drawn in the frame it
+//   died in, but never takes part in a contact.
+// - FreeDead() destroys every sprite on the dead list (the screens call it at
+//   the start of each game frame, the level's ClearLevel at once). The
+//   engine's destructor destroys what is left, last of the list first.
+// - A plain pointer is good until the next FreeDead. Anything that keeps a
+//   sprite across frames holds a SpriteRef, which reads as null once the
+//   sprite is destroyed.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -63,8 +76,8 @@ class SpriteRef {
 
 class Sprite {
  public:
-  // Enters the engine's list at once (Z 0). Use engine.Create<T>(); the
-  // engine owns and destroys the sprite.
+  // Enters the engine's list at once (Z 0). Only engine.Create<T>() makes
+  // sprites; the engine owns and destroys them.
   explicit Sprite(SpriteEngine& engine);
   virtual ~Sprite();
   Sprite(const Sprite&) = delete;
@@ -135,6 +148,7 @@ class Sprite {
   friend class SpriteEngine;
 
   SpriteEngine& engine_;
+  std::size_t slot_ = 0;  // where the engine keeps its owner
   std::string name_;
   std::string imageName_;
   float x_ = 200, y_ = 200;
@@ -236,11 +250,15 @@ class SpriteEngine {
   SpriteEngine(const SpriteEngine&) = delete;
   SpriteEngine& operator=(const SpriteEngine&) = delete;
 
-  // A new sprite of class T, already in the list; the engine owns it.
+  // A new sprite of class T, already in the list; the engine owns it, the
+  // pointer is borrowed (see the lifetime rules at the top).
   template <class T, class... Args>
   T* Create(Args&&... args) {
     static_assert(std::is_base_of_v<Sprite, T>, "sprites derive from Sprite");
-    return new T(*this, std::forward<Args>(args)...);
+    auto sprite = std::make_unique<T>(*this, std::forward<Args>(args)...);
+    T* borrowed = sprite.get();
+    Adopt(std::move(sprite));
+    return borrowed;
   }
 
   // DoMove on every sprite, lowest Z first. Sprites made during the pass wait
@@ -271,10 +289,13 @@ class SpriteEngine {
   void Remove(Sprite* sprite);
   void AddDead(Sprite* sprite) { dead_.push_back(sprite); }
   void Forget(Sprite* sprite);  // a destroyed sprite leaves both lists
+  void Adopt(std::unique_ptr<Sprite> sprite);
+  void Destroy(Sprite* sprite);
 
   plat::Canvas* canvas_;
   plat::ImageSet* images_;
-  std::vector<Sprite*> list_;  // owned, sorted by Z
-  std::vector<Sprite*> dead_;
-  std::vector<Sprite*> pass_;  // reused copy of the list for one pass
+  std::vector<std::unique_ptr<Sprite>> owned_;  // every sprite, in no order (Sprite::slot_ is its index)
+  std::vector<Sprite*> list_;                   // the same sprites, borrowed, sorted by Z
+  std::vector<Sprite*> dead_;                   // killed, not yet destroyed
+  std::vector<Sprite*> pass_;                   // reused copy of the list for one pass
 };

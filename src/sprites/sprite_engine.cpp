@@ -4,7 +4,24 @@
 
 SpriteEngine::~SpriteEngine() {
   // Each destructor takes its sprite out of the list, so this runs last to first.
-  while (!list_.empty()) delete list_.back();
+  while (!list_.empty()) Destroy(list_.back());
+}
+
+void SpriteEngine::Adopt(std::unique_ptr<Sprite> sprite) {
+  sprite->slot_ = owned_.size();
+  owned_.push_back(std::move(sprite));
+}
+
+void SpriteEngine::Destroy(Sprite* sprite) {
+  // The last owner takes the freed slot, so no search and no shifting.
+  const std::size_t slot = sprite->slot_;
+  std::unique_ptr<Sprite> gone = std::move(owned_[slot]);
+  if (slot + 1 != owned_.size()) {
+    owned_[slot] = std::move(owned_.back());
+    owned_[slot]->slot_ = slot;
+  }
+  owned_.pop_back();
+  gone.reset();  // its destructor takes it out of the draw and dead lists
 }
 
 void SpriteEngine::Insert(Sprite* sprite) {
@@ -54,5 +71,5 @@ void SpriteEngine::Draw() {
 void SpriteEngine::FreeDead() {
   std::vector<Sprite*> batch;
   batch.swap(dead_);
-  for (Sprite* sprite : batch) delete sprite;
+  for (Sprite* sprite : batch) Destroy(sprite);
 }

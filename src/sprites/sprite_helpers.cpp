@@ -7,13 +7,11 @@
 #include "platform/render/image_set.h"
 #include "sprites/tile.h"
 
-int BubbleIntervalRange = 15;
-
 int Random(int n) { return n > 0 ? int(common::SharedRandom().Next() % std::uint32_t(n)) : 0; }
 
 float RandomChance() { return float(double(common::SharedRandom().Next()) / (double(common::GameRandom::kMax) + 1.0)); }
 
-float RandomBubbleDelay() { return float(Random(BubbleIntervalRange) + 15); }
+float RandomBubbleDelay(int range) { return float(Random(range) + 15); }
 
 float RandomMonsterDelay(int difficulty) { return float(Random(10 - difficulty) + 7); }
 

@@ -13,11 +13,9 @@ int Random(int n);
 // A chance: uniform in [0, 1).
 float RandomChance();
 
-// Seconds between ambient bubbles are drawn from this range (15 until the
-// level build sets it per difficulty).
-extern int BubbleIntervalRange;
-
-float RandomBubbleDelay();                 // Random(BubbleIntervalRange) + 15
+// Seconds between bonus bubbles are drawn from a range the level sets per
+// difficulty (15 until the first level is built).
+float RandomBubbleDelay(int range);        // Random(range) + 15
 float RandomMonsterDelay(int difficulty);  // Random(10 - difficulty) + 7
 int RandomKillScore();                     // 200, 300, 400 or 500
 

@@ -15,13 +15,13 @@ namespace testing_support {
 class FakeLevelHost : public LevelHost, public PlumberHost {
  public:
   // LevelHost
+  GameSession& Session() override { return session; }
   int GetScore() const override { return score; }
   int GetLives() const override { return lives; }
   int LevelNumber() const override { return level; }
   void SetLevelNumber(int n) override { level = n; }
   int Difficulty() const override { return difficulty; }
   bool ShowTips() const override { return false; }
-  void PlaySound(const std::string& name) override { sounds.push_back(name); }
   bool BoardCleared() const override { return boardCleared; }
   void SetLevelFinished() override { finished = true; }
   bool LevelFinished() const override { return finished; }
@@ -31,6 +31,9 @@ class FakeLevelHost : public LevelHost, public PlumberHost {
   PlumberHost& HostForPlumber() override { return *this; }
   void SetLives(int n) override { lives = n; }
   void StartNewGame() override { ++newGames; }
+
+  // SoundSink, for both
+  void PlaySound(const std::string& name) override { sounds.push_back(name); }
 
   // PlumberHost
   bool KeyHeld(PlumberAction action) const override { return (held >> action) & 1u; }
@@ -48,6 +51,7 @@ class FakeLevelHost : public LevelHost, public PlumberHost {
   std::vector<int> keys{persist::kDefaultKeys.begin(), persist::kDefaultKeys.end()};
   std::vector<std::string> sounds;
   particles::ParticleManager* particles = nullptr;  // the window's effects, if a test has them
+  GameSession session;                              // what the running bonuses change
 };
 
 }  // namespace testing_support

@@ -22,47 +22,28 @@ enum class Type {
   Color,     // uint32 0xAARRGGBB
 };
 
+// How the source writes each field; where its bytes go is the particle
+// code's own table (a name it lacks does not compile).
 struct Field {
   const char* name;
-  std::size_t offset;
   Type type;
+  std::size_t offset = particles::FindScriptField(name)->offset;
+  std::size_t size = particles::FindScriptField(name)->size;
 };
 
-// The record, field by field, in the order of its bytes.
+// The fields a source may set, in the order of the record's bytes (Reserved stays 0).
 constexpr Field kFields[] = {
-    {"FirstFrame", 0, Type::Count},
-    {"LastFrame", 4, Type::Int},
-    {"BlendMode", 12, Type::Blend},
-    {"EmitRate", 16, Type::Count},
-    {"EmitDuration", 20, Type::Float},
-    {"LifeMin", 24, Type::Float},
-    {"LifeMax", 28, Type::Float},
-    {"Direction", 32, Type::Angle},
-    {"Spread", 36, Type::Angle},
-    {"FollowMotion", 40, Type::Bool},
-    {"SpeedMin", 44, Type::Float},
-    {"SpeedMax", 48, Type::Float},
-    {"GravityMin", 52, Type::Float},
-    {"GravityMax", 56, Type::Float},
-    {"RadialMin", 60, Type::Float},
-    {"RadialMax", 64, Type::Float},
-    {"TangentialMin", 68, Type::Float},
-    {"TangentialMax", 72, Type::Float},
-    {"ScaleStart", 76, Type::Float},
-    {"ScaleMiddle", 80, Type::Float},
-    {"ScaleEnd", 84, Type::Float},
-    {"ScaleVariance", 88, Type::Fraction},
-    {"AngleStart", 92, Type::Angle},
-    {"AngleMiddle", 96, Type::Angle},
-    {"AngleEnd", 100, Type::Angle},
-    {"AngleVariance", 104, Type::Fraction},
-    {"ColorStart", 108, Type::Color},
-    {"ColorMiddle", 112, Type::Color},
-    {"ColorEnd", 116, Type::Color},
-    {"ColorVariance", 120, Type::Fraction},
-    {"AlphaVariance", 124, Type::Fraction},
-    {"MiddlePoint", 128, Type::Fraction},
-    {"OldestOnTop", 132, Type::Bool},
+    {"FirstFrame", Type::Count},       {"LastFrame", Type::Int},          {"BlendMode", Type::Blend},
+    {"EmitRate", Type::Count},         {"EmitDuration", Type::Float},     {"LifeMin", Type::Float},
+    {"LifeMax", Type::Float},          {"Direction", Type::Angle},        {"Spread", Type::Angle},
+    {"FollowMotion", Type::Bool},      {"SpeedMin", Type::Float},         {"SpeedMax", Type::Float},
+    {"GravityMin", Type::Float},       {"GravityMax", Type::Float},       {"RadialMin", Type::Float},
+    {"RadialMax", Type::Float},        {"TangentialMin", Type::Float},    {"TangentialMax", Type::Float},
+    {"ScaleStart", Type::Float},       {"ScaleMiddle", Type::Float},      {"ScaleEnd", Type::Float},
+    {"ScaleVariance", Type::Fraction}, {"AngleStart", Type::Angle},       {"AngleMiddle", Type::Angle},
+    {"AngleEnd", Type::Angle},         {"AngleVariance", Type::Fraction}, {"ColorStart", Type::Color},
+    {"ColorMiddle", Type::Color},      {"ColorEnd", Type::Color},         {"ColorVariance", Type::Fraction},
+    {"AlphaVariance", Type::Fraction}, {"MiddlePoint", Type::Fraction},   {"OldestOnTop", Type::Bool},
 };
 
 struct BlendName {
@@ -280,7 +261,7 @@ ParticleCompileResult CompileParticleScript(std::string_view text, std::string_v
     std::uint32_t v = 0;
     if (auto why = ParseValue(field, value, &v))
       return fail(lineNo, "bad value '" + std::string(value) + "' for " + field.name + ": " + *why);
-    if (field.type == Type::Bool) bytes[field.offset] = std::uint8_t(v);
+    if (field.size == 1) bytes[field.offset] = std::uint8_t(v);
     else Put32(bytes, field.offset, v);
   }
   result.bytes = std::move(bytes);

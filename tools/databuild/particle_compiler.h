@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "particles/particle_script.h"
+
 namespace databuild {
 
-constexpr std::size_t kParticleRecordSize = 136;
+constexpr std::size_t kParticleRecordSize = particles::ParticleScript::kRecordSize;
 
 struct ParticleCompileResult {
   std::vector<std::uint8_t> bytes;  // kParticleRecordSize bytes, empty on error
