@@ -104,4 +104,11 @@ bool FileExists(std::string_view name, const fs::path& base) {
   return fs::is_regular_file(ResolvePath(name, base), ec);
 }
 
+std::string Utf8Path(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+fs::path PathFromUtf8(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
 }  // namespace plat

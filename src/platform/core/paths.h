@@ -19,4 +19,11 @@ std::filesystem::path ResolvePath(std::string_view name, const std::filesystem::
 // True when the resolved name is an existing regular file.
 bool FileExists(std::string_view name, const std::filesystem::path& base = {});
 
+// A path as UTF-8, the way SDL and libzip take file names on every system
+// (path.string() is the ANSI code page on Windows, and throws for a name
+// outside it).
+std::string Utf8Path(const std::filesystem::path& path);
+// The path of a UTF-8 name (what SDL hands back).
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+
 }  // namespace plat
