@@ -54,7 +54,8 @@ fs::path Resolve(std::string_view name, const fs::path& base) {
   fs::path result;     // what the caller gets back
   fs::path lookupDir;  // where the next part is searched for
   std::string rest = text;
-  if (asGiven.is_absolute()) {
+  // Rooted: "/x" is absolute here and the current drive's root on Windows.
+  if (asGiven.has_root_path()) {
     result = asGiven.root_path();
     lookupDir = result;
     rest = asGiven.relative_path().generic_string();

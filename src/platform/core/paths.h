@@ -10,7 +10,7 @@
 namespace plat {
 
 // Resolves name below base (the working directory when base is empty).
-// Absolute names keep their root; "." parts are dropped, ".." parts kept.
+// Rooted names keep their root; "." parts are dropped, ".." parts kept.
 // When no match exists the slash-converted name is returned, so callers can
 // still report it or create it; folders on the way that do exist keep their
 // real spelling, so a new file lands beside its siblings.
