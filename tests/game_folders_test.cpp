@@ -75,6 +75,31 @@ TEST_F(GameFoldersTest, ChoosesDataAndSaveFolders) {
   }
 }
 
+TEST_F(GameFoldersTest, TheSystemsOwnUserFolderTakesThePlaceOfXdg) {
+  // Windows names the folder itself (%APPDATA%\\Drainfall); the portable rule stays.
+  struct Case {
+    const char* what;
+    const char* programDir;
+    bool writable;
+    const char* saves;  // relative to root
+  } cases[] = {
+      {"installed", "usr/bin", true, "appdata/Drainfall"},
+      {"portable copy", "portable", true, "portable"},
+      {"portable copy on a read-only disk", "portable", false, "appdata/Drainfall"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::FolderCandidates in;
+    in.programDir = root() / c.programDir;
+    in.installedDir = root() / "usr/share/drainfall";
+    in.xdgDataHome = "/x";
+    in.home = (root() / "home").string();
+    in.userSaves = root() / "appdata/Drainfall";
+    const plat::GameFolders out = plat::ChooseGameFolders(in, c.writable ? AlwaysWritable : NeverWritable);
+    EXPECT_EQ(out.saves, root() / c.saves);
+  }
+}
+
 TEST_F(GameFoldersTest, NoHomeAtAllLeavesTheSavesWithTheData) {
   plat::FolderCandidates in;
   in.programDir = root() / "usr/bin";

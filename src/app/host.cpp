@@ -49,8 +49,7 @@ bool EnterGameDir(const Options& options, const char* argv0) {
     c.programDir = std::filesystem::absolute(argv0, ec).parent_path();
   }
   c.installedDir = DRAINFALL_INSTALLED_DATA_DIR;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME")) c.xdgDataHome = xdg;
-  if (const char* home = std::getenv("HOME")) c.home = home;
+  plat::FindUserFolders(c);
   if (!c.programDir.empty()) c.programDir = c.programDir.lexically_normal();
   if (c.programDir.has_filename() == false && c.programDir.has_parent_path()) c.programDir = c.programDir.parent_path();
   const plat::GameFolders folders = plat::ChooseGameFolders(c, plat::FolderWritable);
@@ -245,8 +244,7 @@ int RunGame(const Options& options, const char* argv0) {
   plat::WatchQuitSignals();
 #ifdef DRAINFALL_APP_ID
   // The desktop matches the window to its entry and icon by this name.
-  setenv("SDL_VIDEO_X11_WMCLASS", DRAINFALL_APP_ID, 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", DRAINFALL_APP_ID, 0);
+  plat::SetDesktopAppId(DRAINFALL_APP_ID);
 #endif
   std::string startError;
   if (!plat::StartSystem(&startError)) {

@@ -8,12 +8,17 @@
 
 #include "app/host.h"
 #include "app/options.h"
+#include "platform/core/system.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
   std::string error;
-  if (!app::ParseOptions(args, options, &error)) {
+  const bool parsed = app::ParseOptions(args, options, &error);
+  // A program without a console window still answers in the console it was
+  // started from.
+  if (!parsed || options.version || options.help) plat::UseParentConsole();
+  if (!parsed) {
     std::fprintf(stderr, "drainfall: %s\n%s", error.c_str(), app::UsageText().c_str());
     return 2;
   }

@@ -10,16 +10,10 @@
 #include <string_view>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#define fsync _commit
-#else
-#include <unistd.h>
-#endif
-
 #include "persist/code_page.h"
 #include "persist/encoded_text.h"
 #include "platform/core/text.h"
+#include "platform/files/atomic_file.h"
 
 namespace persist {
 
@@ -71,31 +65,7 @@ bool SaveConfig(const fs::path& file, const SavedSettings& s, std::string* error
 }
 
 bool WriteFileAtomically(const fs::path& file, const std::string& text, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  // Write a new file beside the old one, flush it to the disk, then move it
-  // over the old one: a crash or a full disk never leaves a broken save.
-  fs::path temp = file;
-  temp += ".new";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return fail("cannot write " + temp.string() + ": " + std::generic_category().message(errno));
-  const bool written =
-      std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-  const int writeErrno = errno;
-  const bool closed = std::fclose(f) == 0;
-  std::error_code ec;
-  if (!written || !closed) {
-    fs::remove(temp, ec);
-    return fail("cannot write " + temp.string() + ": " + std::generic_category().message(writeErrno));
-  }
-  fs::rename(temp, file, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return fail("cannot replace " + file.string() + ": " + ec.message());
-  }
-  return true;
+  return plat::WriteFileAtomically(file, text, error);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -32,10 +33,16 @@ fs::path UniqueTemp(const std::string& prefix) {
 }
 }  // namespace
 
-fs::path BuiltGameDir() { return DRAINFALL_GAME_DIR; }
+// The Windows port's tests run these same end-to-end tests on its own game
+// folder, through a program that starts it under Wine.
+fs::path BuiltGameDir() {
+  const char* other = std::getenv("DRAINFALL_TEST_GAME_DIR");
+  return other && *other ? fs::path(other) : fs::path(DRAINFALL_GAME_DIR);
+}
 
 RunResult RunGame(const std::vector<std::string>& args) {
-  std::vector<std::string> argv{DRAINFALL_BIN};
+  const char* other = std::getenv("DRAINFALL_TEST_GAME");
+  std::vector<std::string> argv{other && *other ? other : DRAINFALL_BIN};
   argv.insert(argv.end(), args.begin(), args.end());
   return RunCommand(argv);
 }

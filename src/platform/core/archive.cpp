@@ -42,7 +42,7 @@ Archive::~Archive() { Close(); }
 bool Archive::Open(std::string_view name, Mode mode) {
   Close();
   error_.clear();
-  path_ = ResolvePath(name).string();
+  path_ = Utf8Path(ResolvePath(name));
 
   // Never ZIP_CREATE: a missing archive is an error, not an empty new one.
   const int flags = mode == Mode::ReadOnly ? ZIP_RDONLY : 0;

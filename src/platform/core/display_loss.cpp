@@ -7,6 +7,15 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/quit_signals.h"
+
+#ifdef _WIN32
+#include <SDL_syswm.h>
+
+#include <csignal>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 #if defined(__linux__) && __has_include(<X11/Xlib.h>)
 #define DRAINFALL_WATCH_X11 1
@@ -55,6 +64,34 @@ void WatchX11() {
 }
 #endif
 
+#ifdef _WIN32
+WNDPROC gWindowProc = nullptr;  // SDL's own, which gets every other message
+
+// Sent (not posted) messages never pass SDL's message hook, so the window's
+// procedure is wrapped instead.
+LRESULT CALLBACK WatchSessionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ENDSESSION && wParam) {
+    NoteQuitRequest(SIGTERM);
+    Log(LogLevel::Info, "the session is ending: saving");
+    if (gOnLost) gOnLost();
+    return 0;
+  }
+  return CallWindowProcW(gWindowProc, window, message, wParam, lParam);
+}
+
+void WatchSessionEnd() {
+  // The game's one window (SDL numbers windows from 1).
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WINDOWS) return;
+  if (gWindowProc) return;
+  gWindowProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(info.info.win.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchSessionProc)));
+}
+#endif
+
 }  // namespace
 
 void WatchDisplay(std::function<void()> onLost) {
@@ -62,6 +99,9 @@ void WatchDisplay(std::function<void()> onLost) {
 #ifdef DRAINFALL_WATCH_X11
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && std::strcmp(driver, "x11") == 0) WatchX11();
+#endif
+#ifdef _WIN32
+  WatchSessionEnd();
 #endif
 }
 

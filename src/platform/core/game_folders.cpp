@@ -1,9 +1,17 @@
 #include "platform/core/game_folders.h"
 
-#include <unistd.h>
+#include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <system_error>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "platform/core/paths.h"
 
@@ -55,14 +63,41 @@ GameFolders ChooseGameFolders(const FolderCandidates& c, bool (*writable)(const 
   }
   f.saves = f.data;
   if (f.installed || !writable(f.data)) {
-    const fs::path user = UserSaveFolder(c.xdgDataHome, c.home);
+    const fs::path user = !c.userSaves.empty() ? c.userSaves : UserSaveFolder(c.xdgDataHome, c.home);
     // Without any home there is nowhere better; saving then fails with a message.
     if (!user.empty()) f.saves = user;
   }
   return f;
 }
 
+void FindUserFolders(FolderCandidates& c) {
+#ifdef _WIN32
+  // SDL makes the folder when it is missing; it comes back in UTF-8.
+  if (char* pref = SDL_GetPrefPath(nullptr, "Drainfall")) {
+    c.userSaves = PathFromUtf8(pref);
+    SDL_free(pref);
+  }
+#else
+  if (const char* xdg = std::getenv("XDG_DATA_HOME")) c.xdgDataHome = xdg;
+  if (const char* home = std::getenv("HOME")) c.home = home;
+#endif
+}
+
+#ifdef _WIN32
+bool FolderWritable(const fs::path& dir) {
+  // The read-only attribute says nothing about folders on Windows and the
+  // rights are in ACLs: ask by making a file that goes away on closing.
+  if (dir.empty()) return false;
+  const fs::path probe = dir / L".drainfall-write-test";
+  const HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_EXISTS;
+  CloseHandle(h);
+  return true;
+}
+#else
 bool FolderWritable(const fs::path& dir) { return !dir.empty() && ::access(dir.c_str(), W_OK) == 0; }
+#endif
 
 void SetSaveFolder(const fs::path& dir) { gSaveFolder = dir; }
 
@@ -84,7 +119,7 @@ bool EnsureSaveFolder(std::string* error) {
   fs::create_directories(gSaveFolder, ec);
   std::error_code again;
   if (ec && !fs::is_directory(gSaveFolder, again)) {
-    if (error) *error = "cannot create " + gSaveFolder.string() + ": " + ec.message();
+    if (error) *error = "cannot create " + Utf8Path(gSaveFolder) + ": " + ec.message();
     return false;
   }
   return true;

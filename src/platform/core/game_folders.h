@@ -3,8 +3,9 @@
 //
 // Data: the program's own folder when it holds the game data (the build tree,
 // a portable copy), else the installed data folder. Saves: beside the data for
-// a portable copy, but in $XDG_DATA_HOME/drainfall (~/.local/share/drainfall)
-// when the data is an installed folder or cannot be written to.
+// a portable copy, but in $XDG_DATA_HOME/drainfall (~/.local/share/drainfall),
+// on Windows in %APPDATA%\Drainfall, when the data is an installed folder or
+// cannot be written to.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,7 +18,13 @@ struct FolderCandidates {
   std::filesystem::path installedDir;  // <prefix>/share/drainfall, fixed when the game was built
   std::string xdgDataHome;             // $XDG_DATA_HOME ("" when unset)
   std::string home;                    // $HOME ("" when unset)
+  // The per-user save folder when the system names one itself (Windows:
+  // %APPDATA%\Drainfall); it then takes the place of the XDG rule.
+  std::filesystem::path userSaves;
 };
+
+// Fills the per-user parts of the candidates from the environment.
+void FindUserFolders(FolderCandidates& candidates);
 
 struct GameFolders {
   std::filesystem::path data;                // the game reads its files here (and runs with it as working directory)

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/core/sdl_pads.h"
 
 namespace plat {
@@ -68,7 +69,7 @@ void StopGamepads() {
 
 int LoadPadMappings(const std::filesystem::path& file, std::string* error) {
   // SDL skips lines it cannot read and counts the ones it took.
-  const int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+  const int added = SDL_GameControllerAddMappingsFromFile(Utf8Path(file).c_str());
   if (added < 0) {
     if (error) *error = SDL_GetError();
     return -1;

@@ -54,7 +54,8 @@ fs::path Resolve(std::string_view name, const fs::path& base) {
   fs::path result;     // what the caller gets back
   fs::path lookupDir;  // where the next part is searched for
   std::string rest = text;
-  if (asGiven.is_absolute()) {
+  // Rooted: "/x" is absolute here and the current drive's root on Windows.
+  if (asGiven.has_root_path()) {
     result = asGiven.root_path();
     lookupDir = result;
     rest = asGiven.relative_path().generic_string();
@@ -103,5 +104,12 @@ bool FileExists(std::string_view name, const fs::path& base) {
   std::error_code ec;
   return fs::is_regular_file(ResolvePath(name, base), ec);
 }
+
+std::string Utf8Path(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+fs::path PathFromUtf8(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
 }  // namespace plat

@@ -10,7 +10,7 @@
 namespace plat {
 
 // Resolves name below base (the working directory when base is empty).
-// Absolute names keep their root; "." parts are dropped, ".." parts kept.
+// Rooted names keep their root; "." parts are dropped, ".." parts kept.
 // When no match exists the slash-converted name is returned, so callers can
 // still report it or create it; folders on the way that do exist keep their
 // real spelling, so a new file lands beside its siblings.
@@ -18,5 +18,12 @@ std::filesystem::path ResolvePath(std::string_view name, const std::filesystem::
 
 // True when the resolved name is an existing regular file.
 bool FileExists(std::string_view name, const std::filesystem::path& base = {});
+
+// A path as UTF-8, the way SDL and libzip take file names on every system
+// (path.string() is the ANSI code page on Windows, and throws for a name
+// outside it).
+std::string Utf8Path(const std::filesystem::path& path);
+// The path of a UTF-8 name (what SDL hands back).
+std::filesystem::path PathFromUtf8(std::string_view utf8);
 
 }  // namespace plat

@@ -10,6 +10,13 @@
 #include <mutex>
 #include <system_error>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <cstdlib>
+#endif
+
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
@@ -50,8 +57,18 @@ bool Unreserved(unsigned char c) {
 std::string FileUrl(const std::filesystem::path& file) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string url = "file://";
-  for (unsigned char c : file.generic_string()) {
-    if (Unreserved(c)) {
+  const std::u8string text = file.generic_u8string();
+  std::size_t driveColon = std::string::npos;
+#ifdef _WIN32
+  // C:/Games/x is file:///C:/Games/x, its drive's colon as it stands.
+  if (file.has_root_name()) {
+    url += '/';
+    driveColon = text.find(u8':');
+  }
+#endif
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (Unreserved(c) || i == driveColon) {
       url += static_cast<char>(c);
     } else {
       url += '%';
@@ -131,10 +148,10 @@ void UseDummyDrivers() {
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
 }
 
-std::string ProgramFolder() {
-  std::string folder;
+std::filesystem::path ProgramFolder() {
+  std::filesystem::path folder;
   if (char* base = SDL_GetBasePath()) {
-    folder = base;
+    folder = PathFromUtf8(base);
     SDL_free(base);
   }
   return folder;
@@ -214,6 +231,32 @@ std::string ShellOpenUrl(const std::string& target) {
 void SetShellOpenHandler(std::function<bool(const std::string& target)> handler) {
   std::lock_guard<std::mutex> lock(gHandlerMutex);
   gShellHandler = std::move(handler);
+}
+
+void SetDesktopAppId(const char* appId) {
+#ifndef _WIN32
+  setenv("SDL_VIDEO_X11_WMCLASS", appId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId, 0);
+#else
+  (void)appId;
+#endif
+}
+
+void UseParentConsole() {
+#ifdef _WIN32
+  // Output already redirected (a pipe, a file) is left where it goes.
+  auto reopen = [](DWORD which, std::FILE* stream) {
+    const HANDLE h = GetStdHandle(which);
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) std::freopen("CONOUT$", "w", stream);
+  };
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  const bool missing = out == nullptr || out == INVALID_HANDLE_VALUE || err == nullptr || err == INVALID_HANDLE_VALUE;
+  if (missing && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    reopen(STD_OUTPUT_HANDLE, stdout);
+    reopen(STD_ERROR_HANDLE, stderr);
+  }
+#endif
 }
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 // Small services of the operating system: start and stop, the clock, message
 // boxes and the shell's "open". Headless runs swap the last two for recorders.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -16,8 +17,16 @@ void UseDummyDrivers();
 // SDL fell back to drawing nowhere (from SSH or a text console), unless that
 // was asked for (SDL_VIDEODRIVER).
 bool DisplayAvailable(std::string* why);
-// The folder the program was started from ("" when unknown).
-std::string ProgramFolder();
+// The folder the program was started from (empty when unknown).
+std::filesystem::path ProgramFolder();
+// The desktop's name for the game's window class (X11, Wayland), which
+// matches the window to its desktop entry; a no-op elsewhere. Call before
+// StartSystem.
+void SetDesktopAppId(const char* appId);
+// Standard output and error reach the console this was started from, if any
+// (a Windows program without a console window of its own has them nowhere);
+// a no-op elsewhere.
+void UseParentConsole();
 // Typed characters arrive as text events from now on.
 void StartTextInput();
 

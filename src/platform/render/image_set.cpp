@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/archive.h"
+#include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/render/sdl_render.h"
 
@@ -197,7 +198,7 @@ bool ImageSet::AddFromMemory(const std::string& name, const void* data, std::siz
 
 bool ImageSet::AddFromFile(const std::string& name, const std::filesystem::path& file, int patternWidth,
                            int patternHeight, int patternCount, std::string* error) {
-  SDL_Surface* surface = IMG_Load(file.string().c_str());
+  SDL_Surface* surface = IMG_Load(Utf8Path(file).c_str());
   if (!surface) return Fail(error, "Picture \"" + name + "\" does not load: " + IMG_GetError());
   const bool ok = AddSurface(*this, name, surface, patternWidth, patternHeight, patternCount, error);
   SDL_FreeSurface(surface);

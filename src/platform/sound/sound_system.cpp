@@ -45,7 +45,7 @@ bool ParsesAsWav(const std::filesystem::path& path) {
   SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.string().c_str(), &format, &buffer, &length)) return false;
+  if (!SDL_LoadWAV(Utf8Path(path).c_str(), &format, &buffer, &length)) return false;
   SDL_FreeWAV(buffer);
   return true;
 }
@@ -123,7 +123,7 @@ int SoundSystem::LoadEffect(const std::string& name) {
   // a folder is its own affair (SDL_mixer crashed on one).
   if (!ReadableFile(path)) return Skipped(name, "not a readable file");
   if (open_) {
-    chunk = Mix_LoadWAV(path.string().c_str());
+    chunk = Mix_LoadWAV(Utf8Path(path).c_str());
     if (!chunk) return Skipped(name, Mix_GetError());
   } else if (!ParsesAsWav(path)) {
     return Skipped(name, SDL_GetError());
@@ -161,7 +161,7 @@ int SoundSystem::LoadMusic(const std::string& name) {
   Mix_Music* music = nullptr;
   if (!ReadableFile(path)) return Skipped(name, "not a readable file");
   if (open_) {
-    music = Mix_LoadMUS(path.string().c_str());
+    music = Mix_LoadMUS(Utf8Path(path).c_str());
     if (!music) return Skipped(name, Mix_GetError());
   }
   loaded_->music.push_back(Loaded::Music{music, 255, false});
