@@ -1,8 +1,8 @@
 #include "particles/particle_script.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace particles {
 namespace {
@@ -14,8 +14,19 @@ std::uint32_t U32(const Record& r, std::size_t at) {
          (std::uint32_t(r[at + 3]) << 24);
 }
 std::int32_t I32(const Record& r, std::size_t at) { return std::int32_t(U32(r, at)); }
+// memcpy rather than std::bit_cast: the web build's library lacks it.
+float FloatBits(std::uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+std::uint32_t BitsOf(float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
 float F32(const Record& r, std::size_t at) {
-  const float f = std::bit_cast<float>(U32(r, at));
+  const float f = FloatBits(U32(r, at));
   return std::isfinite(f) ? f : 0.0f;
 }
 // A float that only makes sense within [lo, hi]: outside it, the nearest bound.
@@ -25,7 +36,7 @@ void Put(Record& r, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) r[at + i] = std::uint8_t(v >> (8 * i));
 }
 void Put(Record& r, std::size_t at, std::int32_t v) { Put(r, at, std::uint32_t(v)); }
-void Put(Record& r, std::size_t at, float v) { Put(r, at, std::bit_cast<std::uint32_t>(v)); }
+void Put(Record& r, std::size_t at, float v) { Put(r, at, BitsOf(v)); }
 
 }  // namespace
 
