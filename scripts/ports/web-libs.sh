@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Builds the web port's libraries (zlib, libzip, SDL2, freetype, SDL2_ttf,
+# SDL2_image, libxmp, SDL2_mixer) with Debian's emscripten from Debian's own
+# source packages, once, into the ports cache, and prints the folder they
+# were installed into (include/, lib/*.a). A second run only prints it.
+#
+# Every library builds with CMake: SDL2's autotools configure under emcc
+# costs seconds per check, CMake's checks are far fewer. libxmp ships no
+# CMake build, so it gets a small one of ours.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=lib.sh
+. "$here/lib.sh"
+. "$here/web-env.sh"
+
+packages=(zlib libzip libsdl2 freetype libsdl2-ttf libsdl2-image libxmp libsdl2-mixer)
+web_flags="-O2"
+
+command -v emcmake >/dev/null || {
+  ports_log "emscripten is missing (apt-get install emscripten)"
+  exit 1
+}
+ports_enable_sources
+key=$(ports_key "emcc --version" "$web_flags" "$here/web-libs.sh" "${packages[@]}")
+prefix="$ports_cache/web-$key"
+
+build_all() {
+  [ -f "$prefix/.complete" ] && return 0
+  local stage="$prefix.staging"
+  local work="$ports_cache/build/web-$key"
+  rm -rf "$stage" "$work"
+  mkdir -p "$stage/include" "$stage/lib" "$work"
+  local times="$stage/build-times.txt"
+  local start_all=$SECONDS
+
+  # CMake runs try_run results through this: emscripten's own Node flags
+  # make Node 20 exit with 9, which CMake takes for a real answer.
+  local emulator="$work/node-run"
+  printf '#!/bin/sh\nexec node --no-experimental-fetch "$@"\n' >"$emulator"
+  chmod +x "$emulator"
+
+  local generator=()
+  command -v ninja >/dev/null && generator=(-G Ninja)
+
+  # cmake_lib NAME SOURCE_DIR [CMAKE ARGS...]
+  cmake_lib() {
+    local name=$1 src=$2
+    shift 2
+    local t=$SECONDS
+    ports_log "web: $name"
+    emcmake cmake -S "$src" -B "$work/$name" "${generator[@]}" \
+      -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_C_FLAGS_RELEASE="$web_flags -DNDEBUG" \
+      -DCMAKE_CXX_FLAGS_RELEASE="$web_flags -DNDEBUG" \
+      -DCMAKE_INSTALL_PREFIX="$stage" \
+      -DCMAKE_FIND_ROOT_PATH="$stage" \
+      -DCMAKE_PREFIX_PATH="$stage" \
+      -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
+      -DBUILD_SHARED_LIBS=OFF \
+      -DCMAKE_POSITION_INDEPENDENT_CODE=OFF \
+      "$@" >"$work/$name.configure.log" 2>&1 || {
+      ports_log "configuring $name failed: $work/$name.configure.log"
+      return 1
+    }
+    cmake --build "$work/$name" -j"${PORTS_JOBS:-2}" >"$work/$name.build.log" 2>&1 &&
+      cmake --install "$work/$name" >>"$work/$name.build.log" 2>&1 || {
+      ports_log "building $name failed: $work/$name.build.log"
+      return 1
+    }
+    printf '%-14s %4d s\n' "$name" $((SECONDS - t)) >>"$times"
+  }
+
+  # zlib's own CMake build renames a header in its source tree and wants a
+  # Windows resource file Debian's tree lacks: a plain list of its sources.
+  local src
+  src=$(ports_fetch zlib)
+  mkdir -p "$work/zlib-src"
+  cat >"$work/zlib-src/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.16)
+project(zlib C)
+file(GLOB z_src "$src/*.c")
+add_library(z STATIC \${z_src})
+target_compile_definitions(z PRIVATE HAVE_UNISTD_H HAVE_STDARG_H)
+install(TARGETS z ARCHIVE DESTINATION lib)
+install(FILES "$src/zlib.h" "$src/zconf.h" DESTINATION include)
+EOF
+  cmake_lib zlib "$work/zlib-src"
+
+  local zlib_args=(-DZLIB_LIBRARY="$stage/lib/libz.a" -DZLIB_INCLUDE_DIR="$stage/include")
+
+  src=$(ports_fetch libzip)
+  cmake_lib libzip "$src" "${zlib_args[@]}" \
+    -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
+    -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
+    -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF \
+    -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
+
+  src=$(ports_fetch libsdl2)
+  cmake_lib sdl2 "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_THREADS=OFF
+
+  local sdl_args=(-DSDL2_DIR="$stage/lib/cmake/SDL2")
+
+  src=$(ports_fetch freetype)
+  cmake_lib freetype "$src" "${zlib_args[@]}" \
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+    -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
+
+  src=$(ports_fetch libsdl2-ttf)
+  cmake_lib sdl2-ttf "$src" "${sdl_args[@]}" \
+    -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DFREETYPE_LIBRARY="$stage/lib/libfreetype.a" \
+    -DFREETYPE_INCLUDE_DIRS="$stage/include/freetype2"
+
+  src=$(ports_fetch libsdl2-image)
+  cmake_lib sdl2-image "$src" "${sdl_args[@]}" \
+    -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
+    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SVG=OFF \
+    -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
+    -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+    -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_TGA=OFF
+
+  # libxmp: the module player SDL2_mixer plays .xm music through.
+  src=$(ports_fetch libxmp)
+  mkdir -p "$work/libxmp-src"
+  cat >"$work/libxmp-src/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.16)
+project(libxmp C)
+file(GLOB xmp_src "$src/src/*.c" "$src/src/loaders/*.c")
+add_library(xmp STATIC \${xmp_src})
+target_include_directories(xmp PRIVATE "$src/include" "$src/src")
+target_compile_definitions(xmp PRIVATE BUILDING_STATIC LIBXMP_NO_PROWIZARD LIBXMP_NO_DEPACKERS
+  HAVE_ROUND HAVE_POWF HAVE_MKSTEMP HAVE_UMASK HAVE_FNMATCH HAVE_ALLOCA_H)
+target_compile_options(xmp PRIVATE -Wno-everything)
+install(TARGETS xmp ARCHIVE DESTINATION lib)
+install(FILES "$src/include/xmp.h" DESTINATION include)
+EOF
+  cmake_lib libxmp "$work/libxmp-src"
+
+  src=$(ports_fetch libsdl2-mixer)
+  cmake_lib sdl2-mixer "$src" "${sdl_args[@]}" \
+    -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON \
+    -DSDL2MIXER_MOD=ON -DSDL2MIXER_MOD_MODPLUG=OFF -DSDL2MIXER_MOD_XMP=ON \
+    -DSDL2MIXER_MOD_XMP_SHARED=OFF \
+    -Dlibxmp_LIBRARY="$stage/lib/libxmp.a" -Dlibxmp_INCLUDE_PATH="$stage/include"
+
+  printf '%-14s %4d s\n' total $((SECONDS - start_all)) >>"$times"
+  # The staging path is written into the installed CMake and pkg-config
+  # files; they name the final folder once it is moved there.
+  grep -rlF "$stage" "$stage" 2>/dev/null | while read -r f; do
+    sed -i "s|$stage|$prefix|g" "$f"
+  done
+  touch "$stage/.complete"
+  rm -rf "$prefix"
+  mv "$stage" "$prefix"
+  rm -rf "$work"
+  ports_log "web libraries ready in $prefix ($((SECONDS - start_all)) s)"
+}
+
+ports_locked "$ports_cache/web.lock" build_all
+[ -f "$prefix/.complete" ] || exit 1
+printf '%s\n' "$prefix"
