@@ -4,9 +4,14 @@
 # source packages, once, into the ports cache, and prints the folder they
 # were installed into (include/, lib/*.a). A second run only prints it.
 #
-# Every library builds with CMake: SDL2's autotools configure under emcc
-# costs seconds per check, CMake's checks are far fewer. libxmp ships no
-# CMake build, so it gets a small one of ours.
+# Configure checks are what makes this slow: each one compiles and links a
+# program with emcc (seconds apiece on a busy machine; SDL2's own configure
+# ran for most of an hour). So SDL2 builds as emscripten's own port of it
+# does, from SDL's fixed configuration for Emscripten (SDL_config_emscripten.h)
+# without checks; zlib and libxmp from plain source lists; libzip with the
+# check results this compiler gave before (web-checks/, used only when the
+# compiler is the same); freetype and the SDL2_* libraries with their own
+# CMake builds, which check little.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -89,16 +94,77 @@ EOF
 
   local zlib_args=(-DZLIB_LIBRARY="$stage/lib/libz.a" -DZLIB_INCLUDE_DIR="$stage/include")
 
+  # seed LIB: a -C file of check results when they are this compiler's.
+  local compiler_line
+  compiler_line=$(emcc --version | head -n 1)
+  seed() {
+    local file="$here/web-checks/$1.cmake"
+    [ -f "$file" ] && grep -qxF "# compiler: $compiler_line" "$file" && printf '%s\n' "-C$file"
+    return 0
+  }
+
   src=$(ports_fetch libzip)
-  cmake_lib libzip "$src" "${zlib_args[@]}" \
+  local libzip_seed
+  libzip_seed=$(seed libzip)
+  cmake_lib libzip "$src" ${libzip_seed:+"$libzip_seed"} "${zlib_args[@]}" \
     -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
     -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
     -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF \
     -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
 
+  # SDL2: the sources an Emscripten build of SDL uses, with SDL_config.h
+  # picking SDL_config_emscripten.h (no threads, WebGL renderer, the
+  # browser's audio, gamepads, files and URLs), and a CMake package for the
+  # libraries built on it.
   src=$(ports_fetch libsdl2)
-  cmake_lib sdl2 "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_THREADS=OFF
+  local sdl_version
+  sdl_version=$(sed -n 's/^#define SDL_\(MAJOR_VERSION\|MINOR_VERSION\|PATCHLEVEL\) *\([0-9]*\).*/\2/p' \
+    "$src/include/SDL_version.h" | paste -sd.)
+  mkdir -p "$work/sdl2-src"
+  cat >"$work/sdl2-src/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.16)
+project(SDL2 C)
+set(s "$src/src")
+file(GLOB sdl_src
+  \${s}/*.c \${s}/atomic/*.c \${s}/cpuinfo/*.c \${s}/dynapi/*.c \${s}/events/*.c \${s}/file/*.c
+  \${s}/libm/*.c \${s}/stdlib/*.c \${s}/hidapi/SDL_hidapi.c
+  \${s}/audio/*.c \${s}/audio/emscripten/*.c \${s}/audio/dummy/*.c \${s}/audio/disk/*.c
+  \${s}/filesystem/emscripten/*.c \${s}/haptic/*.c \${s}/haptic/dummy/*.c
+  \${s}/joystick/*.c \${s}/joystick/emscripten/*.c \${s}/joystick/virtual/*.c
+  \${s}/loadso/dlopen/*.c \${s}/locale/*.c \${s}/locale/emscripten/*.c
+  \${s}/misc/*.c \${s}/misc/emscripten/*.c \${s}/power/*.c \${s}/power/emscripten/*.c
+  \${s}/render/*.c \${s}/render/software/*.c \${s}/render/opengles2/*.c
+  \${s}/sensor/*.c \${s}/sensor/dummy/*.c \${s}/thread/*.c \${s}/thread/generic/*.c
+  \${s}/timer/*.c \${s}/timer/unix/*.c
+  \${s}/video/*.c \${s}/video/emscripten/*.c \${s}/video/dummy/*.c \${s}/video/yuv2rgb/*.c)
+add_library(SDL2 STATIC \${sdl_src})
+target_include_directories(SDL2 PRIVATE "$src/include" "$src/src")
+target_compile_options(SDL2 PRIVATE -w)
+install(TARGETS SDL2 ARCHIVE DESTINATION lib)
+file(GLOB sdl_headers "$src/include/*.h")
+install(FILES \${sdl_headers} DESTINATION include/SDL2)
+EOF
+  cmake_lib sdl2 "$work/sdl2-src"
+  mkdir -p "$stage/lib/cmake/SDL2"
+  cat >"$stage/lib/cmake/SDL2/SDL2Config.cmake" <<'EOF'
+get_filename_component(_sdl2_prefix "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+foreach(_t SDL2::SDL2 SDL2::SDL2-static)
+  if(NOT TARGET ${_t})
+    add_library(${_t} STATIC IMPORTED)
+    set_target_properties(${_t} PROPERTIES IMPORTED_LOCATION "${_sdl2_prefix}/lib/libSDL2.a"
+      INTERFACE_INCLUDE_DIRECTORIES "${_sdl2_prefix}/include/SDL2;${_sdl2_prefix}/include")
+  endif()
+endforeach()
+set(SDL2_FOUND TRUE)
+EOF
+  cat >"$stage/lib/cmake/SDL2/SDL2ConfigVersion.cmake" <<EOF
+set(PACKAGE_VERSION "$sdl_version")
+if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+endif()
+EOF
 
   local sdl_args=(-DSDL2_DIR="$stage/lib/cmake/SDL2")
 
