@@ -7,3 +7,8 @@ case " ${NODE_OPTIONS:-} " in
   *" --no-experimental-fetch "*) ;;
   *) export NODE_OPTIONS="${NODE_OPTIONS:+$NODE_OPTIONS }--no-experimental-fetch" ;;
 esac
+# Debian's emcc runs "python3" from PATH: the system's own, not a version
+# manager's shim, which costs a shell or two on each of thousands of calls.
+if [ -z "${EMSDK_PYTHON:-}" ] && [ -x /usr/bin/python3 ]; then
+  export EMSDK_PYTHON=/usr/bin/python3
+fi

@@ -147,6 +147,9 @@ EOF
   cmake_lib sdl2 "$work/sdl2-src"
   mkdir -p "$stage/lib/cmake/SDL2"
   cat >"$stage/lib/cmake/SDL2/SDL2Config.cmake" <<'EOF'
+# SDL2_mixer's find modules use this without including it (SDL's own
+# package file happens to).
+include(FindPackageHandleStandardArgs)
 get_filename_component(_sdl2_prefix "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 foreach(_t SDL2::SDL2 SDL2::SDL2-static)
   if(NOT TARGET ${_t})
