@@ -68,16 +68,18 @@ function(drainfall_web_page target)
     # SDL's audio resumes at the first key or click through the first; pre.js uses ENV.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall','$ENV']"
     "-sEXPORTED_RUNTIME_METHODS=['FS']"
-    --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     # The game folder, as the desktop game finds it beside its program, minus
     # the program itself and whatever a player of that build left in it.
     # It lands where an installed game's data lies, so the game treats it as
     # one: read-only data, saves in $XDG_DATA_HOME/drainfall (see pre.js).
-    --preload-file ${DRAINFALL_HOST_GAME_DIR}@${CMAKE_INSTALL_FULL_DATADIR}/drainfall
-    --exclude-file ${DRAINFALL_HOST_GAME_DIR}/drainfall
-    --exclude-file ${DRAINFALL_HOST_GAME_DIR}/.data-stamp
-    --exclude-file ${DRAINFALL_HOST_GAME_DIR}/Config.cfg*
-    --exclude-file ${DRAINFALL_HOST_GAME_DIR}/Window.cfg)
+    # (SHELL: keeps CMake from merging the repeated --exclude-file.)
+    "SHELL:--preload-file ${DRAINFALL_HOST_GAME_DIR}@${CMAKE_INSTALL_FULL_DATADIR}/drainfall"
+    "SHELL:--exclude-file ${DRAINFALL_HOST_GAME_DIR}/drainfall"
+    "SHELL:--exclude-file ${DRAINFALL_HOST_GAME_DIR}/.data-stamp"
+    "SHELL:--exclude-file '${DRAINFALL_HOST_GAME_DIR}/Config.cfg*'"
+    "SHELL:--exclude-file ${DRAINFALL_HOST_GAME_DIR}/Window.cfg")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                ${CMAKE_SOURCE_DIR}/web/pre.js ${DRAINFALL_HOST_GAME_DIR}/.data-stamp)
   add_custom_command(TARGET ${target} POST_BUILD

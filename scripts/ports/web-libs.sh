@@ -171,10 +171,11 @@ EOF
 
   local sdl_args=(-DSDL2_DIR="$stage/lib/cmake/SDL2")
 
+  # With our zlib: freetype's own copy would clash with it at link time.
   src=$(ports_fetch freetype)
   cmake_lib freetype "$src" "${zlib_args[@]}" \
     -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-    -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
+    -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
 
   src=$(ports_fetch libsdl2-ttf)
   cmake_lib sdl2-ttf "$src" "${sdl_args[@]}" \
