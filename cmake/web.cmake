@@ -56,6 +56,8 @@ set_property(TARGET nlohmann_json::nlohmann_json PROPERTY INTERFACE_INCLUDE_DIRE
 # (drainfall.data) and our own page around them.
 function(drainfall_web_page target)
   set(page_dir ${DRAINFALL_WEB_PAGE_DIR})
+  set(_web_js_funcs ${CMAKE_BINARY_DIR}/web-js-funcs.json)
+  file(WRITE ${_web_js_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\", \"$ENV\"]\n")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_dir} SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
@@ -65,8 +67,9 @@ function(drainfall_web_page target)
     -lidbfs.js
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0
-    # SDL's audio resumes at the first key or click through the first; pre.js uses ENV.
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall','$ENV']"
+    # SDL's audio resumes at the first key or click through the first; pre.js
+    # uses ENV. (From a file: the '$' would not pass the shell whole.)
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web_js_funcs}"
     "-sEXPORTED_RUNTIME_METHODS=['FS']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"

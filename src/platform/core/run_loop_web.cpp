@@ -38,7 +38,7 @@ bool ProgramCanEnd() { return false; }
 void CommitSaves() {
   // One copy at a time; a save during a copy asks for one more after it.
   EM_ASM({
-    if (typeof Module.drainfallCommitSaves == = 'function') Module.drainfallCommitSaves();
+    if (typeof Module.drainfallCommitSaves == 'function') Module.drainfallCommitSaves();
   });
 }
 

@@ -207,7 +207,7 @@ void ShowMessage(const std::string& title, const std::string& text, MessageKind 
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   EM_ASM(
       {
-        if (typeof Module.showNotice == = 'function') Module.showNotice(UTF8ToString($0));
+        if (typeof Module.showNotice == 'function') Module.showNotice(UTF8ToString($0));
       },
       text.c_str());
   (void)kind;
