@@ -85,8 +85,12 @@ function(drainfall_web_page target)
     "SHELL:--exclude-file ${DRAINFALL_HOST_GAME_DIR}/Window.cfg")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                ${CMAKE_SOURCE_DIR}/web/pre.js ${DRAINFALL_HOST_GAME_DIR}/.data-stamp)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/drainfall.html ${page_dir}/drainfall.html
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/drainfall.html ${page_dir}/index.html
+  # The page itself, under both names a visitor may ask for.
+  add_custom_command(OUTPUT ${page_dir}/drainfall.html ${page_dir}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/drainfall.html ${page_dir}/drainfall.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/drainfall.html ${page_dir}/index.html
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/drainfall.html
     VERBATIM)
+  add_custom_target(${target}_page ALL DEPENDS ${page_dir}/drainfall.html ${page_dir}/index.html)
+  add_dependencies(${target} ${target}_page)
 endfunction()
