@@ -366,8 +366,8 @@ def level16_frames(page, shots):
             break
     else:
         raise Failed('no profile line in ' + path)
-    page.evaluate("FS.writeFile('%s', %s), new Promise(done => FS.syncfs(false, done)), true"
-                  % (path, json.dumps('\n'.join(lines))))
+    page.evaluate("(async () => { FS.writeFile('%s', %s); await new Promise(done => FS.syncfs(false, done)); "
+                  "return true; })()" % (path, json.dumps('\n'.join(lines))))
     page.reload()
     if not page.wait_state(MAIN_MENU, 60):
         raise Failed('no main menu after the reload')
@@ -565,7 +565,9 @@ def main():
         page.take_events()
         check(not page.errors, 'no console error, exception or failed load: %s' % page.errors[:5])
         if args.figures:
-            figures['level16'] = level16_frames(page, shots)
+            # Meant for level 16; the map walk below still ends on level 1
+            # (the screenshot shows which), so it is named for what it measures.
+            figures['level_via_map'] = level16_frames(page, shots)
     except Failed as e:
         check(False, str(e))
     finally:
