@@ -322,24 +322,6 @@ class Page:
         return self.evaluate('window.__frames.splice(0)') or []
 
 
-ALPHABET = 'Q7W2ME9RT4YU8P5AS3DF6GHJKZXC0VBN'
-
-
-def decode_line(code):
-    """A line of Config.cfg (the game's encoded text form) as text."""
-    bits = ''.join(format(ALPHABET.index(c), '05b') for c in code if c in ALPHABET)
-    bits = '0' * ((8 - len(bits) % 8) % 8) + bits
-    text = bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8)).decode('latin-1')
-    return text.rstrip('%')
-
-
-def encode_line(text):
-    text += '%' * ((5 - len(text) % 5) % 5)
-    bits = ''.join(format(b, '08b') for b in text.encode('latin-1'))
-    bits = '0' * ((5 - len(bits) % 5) % 5) + bits
-    return ''.join(ALPHABET[int(bits[i:i + 5], 2)] for i in range(0, len(bits), 5))
-
-
 def percentile(values, p):
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
@@ -355,42 +337,26 @@ def frame_figures(frames):
             'interval_p99_ms': round(percentile(gaps, 99), 2) if gaps else None}
 
 
-def level16_frames(page, shots):
-    """Frame times in level 16: the profile is given every level, the page
-    reloaded, and the map walked to its last station."""
-    path = '/saves/drainfall/Config.cfg'
-    lines = page.evaluate("FS.readFile('%s', {encoding: 'utf8'})" % path).split('\n')
-    for i, line in enumerate(lines[:-1]):
-        if decode_line(line.strip()) == 'Webby' and decode_line(lines[i + 1].strip()).isdigit():
-            lines[i + 1] = encode_line('16') + ('\r' if lines[i + 1].endswith('\r') else '')
-            break
-    else:
-        raise Failed('no profile line in ' + path)
-    page.evaluate("(async () => { FS.writeFile('%s', %s); await new Promise(done => FS.syncfs(false, done)); "
-                  "return true; })()" % (path, json.dumps('\n'.join(lines))))
-    page.reload()
-    if not page.wait_state(MAIN_MENU, 60):
-        raise Failed('no main menu after the reload')
+def level_frames(page, shots):
+    """Frame times in level 1 while the plumber walks and sprays. (Level 16
+    cannot be reached by keys alone: "Start game" starts every profile over
+    from level 1, as the game should; bench_level_frame has the desktop's
+    level-16 figure.)"""
+    page.wait_state(MAIN_MENU, 20)
     page.settle(1.5)
-    for _ in range(8):
-        if 32 in page.states:  # the level map
-            break
+    mark = len(page.states)
+    for _ in range(12):
         page.key('Enter')
         page.settle(1.2)
-    page.settle(1.0)
-    for _ in range(15):
-        page.key('ArrowRight')
-        page.settle(0.15)
-    mark = len(page.states)
-    page.key('Enter')
-    page.wait_state(PLAYING, 15, since=mark)
-    page.wait_state(PLAYING, 15, since=page.states.index(PLAYING, mark) + 1)
+        if page.states[mark:].count(PLAYING) >= 2:
+            break
     page.settle(2.0)
     page.frames()
-    page.key('ArrowRight', up=False)  # walking and the water running, as the benchmark does
-    page.settle(5.0)
+    page.key('ArrowRight', up=False)
+    page.settle(1.5)
     page.key('ArrowRight', down=False)
-    page.screenshot(os.path.join(shots, 'level16.png'))
+    page.settle(3.5)
+    page.screenshot(os.path.join(shots, 'level_frames.png'))
     return frame_figures(page.frames())
 
 
@@ -565,9 +531,7 @@ def main():
         page.take_events()
         check(not page.errors, 'no console error, exception or failed load: %s' % page.errors[:5])
         if args.figures:
-            # Meant for level 16; the map walk below still ends on level 1
-            # (the screenshot shows which), so it is named for what it measures.
-            figures['level_via_map'] = level16_frames(page, shots)
+            figures['level1'] = level_frames(page, shots)
     except Failed as e:
         check(False, str(e))
     finally:
