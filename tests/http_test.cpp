@@ -98,4 +98,33 @@ TEST_F(HttpTest, NoReplyMeansFailure) {
   EXPECT_EQ(late.error.rfind("timed out", 0), 0u) << late.error;
 }
 
+TEST_F(HttpTest, RequestsRunWhileTheCallerGoesOn) {
+  CannedReply slow = Reply(200, "late but here");
+  slow.byteDelayMs = 5;  // about half a second in all
+  server_.Serve("/slow", slow);
+  struct Case {
+    std::string url;
+    bool ok;
+    long status;
+    const char* body;
+  } cases[] = {
+      {server_.Url("/slow"), true, 200, "late but here"},
+      {server_.Url("/broken"), false, 500, "try later"},
+      {FtpUrl("/scores"), false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    plat::HttpRequest request(c.url, options_);
+    EXPECT_FALSE(request.Result().ok) << c.url;  // nothing before the reply
+    ASSERT_TRUE(request.WaitFor(10000)) << c.url;
+    EXPECT_TRUE(request.Done()) << c.url;
+    const plat::HttpResult r = request.Result();
+    EXPECT_EQ(r.ok, c.ok) << c.url << ": " << r.error;
+    EXPECT_EQ(r.status, c.status) << c.url;
+    EXPECT_EQ(r.body, c.body) << c.url;
+    EXPECT_EQ(r.error.empty(), c.ok) << c.url;
+  }
+  // One dropped before its reply is waited for, not left running.
+  { plat::HttpRequest dropped(server_.Url("/slow"), options_); }
+}
+
 }  // namespace

@@ -99,6 +99,11 @@ TEST(InputScriptTest, Commands) {
       {"2 axis leftx -0.75\n2 axis righttrigger 1 3\n3 axis lefty 0",
        {{2, {"axis leftx -0.75 -1", "axis righttrigger 1.00 -3"}}, {3, {"axis lefty 0.00 -1"}}},
        3},
+      {"1 axis leftx .5\n1 axis lefty -5e-1\n2 axis rightx 25E-2\n2 axis righty -1.\n3 axis leftx -0",
+       {{1, {"axis leftx 0.50 -1", "axis lefty -0.50 -1"}},
+        {2, {"axis rightx 0.25 -1", "axis righty -1.00 -1"}},
+        {3, {"axis leftx -0.00 -1"}}},
+       3},
   };
   for (const Case& c : cases) {
     plat::InputScript script;
@@ -143,6 +148,14 @@ TEST(InputScriptTest, MalformedLinesNameTheLine) {
       {"1 axis leftx", "line 1: axis leftx needs a value"},
       {"1 axis leftx 1.5", "line 1: axis leftx needs a value"},
       {"1 axis leftx nan", "line 1: axis leftx needs a value"},
+      // Plain decimals only, as from_chars reads them.
+      {"1 axis leftx +0.5", "line 1: axis leftx needs a value"},
+      {"1 axis leftx 0x0.8p0", "line 1: axis leftx needs a value"},
+      {"1 axis leftx inf", "line 1: axis leftx needs a value"},
+      {"1 axis leftx .", "line 1: axis leftx needs a value"},
+      {"1 axis leftx 1e", "line 1: axis leftx needs a value"},
+      {"1 axis leftx 0.5x", "line 1: axis leftx needs a value"},
+      {"1 axis leftx 1e99", "line 1: axis leftx needs a value"},
       {"1 axis lefttrigger -0.5", "line 1: axis lefttrigger needs a value from 0"},
       {"1 axis wheel 1", "line 1: axis needs an axis name"},
       {"1 padjump", "line 1: unknown command 'padjump'"},

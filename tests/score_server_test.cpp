@@ -561,6 +561,11 @@ TEST(ScoreServerProgram, BadOptionsOrAForeignFileStopItWithAReason) {
       {{"--trusted-proxy", "example.org"}, 2, "--trusted-proxy"},
       {{"--metrics-bind", "9090"}, 2, "--metrics-bind"},
       {{"--db-timeout", "0"}, 2, "--db-timeout"},
+      // Every origin would be anyone's page: only named ones.
+      {{"--allow-origin", "*"}, 2, "--allow-origin"},
+      {{"--allow-origin", "https://games.example.org/play"}, 2, "--allow-origin"},
+      {{"--web-root", (dir.Path() / "missing").string()}, 2, "--web-root"},
+      {{"--web-root", notDb.string()}, 2, "--web-root"},
       // Nothing listens on port 1: refused at once, and said so.
       {{"--port", "0", "--db", "postgresql://scores@127.0.0.1:1/scores"}, 1, "cannot use the database PostgreSQL"},
       {{"--port", "0", "--db", notDb.string()}, 1, "cannot use the score file"},
@@ -1250,4 +1255,129 @@ TEST(ScoreServerProgram, DescriptorsForThePoolAreKeptAndAFullHouseDoesNotSpin) {
   }
   EXPECT_EQ(status, 200);
   EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST(ScoreServerOrigins, OnlyAnOriginAsABrowserNamesItIsTaken) {
+  const struct {
+    const char* given;
+    bool taken;
+  } cases[] = {
+      {"http://127.0.0.1:8000", true},
+      {"https://games.example.org", true},
+      {"http://[::1]:8080", true},
+      {"*", false},
+      {"null", false},
+      {"games.example.org", false},
+      {"ftp://games.example.org", false},
+      {"https://games.example.org/", false},
+      {"https://games.example.org/play", false},
+      {"https://Games.Example.org", false},  // browsers send lower case: this would never match
+      {"https://user@games.example.org", false},
+      {"https://games.example.org:", false},
+      {"https://games.example.org:123456", false},
+      {"https://games.example.org\r\nSet-Cookie: x=1", false},
+      {"http://", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(!ss::CleanOrigin(c.given).empty(), c.taken) << c.given;
+}
+
+TEST_F(ScoreServerFront, PagesFromAllowedOriginsAndOnlyThoseMayReadTheReplies) {
+  ss::FrontLimits limits;
+  limits.allowedOrigins = {"http://127.0.0.1:8000", "https://games.example.org"};
+  auto server = Serve(limits);
+  testing_support::TempDir otherDir;
+  Instance open((otherDir.Path() / "scores.db").string());  // no --allow-origin: no such headers at all
+  const std::string version = "/cgi/version.pl?version&prg=Drainfall";
+  const struct {
+    const char* what;
+    int port;
+    std::string method;
+    std::string headers;
+    const char* status;
+    const char* allowed;  // the Access-Control-Allow-Origin value, "" for none
+    bool vary;
+  } cases[] = {
+      {"allowed", server->port, "GET", "Origin: http://127.0.0.1:8000\r\n", " 200 ", "http://127.0.0.1:8000", true},
+      {"second allowed", server->port, "GET", "Origin: https://games.example.org\r\n", " 200 ",
+       "https://games.example.org", true},
+      {"another page", server->port, "GET", "Origin: http://evil.example\r\n", " 200 ", "", true},
+      {"an allowed name as a prefix", server->port, "GET", "Origin: http://127.0.0.1:8000.evil.example\r\n", " 200 ",
+       "", true},
+      {"two origins", server->port, "GET", "Origin: http://127.0.0.1:8000\r\nOrigin: http://evil.example\r\n", " 200 ",
+       "", true},
+      {"no page", server->port, "GET", "", " 200 ", "", true},
+      {"preflight", server->port, "OPTIONS", "Origin: http://127.0.0.1:8000\r\n", " 204 ", "http://127.0.0.1:8000",
+       true},
+      {"preflight of another page", server->port, "OPTIONS", "Origin: http://evil.example\r\n", " 405 ", "", true},
+      {"server without the option", open.port, "GET", "Origin: http://127.0.0.1:8000\r\n", " 200 ", "", false},
+  };
+  for (const auto& c : cases) {
+    const std::string reply =
+        Raw(c.port, c.method + " " + version + " HTTP/1.1\r\nHost: x\r\n" + c.headers + "Connection: close\r\n\r\n");
+    const std::string head = reply.substr(0, reply.find("\r\n\r\n") + 2);
+    EXPECT_TRUE(Contains(head.substr(0, head.find("\r\n")), c.status)) << c.what << ": " << head;
+    const std::size_t at = head.find("Access-Control-Allow-Origin: ");
+    const std::string allowed = at == std::string::npos ? "" : head.substr(at + 29, head.find("\r\n", at) - at - 29);
+    EXPECT_EQ(allowed, c.allowed) << c.what << ": " << head;
+    EXPECT_EQ(Contains(head, "Vary: Origin\r\n"), c.vary) << c.what << ": " << head;
+  }
+}
+
+TEST_F(ScoreServerFront, TheWebRootServesItsOwnFilesAndNothingOutside) {
+  namespace fs = std::filesystem;
+  const fs::path page = dir_.Path() / "page";
+  fs::create_directories(page / "sub");
+  std::ofstream(page / "index.html") << "<p>index</p>";
+  std::ofstream(page / "drainfall.wasm") << "wasm!";
+  std::ofstream(page / "sub" / "note.txt") << "note";
+  std::ofstream(page / ".hidden") << "hidden";
+  std::ofstream(dir_.Path() / "secret.txt") << "secret";
+  fs::create_symlink(dir_.Path() / "secret.txt", page / "out.txt");
+  fs::create_symlink(page / "sub" / "note.txt", page / "in.txt");
+  fs::create_symlink(dir_.Path(), page / "up");
+  auto root = std::make_shared<ss::WebRoot>();
+  std::string error;
+  ASSERT_TRUE(root->Open(page, &error)) << error;
+  ss::FrontLimits limits;
+  limits.webRoot = root;
+  auto server = Serve(limits);
+  const struct {
+    const char* target;
+    int status;
+    const char* body;
+    const char* type;
+  } cases[] = {
+      {"/", 200, "<p>index</p>", "text/html; charset=utf-8"},
+      {"/index.html", 200, "<p>index</p>", "text/html; charset=utf-8"},
+      {"/drainfall.wasm", 200, "wasm!", "application/wasm"},
+      {"/sub/note.txt?v=2", 200, "note", "text/plain; charset=utf-8"},
+      {"/in.txt", 200, "note", "text/plain; charset=utf-8"},  // a link that stays inside
+      {"/out.txt", 404, nullptr, nullptr},                    // one that leads outside
+      {"/up/secret.txt", 404, nullptr, nullptr},
+      {"/../secret.txt", 404, nullptr, nullptr},
+      {"/sub/../index.html", 404, nullptr, nullptr},
+      {"/%2e%2e/secret.txt", 404, nullptr, nullptr},
+      {"/sub%2fnote.txt", 404, nullptr, nullptr},
+      {"/.hidden", 404, nullptr, nullptr},
+      {"/sub", 404, nullptr, nullptr},
+      {"/sub/", 404, nullptr, nullptr},
+      {"//etc/passwd", 404, nullptr, nullptr},
+      {"/missing.js", 404, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string reply =
+        Raw(server->port, std::string("GET ") + c.target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_TRUE(Contains(reply.substr(0, reply.find("\r\n")), " " + std::to_string(c.status) + " "))
+        << c.target << ": " << reply.substr(0, 200);
+    if (c.body) {
+      EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4), c.body) << c.target;
+      EXPECT_TRUE(Contains(reply, std::string("Content-Type: ") + c.type + "\r\n")) << c.target;
+    }
+    EXPECT_FALSE(Contains(reply, "secret")) << c.target;
+  }
+  // The script is still the script, and HEAD gives the head alone.
+  EXPECT_EQ(server->Get("/cgi/version.pl?version&prg=Drainfall").status, 200);
+  const std::string head = Raw(server->port, "HEAD /drainfall.wasm HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_TRUE(Contains(head, "Content-Length: 5\r\n")) << head;
+  EXPECT_EQ(head.substr(head.find("\r\n\r\n") + 4), "");
 }

@@ -17,6 +17,7 @@
 #include "platform/core/keys.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/core/run_loop.h"
 #include "platform/core/system.h"
 #include "screens/help_text.h"
 #include "screens/screen_set.h"
@@ -269,6 +270,7 @@ void App::SaveConfig(bool quietly) {
   std::string error;
   if (plat::EnsureSaveFolder(&error) && persist::SaveConfig(plat::SavePath(kConfigFile), settings_, &error)) {
     savedLines_ = persist::ConfigLines(settings_);
+    plat::CommitSaves();
     return;
   }
   plat::Log(plat::LogLevel::Error, error);
@@ -521,5 +523,12 @@ void App::FinishClosing() {
   if (recording_) FinishRecording();  // a game left by closing the window is kept too
   SaveConfig();
   screens::OpenPublisherLink();
+  if (!plat::ProgramCanEnd()) {
+    // A web page has nothing to close: the game starts over at its menu,
+    // with everything saved.
+    menu_.LeaveState(CurrentState);
+    menu_.EnterState(ScreenState::MainMenu);
+    return;
+  }
   terminated_ = true;
 }

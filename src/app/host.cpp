@@ -19,6 +19,7 @@
 #include "platform/core/gamepads.h"
 #include "platform/core/log.h"
 #include "platform/core/quit_signals.h"
+#include "platform/core/run_loop.h"
 #include "platform/core/system.h"
 
 namespace app {
@@ -217,10 +218,10 @@ int RunGame(const Options& options, const char* argv0) {
     });
   }
 
-  plat::InputScript script;
+  plat::InputScript inputScript;
   if (!options.script.empty()) {
     std::string error;
-    if (!script.LoadFile(options.script, &error)) {
+    if (!inputScript.LoadFile(options.script, &error)) {
       plat::Log(plat::LogLevel::Error, error);
       return 2;
     }
@@ -265,110 +266,134 @@ int RunGame(const Options& options, const char* argv0) {
   // Headless runs play with scripted pads only, whatever is plugged in.
   if (!options.headless) StartPads();
 
-  int exitCode = 0;
-  {
+  // What lives for the whole run. In a web page the run never returns from
+  // RunFrames, so this stays behind on the heap.
+  struct Run {
     App app;
-    ::StartOptions start;
-    start.headless = options.headless;
-    start.software = options.software;
-    app.LogStates = options.logStates;
-    app.LogSounds = options.logSounds;
-    start.seed = options.seed;
-    bool created = false;
-    // Allocation failures (a low memory limit) and other errors end the start
-    // with the message box, not with an abort.
-    try {
-      created = app.Start(start);
-    } catch (const std::bad_alloc&) {
-      StartFailed("out of memory while " + app.StartStep());
-    } catch (const std::exception& e) {
-      StartFailed(app.StartStep() + ": " + e.what());
-    }
-    if (!created) {
-      exitCode = 1;
-    } else {
-      plat::StartTextInput();
-      // A display that goes away takes no settings with it. No message box:
-      // there is nowhere left to show it.
-      if (!options.headless) plat::WatchDisplay([&app] { app.SaveConfig(true); });
-      if (replay) {
-        exitCode = PlayReplay(app, std::move(*replay), options);
-        if (!screenshot.empty()) {
-          std::string error;
-          if (!app.Device().SaveScreenshot(screenshot, &error))
-            plat::Log(plat::LogLevel::Error, "screenshot " + screenshot + ": " + error);
-        }
-      } else {
-        std::vector<plat::InputEvent> events;
-        // Frames come no faster than the display shows them (and never more
-        // than 200 a second): a menu has nothing to gain from more, and a vsync
-        // that does not wait (some drivers, Xvfb) must not leave it spinning.
-        const double frameMs = 1000.0 / std::min(kMaxFps, app.Device().RefreshRate());
-        double due = 0;  // when the next frame may start, on the clock below
-        const auto clockStart = std::chrono::steady_clock::now();
-        auto clockMs = [&] {
-          return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clockStart).count();
-        };
-        std::uint32_t lastTimer1 = plat::TickCount();  // the 100 ms window timer
-        for (int frame = 0; !app.Terminated(); ++frame) {
-          if (plat::QuitSignal() != 0) {
-            // The session is ending: keep what the player has, skip the
-            // goodbyes (share screen, web page) and leave at once.
-            app.SaveConfig();  // first: the output may be gone with the terminal
-            plat::Log(plat::LogLevel::Info, "signal " + std::to_string(plat::QuitSignal()) + ": saved and quitting");
-            break;
-          }
-          events.clear();
-          plat::PollEvents(events);
-          script.EventsForFrame(frame, events);
-          for (const auto& e : events) {
-            if (e.type == plat::InputEvent::Type::ClickControl) ClickControl(app, e.name);
-            else app.HandleEvent(e);
-            if (app.Terminated()) break;
-          }
-          if (app.Terminated()) break;
-          if (plat::DisplayLost()) EndWithoutDisplay();
-
-          if (options.headless) {
-            plat::AdvanceFixedClock(std::uint32_t(options.frameMs));
-          } else {
-            // Unfocused or minimised: nothing is drawn; wake for the next event.
-            if (!app.TimerEnabled()) {
-              plat::WaitForEvent(100);
-              --frame;
-              continue;
-            }
-            const double now = clockMs();
-            if (now < due) plat::Delay(std::uint32_t(std::ceil(due - now)));
-            // A late frame starts the count afresh rather than hurrying to catch up.
-            due = std::max(due + frameMs, clockMs());
-          }
-          // The window timer ticks on its own clock, between frames.
-          while (plat::TickCount() - lastTimer1 >= 100) {
-            lastTimer1 += 100;
-            app.RunSlowTimer();
-          }
-          app.RunFrame();
-          if (plat::DisplayLost()) EndWithoutDisplay();
-
-          for (const auto& shot : script.ShotsForFrame(frame)) {
-            const auto path = std::filesystem::absolute(startDir / shot).string();
-            std::string error;
-            if (!app.Device().SaveScreenshot(path, &error))
-              plat::Log(plat::LogLevel::Error, "screenshot " + path + ": " + error);
-          }
-          if (options.frames > 0 && frame + 1 >= options.frames) break;
-        }
-        if (!screenshot.empty()) {
-          std::string error;
-          if (!app.Device().SaveScreenshot(screenshot, &error)) {
-            plat::Log(plat::LogLevel::Error, "screenshot " + screenshot + ": " + error);
-            exitCode = 1;
-          }
-        }
+    int exitCode = 0;
+  };
+  auto* run = new Run;
+  App& app = run->app;
+  ::StartOptions start;
+  start.headless = options.headless;
+  start.software = options.software;
+  app.LogStates = options.logStates;
+  app.LogSounds = options.logSounds;
+  start.seed = options.seed;
+  bool created = false;
+  // Allocation failures (a low memory limit) and other errors end the start
+  // with the message box, not with an abort.
+  try {
+    created = app.Start(start);
+  } catch (const std::bad_alloc&) {
+    StartFailed("out of memory while " + app.StartStep());
+  } catch (const std::exception& e) {
+    StartFailed(app.StartStep() + ": " + e.what());
+  }
+  // Ends the run: the last screenshot, then everything goes.
+  auto finished = [run, screenshot] {
+    if (!screenshot.empty()) {
+      std::string error;
+      if (!run->app.Device().SaveScreenshot(screenshot, &error)) {
+        plat::Log(plat::LogLevel::Error, "screenshot " + screenshot + ": " + error);
+        run->exitCode = 1;
       }
     }
+  };
+  if (!created) {
+    run->exitCode = 1;
+  } else {
+    plat::StartTextInput();
+    // A display that goes away takes no settings with it. No message box:
+    // there is nowhere left to show it.
+    if (!options.headless) plat::WatchDisplay([&app] { app.SaveConfig(true); });
+    if (replay) {
+      run->exitCode = PlayReplay(app, std::move(*replay), options);
+      finished();
+      const int exitCode = run->exitCode;
+      delete run;
+      plat::StopGamepads();
+      plat::StopSystem();
+      return exitCode;
+    }
+    // Frames come no faster than the display shows them (and never more
+    // than 200 a second): a menu has nothing to gain from more, and a vsync
+    // that does not wait (some drivers, Xvfb) must not leave it spinning.
+    struct Clock {
+      double frameMs = 0;
+      double due = 0;  // when the next frame may start, on the clock below
+      std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+      std::uint32_t lastTimer1 = 0;  // the 100 ms window timer
+      int frame = 0;
+      std::vector<plat::InputEvent> events;
+      double Ms() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      }
+    };
+    auto clock = std::make_shared<Clock>();
+    clock->frameMs = 1000.0 / std::min(kMaxFps, app.Device().RefreshRate());
+    clock->lastTimer1 = plat::TickCount();
+    auto script = std::make_shared<plat::InputScript>(std::move(inputScript));
+    // One frame; false when the run is over.
+    auto frame = [&app, clock, script, options, startDir] {
+      if (app.Terminated()) return false;
+      Clock& c = *clock;
+      if (plat::QuitSignal() != 0) {
+        // The session is ending: keep what the player has, skip the
+        // goodbyes (share screen, web page) and leave at once.
+        app.SaveConfig();  // first: the output may be gone with the terminal
+        plat::Log(plat::LogLevel::Info, "signal " + std::to_string(plat::QuitSignal()) + ": saved and quitting");
+        return false;
+      }
+      c.events.clear();
+      plat::PollEvents(c.events);
+      script->EventsForFrame(c.frame, c.events);
+      for (const auto& e : c.events) {
+        if (e.type == plat::InputEvent::Type::ClickControl) ClickControl(app, e.name);
+        else app.HandleEvent(e);
+        if (app.Terminated()) break;
+      }
+      if (app.Terminated()) return false;
+      if (plat::DisplayLost()) EndWithoutDisplay();
+
+      if (options.headless) {
+        plat::AdvanceFixedClock(std::uint32_t(options.frameMs));
+      } else {
+        // Unfocused or minimised: nothing is drawn; wake for the next event.
+        if (!app.TimerEnabled()) {
+          if (!plat::HostPacesFrames()) plat::WaitForEvent(100);
+          return true;
+        }
+        // The browser calls each frame at the display's pace; a desktop
+        // window waits for its turn here.
+        if (!plat::HostPacesFrames()) {
+          const double now = c.Ms();
+          if (now < c.due) plat::Delay(std::uint32_t(std::ceil(c.due - now)));
+          // A late frame starts the count afresh rather than hurrying to catch up.
+          c.due = std::max(c.due + c.frameMs, c.Ms());
+        }
+      }
+      // The window timer ticks on its own clock, between frames.
+      while (plat::TickCount() - c.lastTimer1 >= 100) {
+        c.lastTimer1 += 100;
+        app.RunSlowTimer();
+      }
+      app.RunFrame();
+      if (plat::DisplayLost()) EndWithoutDisplay();
+
+      for (const auto& shot : script->ShotsForFrame(c.frame)) {
+        const auto path = std::filesystem::absolute(startDir / shot).string();
+        std::string error;
+        if (!app.Device().SaveScreenshot(path, &error))
+          plat::Log(plat::LogLevel::Error, "screenshot " + path + ": " + error);
+      }
+      ++c.frame;
+      return !(options.frames > 0 && c.frame >= options.frames);
+    };
+    plat::RunFrames(frame, finished);
   }
+  const int exitCode = run->exitCode;
+  delete run;
   plat::StopGamepads();
   plat::StopSystem();
   return exitCode;

@@ -1,8 +1,8 @@
 #include "particles/particle_script.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 namespace particles {
@@ -14,8 +14,19 @@ std::uint32_t U32(const Record& r, std::size_t at) {
   return std::uint32_t(r[at]) | (std::uint32_t(r[at + 1]) << 8) | (std::uint32_t(r[at + 2]) << 16) |
          (std::uint32_t(r[at + 3]) << 24);
 }
+// memcpy rather than std::bit_cast: the web build's library lacks it.
+float FloatBits(std::uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+std::uint32_t BitsOf(float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
 float F32(const Record& r, std::size_t at) {
-  const float f = std::bit_cast<float>(U32(r, at));
+  const float f = FloatBits(U32(r, at));
   return std::isfinite(f) ? f : 0.0f;
 }
 
@@ -56,7 +67,7 @@ std::array<std::uint8_t, ParticleScript::kRecordSize> ParticleScript::ToBytes() 
     std::visit(
         [&](auto member) {
           using T = FieldType<decltype(member)>;
-          if constexpr (std::is_same_v<T, float>) Put(r, f.offset, std::bit_cast<std::uint32_t>(this->*member));
+          if constexpr (std::is_same_v<T, float>) Put(r, f.offset, BitsOf(this->*member));
           else if constexpr (std::is_same_v<T, std::uint8_t>) r[f.offset] = this->*member;
           else Put(r, f.offset, std::uint32_t(this->*member));
         },

@@ -86,7 +86,9 @@ ParticleSystem::ParticleSystem(int capacity)
     : Capacity(capacity > 0 ? capacity : 0),
       // Left unwritten: a block is cleared when its first particle is born, so
       // a system that shows a handful of particles touches only a few pages.
-      blocks_(std::make_unique_for_overwrite<Block[]>(std::size_t((Capacity + kLanes - 1) / kLanes))) {}
+      // (new[] without braces, as make_unique_for_overwrite does; the web
+      // build's library lacks that one.)
+      blocks_(new Block[std::size_t((Capacity + kLanes - 1) / kLanes)]) {}
 
 ParticleSystem::~ParticleSystem() = default;
 

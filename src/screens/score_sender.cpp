@@ -5,46 +5,63 @@
 
 namespace screens::scores {
 
-ScoreSender::~ScoreSender() {
-  if (worker_.joinable()) worker_.join();
-}
+ScoreSender::~ScoreSender() = default;
 
 bool ScoreSender::Start(ServerSettings settings, ScoreEntry entry, plat::HttpOptions http) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (busy_) return false;
-  if (worker_.joinable()) worker_.join();  // the last one has ended: its outcome was taken
-  busy_ = true;
+  if (Busy()) return false;
+  settings_ = std::move(settings);
+  entry_ = std::move(entry);
+  http_ = std::move(http);
   outcome_.reset();
-  // The worker owns copies of everything it reads.
-  worker_ = std::thread([this, settings = std::move(settings), entry = std::move(entry), http = std::move(http)] {
-    const SubmitOutcome outcome = Exchange(settings, entry, http);
-    std::lock_guard<std::mutex> done(mutex_);
-    outcome_ = outcome;
-    ended_.notify_all();
-  });
+  request_.reset();
+  if (!CheckServer(settings_)) {
+    outcome_ = SubmitOutcome::NetworkError;
+    stage_ = Stage::Ended;
+    return true;
+  }
+  request_ = std::make_unique<plat::HttpRequest>(VersionQueryUrl(settings_.server), http_);
+  stage_ = Stage::Version;
   return true;
 }
 
-bool ScoreSender::Busy() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return busy_;
+bool ScoreSender::Busy() const { return stage_ != Stage::Idle; }
+
+void ScoreSender::Step() {
+  if (!request_ || !request_->Done()) return;
+  const plat::HttpResult reply = request_->Result();
+  request_.reset();
+  if (stage_ == Stage::Version) {
+    outcome_ = AfterVersionReply(reply);
+    if (!outcome_) {
+      request_ = std::make_unique<plat::HttpRequest>(SubmitUrlFor(settings_, entry_, reply), http_);
+      stage_ = Stage::Submit;
+      return;
+    }
+  } else if (stage_ == Stage::Submit) {
+    outcome_ = AfterSubmitReply(reply);
+  }
+  stage_ = Stage::Ended;
 }
 
 std::optional<SubmitOutcome> ScoreSender::Poll() {
-  std::optional<SubmitOutcome> taken;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!busy_ || !outcome_) return std::nullopt;
-    taken = std::exchange(outcome_, std::nullopt);
-    busy_ = false;
-  }
-  worker_.join();  // it has set the outcome: only its return is left
-  return taken;
+  Step();
+  if (stage_ != Stage::Ended) return std::nullopt;
+  stage_ = Stage::Idle;
+  return std::exchange(outcome_, std::nullopt);
 }
 
 bool ScoreSender::WaitFor(int ms) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return ended_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return outcome_.has_value() || !busy_; });
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    Step();
+    if (stage_ == Stage::Ended || stage_ == Stage::Idle) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0 || !request_->WaitFor(int(left))) {
+      Step();
+      return stage_ == Stage::Ended || stage_ == Stage::Idle;
+    }
+  }
 }
 
 }  // namespace screens::scores

@@ -181,24 +181,39 @@ void ShowRefusedMessage() {
   plat::ShowMessage("Drainfall", "Can't connect to server!", plat::MessageKind::Information);
 }
 
-SubmitOutcome Exchange(const ServerSettings& settings, const ScoreEntry& entry, const plat::HttpOptions& http) {
-  if (settings.server.empty()) {
-    plat::Log(plat::LogLevel::Warning, "score not sent: no usable score server address");
-    return SubmitOutcome::NetworkError;
-  }
-  const plat::HttpResult version = plat::HttpGet(VersionQueryUrl(settings.server), http);
+std::optional<SubmitOutcome> AfterVersionReply(const plat::HttpResult& version) {
   if (!version.ok) {
     plat::Log(plat::LogLevel::Warning, "score not sent: " + version.error);
     return SubmitOutcome::NetworkError;
   }
   if (version.body.compare(0, 2, "OK") != 0) return SubmitOutcome::Refused;
+  return std::nullopt;
+}
+
+std::string SubmitUrlFor(const ServerSettings& settings, const ScoreEntry& entry, const plat::HttpResult& version) {
   const std::string record = BuildRecord(entry, settings.key, TokenFromVersionReply(version.body));
-  const plat::HttpResult sent = plat::HttpGet(SubmitUrl(settings.server, persist::EncodeText(record)), http);
+  return SubmitUrl(settings.server, persist::EncodeText(record));
+}
+
+SubmitOutcome AfterSubmitReply(const plat::HttpResult& sent) {
   if (!sent.ok) {
     plat::Log(plat::LogLevel::Warning, "score not sent: " + sent.error);
     return SubmitOutcome::NetworkError;
   }
   return SubmitOutcome::Sent;
+}
+
+bool CheckServer(const ServerSettings& settings) {
+  if (!settings.server.empty()) return true;
+  plat::Log(plat::LogLevel::Warning, "score not sent: no usable score server address");
+  return false;
+}
+
+SubmitOutcome Exchange(const ServerSettings& settings, const ScoreEntry& entry, const plat::HttpOptions& http) {
+  if (!CheckServer(settings)) return SubmitOutcome::NetworkError;
+  const plat::HttpResult version = plat::HttpGet(VersionQueryUrl(settings.server), http);
+  if (const auto ended = AfterVersionReply(version)) return *ended;
+  return AfterSubmitReply(plat::HttpGet(SubmitUrlFor(settings, entry, version), http));
 }
 
 }  // namespace screens::scores

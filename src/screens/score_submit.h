@@ -4,6 +4,7 @@
 // The pure parts (token, record, addresses, settings) are separate so they
 // can be checked without a network.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,14 @@ SubmitOutcome Submit(const ServerSettings& settings, const ScoreEntry& entry,
 // The same without the message: safe off the main thread.
 SubmitOutcome Exchange(const ServerSettings& settings, const ScoreEntry& entry,
                        const plat::HttpOptions& http = SubmitHttpOptions());
+// The steps of the exchange, for a sender that runs them between frames.
+// False (and logged) when there is no server to send to.
+bool CheckServer(const ServerSettings& settings);
+// What a version reply ends in; nothing when the score may go on to be sent.
+std::optional<SubmitOutcome> AfterVersionReply(const plat::HttpResult& version);
+// The submission's address, with the token of that version reply.
+std::string SubmitUrlFor(const ServerSettings& settings, const ScoreEntry& entry, const plat::HttpResult& version);
+SubmitOutcome AfterSubmitReply(const plat::HttpResult& sent);
 // The message a Refused outcome shows (main thread).
 void ShowRefusedMessage();
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace scoreserver {
 
@@ -42,6 +43,7 @@ struct HttpFront::Connection {
   bool broken = false;
   int status = 0;
   std::string path, request;  // /metrics labels
+  std::string origin;         // the page's origin (Origin), "" without one or with two
 };
 
 namespace {
@@ -88,6 +90,8 @@ const char* StatusText(int status) {
   switch (status) {
     case 200:
       return "OK";
+    case 204:
+      return "No Content";
     case 400:
       return "Bad Request";
     case 403:
@@ -113,13 +117,15 @@ const char* StatusText(int status) {
   }
 }
 
-std::string Format(const Reply& reply, bool keepAlive, bool withBody = true, const char* allow = "GET, HEAD") {
+std::string Format(const Reply& reply, bool keepAlive, bool withBody = true, const char* allow = "GET, HEAD",
+                   const std::string& extraHeaders = "") {
   std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + StatusText(reply.status) +
                     "\r\nContent-Type: " + reply.contentType +
                     "\r\nContent-Length: " + std::to_string(reply.body.size()) +
                     "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\nConnection: " +
                     (keepAlive ? "keep-alive" : "close") + "\r\n";
   if (reply.status == 405) out += std::string("Allow: ") + allow + "\r\n";
+  out += extraHeaders;
   out += "\r\n";
   if (withBody) out += reply.body;
   return out;
@@ -519,6 +525,8 @@ void HttpFront::Dispatch(Connection& c) {
   std::string connection;
   std::vector<std::string> forwarded;
   c.viaProxy = false;
+  c.origin.clear();
+  int origins = 0;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::size_t colon = lines[i].find(':');
     if (colon == std::string_view::npos || colon == 0) return Refuse(c, 400, "bad header");
@@ -528,9 +536,11 @@ void HttpFront::Dispatch(Connection& c) {
     if (name == "transfer-encoding" || (name == "content-length" && value != "0"))
       return Refuse(c, 413, "requests carry no body");
     if (name == "connection") connection = Lower(value);
+    if (name == "origin" && ++origins == 1) c.origin = value;
     if (name == "x-forwarded-for") forwarded.emplace_back(value);
     if (name == "x-forwarded-for" || name == "forwarded" || name == "x-real-ip") c.viaProxy = true;
   }
+  if (origins > 1) c.origin.clear();  // which page asks is unclear: none is allowed
   c.keepAlive = c.version == "HTTP/1.1" ? connection.find("close") == std::string::npos
                                         : connection.find("keep-alive") != std::string::npos;
   if (++c.served >= limits_.maxRequestsPerConnection || draining_) c.keepAlive = false;
@@ -691,11 +701,25 @@ void HttpFront::Answer(Connection& c) {
                                              !InAny(limits_.trustedProxies, *peer));
   c.path = path == kScript || path == "/healthz" || path == "/metrics" ? std::string(path) : "other";
   c.request = "";
+  // A page from an allowed origin may read the reply; the origin is only
+  // ever one of the list, never whatever a request names.
+  std::string extra;
+  bool allowedOrigin = false;
+  if (!limits_.allowedOrigins.empty() && !c.metricsOnly) {
+    extra = "Vary: Origin\r\n";
+    for (const auto& o : limits_.allowedOrigins)
+      if (!c.origin.empty() && o == c.origin) allowedOrigin = true;
+    if (allowedOrigin) extra += "Access-Control-Allow-Origin: " + c.origin + "\r\n";
+  }
   try {
     if (Since(c.started) > limits_.queueSeconds) {
       // Waited too long for a worker (the database is slow): say so rather
       // than answer later still.
       reply = Plain(503, "server busy, try again later");
+    } else if (c.method == "OPTIONS" && allowedOrigin) {
+      // A browser's question before a request it may not send unasked.
+      reply = Reply{204, "text/plain; charset=utf-8", ""};
+      extra += "Access-Control-Allow-Methods: GET, HEAD\r\nAccess-Control-Max-Age: 600\r\n";
     } else if (c.method != "GET" && !head) {
       reply = Plain(405, "only GET is served");
     } else if (c.metricsOnly && path != "/metrics" && path != "/healthz") {
@@ -716,6 +740,8 @@ void HttpFront::Answer(Connection& c) {
       reply = service_.Health();
     } else if (path == "/metrics" && metricsHere) {
       reply = Reply{200, "text/plain; version=0.0.4; charset=utf-8", Metrics()};
+    } else if (auto file = limits_.webRoot ? limits_.webRoot->Find(path) : std::nullopt) {
+      reply = Reply{200, std::move(file->contentType), std::move(file->body)};
     } else {
       reply = Plain(404, "not found");
     }
@@ -727,7 +753,7 @@ void HttpFront::Answer(Connection& c) {
   // Counted before the reply goes out, so a client that asks /metrics next
   // always finds its request there.
   Count(c.path, c.request, c.status, Since(c.started));
-  c.out = Format(reply, c.keepAlive && !draining_, !head, allow);
+  c.out = Format(reply, c.keepAlive && !draining_, !head && reply.status != 204, allow, extra);
   c.outAt = 0;
   c.broken = false;
   c.deadline = After(limits_.writeSeconds);
@@ -829,6 +855,36 @@ std::string HttpFront::Metrics() {
   family("scoreserver_accept_errors_total", "counter", "Connections that could not be accepted (out of descriptors).");
   value("scoreserver_accept_errors_total", double(acceptErrors_));
   return out;
+}
+
+std::string CleanOrigin(std::string_view origin) {
+  std::size_t host;
+  if (origin.rfind("http://", 0) == 0) host = 7;
+  else if (origin.rfind("https://", 0) == 0) host = 8;
+  else return "";
+  const std::string_view rest = origin.substr(host);
+  if (rest.empty()) return "";
+  // A browser names the host in lower case, an IPv6 one in brackets, and the
+  // port only when it is not the scheme's own; no path, no user.
+  std::size_t i = 0;
+  if (rest.front() == '[') {
+    const std::size_t close = rest.find(']');
+    if (close == std::string_view::npos || close == 1) return "";
+    for (char c : rest.substr(1, close - 1))
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == ':' || c == '.')) return "";
+    i = close + 1;
+  } else {
+    while (i < rest.size() && ((rest[i] >= 'a' && rest[i] <= 'z') || (rest[i] >= '0' && rest[i] <= '9') ||
+                               rest[i] == '-' || rest[i] == '.'))
+      ++i;
+    if (i == 0) return "";
+  }
+  if (i < rest.size()) {
+    if (rest[i] != ':' || i + 1 == rest.size() || rest.size() - i - 1 > 5) return "";
+    for (char c : rest.substr(i + 1))
+      if (c < '0' || c > '9') return "";
+  }
+  return std::string(origin);
 }
 
 }  // namespace scoreserver

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -22,6 +23,7 @@
 #include "scoreserver/client_address.h"
 #include "scoreserver/score_service.h"
 #include "scoreserver/server_log.h"
+#include "scoreserver/web_root.h"
 
 namespace scoreserver {
 
@@ -42,7 +44,17 @@ struct FrontLimits {
   // Behind a load balancer: connections from these addresses may name the
   // client in X-Forwarded-For; nobody else can.
   std::vector<Cidr> trustedProxies;
+  // Pages from these origins (exactly as a browser names them in Origin,
+  // "https://games.example.org") may read the replies: the game in a web
+  // page hosted elsewhere.
+  std::vector<std::string> allowedOrigins;
+  // Files served beside the script (the game's web page); null: none.
+  std::shared_ptr<const WebRoot> webRoot;
 };
+
+// What --allow-origin takes: scheme, host and port as a browser names an
+// origin ("http://127.0.0.1:8080"), nothing more; "" when it is not one.
+std::string CleanOrigin(std::string_view origin);
 
 // Splits and decodes a query ("a=1&b&c=%41+x"); a bare word has an empty value.
 Params ParseQuery(std::string_view query);

@@ -41,7 +41,11 @@ int Usage(const char* why) {
                "                         clients of the main port\n"
                "  --db-timeout S         seconds to wait for the database (connect, statement, free connection)\n"
                "                         before answering 503 (default 3)\n"
-               "  --no-access-log        no line per request on stderr (errors and changes still go there)\n",
+               "  --no-access-log        no line per request on stderr (errors and changes still go there)\n"
+               "  --allow-origin ORIGIN  pages from this origin (e.g. https://games.example.org, repeatable) may\n"
+               "                         read the replies: the game's web page hosted at another address\n"
+               "  --web-root DIR         also serve the files of DIR (the game's web page, scripts/web), so the\n"
+               "                         game and its table share one address\n",
                DRAINFALL_SCORE_KEY);
   return 2;
 }
@@ -112,6 +116,19 @@ int main(int argc, char** argv) {
         return Usage("--db-timeout takes seconds from 0.1 to 600");
       dbLimits.connectSeconds = dbLimits.statementSeconds = seconds;
       dbLimits.poolWaitSeconds = std::max(0.1, seconds * 2 / 3);
+    } else if (arg == "--allow-origin") {
+      const std::string origin = scoreserver::CleanOrigin(value);
+      if (origin.empty())
+        return Usage(("--allow-origin takes an origin as a browser names it (scheme://host[:port], lower case, "
+                      "no path), not \"" +
+                      value + "\"")
+                         .c_str());
+      limits.allowedOrigins.push_back(origin);
+    } else if (arg == "--web-root") {
+      auto root = std::make_shared<scoreserver::WebRoot>();
+      std::string error;
+      if (!root->Open(value, &error)) return Usage(("--web-root: " + error).c_str());
+      limits.webRoot = root;
     } else if (arg == "--bind") {
       host = value;
     } else if (arg == "--db") {

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -73,11 +75,36 @@ constexpr std::string_view kPadButtonNames[kPadButtonCount] = {"a",
 constexpr std::string_view kPadAxisNames[kPadAxisCount] = {"leftx",  "lefty",       "rightx",
                                                            "righty", "lefttrigger", "righttrigger"};
 
+// A plain decimal ("-1.5", ".25", "2e3"): what from_chars takes for a
+// float. The web build's library has no float from_chars, so the form is
+// checked here and strtof (the "C" locale: the game never sets another)
+// reads it; no sign '+', spaces, hex, "inf" or "nan".
 bool ParseFloat(std::string_view word, float& value) {
-  if (word.empty()) return false;
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, value);
-  return ec == std::errc() && ptr == end && std::isfinite(value);
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i;
+    return i - from;
+  };
+  if (i < word.size() && word[i] == '-') ++i;
+  std::size_t mantissa = digits();
+  if (i < word.size() && word[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+    ++i;
+    if (i < word.size() && (word[i] == '-' || word[i] == '+')) ++i;
+    if (digits() == 0) return false;
+  }
+  if (i != word.size()) return false;
+  const std::string text(word);
+  errno = 0;
+  const float v = std::strtof(text.c_str(), nullptr);
+  if (errno == ERANGE || !std::isfinite(v)) return false;
+  value = v;
+  return true;
 }
 
 }  // namespace

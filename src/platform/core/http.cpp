@@ -2,7 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/core/quit_signals.h"
 
@@ -118,6 +122,44 @@ HttpResult HttpGet(const std::string& url, const HttpOptions& options) {
     result.error = e.what();
     return result;
   }
+}
+
+struct HttpRequest::State {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+  HttpResult result;
+  std::thread worker;
+};
+
+HttpRequest::HttpRequest(const std::string& url, const HttpOptions& options) : state_(std::make_shared<State>()) {
+  // The worker owns copies of what it reads and shares only the state.
+  state_->worker = std::thread([state = state_, url, options] {
+    HttpResult result = HttpGet(url, options);
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->result = std::move(result);
+    state->done = true;
+    state->ended.notify_all();
+  });
+}
+
+HttpRequest::~HttpRequest() {
+  if (state_->worker.joinable()) state_->worker.join();
+}
+
+bool HttpRequest::Done() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->done;
+}
+
+bool HttpRequest::WaitFor(int ms) {
+  std::unique_lock<std::mutex> lock(state_->mutex);
+  return state_->ended.wait_for(lock, std::chrono::milliseconds(ms), [this] { return state_->done; });
+}
+
+HttpResult HttpRequest::Result() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->result;
 }
 
 }  // namespace plat

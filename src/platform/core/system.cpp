@@ -1,10 +1,16 @@
 #include "platform/core/system.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <curl/curl.h>
+#endif
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -79,12 +85,34 @@ std::string FileUrl(const std::filesystem::path& file) {
   return url;
 }
 
-// The address as curl's parser understands it, when it is a plain web
-// address; empty otherwise. Only such addresses reach the desktop.
+// The address as curl's parser (the browser's, in a web page) understands
+// it, when it is a plain web address; empty otherwise. Only such addresses
+// reach the desktop.
 std::string WebAddress(const std::string& target) {
   for (unsigned char c : target) {
     if (c <= 32 || c == 127) return {};
   }
+#ifdef __EMSCRIPTEN__
+  char* parsed = reinterpret_cast<char*>(static_cast<std::intptr_t>(EM_ASM_INT(
+      {
+        try {
+          var url = new URL(UTF8ToString($0));
+          if ((url.protocol != 'http:' && url.protocol != 'https:') || !url.hostname) return 0;
+          var text = url.href;
+          var size = lengthBytesUTF8(text) + 1;
+          var out = _malloc(size);
+          stringToUTF8(text, out, size);
+          return out;
+        } catch (e) {
+          return 0;
+        }
+      },
+      target.c_str())));
+  if (!parsed) return {};
+  std::string result = parsed;
+  std::free(parsed);
+  return result;
+#else
   CURLU* url = curl_url();
   if (!url) return {};
   std::string result;
@@ -104,6 +132,7 @@ std::string WebAddress(const std::string& target) {
   }
   curl_url_cleanup(url);
   return result;
+#endif
 }
 
 bool HasWebScheme(const std::string& target) {
@@ -189,6 +218,18 @@ void ShowMessage(const std::string& title, const std::string& text, MessageKind 
     handler(title, text, kind);
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // A box in the page, over the game, which plays on (a browser's alert
+  // would stop everything until it is answered).
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  EM_ASM(
+      {
+        if (typeof Module.showNotice == 'function') Module.showNotice(UTF8ToString($0));
+      },
+      text.c_str());
+  (void)kind;
+  return;
+#endif
   if (HeadlessVideo() || SDL_ShowSimpleMessageBox(BoxFlag(kind), title.c_str(), text.c_str(), nullptr) != 0) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   }
@@ -216,6 +257,9 @@ bool ShellOpen(const std::string& target) {
 std::string ShellOpenUrl(const std::string& target) {
   if (target.empty() || target.find('\0') != std::string::npos) return {};
   if (HasWebScheme(target)) return WebAddress(target);
+#ifdef __EMSCRIPTEN__
+  return {};  // the page's files live in its own memory: nothing a new tab could open
+#endif
   try {
     std::error_code ec;
     const std::filesystem::path file = ResolvePath(target);
