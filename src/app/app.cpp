@@ -526,7 +526,7 @@ void App::FinishClosing() {
   if (!plat::ProgramCanEnd()) {
     // A web page has nothing to close: the game starts over at its menu,
     // with everything saved.
-    menu_.LeaveState(CurrentState);
+    menu_.LeaveState(menu_.CurrentState);
     menu_.EnterState(ScreenState::MainMenu);
     return;
   }
