@@ -57,13 +57,21 @@ appdata=$WINEPREFIX/drive_c/users/$wine_user/AppData/Roaming
 [ -d "$appdata" ] || fail "no AppData\\Roaming folder in the prefix ($appdata)"
 
 # ---- the platform pieces; the logoff test needs a window, so a display.
+# Wine's processes share the display their server was started with: this
+# one gets a server of its own, started under Xvfb.
 say "windows_platform_test.exe"
 export DRAINFALL_TEST_GAME_DIR=$dir/game
-if ! WINEPATH="$(winepath -w "$dir/game")" xvfb-run -a -s "-screen 0 1024x768x24" \
+game_path=$(winepath -w "$dir/game")
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
+if ! WINEPATH="$game_path" xvfb-run -a -s "-screen 0 1024x768x24" \
   env -u SDL_VIDEODRIVER wine "$dir/tests/windows_platform_test.exe" >"$work/platform.log" 2>&1 </dev/null; then
   tail -n 40 "$work/platform.log" >&2
   fail "windows_platform_test.exe"
 fi
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
+wineserver -p >/dev/null 2>&1 </dev/null
 grep -q "PASSED" "$work/platform.log" || fail "windows_platform_test.exe ran no tests"
 
 # ---- the end-to-end tests of the Linux build, on the Windows game
