@@ -62,13 +62,20 @@ std::uint32_t BigEndian32(const std::string& b, std::size_t at) {
 
 const char* kArchives[] = {"Data/data.fgg", "Data/gdata.fgg", "data/data1.fgg", "Data/gfx.fgg"};
 
+// The archives with pictures, and the picture list of one (null when it cannot be read).
+const char* kPictureArchives[] = {"Data/data.fgg", "Data/gdata.fgg", "data/data1.fgg"};
+json PictureList(const char* archive) {
+  Zip zip(kGame / archive);
+  if (!zip.Open()) return nullptr;
+  const auto manifest = zip.Read("images.json");
+  return manifest ? json::parse(*manifest)["images"] : json(nullptr);
+}
+
 TEST(GameData, PictureArchivesListRecordsThatExistAndFitTheirGrid) {
-  for (const char* archive : {"Data/data.fgg", "Data/gdata.fgg", "data/data1.fgg"}) {
+  for (const char* archive : kPictureArchives) {
     Zip zip(kGame / archive);
     ASSERT_TRUE(zip.Open()) << archive;
-    const auto manifest = zip.Read("images.json");
-    ASSERT_TRUE(manifest) << archive;
-    const json images = json::parse(*manifest)["images"];
+    const json images = PictureList(archive);
     ASSERT_TRUE(images.is_array()) << archive;
     for (const auto& img : images) {
       const std::string where = std::string(archive) + " " + img["name"].get<std::string>();
@@ -202,12 +209,9 @@ TEST(GameData, TheLicencesButtonShowsEveryLicence) {
 // added without its drawing or its sound shows up here by name.
 TEST(GameData, EveryKindHasEveryAssetItNames) {
   std::set<std::string> pictures;
-  for (const char* archive : {"Data/data.fgg", "Data/gdata.fgg", "data/data1.fgg"}) {
-    Zip zip(kGame / archive);
-    ASSERT_TRUE(zip.Open()) << archive;
-    const auto manifest = zip.Read("images.json");
-    ASSERT_TRUE(manifest) << archive;
-    const json images = json::parse(*manifest)["images"];
+  for (const char* archive : kPictureArchives) {
+    const json images = PictureList(archive);
+    ASSERT_TRUE(images.is_array()) << archive;
     for (const auto& img : images) pictures.insert(img["name"].get<std::string>());
   }
   const auto expectPicture = [&](const std::string& name, std::string_view kind) {

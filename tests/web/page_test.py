@@ -337,6 +337,18 @@ def frame_figures(frames):
             'interval_p99_ms': round(percentile(gaps, 99), 2) if gaps else None}
 
 
+def enter_level(page):
+    """Enter, a press at a time, from the main menu until level 1 plays
+    (difficulty, story, level map, level); gives where the state log stood."""
+    mark = len(page.states)
+    for _ in range(12):
+        page.key('Enter')
+        page.settle(1.2)
+        if page.states[mark:].count(PLAYING) >= 2:
+            break
+    return mark
+
+
 def level_frames(page, shots):
     """Frame times in level 1 while the plumber walks and sprays. (Level 16
     cannot be reached by keys alone: "Start game" starts every profile over
@@ -344,12 +356,7 @@ def level_frames(page, shots):
     level-16 figure.)"""
     page.wait_state(MAIN_MENU, 20)
     page.settle(1.5)
-    mark = len(page.states)
-    for _ in range(12):
-        page.key('Enter')
-        page.settle(1.2)
-        if page.states[mark:].count(PLAYING) >= 2:
-            break
+    enter_level(page)
     page.settle(2.0)
     page.frames()
     page.key('ArrowRight', up=False)
@@ -460,12 +467,7 @@ def main():
         page.settle(1.5)
 
         # Into level 1 by Enter alone: difficulty, story, level map, level.
-        mark = len(page.states)
-        for _ in range(12):
-            page.key('Enter')
-            page.settle(1.2)
-            if page.states[mark:].count(PLAYING) >= 2:
-                break
+        mark = enter_level(page)
         if not check(page.states[mark:].count(PLAYING) >= 2, 'Enter leads through the menus into level 1'):
             raise Failed('states: %s' % page.states)
         page.settle(1.0)
